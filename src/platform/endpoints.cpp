@@ -1,0 +1,38 @@
+#include "platform/endpoints.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_mutex;
+EndpointSet &current()
+{
+    static EndpointSet e;
+    return e;
+}
+} // namespace
+
+EndpointSet Endpoints::get()
+{
+    std::lock_guard lock(g_mutex);
+    return current();
+}
+
+void Endpoints::set(const EndpointSet &e)
+{
+    std::lock_guard lock(g_mutex);
+    current() = e;
+}
+
+void Endpoints::pointAllAt(const QString &base)
+{
+    EndpointSet e;
+    e.api = e.oauth = e.profileSearch = e.googleShortener = e.bitly = e.shortener3 = e.geocoder =
+        e.mp3Host = e.webService = base;
+    e.proxyCheck = base + QStringLiteral("/proxycheck.php");
+    set(e);
+}
+
+void Endpoints::reset()
+{
+    set(EndpointSet{});
+}

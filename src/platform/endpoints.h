@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The hosts of every outside service the program talks to, in one place.
+// Tests point them at the fake service on 127.0.0.1; users get no option for
+// them. Services without a public host of their own use the reserved
+// ".invalid" domain so that their features fail as a connection failure.
+//
+// Thread: any. Reads take a lock; tests set them before starting workers.
+struct EndpointSet
+{
+    QString api = QStringLiteral("https://api.twitter.com");           // REST API 1.1
+    QString oauth = QStringLiteral("https://api.twitter.com");         // /oauth/*
+    QString profileSearch = QStringLiteral("https://profilesearch.plumora.invalid");
+    QString googleShortener = QStringLiteral("https://www.googleapis.com");
+    QString bitly = QStringLiteral("https://api-ssl.bitly.com");
+    QString shortener3 = QStringLiteral("https://shortener.plumora.invalid");
+    QString geocoder = QStringLiteral("https://nominatim.openstreetmap.org");
+    QString mp3Host = QStringLiteral("https://mp3.plumora.invalid");
+    QString webService = QStringLiteral("https://www.plumora.invalid");
+    QString proxyCheck = QStringLiteral("http://www.plumora.invalid/proxycheck.php");
+    QString proxyCheckAnswer = QStringLiteral("GOOD");
+};
+
+class Endpoints final
+{
+public:
+    static EndpointSet get();
+    static void set(const EndpointSet &e);
+    // Points every host at one base address such as "http://127.0.0.1:4711".
+    static void pointAllAt(const QString &base);
+    static void reset();
+};
