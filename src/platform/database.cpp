@@ -1,0 +1,230 @@
+#include "platform/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kDefaultBusyTimeoutMs = 20000;
+
+// Creates `path` as an empty owner-only file; false with errno set when it
+// could not. An existing file (or a link in its place) is left alone.
+bool createOwnerOnly(const QByteArray &nativePath, bool &created)
+{
+    created = false;
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST;
+    ::close(fd);
+    created = true;
+    return true;
+}
+} // namespace
+
+void Database::Closer::operator()(sqlite3 *db) const
+{
+    // close_v2 defers the close until the last statement made from the
+    // connection is finalized, so a statement that outlives close() stays safe.
+    sqlite3_close_v2(db);
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+DbStatus Database::fail(DbError error)
+{
+    m_lastError = std::move(error);
+    return m_lastError;
+}
+
+DbStatus Database::succeed()
+{
+    m_lastError = DbError();
+    return {};
+}
+
+DbError Database::notOpen() const
+{
+    return DbError(DbError::Kind::NotOpen, SQLITE_MISUSE, QStringLiteral("the database is not open"));
+}
+
+DbError Database::errorFromDb(DbError::Kind kind, int rc, const QString &sql) const
+{
+    sqlite3 *db = m_db.get();
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return DbError(kind, code, message, sql);
+}
+
+DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mode)
+{
+    close();
+    m_path = path;
+    m_created = false;
+    if (key.isEmpty())
+        return fail(DbError(DbError::Kind::Usage, SQLITE_MISUSE,
+                            QStringLiteral("an empty key would leave the database unencrypted")));
+
+    const QByteArray native = QFile::encodeName(path);
+    if (!QFileInfo::exists(path)) {
+        if (mode == OpenMode::OpenExisting)
+            return fail(DbError(DbError::Kind::CannotOpen, SQLITE_CANTOPEN,
+                                QStringLiteral("no database file at %1").arg(path)));
+        // Made here rather than by SQLite so that the file is owner-only from
+        // its first byte on; SQLite gives its journal files the same mode.
+        if (!createOwnerOnly(native, m_created))
+            return fail(DbError(
+                DbError::Kind::CannotOpen, SQLITE_CANTOPEN,
+                QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)))));
+    }
+
+    auto failOpen = [&](DbError error) {
+        m_db.reset();
+        if (m_created)
+            QFile::remove(path); // still empty: nothing was written to it
+        m_created = false;
+        return fail(std::move(error));
+    };
+
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(native.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    m_db.reset(raw); // closed again below on failure; open_v2 may return a handle even then
+    if (rc != SQLITE_OK)
+        return failOpen(errorFromDb(DbError::Kind::CannotOpen, rc));
+    sqlite3_extended_result_codes(raw, 1);
+    if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        return failOpen(errorFromDb(DbError::Kind::CannotOpen, SQLITE_ERROR));
+    sqlite3_busy_timeout(raw, kDefaultBusyTimeoutMs);
+
+    // The key only takes effect on the first read: check it now, so that a
+    // wrong key is reported as such instead of as a failure of a later query.
+    const int check = sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        const bool wrongKey = (check & 0xff) == SQLITE_NOTADB;
+        return failOpen(errorFromDb(wrongKey ? DbError::Kind::WrongKey : DbError::Kind::CannotOpen, check));
+    }
+    return succeed();
+}
+
+void Database::close()
+{
+    m_db.reset();
+}
+
+DbStatus Database::setBusyTimeout(int ms)
+{
+    if (!m_db)
+        return fail(notOpen());
+    sqlite3_busy_timeout(m_db.get(), ms);
+    return succeed();
+}
+
+SqlStatement Database::prepare(const QString &sql)
+{
+    if (!m_db) {
+        DbError e = notOpen();
+        m_lastError = DbError(e.kind(), e.code(), e.message(), sql);
+        return SqlStatement(m_lastError);
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(m_db.get(), utf8.constData(), static_cast<int>(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        m_lastError = errorFromDb(DbError::Kind::Sql, rc, sql);
+        return SqlStatement(m_lastError);
+    }
+    SqlStatement statement(stmt, sql);
+    if (!stmt) {
+        m_lastError =
+            DbError(DbError::Kind::Usage, SQLITE_MISUSE, QStringLiteral("no statement in the text"), sql);
+        return SqlStatement(m_lastError);
+    }
+    // A second statement would be ignored silently: refuse it (see execScript).
+    sqlite3_stmt *second = nullptr;
+    const char *end = utf8.constData() + utf8.size();
+    if (tail && tail < end) {
+        sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &second, nullptr);
+        if (second) {
+            sqlite3_finalize(second);
+            m_lastError = DbError(DbError::Kind::Usage, SQLITE_MISUSE,
+                                  QStringLiteral("more than one statement in the text"), sql);
+            return SqlStatement(m_lastError);
+        }
+    }
+    m_lastError = DbError();
+    return statement;
+}
+
+SqlStatement Database::query(const QString &sql, const SqlParams &params)
+{
+    SqlStatement st = prepare(sql);
+    if (st.isValid())
+        (void)st.bindAll(params);
+    m_lastError = st.error();
+    return st;
+}
+
+DbStatus Database::exec(const QString &sql, const SqlParams &params)
+{
+    SqlStatement st = query(sql, params);
+    if (st.isValid())
+        (void)st.exec();
+    m_lastError = st.error();
+    return m_lastError;
+}
+
+std::optional<SqlValue> Database::scalar(const QString &sql, const SqlParams &params)
+{
+    SqlStatement st = query(sql, params);
+    std::optional<SqlValue> result;
+    if (st.next())
+        result = st.value(0);
+    m_lastError = st.error();
+    return result;
+}
+
+DbStatus Database::execScript(const QString &sql)
+{
+    if (!m_db)
+        return fail(notOpen());
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return succeed();
+    const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_db.get()));
+    sqlite3_free(message);
+    return fail(DbError(DbError::Kind::Sql, sqlite3_extended_errcode(m_db.get()), text, sql));
+}
+
+void Database::execQuietly(const char *sql)
+{
+    if (m_db)
+        sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db.get()) : 0;
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db.get()) : 0;
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db.get()) == 0;
+}

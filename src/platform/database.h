@@ -1,0 +1,106 @@
+#pragma once
+#include "platform/sqlstatement.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// One connection to an encrypted SQLite (SQLCipher) database file.
+//
+// Thread: a connection is used by one thread at a time and is not shared
+// across threads; a thread that needs a database opens its own connection to
+// the file. Statements made from it follow the same rule.
+//
+// Values: every value goes into SQL through a `?` and the parameter list,
+// never into the SQL text. A table or column name that varies is chosen from a
+// fixed list in the calling code.
+//
+// Errors: calls return a DbStatus (see sqlstatement.h) that tests false on
+// failure and holds a DbError with the database's own message; orThrow() turns
+// it into an exception. lastError() repeats the error of the latest call made
+// through this object (Kind None after a call that succeeded), which is how
+// the calls that return a value (scalar()) report failure.
+//
+//     Database db;
+//     if (auto st = db.open(path, key); !st) return st.error();
+//     db.exec("insert into t(message) values(?)", {text}).orThrow();
+//
+// Lifetime: close() is explicit and may be called any number of times; the
+// destructor closes. A statement still alive at close() keeps the file open
+// until the statement is destroyed.
+class Database final
+{
+public:
+    enum class OpenMode {
+        OpenOrCreate, // make a new file when none exists
+        OpenExisting, // fail (CannotOpen) when the file does not exist
+    };
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens `path` and keys it with the key's bytes. The key is checked at once
+    // by reading the schema: a key that does not decrypt the file (or a file
+    // that is no database) fails with Kind WrongKey and leaves the connection
+    // closed. An empty key is refused (it would leave the file unencrypted).
+    // A file this call creates is made owner-only (0600) before anything is
+    // written to it; the folder must exist. Sets a busy time-out of 20 s.
+    // An open connection is closed first.
+    DbStatus open(const QString &path, const QByteArray &key, OpenMode mode = OpenMode::OpenOrCreate);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+    // True when the latest open() made a new file.
+    bool created() const { return m_created; }
+
+    // How long a statement waits for a lock held by another connection before
+    // it fails with a busy error (DbError::isBusy()).
+    DbStatus setBusyTimeout(int ms);
+
+    // Prepares one statement. Check isValid()/failed() before use.
+    SqlStatement prepare(const QString &sql);
+    // Prepares one statement and binds `params` to its `?` in order; errors of
+    // either step are kept on the statement (see SqlStatement).
+    SqlStatement query(const QString &sql, const SqlParams &params = {});
+    // Runs one statement with bound parameters to its end; rows are ignored.
+    DbStatus exec(const QString &sql, const SqlParams &params = {});
+    // The first column of the first row, or nullopt when there is no row or
+    // the query failed (lastError() tells which).
+    std::optional<SqlValue> scalar(const QString &sql, const SqlParams &params = {});
+    // Runs a script of several statements separated by ';' that takes no
+    // values (schema creation). Stops at the first failing statement.
+    DbStatus execScript(const QString &sql);
+
+    // Row id of the latest successful insert on this connection.
+    qint64 lastInsertRowId() const;
+    // Rows changed by the latest insert, update or delete.
+    int changes() const;
+    // True while a transaction is open on this connection.
+    bool inTransaction() const;
+
+    const DbError &lastError() const { return m_lastError; }
+
+private:
+    friend class Transaction;
+    struct Closer
+    {
+        void operator()(sqlite3 *db) const;
+    };
+    DbStatus fail(DbError error);
+    DbStatus succeed();
+    DbError notOpen() const;
+    DbError errorFromDb(DbError::Kind kind, int rc, const QString &sql = QString()) const;
+    // Runs a fixed statement without touching lastError() (rollback on unwind).
+    void execQuietly(const char *sql);
+
+    std::unique_ptr<sqlite3, Closer> m_db;
+    QString m_path;
+    bool m_created = false;
+    DbError m_lastError;
+};

@@ -1,0 +1,224 @@
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "support/tempdatadir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <sys/stat.h>
+
+namespace {
+const QByteArray kKey = "Test key \"with' quotes";
+
+// A keyed database with one table t(id, message), open for the test.
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file(QStringLiteral("t.pl3"));
+        ASSERT_TRUE(db.open(path, kKey).ok()) << db.lastError().what();
+        ASSERT_TRUE(db.execScript("create table t(id integer primary key, message text);"
+                                  "create unique index imessage on t(message);")
+                        .ok());
+    }
+
+    qint64 count(const QString &message)
+    {
+        return db.scalar("select count(*) from t where message = ?", {message}).value_or(-1).toInt64();
+    }
+
+    TempDataDir dir;
+    QString path;
+    Database db;
+};
+
+TEST_F(DatabaseTest, FileIsEncryptedAndOnlyItsKeyOpensIt)
+{
+    ASSERT_TRUE(db.exec("insert into t(message) values(?)", {"secret"}).ok());
+    db.close();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(16);
+    EXPECT_EQ(head.size(), 16);
+    EXPECT_NE(head, QByteArray("SQLite format 3\0", 16));
+    file.close();
+
+    Database other;
+    DbStatus st = other.open(path, "another key");
+    EXPECT_EQ(st.error().kind(), DbError::Kind::WrongKey);
+    EXPECT_FALSE(st.error().message().isEmpty());
+    EXPECT_FALSE(other.isOpen());
+
+    EXPECT_EQ(other.open(path, QByteArray()).error().kind(), DbError::Kind::Usage);
+
+    // A reader without a key does not see the schema either.
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, "select count(*) from sqlite_master", nullptr, nullptr, nullptr),
+              SQLITE_NOTADB);
+    sqlite3_close(plain);
+
+    ASSERT_TRUE(other.open(path, kKey).ok());
+    EXPECT_FALSE(other.created());
+    EXPECT_EQ(other.scalar("select message from t")->toString(), QStringLiteral("secret"));
+}
+
+TEST_F(DatabaseTest, NewFileIsOwnerOnly)
+{
+    EXPECT_TRUE(db.created());
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(DatabaseTest, OpenExistingDoesNotCreate)
+{
+    Database other;
+    const QString missing = dir.file(QStringLiteral("missing.pl3"));
+    EXPECT_EQ(other.open(missing, kKey, Database::OpenMode::OpenExisting).error().kind(),
+              DbError::Kind::CannotOpen);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(other.open(dir.file(QStringLiteral("no/such/folder.pl3")), kKey).error().kind(),
+              DbError::Kind::CannotOpen);
+}
+
+// Values that would change the statement if they were spliced into SQL text.
+TEST_F(DatabaseTest, ValuesAreMatchedAsValuesNeverAsSql)
+{
+    const QStringList values = {QStringLiteral("plain"),
+                                QStringLiteral("message"),
+                                QStringLiteral("id"),
+                                QStringLiteral("it's"),
+                                QStringLiteral("say \"hi\""),
+                                QStringLiteral("x'); drop table t; --"),
+                                QStringLiteral("\" or \"\"=\""),
+                                QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x90\xa6")};
+    for (const QString &v : values)
+        ASSERT_TRUE(db.exec("insert into t(message) values(?)", {v}).ok()) << v.toStdString();
+
+    for (const QString &v : values) {
+        EXPECT_EQ(count(v), 1) << v.toStdString();
+        SqlStatement st = db.query("select message from t where message = ?", {v});
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.text("message"), v);
+        EXPECT_FALSE(st.next());
+        EXPECT_FALSE(st.failed());
+    }
+    EXPECT_EQ(count(QStringLiteral("nothing")), 0);
+    EXPECT_EQ(db.scalar("select count(*) from t")->toInt64(), values.size());
+}
+
+TEST_F(DatabaseTest, EveryTypeRoundTrips)
+{
+    ASSERT_TRUE(db.execScript("create table v(i integer, r real, s text, b blob, n text, f integer)").ok());
+    const qint64 big = (qint64(1) << 62) + 1;
+    const QByteArray blob("\x00\x01\xff tail", 8);
+    ASSERT_TRUE(db.exec("insert into v values(?,?,?,?,?,?)", {big, 2.5, "text", blob, nullptr, true}).ok());
+    EXPECT_EQ(db.lastInsertRowId(), 1);
+    EXPECT_EQ(db.changes(), 1);
+
+    SqlStatement st = db.query("select i, r, s, b, n, f from v");
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.columnCount(), 6);
+    EXPECT_EQ(st.integer(0), big);
+    EXPECT_EQ(st.integer("i"), big);
+    EXPECT_EQ(st.text("i"), QString::number(big));
+    EXPECT_DOUBLE_EQ(st.real("r"), 2.5);
+    EXPECT_EQ(st.text(2), QStringLiteral("text"));
+    EXPECT_EQ(st.bytes("b"), blob);
+    EXPECT_TRUE(st.isNull("n"));
+    EXPECT_EQ(st.value("n"), SqlValue());
+    EXPECT_EQ(st.integer("f"), 1);
+    EXPECT_EQ(st.value(0), SqlValue(big));
+    EXPECT_EQ(st.value(3), SqlValue(blob));
+    EXPECT_FALSE(st.next());
+
+    // A statement runs again after reset() with new values.
+    SqlStatement ins = db.prepare("insert into t(message) values(?)");
+    for (const char *m : {"a", "b"}) {
+        ASSERT_TRUE(ins.bind(1, m).ok());
+        ASSERT_TRUE(ins.exec().ok());
+        ASSERT_TRUE(ins.reset().ok());
+    }
+    EXPECT_EQ(db.scalar("select count(*) from t")->toInt64(), 2);
+}
+
+TEST_F(DatabaseTest, FailuresCarryTheDatabaseMessage)
+{
+    DbStatus st = db.exec("insert into nosuch values(?)", {1});
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.error().kind(), DbError::Kind::Sql);
+    EXPECT_TRUE(st.error().message().contains("no such table: nosuch")) << st.error().what();
+    EXPECT_EQ(db.lastError().message(), st.error().message());
+
+    ASSERT_TRUE(db.exec("insert into t(message) values(?)", {"once"}).ok());
+    EXPECT_FALSE(db.lastError().isError());
+    st = db.exec("insert into t(message) values(?)", {"once"});
+    EXPECT_TRUE(st.error().isConstraint());
+    EXPECT_TRUE(st.error().message().contains("UNIQUE constraint failed")) << st.error().what();
+    try {
+        st.orThrow();
+        ADD_FAILURE() << "no exception";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("UNIQUE constraint failed"));
+    }
+
+    // Errors of a query surface after its loop; a wrong number of values is refused.
+    SqlStatement q = db.query("select * from t where message = ? and id = ?", {"x"});
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(q.error().kind(), DbError::Kind::Usage);
+    EXPECT_FALSE(db.scalar("select nonsense(").has_value());
+    EXPECT_TRUE(db.lastError().message().contains("syntax error"));
+    // Two statements in one exec would drop the second silently.
+    EXPECT_EQ(db.exec("delete from t; delete from t").error().kind(), DbError::Kind::Usage);
+    EXPECT_EQ(count("once"), 1);
+    EXPECT_FALSE(db.execScript("create table s(a); create table s(a);").ok());
+    EXPECT_TRUE(db.lastError().message().contains("already exists"));
+
+    db.close();
+    db.close();
+    EXPECT_EQ(db.exec("select 1").error().kind(), DbError::Kind::NotOpen);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(db.exec("insert into t(message) values(?)", {"dropped"}).ok());
+        EXPECT_FALSE(db.exec("insert into t(message) values(?)", {"dropped"}).ok());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(db.lastError().isConstraint()); // the unwind keeps the reason
+    EXPECT_EQ(count("dropped"), 0);
+
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(db.exec("insert into t(message) values(?)", {"kept"}).ok());
+        Transaction nested(db);
+        EXPECT_FALSE(nested.ok());
+        ASSERT_TRUE(tx.commit().ok());
+        EXPECT_FALSE(tx.isActive());
+    }
+    EXPECT_EQ(count("kept"), 1);
+}
+
+TEST_F(DatabaseTest, BusyWriterFailsAsBusy)
+{
+    Database second;
+    ASSERT_TRUE(second.open(path, kKey).ok());
+    ASSERT_TRUE(second.setBusyTimeout(0).ok());
+    Transaction tx(db);
+    ASSERT_TRUE(db.exec("insert into t(message) values(?)", {"first"}).ok());
+    DbStatus st = second.exec("insert into t(message) values(?)", {"second"});
+    EXPECT_TRUE(st.error().isBusy()) << st.error().what();
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_TRUE(second.exec("insert into t(message) values(?)", {"second"}).ok());
+}
+} // namespace
