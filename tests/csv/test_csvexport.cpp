@@ -1,0 +1,182 @@
+#include "csv/csvexport.h"
+#include "csv/csvrecordset.h"
+#include "support/tempdatadir.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QList<QString> readRecord(CSVRecordSet &set)
+{
+    QList<QString> cells;
+    for (int i = 1; i <= set.FieldCount(); ++i)
+        cells << set.IdxField(i)->StringValue();
+    return cells;
+}
+
+struct EncodeCase
+{
+    const char *name;
+    QString value;
+    bool replaceLineBreaks;
+    QString written;
+};
+
+void PrintTo(const EncodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CsvEncodeTable : public ::testing::TestWithParam<EncodeCase>
+{
+};
+
+TEST_P(CsvEncodeTable, WritesValue)
+{
+    EXPECT_EQ(csvEncodeField(GetParam().value, GetParam().replaceLineBreaks), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CsvEncodeTable,
+    ::testing::Values(EncodeCase{"Plain", "alice", false, "alice"}, EncodeCase{"Empty", "", false, ""},
+                      EncodeCase{"Comma", "Smith, John", true, "\"Smith, John\""},
+                      EncodeCase{"TwoQuotes", "a\"\"b", false, "\"a\"\"\"\"b\""},
+                      EncodeCase{"SingleSpace", " ", false, "\" \""},
+                      EncodeCase{"TrailingSpace", "x ", false, "\"x \""},
+                      EncodeCase{"TabAlone", "a\tb", false, "a\tb"},
+                      EncodeCase{"CarriageReturn", "a\rb", false, "\"a\rb\""},
+                      // Quoted so that the file can be read back as one cell.
+                      EncodeCase{"LineFeed", "a\nb", false, "\"a\nb\""},
+                      EncodeCase{"LineBreaksBecomeSpaces", "one\r\ntwo\n\rthree\rfour", true,
+                                 "one two  three four"},
+                      EncodeCase{"LeadingLineBreakIsQuotedSpace", "\nBerlin", true, "\" Berlin\""}),
+    [](const ::testing::TestParamInfo<EncodeCase> &info) { return std::string(info.param.name); });
+
+TEST(CsvExport, HeaderAndLines)
+{
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(writeUserListCsv(buffer, {}));
+    const QByteArray header = "id,screenname,name,imageurl,joined,url,lang,location,description,followers,"
+                              "friends,updates,listed,protect,verified,lasttweet,lasttweetdate\n";
+    EXPECT_EQ(buffer.data(), header);
+
+    UserRecord record;
+    record.id = "42";
+    record.lasttweetdate = "2014-03-09 10:00:00";
+    EXPECT_EQ(userListCsvLine(UserRecord{}), QString(16, u','));
+    EXPECT_EQ(userListCsvLine(record), "42" + QString(15, u',') + ",2014-03-09 10:00:00");
+}
+
+TEST(CsvExport, SuggestedFileName)
+{
+    EXPECT_EQ(suggestedExportFileName("Search Results", QDate(2014, 3, 9)), "Search Results 2014-03-09.csv");
+    EXPECT_EQ(suggestedExportFileName("jo Follow Later", QDate(2015, 12, 31)),
+              "jo Follow Later 2015-12-31.csv");
+}
+
+TEST(CsvExport, RoundTripThroughReader)
+{
+    const QString tricky[] = {"Smith, John",
+                              "say \"hi\"",
+                              "cr\rinside",
+                              "lf\ninside",
+                              "crlf\r\nin",
+                              "  leading",
+                              "trailing  ",
+                              " ",
+                              "",
+                              QString::fromUtf8("Zürich ☃ 𝄞"),
+                              "\"\"",
+                              ",",
+                              "\"quoted\" tail",
+                              "\n",
+                              "end\r",
+                              QString::fromUtf8("日本語, テキスト"),
+                              "tab\tin"};
+    QList<UserRecord> records;
+    for (int r = 0; r < 4; ++r) {
+        UserRecord record;
+        auto values = record.columns();
+        for (int c = 0; c < UserRecord::columnCount; ++c)
+            *const_cast<QString *>(values[c]) = tricky[(r * 5 + c) % std::size(tricky)];
+        records << record;
+    }
+
+    TempDataDir dir;
+    const QString path = dir.file("Search Results 2014-03-09.csv");
+    QString error;
+    ASSERT_TRUE(csvexport(path, records, &error)) << error.toStdString();
+
+    CSVRecordSet set(path);
+    ASSERT_FALSE(set.Eof());
+    EXPECT_EQ(readRecord(set).join(u','), userListCsvHeader());
+    for (const UserRecord &record : records) {
+        set.MoveNext();
+        ASSERT_FALSE(set.Eof());
+        const QList<QString> cells = readRecord(set);
+        ASSERT_EQ(cells.size(), UserRecord::columnCount);
+        const auto values = record.columns();
+        for (int c = 0; c < UserRecord::columnCount; ++c) {
+            QString expected = *values[c];
+            const QString column = QLatin1String(UserRecord::columnNames[c]);
+            if (column == "name" || column == "location" || column == "description" || column == "lasttweet")
+                expected.replace("\r\n", " ").replace(u'\r', u' ').replace(u'\n', u' ');
+            EXPECT_EQ(cells[c], expected) << "column " << UserRecord::columnNames[c];
+        }
+    }
+    set.MoveNext();
+    EXPECT_TRUE(set.Eof());
+}
+
+TEST(CsvExport, ReplacesExistingFile)
+{
+    TempDataDir dir;
+    const QString path = dir.file("list.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content that is longer than the new one, old content, old content\n"
+              "old content that is longer than the new one, old content, old content\n");
+    old.close();
+    ASSERT_TRUE(csvexport(path, {}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), userListCsvHeader().toUtf8() + '\n');
+}
+
+TEST(CsvExport, UnwritableFolderLeavesNoFileAndReportsError)
+{
+    TempDataDir dir;
+    // A regular file where the folder should be: no one can create files in it.
+    QFile blocker(dir.file("notafolder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString &path : {dir.file("notafolder/list.csv"), dir.file("missing/list.csv")}) {
+        QString error;
+        EXPECT_FALSE(csvexport(path, {UserRecord{}}, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains("list.csv")) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notafolder"});
+}
+
+TEST(CsvExport, ReadOnlyFolderLeavesNoFileAndReportsError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the super-user";
+    TempDataDir dir;
+    const QString folder = dir.file("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    EXPECT_FALSE(csvexport(folder + "/list.csv", {UserRecord{}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
