@@ -47,4 +47,10 @@ struct UserRecord
                 &lang,   &location,   &description, &followers, &friends,      &updates,
                 &listed, &protect,    &verified,    &lasttweet, &lasttweetdate};
     }
+    std::array<QString *, columnCount> columns()
+    {
+        return {&id,     &screenname, &name,        &imageurl,  &joined,       &url,
+                &lang,   &location,   &description, &followers, &friends,      &updates,
+                &listed, &protect,    &verified,    &lasttweet, &lasttweetdate};
+    }
 };

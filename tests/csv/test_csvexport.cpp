@@ -101,9 +101,9 @@ TEST(CsvExport, RoundTripThroughReader)
     QList<UserRecord> records;
     for (int r = 0; r < 4; ++r) {
         UserRecord record;
-        auto values = record.columns();
+        const auto values = record.columns();
         for (int c = 0; c < UserRecord::columnCount; ++c)
-            *const_cast<QString *>(values[c]) = tricky[(r * 5 + c) % std::size(tricky)];
+            *values[c] = tricky[(r * 5 + c) % std::size(tricky)];
         records << record;
     }
 
