@@ -1,0 +1,139 @@
+#include "platform/workerthread.h"
+
+#include "platform/cancel.h"
+
+#include <QDebug>
+
+#include <chrono>
+
+namespace {
+std::mutex g_reporterMutex;
+WorkerThread::ErrorReporter g_reporter;
+} // namespace
+
+WorkerThread::WorkerThread() = default;
+
+WorkerThread::~WorkerThread()
+{
+    requestStop();
+    std::lock_guard control(m_control);
+    if (!m_thread.joinable())
+        return;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach(); // a worker that deletes itself cannot join itself
+    else
+        m_thread.join();
+}
+
+void WorkerThread::setErrorReporter(ErrorReporter reporter)
+{
+    std::lock_guard lock(g_reporterMutex);
+    g_reporter = std::move(reporter);
+}
+
+void WorkerThread::report(const QString &name, const QString &what)
+{
+    ErrorReporter reporter;
+    {
+        std::lock_guard lock(g_reporterMutex);
+        reporter = g_reporter;
+    }
+    if (reporter)
+        reporter(name, what);
+    else
+        qWarning().noquote() << "Worker" << name << "ended by an exception:" << what;
+}
+
+bool WorkerThread::start()
+{
+    std::lock_guard control(m_control);
+    const State s = m_state.load();
+    if (s == State::Running || s == State::Sleeping)
+        return false;
+    if (m_thread.joinable())
+        m_thread.join(); // a run that ended: its thread is finishing or done
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+        m_woken = false;
+        m_ended = false;
+    }
+    m_state = State::Running;
+    m_thread = std::thread(&WorkerThread::threadMain, this);
+    return true;
+}
+
+void WorkerThread::threadMain()
+{
+    Cancel::setCurrentFlag(&m_stop);
+    // The reporter runs inside the guard as well: nothing may leave the thread.
+    try {
+        try {
+            run();
+        } catch (const std::exception &e) {
+            report(m_name, QString::fromUtf8(e.what()));
+        } catch (...) {
+            report(m_name, QStringLiteral("unknown exception"));
+        }
+    } catch (...) {
+        qWarning().noquote() << "Worker" << m_name << ": the error reporter failed";
+    }
+    Cancel::setCurrentFlag(nullptr);
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_state = State::Ended;
+    }
+    m_endedCv.notify_all();
+}
+
+void WorkerThread::requestStop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_sleepCv.notify_all();
+}
+
+void WorkerThread::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_sleepCv.notify_all();
+}
+
+bool WorkerThread::sleepMs(int ms)
+{
+    std::unique_lock lock(m_mutex);
+    if (m_stop)
+        return false;
+    if (ms <= 0)
+        return true;
+    m_state = State::Sleeping;
+    m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load() || m_woken; });
+    m_woken = false;
+    m_state = State::Running;
+    return !m_stop;
+}
+
+bool WorkerThread::wait(int timeoutMs)
+{
+    std::lock_guard control(m_control);
+    if (!m_thread.joinable())
+        return true;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        return false;
+    {
+        std::unique_lock lock(m_mutex);
+        auto ended = [this] { return m_ended; };
+        if (timeoutMs < 0)
+            m_endedCv.wait(lock, ended);
+        else if (!m_endedCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended))
+            return false;
+    }
+    m_thread.join();
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Base of every background thread (account workers, queue worker, searches,
+// downloads). A subclass puts its loop in run(), sleeps with sleepMs() and
+// checks stopRequested() between steps.
+//
+// Thread contract:
+// - requestStop(), wake(), state() and stopRequested() may be called from any
+//   thread and never block. start() and wait() belong to the owner (usually
+//   the GUI thread); only wait() blocks, and only up to its bound.
+// - run() and sleepMs() run on the worker's own thread only.
+// - setName() before start().
+// - The owner stops and waits for the worker before destroying it, and a
+//   subclass that has members run() uses does so in its own destructor
+//   (requestStop(); wait(-1);): the base destructor also stops and joins, but
+//   by then the subclass's members are gone.
+//
+// Stopping: requestStop() sets the stop flag and ends any sleep at once. The
+// flag is installed as the thread's Cancel flag (platform/cancel.h) when the
+// thread starts, so a transfer running on it aborts too.
+//
+// Errors: no exception leaves the thread. One that escapes run() goes to the
+// error reporter (setErrorReporter) with the worker's name; the thread then
+// ends (state Ended).
+class WorkerThread
+{
+public:
+    enum class State { NotStarted, Running, Sleeping, Ended };
+    using ErrorReporter = std::function<void(const QString &threadName, const QString &what)>;
+
+    WorkerThread();
+    virtual ~WorkerThread();
+    WorkerThread(const WorkerThread &) = delete;
+    WorkerThread &operator=(const WorkerThread &) = delete;
+
+    void setName(const QString &name) { m_name = name; }
+    const QString &name() const { return m_name; }
+
+    // Starts the thread. False when it is already running. A worker that
+    // ended may be started again; its stop flag is cleared then.
+    bool start();
+    void requestStop();
+    bool stopRequested() const { return m_stop.load(); }
+    const std::atomic_bool &stopFlag() const { return m_stop; }
+    // Ends the current sleep at once; with no sleep going on, the next
+    // sleepMs() returns at once (so a request made just before the worker
+    // went to sleep is never missed).
+    void wake();
+    State state() const { return m_state.load(); }
+    // Waits up to `timeoutMs` (negative: without bound) for the thread to end
+    // and joins it. True when it has ended (or was never started). Never call
+    // it from the worker's own thread (it returns false there).
+    bool wait(int timeoutMs);
+
+    // Receives the exceptions that escape run() on any worker; set once by
+    // the application. Without one they are logged. Called on the worker's
+    // thread.
+    static void setErrorReporter(ErrorReporter reporter);
+
+protected:
+    // The work; returns when done or when stopRequested() turns true.
+    virtual void run() = 0;
+    // Sleeps up to `ms`, returning early on wake() or requestStop(). False
+    // when a stop was requested (before or during the sleep). Worker thread only.
+    virtual bool sleepMs(int ms);
+
+private:
+    void threadMain();
+    static void report(const QString &name, const QString &what);
+
+    QString m_name;
+    std::thread m_thread;
+    std::atomic_bool m_stop{false};
+    std::atomic<State> m_state{State::NotStarted};
+    std::mutex m_control; // serialises start() and wait() around m_thread
+    std::mutex m_mutex;   // guards m_woken and m_ended, pairs with the condition variables
+    std::condition_variable m_sleepCv;
+    std::condition_variable m_endedCv;
+    bool m_woken = false;
+    bool m_ended = false;
+};
