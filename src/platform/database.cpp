@@ -155,8 +155,9 @@ SqlStatement Database::prepare(const QString &sql)
     sqlite3_stmt *second = nullptr;
     const char *end = utf8.constData() + utf8.size();
     if (tail && tail < end) {
-        sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &second, nullptr);
-        if (second) {
+        const int rcTail =
+            sqlite3_prepare_v2(m_db.get(), tail, static_cast<int>(end - tail), &second, nullptr);
+        if (second || rcTail != SQLITE_OK) {
             sqlite3_finalize(second);
             m_lastError = DbError(DbError::Kind::Usage, SQLITE_MISUSE,
                                   QStringLiteral("more than one statement in the text"), sql);

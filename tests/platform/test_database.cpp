@@ -177,6 +177,8 @@ TEST_F(DatabaseTest, FailuresCarryTheDatabaseMessage)
     EXPECT_TRUE(db.lastError().message().contains("syntax error"));
     // Two statements in one exec would drop the second silently.
     EXPECT_EQ(db.exec("delete from t; delete from t").error().kind(), DbError::Kind::Usage);
+    EXPECT_EQ(db.exec("delete from t; garbage").error().kind(), DbError::Kind::Usage);
+    EXPECT_TRUE(db.exec("select 1; -- a comment").ok());
     EXPECT_EQ(count("once"), 1);
     EXPECT_FALSE(db.execScript("create table s(a); create table s(a);").ok());
     EXPECT_TRUE(db.lastError().message().contains("already exists"));
