@@ -1,0 +1,322 @@
+#include "platform/curltransfer.h"
+
+#include "platform/cancel.h"
+#include "platform/transfersettings.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+void ensureGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QByteArray headerName(const QByteArray &line)
+{
+    const qsizetype colon = line.indexOf(':');
+    return colon < 0 ? QByteArray() : line.left(colon).trimmed().toLower();
+}
+
+bool isCredentialHeader(const QByteArray &lowerName)
+{
+    return lowerName == "authorization" || lowerName == "proxy-authorization";
+}
+
+struct SlistDeleter
+{
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+struct EasyDeleter
+{
+    void operator()(CURL *h) const { curl_easy_cleanup(h); }
+};
+
+} // namespace
+
+CurlTransfer::CurlTransfer() = default;
+CurlTransfer::~CurlTransfer() = default;
+
+void CurlTransfer::setOptionURL(const QString &url)
+{
+    m_url = url.toUtf8();
+}
+
+void CurlTransfer::setOptionPostFields(const QByteArray &fields)
+{
+    m_postFields = fields;
+    m_hasPostFields = true;
+}
+
+void CurlTransfer::setOptionCustomRequest(const QString &method)
+{
+    m_customRequest = method.toUtf8();
+}
+
+void CurlTransfer::setOptionProxy(const QString &host)
+{
+    m_proxy = host.toUtf8();
+}
+
+void CurlTransfer::setOptionProxyPort(int port)
+{
+    m_proxyPort = port;
+}
+
+void CurlTransfer::setOptionProxyUsername(const QString &user)
+{
+    m_proxyUser = user.toUtf8();
+}
+
+void CurlTransfer::setOptionProxyPassword(const QString &password)
+{
+    m_proxyPassword = password.toUtf8();
+}
+
+void CurlTransfer::setOptionHTTPHeader(const QStringList &lines)
+{
+    m_headers.clear();
+    for (const QString &line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        if (headerName(bytes) == "proxy-authorization")
+            continue;
+        m_headers.append(bytes);
+    }
+}
+
+void CurlTransfer::setOptionTimeOut(int seconds)
+{
+    m_timeOut = seconds;
+}
+
+void CurlTransfer::setOptionFollowLocation(bool on)
+{
+    m_followLocation = on;
+}
+
+int CurlTransfer::Perform()
+{
+    return run(Cancel::currentFlag());
+}
+
+int CurlTransfer::PerformMT()
+{
+    // The stop flag belongs to the calling thread; take it here, not on the helper.
+    const std::atomic_bool *stop = Cancel::currentFlag();
+    int result = CURLE_FAILED_INIT;
+    try {
+        std::thread helper([&] { result = run(stop); });
+        helper.join();
+    } catch (const std::system_error &) {
+        // No thread to be had: run the transfer here rather than fail it.
+        result = run(stop);
+    }
+    return result;
+}
+
+int CurlTransfer::performAuto()
+{
+    return TransferSettings::multithread() ? PerformMT() : Perform();
+}
+
+void CurlTransfer::abort()
+{
+    m_abort.store(true);
+}
+
+size_t CurlTransfer::Header(const char *, size_t size)
+{
+    return size;
+}
+
+QByteArray CurlTransfer::Read(qsizetype)
+{
+    return {};
+}
+
+qint64 CurlTransfer::expectedBodySize() const
+{
+    curl_off_t length = -1;
+    if (!m_handle || curl_easy_getinfo(static_cast<CURL *>(m_handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                       &length) != CURLE_OK)
+        return -1;
+    return length;
+}
+
+size_t CurlTransfer::writeCallback(char *ptr, size_t size, size_t nmemb, void *self)
+{
+    return static_cast<CurlTransfer *>(self)->Write(ptr, size * nmemb);
+}
+
+size_t CurlTransfer::headerCallback(char *ptr, size_t size, size_t nmemb, void *self)
+{
+    return static_cast<CurlTransfer *>(self)->Header(ptr, size * nmemb);
+}
+
+size_t CurlTransfer::readCallback(char *buffer, size_t size, size_t nitems, void *self)
+{
+    auto *t = static_cast<CurlTransfer *>(self);
+    const size_t room = size * nitems;
+    if (t->m_readPos >= t->m_readBuffer.size()) {
+        t->m_readBuffer = t->Read(qsizetype(room));
+        t->m_readPos = 0;
+        if (t->m_readBuffer.isEmpty())
+            return 0;
+    }
+    const size_t n = std::min(room, size_t(t->m_readBuffer.size() - t->m_readPos));
+    std::memcpy(buffer, t->m_readBuffer.constData() + t->m_readPos, n);
+    t->m_readPos += qsizetype(n);
+    return n;
+}
+
+int CurlTransfer::progressCallback(void *self, long long, long long, long long, long long)
+{
+    auto *t = static_cast<CurlTransfer *>(self);
+    const bool stop = t->m_abort.load() || (t->m_stop && t->m_stop->load(std::memory_order_relaxed));
+    return stop ? 1 : 0;
+}
+
+int CurlTransfer::run(const std::atomic_bool *stop)
+{
+    m_stop = stop;
+    m_responseCode = 0;
+    m_errorText.clear();
+    if (m_abort.load() || (stop && stop->load())) {
+        m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
+
+    ensureGlobalInit();
+    std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    if (!handle) {
+        m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        return CURLE_FAILED_INIT;
+    }
+    CURL *h = handle.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Plumora/" PLUMORA_VERSION);
+
+    const long timeOut = m_timeOut > 0 ? m_timeOut : TransferSettings::defaultTimeOutSeconds;
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeOut);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeOut, TransferSettings::connectTimeOutSeconds));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, TransferSettings::lowSpeedLimitBytes);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, TransferSettings::lowSpeedTimeSeconds);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progressCallback);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeCallback);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::headerCallback);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+
+    if (m_hasPostFields) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_postFields.size()));
+        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, m_postFields.constData());
+    } else if (const qint64 upload = uploadSize(); upload >= 0) {
+        m_readBuffer.clear();
+        m_readPos = 0;
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(upload));
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &CurlTransfer::readCallback);
+        curl_easy_setopt(h, CURLOPT_READDATA, this);
+    }
+    if (!m_customRequest.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m_customRequest.constData());
+
+    if (m_proxy.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
+    } else {
+        curl_easy_setopt(h, CURLOPT_PROXY, m_proxy.constData());
+        if (m_proxyPort > 0)
+            curl_easy_setopt(h, CURLOPT_PROXYPORT, long(m_proxyPort));
+        if (!m_proxyUser.isEmpty() || !m_proxyPassword.isEmpty()) {
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, m_proxyPassword.constData());
+        }
+        // The CONNECT reply of a proxy is not part of the server's header block.
+        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    }
+
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    bool hasExpect = false;
+    for (const QByteArray &line : std::as_const(m_headers)) {
+        hasExpect = hasExpect || headerName(line) == "expect";
+        curl_slist *appended = curl_slist_append(headers.get(), line.constData());
+        if (!appended) {
+            m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+            return CURLE_OUT_OF_MEMORY;
+        }
+        headers.release();
+        headers.reset(appended);
+    }
+    if (!hasExpect) {
+        // No "Expect: 100-continue" round trip before larger POST bodies.
+        if (curl_slist *appended = curl_slist_append(headers.get(), "Expect:")) {
+            headers.release();
+            headers.reset(appended);
+        }
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    m_handle = h;
+    const CURLcode result = curl_easy_perform(h);
+    m_handle = nullptr;
+
+    long code = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    m_responseCode = int(code);
+    if (result != CURLE_OK)
+        m_errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+    return result;
+}
+
+QByteArray redactHeaders(const QByteArray &headers)
+{
+    QByteArray out;
+    out.reserve(headers.size());
+    qsizetype start = 0;
+    while (start < headers.size()) {
+        qsizetype end = headers.indexOf('\n', start);
+        end = end < 0 ? headers.size() : end + 1;
+        const QByteArray line = headers.mid(start, end - start);
+        start = end;
+        if (!isCredentialHeader(headerName(line))) {
+            out += line;
+            continue;
+        }
+        qsizetype bodyEnd = line.size();
+        while (bodyEnd > 0 && (line[bodyEnd - 1] == '\n' || line[bodyEnd - 1] == '\r'))
+            --bodyEnd;
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray value = line.mid(colon + 1, bodyEnd - colon - 1).trimmed();
+        const qsizetype space = value.indexOf(' ');
+        out += line.left(colon + 1);
+        out += ' ';
+        if (space > 0)
+            out += value.left(space) + ' ';
+        out += "[redacted]";
+        out += line.mid(bodyEnd);
+    }
+    return out;
+}
