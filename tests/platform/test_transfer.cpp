@@ -3,6 +3,7 @@
 #include "platform/mycurl.h"
 #include "platform/transfersettings.h"
 #include "support/fakeservice.h"
+#include "support/tempdatadir.h"
 
 #include <QBuffer>
 
@@ -407,19 +408,28 @@ TEST(Transfer, RedactHeadersMasksCredentialValues)
     EXPECT_EQ(redactHeaders("Authorization: Bearer abc"), QByteArray("Authorization: Bearer [redacted]"));
 }
 
-TEST(Transfer, ReplaysRecordedReplyByteExact)
+TEST(Transfer, ReplaysRecordedRepliesByteExact)
 {
-    const std::optional<FakeReply> reply = fixtureReply("users-show");
-    if (!reply)
+    if (fixturesDir().isEmpty())
         GTEST_SKIP() << "recorded service replies not found beside the project";
-    FakeService fake;
-    fake.on("GET", "/1.1/users/show.json", *reply);
+    for (const char *name : {"account-verify_credentials", "users-show", "users-lookup", "statuses-update",
+                             "statuses-retweet", "search-tweets", "lists-members", "retweeters-ids"}) {
+        SCOPED_TRACE(name);
+        const std::optional<FakeReply> reply = fixtureReply(QString::fromLatin1(name));
+        ASSERT_TRUE(reply.has_value());
+        FakeService fake;
+        fake.onPrefix("GET", "/", *reply);
 
-    MyCURL t;
-    t.setOptionURL(fake.baseUrl() + "/1.1/users/show.json?screen_name=TweepyDev");
-    ASSERT_EQ(t.Perform(), CURLE_OK);
-    EXPECT_EQ(t.GetInfoResponseCode(), reply->status);
-    EXPECT_EQ(t.output, fixtureFile("users-show.body"));
-    EXPECT_TRUE(t.head.contains("\r\nx-rate-limit-remaining: "));
-    EXPECT_EQ(t.head.count("\r\ncontent-length: ") + t.head.count("\r\nContent-Length: "), 1);
+        MyCURL t;
+        t.setOptionURL(fake.baseUrl() + "/1.1/replay.json");
+        ASSERT_EQ(t.Perform(), CURLE_OK);
+        EXPECT_EQ(t.GetInfoResponseCode(), reply->status);
+        EXPECT_EQ(t.output, fixtureFile(QString::fromLatin1(name) + ".body"));
+        EXPECT_FALSE(t.output.isEmpty());
+        // The recorded headers arrive as recorded; the framing is the fake's own, once.
+        for (const auto &[header, value] : reply->headers)
+            EXPECT_TRUE(t.head.contains(bytes("\r\n" + header + ": " + value + "\r\n"))) << header;
+        EXPECT_EQ(t.head.toLower().count("\r\ncontent-length: "), 1);
+        EXPECT_EQ(t.head.toLower().count("\r\ncontent-type: "), 1);
+    }
 }

@@ -50,7 +50,7 @@ struct FakeRequest
     std::string target;   // the request target as sent
     std::string rawQuery; // the text after "?", as sent ("" when none)
     FakeFields query;     // decoded query parameters, in order
-    FakeFields headers;   // as received (sorted by name)
+    FakeFields headers;   // name and value as sent, in order (HTTPS: decoded by the library, sorted)
     std::string body;
     FakeFields form; // decoded parameters of a form-encoded body, in order
 
