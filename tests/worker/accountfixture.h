@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/database.h"
+#include "store/datafolder.h"
+#include "support/tempdatadir.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// A data folder of its own for each worker test, with helpers that read an
+// account database as it stands on disk.
+class AccountFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
+        ASSERT_TRUE(DataFolder::ensure());
+        m_key = DataFolder::encryptionKey();
+        ASSERT_FALSE(m_key.isEmpty());
+    }
+    void TearDown() override { DataFolder::setOverride(QString()); }
+
+    QStringList folderEntries() const
+    {
+        return QDir(DataFolder::path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static QStringList column(Database &db, const QString &sql)
+    {
+        QStringList out;
+        SqlStatement st = db.query(sql);
+        while (st.next())
+            out.append(st.isNull(0) ? QStringLiteral("<null>") : st.text(0));
+        EXPECT_FALSE(st.failed()) << st.error().message().toStdString();
+        return out;
+    }
+
+    static qint64 count(Database &db, const QString &sql)
+    {
+        const auto v = db.scalar(sql);
+        EXPECT_TRUE(v.has_value()) << db.lastError().message().toStdString();
+        return v ? v->toInt64() : -1;
+    }
+
+    TempDataDir m_tmp;
+    QByteArray m_key;
+};
