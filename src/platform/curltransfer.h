@@ -17,9 +17,12 @@
 // performAuto(), which return libcurl's result code (0, CURLE_OK, on success).
 //
 // What every transfer does, whatever the caller sets:
-// - TLS peers and host names are verified; there is no option to turn that off.
-// - No trace is written anywhere (no verbose output), so no header, token or
-//   password reaches a log.
+// - TLS peers and host names are verified; there is no option to turn that off
+//   (no setOptionSSLVerifyPeer/Host).
+// - No trace is written anywhere (no setOptionVerbose, no debug-message
+//   handler), so no header, token or password reaches a log.
+// - Threads run truly in parallel, so there is no YieldTime option: a waiting
+//   transfer never holds up another thread.
 // - Only http and https addresses are fetched, also on redirects; redirects are
 //   followed only after setOptionFollowLocation(true).
 // - A total time-out (TransferSettings::defaultTimeOutSeconds unless the caller
@@ -27,10 +30,11 @@
 // - abort() from any thread, or the calling thread's stop flag (Cancel, read
 //   when the transfer starts), ends a running transfer within about a second;
 //   the result is then CURLE_ABORTED_BY_CALLBACK.
-// - Proxy credentials go only through setOptionProxyUsername/Password. A
-//   "Proxy-Authorization" line in the header list is dropped: libcurl sends the
-//   header list to the server, not to the proxy, so such a line would hand the
-//   proxy's credentials to the server.
+// - Proxy credentials go only through setOptionProxyUsername/Password, which
+//   reach the proxy for http and https addresses alike. A "Proxy-Authorization"
+//   line in the header list is dropped: for an https address libcurl sends the
+//   header list through the tunnel to the server, so such a line would hand
+//   the proxy's credentials to the server.
 // - Without setOptionProxy no proxy is used (proxy environment variables are
 //   ignored); proxies are chosen per account.
 //
