@@ -1,0 +1,88 @@
+#include "platform/widgets/eventhooks.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+// One filter per control, holding whichever handlers were set.
+class HookFilter final : public QObject
+{
+public:
+    explicit HookFilter(QWidget *control) : QObject(control), m_control(control)
+    {
+        control->installEventFilter(this);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
+            area->viewport()->installEventFilter(this);
+    }
+
+    static HookFilter *of(QWidget *control)
+    {
+        auto *f =
+            control->findChild<HookFilter *>(QStringLiteral("plumora-hooks"), Qt::FindDirectChildrenOnly);
+        if (!f) {
+            f = new HookFilter(control);
+            f->setObjectName(QStringLiteral("plumora-hooks"));
+        }
+        return f;
+    }
+
+    EventHooks::MouseDown mouseDown;
+    EventHooks::Notify enter, exit;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool onControl = watched == m_control;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouseDown) {
+                auto *me = static_cast<QMouseEvent *>(event);
+                QPoint p = me->position().toPoint();
+                if (!onControl)
+                    p = static_cast<QWidget *>(watched)->mapTo(m_control, p);
+                if (mouseDown(p.x(), p.y(), EventHooks::isContextualClick(me)))
+                    return true;
+            }
+            break;
+        case QEvent::Enter:
+            if (onControl && enter)
+                enter();
+            break;
+        case QEvent::Leave:
+            if (onControl && exit)
+                exit();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_control;
+};
+} // namespace
+
+void EventHooks::onMouseDown(QWidget *control, MouseDown handler)
+{
+    HookFilter::of(control)->mouseDown = std::move(handler);
+}
+
+void EventHooks::onMouseEnter(QWidget *control, Notify handler)
+{
+    HookFilter::of(control)->enter = std::move(handler);
+}
+
+void EventHooks::onMouseExit(QWidget *control, Notify handler)
+{
+    HookFilter::of(control)->exit = std::move(handler);
+}
+
+bool EventHooks::isContextualClick(const QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return true;
+    return event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+#include <functional>
+
+class QPainter;
+
+// A list of rows of text cells, rows and columns counted from 0, single
+// selection, no grid lines. Column widths are given as a list such as
+// "30%,10%,30%,30%": a percentage of the list's inner width, a number of
+// pixels, or "*" for an equal share of what is left; they follow the list's
+// width.
+//
+// CellBackgroundPaint: a handler that may paint a cell's background itself
+// and returns true when it did (the list then paints none of its own, not
+// even the selection).
+class ListBox final : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    void setColumnCount(int columns);
+    void setHasHeading(bool heading);
+    void setHeading(int column, const QString &text);
+    QString heading(int column) const;
+    void setColumnWidths(const QString &widths);
+    QString columnWidths() const { return m_widths; }
+    // The pixel widths that a width list gives for an inner width.
+    static QList<int> computeColumnWidths(const QString &widths, int columns, int innerWidth);
+
+    int rowCount() const { return topLevelItemCount(); }
+    void addRow(const QStringList &cells);
+    void removeRow(int row);
+    void deleteAllRows() { clear(); }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    // The selected row, -1 when none.
+    int listIndex() const;
+    void setListIndex(int row);
+
+    std::function<bool(QPainter *p, int row, int column, const QRect &cell, bool selected)>
+        onCellBackgroundPaint;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyWidths();
+    QString m_widths;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <QIcon>
+#include <QPushButton>
+#include <QString>
+
+// The push button of the pages: an icon picture and a caption, never takes the
+// keyboard focus, not a toggle. A press raises `Action`. The picture may be a
+// named picture of the program (see Pictures), a QIcon or nothing; the button
+// works without one.
+//
+// CaptionAlign: 0 the caption follows the icon (default), 1 left, 2 centred,
+// 3 right; the layouts only ever use 0 and 2.
+class PictureButton final : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+    PictureButton(const QString &caption, const QString &pictureName, QWidget *parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+
+    // The icon from a named picture; an unknown name shows no icon.
+    void setPicture(const QString &name);
+    void setPicture(const QIcon &icon);
+    QString pictureName() const { return m_pictureName; }
+
+    int captionAlign() const { return m_captionAlign; }
+    void setCaptionAlign(int align);
+
+signals:
+    void Action();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_pictureName;
+    int m_captionAlign = 0;
+};

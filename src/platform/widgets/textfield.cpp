@@ -1,0 +1,181 @@
+#include "platform/widgets/textfield.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace {
+// The class of characters one mask position takes, or an empty text for a literal.
+QString placeClass(QChar c)
+{
+    switch (c.unicode()) {
+    case '#':
+    case '9':
+        return QStringLiteral("[0-9]");
+    case '?':
+    case 'L':
+        return QStringLiteral("\\p{L}");
+    case 'A':
+    case 'a':
+        return QStringLiteral("[\\p{L}\\p{N}]");
+    case '&':
+    case 'C':
+        return QStringLiteral(".");
+    default:
+        return {};
+    }
+}
+} // namespace
+
+QString TextField::maskPattern(const QString &mask)
+{
+    // Split the mask into places (each optional) and literals; a literal is
+    // needed only when something after it is typed, so the rest of the mask
+    // from a literal on is one optional group.
+    struct Token
+    {
+        QString cls;
+        QString literal;
+    };
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == QLatin1Char('>') || c == QLatin1Char('<'))
+            continue; // case conversion: not a place
+        if (c == QLatin1Char('\\') && i + 1 < mask.size()) {
+            tokens.append({{}, QString(mask[++i])});
+            continue;
+        }
+        const QString cls = placeClass(c);
+        tokens.append(cls.isEmpty() ? Token{{}, QString(c)} : Token{cls, {}});
+    }
+    QString rest;
+    for (qsizetype i = tokens.size() - 1; i >= 0; --i) {
+        const Token &t = tokens[i];
+        if (t.cls.isEmpty()) {
+            rest =
+                QStringLiteral("(?:") + QRegularExpression::escape(t.literal) + rest + QStringLiteral(")?");
+            continue;
+        }
+        // Runs of the same class read as "up to n".
+        qsizetype n = 1;
+        while (i - 1 >= 0 && tokens[i - 1].cls == t.cls) {
+            ++n;
+            --i;
+        }
+        rest = t.cls + QStringLiteral("{0,%1}").arg(n) + rest;
+    }
+    return rest;
+}
+
+bool TextField::maskAccepts(const QString &mask, const QString &text)
+{
+    if (mask.isEmpty())
+        return true;
+    const QRegularExpression re(QRegularExpression::anchoredPattern(maskPattern(mask)));
+    return re.match(text).hasMatch();
+}
+
+TextField::TextField(QWidget *parent) : QLineEdit(parent) {}
+
+void TextField::setMask(const QString &mask)
+{
+    m_mask = mask;
+    delete validator();
+    if (mask.isEmpty()) {
+        setValidator(nullptr);
+        return;
+    }
+    setValidator(new QRegularExpressionValidator(QRegularExpression(maskPattern(mask)), this));
+}
+
+int TextField::room() const
+{
+    if (m_limit <= 0)
+        return -1;
+    const qsizetype kept = text().size() - selectedText().size();
+    return int(std::max<qsizetype>(0, m_limit - kept));
+}
+
+void TextField::insertLimited(QString text)
+{
+    const int left = room();
+    if (left >= 0 && text.size() > left)
+        text.truncate(left);
+    if (text.isEmpty() && !hasSelectedText())
+        return;
+    insert(text);
+}
+
+void TextField::paste()
+{
+    if (isReadOnly())
+        return;
+    insertLimited(QGuiApplication::clipboard()->text());
+}
+
+void TextField::keyPressEvent(QKeyEvent *event)
+{
+    const QString key = event->text();
+    if (onKeyDown && !key.isEmpty() && onKeyDown(key.left(1))) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
+    const bool printable = !key.isEmpty() && key.at(0).isPrint();
+    if (printable && !isReadOnly() && room() >= 0 && key.size() > room()) {
+        event->accept(); // full: the key is refused
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const int left = room();
+    if (left >= 0 && event->commitString().size() > left) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(event->commitString().left(left), event->replacementStart(),
+                            event->replacementLength());
+        QLineEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The standard Paste bypasses the limit; route it through ours.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, &TextField::paste);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextField::dropEvent(QDropEvent *event)
+{
+    if (m_limit <= 0 || isReadOnly() || !event->mimeData()->hasText() || event->source() == this) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertLimited(event->mimeData()->text());
+    event->acceptProposedAction();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QLineEdit>
+#include <QString>
+#include <functional>
+
+// A one-line entry field with the two limits of the layouts:
+//
+//  - Mask: every "#" or "9" is a place for one digit, which may be left out
+//    ("####" takes up to four digits, "999.9" up to three digits, a point and
+//    one digit); "?" or "L" takes a letter, "A" or "a" a letter or digit, "&"
+//    or "C" any character; "\" takes the next character literally; any other
+//    character stands for itself. Typing or pasting what the mask rejects
+//    changes nothing.
+//  - LimitText: the most characters the user can type or paste (0: no limit).
+//    A paste is cut to the room left. Text set by code is never cut.
+//
+// KeyDown: a handler that gets each typed key as a one-character text and
+// returns true to swallow it. MouseDown, MouseEnter, MouseExit: EventHooks.
+// TextChange: textChanged (raised for typed and code-set text alike).
+class TextField final : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TextField(QWidget *parent = nullptr);
+
+    QString mask() const { return m_mask; }
+    void setMask(const QString &mask);
+    int limitText() const { return m_limit; }
+    void setLimitText(int limit) { m_limit = limit < 0 ? 0 : limit; }
+
+    std::function<bool(const QString &key)> onKeyDown;
+
+    // Whether `text` fits `mask` (an empty mask takes everything).
+    static bool maskAccepts(const QString &mask, const QString &text);
+    // The regular expression a mask stands for.
+    static QString maskPattern(const QString &mask);
+
+public slots:
+    // Pastes the clipboard's text, cut to the room that LimitText leaves.
+    void paste();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Characters that may still be inserted in place of the selection; -1 = no limit.
+    int room() const;
+    void insertLimited(QString text);
+
+    QString m_mask;
+    int m_limit = 0;
+};
