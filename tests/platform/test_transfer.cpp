@@ -111,7 +111,16 @@ TEST_P(TransferModes, JoinsChunkedBodyInOrder)
     EXPECT_TRUE(t.head.toLower().contains("\r\ntransfer-encoding: chunked\r\n"));
 }
 
-TEST_P(TransferModes, StalledServerHitsTheTimeOut)
+INSTANTIATE_TEST_SUITE_P(Transfer, TransferModes,
+                         testing::Values(Mode::Perform, Mode::PerformMT, Mode::AutoPlain, Mode::AutoThreaded),
+                         modeName);
+
+// The time-out needs no run through the automatic choice: it only picks one of these.
+class TransferBlockingModes : public TransferModes
+{
+};
+
+TEST_P(TransferBlockingModes, StalledServerHitsTheTimeOut)
 {
     FakeReply reply;
     reply.stall = true;
@@ -125,8 +134,7 @@ TEST_P(TransferModes, StalledServerHitsTheTimeOut)
     EXPECT_TRUE(t.output.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfer, TransferModes,
-                         testing::Values(Mode::Perform, Mode::PerformMT, Mode::AutoPlain, Mode::AutoThreaded),
+INSTANTIATE_TEST_SUITE_P(Transfer, TransferBlockingModes, testing::Values(Mode::Perform, Mode::PerformMT),
                          modeName);
 
 TEST(Transfer, EmptyBodyLeavesOutputEmptyAndFillsHead)
