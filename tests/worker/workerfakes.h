@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/clock.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+// A random source that records each draw's bounds and answers with a rule
+// (by default the lower bound).
+class FakeRandom final : public RandomSource
+{
+public:
+    using Rule = std::function<int(int low, int high)>;
+    explicit FakeRandom(Rule rule = [](int low, int) { return low; }) : m_rule(std::move(rule)) {}
+
+    int between(int low, int high) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_draws.emplace_back(low, high);
+        return m_rule(std::min(low, high), std::max(low, high));
+    }
+    double fraction() override { return 0.5; }
+
+    std::vector<std::pair<int, int>> draws() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_draws;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    Rule m_rule;
+    std::vector<std::pair<int, int>> m_draws;
+};
+
+// A clock whose time moves only by the sleeps made on it: each sleep adds its
+// length to the time, is recorded, and really lasts `realMs` (a long real
+// sleep lets a test cut it short with wake()).
+class FakeClock final : public Clock
+{
+public:
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2024, 5, 6), QTime(12, 0, 0)), int realMs = 1)
+        : m_now(std::move(start)), m_realMs(realMs)
+    {
+    }
+
+    QDateTime now() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_now;
+    }
+    int realSleepMs(int ms) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_sleeps.push_back(ms);
+        m_now = m_now.addMSecs(ms);
+        return std::min(ms, m_realMs);
+    }
+
+    void set(const QDateTime &t)
+    {
+        std::lock_guard lock(m_mutex);
+        m_now = t;
+    }
+    void setRealMs(int ms)
+    {
+        std::lock_guard lock(m_mutex);
+        m_realMs = ms;
+    }
+    std::vector<int> sleeps() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_sleeps;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QDateTime m_now;
+    int m_realMs;
+    std::vector<int> m_sleeps;
+};
