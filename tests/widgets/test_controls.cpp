@@ -1,0 +1,233 @@
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/eventhooks.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+#include "platform/widgets/timecontrol.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MaskCase
+{
+    const char *mask;
+    const char *text;
+    bool accepted;
+};
+
+class MaskTest : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+// Names of the table's cases for ctest.
+std::string maskCaseName(const ::testing::TestParamInfo<MaskCase> &info)
+{
+    std::string name = std::string(info.param.mask) + "_" + info.param.text;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name + (info.param.accepted ? "_ok" : "_refused") + std::to_string(info.index);
+}
+
+} // namespace
+
+TEST_P(MaskTest, Accepts)
+{
+    const MaskCase &c = GetParam();
+    EXPECT_EQ(TextField::maskAccepts(c.mask, c.text), c.accepted)
+        << TextField::maskPattern(c.mask).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MaskTest,
+                         ::testing::Values(MaskCase{"####", "", true}, MaskCase{"####", "1234", true},
+                                           MaskCase{"####", "12345", false}, MaskCase{"####", "12a", false},
+                                           MaskCase{"###", "-1", false}, MaskCase{"999.9", "123.4", true},
+                                           MaskCase{"999.9", "12.", true}, MaskCase{"999.9", ".5", true},
+                                           MaskCase{"999.9", "1234", false}, MaskCase{"999.9", "1.23", false},
+                                           MaskCase{"99.9", "1,5", false}, MaskCase{"", "anything", true}),
+                         maskCaseName);
+
+TEST(TextField, MaskRefusesTypedAndPastedInput)
+{
+    TextField field;
+    field.setMask("999.9");
+    field.show();
+    QTest::keyClicks(&field, "12a3.45");
+    EXPECT_EQ(field.text(), "123.4"); // "a" and the second decimal were refused
+
+    field.clear();
+    QApplication::clipboard()->setText("77x");
+    field.paste();
+    EXPECT_EQ(field.text(), ""); // the paste as a whole is refused
+    QApplication::clipboard()->setText("77");
+    QTest::keySequence(&field, QKeySequence::Paste);
+    EXPECT_EQ(field.text(), "77");
+}
+
+TEST(TextField, LimitTextCutsTypingAndPasteButNotCode)
+{
+    TextField field;
+    field.setLimitText(5);
+    field.show();
+    QTest::keyClicks(&field, "abcdefg");
+    EXPECT_EQ(field.text(), "abcde");
+
+    // A paste is cut to the room left, also in place of a selection.
+    field.setText("ab");
+    field.setCursorPosition(2);
+    QApplication::clipboard()->setText("123456");
+    QTest::keySequence(&field, QKeySequence::Paste);
+    EXPECT_EQ(field.text(), "ab123");
+    field.setSelection(0, 2);
+    field.paste();
+    EXPECT_EQ(field.text(), "12123");
+
+    // Code may set a longer text; the user still cannot add to it, but can delete.
+    field.setText("0123456789");
+    EXPECT_EQ(field.text(), "0123456789");
+    field.end(false);
+    QTest::keyClicks(&field, "x");
+    EXPECT_EQ(field.text(), "0123456789");
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), "012345678");
+}
+
+TEST(TextField, KeyDownHandlerCanSwallowKeys)
+{
+    TextField field;
+    field.show();
+    QStringList seen;
+    field.onKeyDown = [&](const QString &key) {
+        seen << key;
+        return key == "x";
+    };
+    QTest::keyClicks(&field, "axb");
+    EXPECT_EQ(field.text(), "ab");
+    EXPECT_EQ(seen, QStringList({"a", "x", "b"}));
+}
+
+TEST(TimeControl, ReadsAndWritesHoursAndMinutes)
+{
+    TimeControl time;
+    EXPECT_EQ(time.text(), "0:00");
+    time.setHours(8);
+    time.setMinutes(5);
+    EXPECT_EQ(time.text(), "8:05");
+    EXPECT_TRUE(time.setText("20:0"));
+    EXPECT_EQ(time.hours(), 20);
+    EXPECT_EQ(time.minutes(), 0);
+    EXPECT_EQ(time.text(), "20:00");
+    for (const char *bad : {"", "8", "8:0:0", "x:10", "24:00", "7:60"}) {
+        EXPECT_FALSE(time.setText(bad)) << bad;
+        EXPECT_EQ(time.text(), "20:00") << bad;
+    }
+    time.setHours(30);
+    time.setMinutes(-4);
+    EXPECT_EQ(time.text(), "23:00");
+    EXPECT_EQ(time.displayFormat(), "H:mm");
+}
+
+TEST(PictureButton, RaisesActionAndTakesNoFocus)
+{
+    PictureButton button("Search Now", "no-such-picture");
+    QSignalSpy action(&button, &PictureButton::Action);
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(action.count(), 1);
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(button.hasFocus());
+    EXPECT_TRUE(button.icon().isNull()); // works without its picture
+    EXPECT_EQ(button.caption(), "Search Now");
+}
+
+TEST(HelpIcon, SwapsPictureWhileHovered)
+{
+    Pictures::setResolver([](const QString &name) {
+        QPixmap p(32, 32);
+        p.fill(name == "help21" ? Qt::red : Qt::blue);
+        return p;
+    });
+    QWidget top;
+    top.resize(100, 100);
+    auto *icon = new HelpIcon(&top);
+    icon->setGeometry(10, 10, 32, 32);
+    int presses = 0;
+    EventHooks::onMouseDown(icon, [&](int x, int y, bool contextual) {
+        EXPECT_EQ(x, 5);
+        EXPECT_EQ(y, 6);
+        EXPECT_FALSE(contextual);
+        ++presses;
+        return false;
+    });
+    top.show();
+    EXPECT_EQ(icon->backdropName(), "help1");
+    QEnterEvent enter(QPointF(5, 5), QPointF(15, 15), QPointF(15, 15));
+    QApplication::sendEvent(icon, &enter);
+    EXPECT_EQ(icon->backdropName(), "help21");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(icon, &leave);
+    EXPECT_EQ(icon->backdropName(), "help1");
+    QTest::mouseClick(icon, Qt::LeftButton, {}, QPoint(5, 6));
+    EXPECT_EQ(presses, 1);
+    Pictures::setResolver({});
+}
+
+TEST(EventHooks, MouseDownReturningTrueSkipsTheControl)
+{
+    TextField field;
+    field.setText("abc");
+    field.show();
+    bool contextual = false;
+    EventHooks::onMouseDown(&field, [&](int, int, bool ctx) {
+        contextual = ctx;
+        return true;
+    });
+    field.setCursorPosition(3);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_EQ(field.cursorPosition(), 3); // the field never saw the press
+    QTest::mouseClick(&field, Qt::LeftButton, Qt::ControlModifier, QPoint(2, 5));
+    EXPECT_TRUE(contextual);
+}
+
+TEST(ProgressWheel, TurnsOnlyWhileShown)
+{
+    QWidget top;
+    auto *wheel = new ProgressWheel(&top);
+    wheel->hide();
+    top.show();
+    EXPECT_FALSE(wheel->spinning());
+    wheel->show();
+    EXPECT_TRUE(wheel->spinning());
+    EXPECT_EQ(wheel->focusPolicy(), Qt::NoFocus);
+    wheel->hide();
+    EXPECT_FALSE(wheel->spinning());
+}
+
+TEST(ListBox, PercentageColumnWidths)
+{
+    EXPECT_EQ(ListBox::computeColumnWidths("30%,10%,30%,30%", 4, 400), QList<int>({120, 40, 120, 120}));
+    EXPECT_EQ(ListBox::computeColumnWidths("50,*,*", 3, 250), QList<int>({50, 100, 100}));
+    EXPECT_EQ(ListBox::computeColumnWidths("", 2, 300), QList<int>({150, 150}));
+
+    ListBox list;
+    list.setColumnCount(4);
+    list.setColumnWidths("30%,10%,30%,30%");
+    list.resize(400, 200);
+    list.show();
+    EXPECT_EQ(list.columnWidth(0), list.viewport()->width() * 30 / 100);
+    list.addRow({"127.0.0.1", "8080", "", ""});
+    list.addRow({"10.0.0.1", "3128", "u", "p"});
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.cell(1, 2), "u");
+    EXPECT_EQ(list.listIndex(), -1);
+    list.setListIndex(1);
+    EXPECT_EQ(list.listIndex(), 1);
+}
