@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/app.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Plumora"));
-    window.resize(800, 530);
-    window.show();
-    return app.exec();
+    return runPlumora(argc, argv);
 }

@@ -1,0 +1,73 @@
+#include "app/app.h"
+
+#include "app/errorreport.h"
+#include "app/singleinstance.h"
+#include "mainwindow/frmmain.h"
+#include "platform/workerthread.h"
+#include "store/datafolder.h"
+
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+App::App(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool App::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QStringList stack = ErrorReport::currentStack();
+        if (QThread::currentThread() == thread())
+            ErrorReporter::instance().report(stack);
+        else
+            ErrorReporter::post(stack);
+    }
+    return false;
+}
+
+Startup startPlumora(SingleInstance &guard)
+{
+    Startup s;
+    // The guard comes first, before any window or database exists, so that a
+    // second instance touches nothing of the running one (its queue included).
+    // A data folder that cannot be made cannot be in use by another instance.
+    if (DataFolder::ensure() && !guard.tryLock()) {
+        s.exitCode = 0;
+        return s;
+    }
+    WorkerThread::setErrorReporter([](const QString &threadName, const QString &) {
+        QStringList stack{QStringLiteral("thread ") + threadName};
+        stack += ErrorReport::currentStack();
+        ErrorReporter::post(stack);
+    });
+    s.window = std::make_unique<frmmain>();
+    s.window->Event_Open();
+    if (!s.window->quitnow)
+        s.window->show();
+    return s;
+}
+
+int runPlumora(int argc, char **argv)
+{
+    App app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Plumora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
+    // The shutdown hides the main window and ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance guard(DataFolder::path());
+    Startup s = startPlumora(guard);
+    if (!s.window)
+        return s.exitCode;
+    const int rc = QApplication::exec();
+    if (!s.window->allWorkersEnded()) {
+        // A worker that did not stop cannot be destroyed safely: leave without
+        // running destructors (the shutdown already saved what it could).
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    return rc;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QApplication>
+
+#include <memory>
+
+class SingleInstance;
+class frmmain;
+
+// The application object: an error that an event handler lets through ends
+// in the error report (and the program quits) instead of ending the process
+// silently.
+class App final : public QApplication
+{
+    Q_OBJECT
+public:
+    App(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// What the start-up made: the main window, or the exit code of a process that
+// is not to run (a second instance).
+struct Startup
+{
+    std::unique_ptr<frmmain> window;
+    int exitCode = 0;
+};
+
+// The start-up before the event loop, in this order: the data folder, the
+// single-instance guard (a second instance returns exit code 0 having opened
+// no window and no database), the error reporter for worker threads, the main
+// window and its opening, then showing it (unless the data-folder start is
+// already quitting).
+Startup startPlumora(SingleInstance &guard);
+
+// main(): the application object, the start-up, the event loop.
+int runPlumora(int argc, char **argv);

@@ -1,0 +1,103 @@
+#include "app/errorreport.h"
+
+#include "app/appinfo.h"
+#include "app/frmerror.h"
+#include "mainwindow/frmmain.h"
+#include "store/activitylog.h"
+#include "store/module1.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+QString ErrorReport::buildText(const QString &osLine, int buildNumber, const QStringList &activity,
+                               const QStringList &stack)
+{
+    const QString eol = QStringLiteral("\n");
+    QString text = osLine + eol;
+    text += eol + QStringLiteral("Build# ") + QString::number(buildNumber) + eol;
+    text += eol + QStringLiteral("Activity:") + eol;
+    for (const QString &line : activity)
+        text += line + eol;
+    text += eol + QStringLiteral("Stack:") + eol;
+    for (const QString &line : stack)
+        text += line + eol;
+    return text;
+}
+
+QStringList ErrorReport::currentStack()
+{
+    void *frames[64];
+    const int n = backtrace(frames, 64);
+    QStringList out;
+    char **symbols = backtrace_symbols(frames, n);
+    if (!symbols)
+        return out;
+    for (int i = 0; i < n; ++i)
+        out.append(QString::fromLocal8Bit(symbols[i]));
+    std::free(symbols);
+    return out;
+}
+
+QString ErrorReport::osLine()
+{
+    return Module1::getos();
+}
+
+ErrorReporter &ErrorReporter::instance()
+{
+    static ErrorReporter *reporter = new ErrorReporter; // lives until the process ends
+    return *reporter;
+}
+
+void ErrorReporter::setShowModal(std::function<void(frmError &)> show)
+{
+    m_show = std::move(show);
+}
+
+void ErrorReporter::setQuit(std::function<void()> quit)
+{
+    m_quit = std::move(quit);
+}
+
+void ErrorReporter::post(const QStringList &stack)
+{
+    ErrorReporter &r = instance();
+    QMetaObject::invokeMethod(
+        &r, [stack] { instance().report(stack); }, Qt::QueuedConnection);
+}
+
+bool ErrorReporter::report(const QStringList &stack)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_reporting) {
+        // The open report already ends the program; a second window would only
+        // stack a second shutdown on the first.
+        std::fprintf(stderr, "Plumora: a further unhandled error while the error report is open\n");
+        return false;
+    }
+    m_reporting = true;
+    ++m_shown;
+    frmError &window = frmError::shared();
+    window.TextArea1->setPlainText(ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
+                                                          ActivityLog::instance().newest(20), stack));
+    if (m_show)
+        m_show(window);
+    else
+        window.exec();
+    if (m_quit) {
+        m_quit();
+    } else if (frmmain *w = frmmain::instance()) {
+        w->quitnow = true;
+        w->requestQuit();
+    } else {
+        QCoreApplication::exit(0);
+    }
+    m_reporting = false;
+    return false;
+}

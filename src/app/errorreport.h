@@ -1,0 +1,59 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class frmError;
+
+// The unhandled-error report: the text of frmError.TextArea1, and the
+// handler that shows it and then ends the program.
+namespace ErrorReport {
+// The report, line by line: the operating-system line; an empty line;
+// "Build# " and the number; an empty line; "Activity:"; the activity lines as
+// given (the caller passes the newest 20, newest first); an empty line;
+// "Stack:"; the stack lines; every line ended by a line end.
+QString buildText(const QString &osLine, int buildNumber, const QStringList &activity,
+                  const QStringList &stack);
+
+// The call stack of the calling thread, one frame per line.
+QStringList currentStack();
+
+// One line naming the operating system and its version (Module1::getos).
+QString osLine();
+} // namespace ErrorReport
+
+// Receives unhandled errors and runs the report: builds the text from the
+// program's activity log, shows the one shared frmError modally, then sets
+// quitnow and asks the main window to quit. A second error that arrives while
+// a report is open is not reported again (one report, one shutdown).
+//
+// Thread: report() on the GUI thread; post() from any thread (it queues the
+// report to the GUI thread in order).
+class ErrorReporter final : public QObject
+{
+    Q_OBJECT
+public:
+    static ErrorReporter &instance();
+
+    // App.Event_UnhandledException. Returns false (the error is not handled:
+    // the program quits). Returns false at once when a report is already open.
+    bool report(const QStringList &stack);
+    static void post(const QStringList &stack);
+
+    bool isReporting() const { return m_reporting; }
+    int reportsShown() const { return m_shown; }
+
+    // For tests: replace showing the window modally, and the quit that follows.
+    void setShowModal(std::function<void(frmError &)> show);
+    void setQuit(std::function<void()> quit);
+
+private:
+    ErrorReporter() = default;
+
+    bool m_reporting = false;
+    int m_shown = 0;
+    std::function<void(frmError &)> m_show;
+    std::function<void()> m_quit;
+};

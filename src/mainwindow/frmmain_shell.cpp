@@ -1,0 +1,305 @@
+// The main window's menu bar, toolbar, authorization timers and database
+// optimisation.
+#include "mainwindow/frmmain.h"
+
+#include "platform/endpoints.h"
+#include "platform/uibridge.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/stylegrid.h"
+#include "store/authhandoff.h"
+#include "store/datafolder.h"
+#include "store/dbmaintenance.h"
+#include "store/globalsettings.h"
+#include "text/catalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+// The platform's standard editing commands on the focused text control.
+template <typename F> void editFocused(F command)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *w = qobject_cast<QLineEdit *>(focus))
+        command(w);
+    else if (auto *w = qobject_cast<QPlainTextEdit *>(focus))
+        command(w);
+    else if (auto *w = qobject_cast<QTextEdit *>(focus))
+        command(w);
+}
+
+void deleteSelection()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *w = qobject_cast<QLineEdit *>(focus))
+        w->del();
+    else if (auto *w = qobject_cast<QPlainTextEdit *>(focus))
+        w->textCursor().removeSelectedText();
+    else if (auto *w = qobject_cast<QTextEdit *>(focus))
+        w->textCursor().removeSelectedText();
+}
+
+QIcon picture(const char *name)
+{
+    const QPixmap p = Pictures::get(QString::fromLatin1(name));
+    return p.isNull() ? QIcon() : QIcon(p);
+}
+
+// Stand-in for the authorization windows until they are built: names the
+// account and explains that it cannot be authorized here. Accepts no PIN, so
+// closing it turns the account off.
+class AuthStandIn final : public QDialog
+{
+public:
+    explicit AuthStandIn(const QString &login, QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("Authorization"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Sign into Twitter with account: ") + login, this));
+        layout->addWidget(new QLabel(QStringLiteral("Authorization is not available in this build."), this));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+};
+} // namespace
+
+void frmmain::buildMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+
+    QMenu *file = bar->addMenu(Text::get(u"Module1.File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    QAction *check = file->addAction(QStringLiteral("Check for Update"));
+    check->setObjectName(QStringLiteral("checkupdate"));
+    connect(check, &QAction::triggered, this, [this] { _checkupdate_Action(); });
+    QAction *quit = file->addAction(Text::get(u"Module1.Quit"));
+    quit->setObjectName(QStringLiteral("FileQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [this] { _FileQuit_Action(); });
+
+    QMenu *edit = bar->addMenu(Text::get(u"Module1.Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    const auto item = [edit](const char *name, QStringView key, QKeySequence shortcut, auto action) {
+        QAction *a = edit->addAction(Text::get(key));
+        a->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        QObject::connect(a, &QAction::triggered, edit, action);
+        return a;
+    };
+    item("EditUndo", u"Module1.Undo", QKeySequence::Undo, [] { editFocused([](auto *w) { w->undo(); }); });
+    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
+    item("EditCut", u"Module1.Cut", QKeySequence::Cut, [] { editFocused([](auto *w) { w->cut(); }); });
+    item("EditCopy", u"Module1.Copy", QKeySequence::Copy, [] { editFocused([](auto *w) { w->copy(); }); });
+    item("EditPaste", u"Module1.Paste", QKeySequence::Paste,
+         [] { editFocused([](auto *w) { w->paste(); }); });
+    item("EditClear", u"App.kEditClear", QKeySequence(), [] { deleteSelection(); });
+    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
+    item("EditSelectAll", u"Module1.Select_All", QKeySequence::SelectAll,
+         [] { editFocused([](auto *w) { w->selectAll(); }); });
+}
+
+void frmmain::buildToolbar()
+{
+    Toolbar11 = new QToolBar(this);
+    Toolbar11->setObjectName(QStringLiteral("Toolbar11"));
+    Toolbar11->setMovable(false);
+    Toolbar11->setFloatable(false);
+    Toolbar11->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar11->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar11);
+
+    struct Item
+    {
+        const char *name;
+        const char *key;     // catalogue key, or nullptr for a fixed caption
+        const char *caption; // fixed caption
+        const char *icon;    // nullptr: separator
+    };
+    static const Item items[] = {
+        {"overview", "Module1.Overview", nullptr, "detailsicon"},
+        {"switch", "Module1.Open_User", nullptr, "switchusers"},
+        {"ToolItem2", nullptr, nullptr, nullptr},
+        {"manage", "Module1.Manage_Users", nullptr, "manageusers"},
+        {"settings", "Module1.Settings1", nullptr, "SystemControlPanelicon"},
+        {"ToolItem5", nullptr, nullptr, nullptr},
+        {"status", "Module1.Activity", nullptr, "activity"},
+        {"ToolItem3", nullptr, nullptr, nullptr},
+        {"tools", nullptr, "Pro Tools", "servicesnew"},
+        {"ToolItem1", nullptr, nullptr, nullptr},
+        {"support", nullptr, "Support", "support1"},
+        {"help", "Module1.Help1", nullptr, "SymbolsHelpicon"},
+    };
+    for (const Item &it : items) {
+        QAction *a = nullptr;
+        if (!it.icon) {
+            a = Toolbar11->addSeparator();
+            a->setText(QStringLiteral("Untitled"));
+        } else {
+            const QString caption =
+                it.key ? Text::get(QString::fromLatin1(it.key)) : QString::fromLatin1(it.caption);
+            a = Toolbar11->addAction(picture(it.icon), caption);
+        }
+        a->setObjectName(QString::fromLatin1(it.name));
+    }
+    connect(Toolbar11, &QToolBar::actionTriggered, this, &frmmain::Toolbar11_Action);
+}
+
+void frmmain::Toolbar11_Action(QAction *item)
+{
+    if (PagePanel1->currentIndex() == AccountView)
+        saveUserSettings();
+    const QString name = item->objectName();
+    if (name == QLatin1String("overview")) {
+        PagePanel1->setCurrentIndex(Overview);
+    } else if (name == QLatin1String("status")) {
+        PagePanel1->setCurrentIndex(ActivityLog);
+    } else if (name == QLatin1String("manage")) {
+        PagePanel1->setCurrentIndex(ManageUsers);
+    } else if (name == QLatin1String("settings")) {
+        PagePanel1->setCurrentIndex(Settings);
+    } else if (name == QLatin1String("tools")) {
+        PagePanel1->setCurrentIndex(Tools);
+    } else if (name == QLatin1String("switch")) {
+        QMenu menu(this);
+        for (int row = 1; row <= StyleGrid1->Rows(); ++row)
+            menu.addAction(StyleGrid1->CellText(1, row).trimmed())->setData(row);
+        if (QAction *chosen = menu.exec(QCursor::pos())) {
+            StyleGrid1->SelectRow(chosen->data().toInt());
+            loadUserSettings();
+        }
+    } else if (name == QLatin1String("help")) {
+        QDesktopServices::openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/tutorials")));
+    } else if (name == QLatin1String("support")) {
+        QDesktopServices::openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/support")));
+    }
+}
+
+void frmmain::saveUserSettings()
+{
+    // SEAM: writes the open account's pages into its settings once the
+    // account pages exist.
+}
+
+void frmmain::loadUserSettings()
+{
+    // SEAM: opens the chosen account in the account view once it exists.
+}
+
+void frmmain::enabletoolbar(bool enabled)
+{
+    for (QAction *a : Toolbar11->actions())
+        a->setEnabled(enabled);
+}
+
+bool frmmain::_FileQuit_Action()
+{
+    requestQuit();
+    return true;
+}
+
+bool frmmain::_checkupdate_Action()
+{
+    const bool newer = m_updateCheck ? m_updateCheck() : false;
+    if (!newer)
+        tell(QStringLiteral("You have the latest version of Plumora."));
+    return true;
+}
+
+// ---------------------------------------------------------------- authorization
+
+void frmmain::authtimer_Action()
+{
+    const std::shared_ptr<AuthTarget> account = AuthHandOff::authuser();
+    if (!account)
+        return;
+    // The setting's live value decides, also when it changed after the timer started.
+    const bool embedded = GlobalSettings::instance().embededbrowser();
+    QDialog *window = m_authWindowFactory ? m_authWindowFactory(embedded, account) : nullptr;
+    if (!window) {
+        window = new AuthStandIn(account->login(), this);
+        // Closing without an accepted PIN turns the account off and ends the
+        // authorization, as the real windows do.
+        connect(window, &QDialog::finished, this, [account] {
+            account->DisableAcct();
+            AuthHandOff::oauthinprogress() = false;
+        });
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+}
+
+void frmmain::authlogintimer_Action()
+{
+    // The worker is flagged and woken; it logs in on its own thread. Nothing
+    // here waits for it.
+    if (const std::shared_ptr<AuthTarget> account = AuthHandOff::authuser())
+        account->requestLogin();
+}
+
+// ---------------------------------------------------------------- optimisation
+
+void frmmain::PictureButton43_Action()
+{
+    if (m_optimizing)
+        return; // one optimisation at a time
+    if (StyleGrid3->SelectedRows().size() != 1) {
+        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
+        return;
+    }
+    const QString login = StyleGrid3->CellText(1, StyleGrid3->FirstSelectedRow());
+    if (!ask(QStringLiteral("Optimize user database?"),
+             QStringLiteral("Are you sure you want to optimize the settings database for user: ") + login +
+                 QStringLiteral(" ?\n\nThis will clean the database file structure and restore free space.")))
+        return;
+
+    const QString file = GlobalDb::isValidLogin(login)
+                             ? DataFolder::filePath(login.toLower() + QStringLiteral(".pl3"))
+                             : QString();
+    if (file.isEmpty()) {
+        tell(QStringLiteral("Not a valid account: ") + login);
+        return;
+    }
+    const QByteArray key = DataFolder::encryptionKey();
+    m_optimizing = true;
+    PictureButton43->setEnabled(false);
+    if (m_optimizer.joinable())
+        m_optimizer.join();
+    m_optimizerDone = false;
+    const QPointer<QObject> self(this);
+    m_optimizer = std::thread([this, self, file, key, login] {
+        const DbStatus result = vacuumDatabase(file, key);
+        m_optimizerDone = true;
+        UiBridge::post(self, [this, login, result] { optimizeFinished(login, result); });
+    });
+}
+
+void frmmain::optimizeFinished(const QString &login, const DbStatus &result)
+{
+    m_optimizing = false;
+    PictureButton43->setEnabled(true);
+    if (m_optimizer.joinable())
+        m_optimizer.join();
+    if (result)
+        tell(QStringLiteral("Database has been optimized."));
+    else
+        tell(QStringLiteral("The database of ") + login + QStringLiteral(" could not be optimized: ") +
+             result.error().message());
+}
