@@ -41,7 +41,8 @@ QStyleOptionSlider NavrailScrollBar::option() const
 {
     QStyleOptionSlider opt;
     opt.initFrom(m_owner);
-    opt.rect = m_rect;
+    // The style lays a scroll bar out from its own origin.
+    opt.rect = QRect(QPoint(0, 0), m_rect.size());
     opt.orientation = Qt::Vertical;
     opt.state = m_enabled ? QStyle::State_Enabled : QStyle::State_None;
     opt.subControls = QStyle::SC_All;
@@ -62,7 +63,8 @@ QStyle::SubControl NavrailScrollBar::partAt(const QPoint &point) const
     if (!m_rect.contains(point))
         return QStyle::SC_None;
     const QStyleOptionSlider opt = option();
-    return m_owner->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, point, m_owner);
+    return m_owner->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, point - m_rect.topLeft(),
+                                                   m_owner);
 }
 
 void NavrailScrollBar::Draw(QPainter &painter) const
@@ -70,7 +72,10 @@ void NavrailScrollBar::Draw(QPainter &painter) const
     if (!m_visible)
         return;
     const QStyleOptionSlider opt = option();
+    painter.save();
+    painter.translate(m_rect.topLeft());
     m_owner->style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, m_owner);
+    painter.restore();
 }
 
 bool NavrailScrollBar::HandleMouseDown(const QPoint &point)
