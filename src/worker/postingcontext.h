@@ -1,0 +1,118 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AccountSettings;
+class Database;
+class DbError;
+class MyCURL;
+
+// Builds one request of the account to the service: method ("GET" or "POST"),
+// the complete endpoint URL without query, and the parameter text (values
+// already encoded). Returns the configured transfer, not yet performed. The
+// account worker binds this to its signing (GetTwitterCURL); tests may bind an
+// unsigned builder.
+using RequestBuilder = std::function<std::unique_ptr<MyCURL>(const QString &method, const QString &url,
+                                                             const QString &parameterText)>;
+
+// What the posting and message actions need of their account worker. The
+// worker fills one for each call (or keeps one); every member but `login` and
+// `request` is optional where the action does not use it.
+//
+// Thread: the actions run on the thread of their caller (the account worker's
+// own thread for the jobs). `userDB` must be a connection of that thread; the
+// hooks are called on that thread and must be safe to call from it (post to
+// the GUI thread through UiBridge).
+struct PostingContext
+{
+    // The account's login: the source of every activity-log line.
+    QString login;
+    // The account's database connection (jobs only; DoTweet and DoReTweet do
+    // not touch the database).
+    Database *userDB = nullptr;
+    // The account's settings store (cache and table).
+    AccountSettings *settings = nullptr;
+    // Builds the account's signed requests.
+    RequestBuilder request;
+
+    // The raw reply body of every service request (frmmain.TextArea1).
+    std::function<void(const QByteArray &body)> rawReply;
+    // The transfer result code of every performed service request (gOAuthStatus).
+    std::function<void(int result)> setOAuthStatus;
+    // A post or retweet was accepted: the account's `updates` count rises by one.
+    std::function<void()> postAccepted;
+    // The account's status cell and whole overview row (updatestatus, updateoverview).
+    std::function<void(const QString &text)> updatestatus;
+    std::function<void(const QString &text)> updateoverview;
+    // The Re-Tweets and RSS Feed pages show new `last` times; the worker
+    // refreshes them when this account is the window's current one.
+    std::function<void()> autoretweetChanged;
+    std::function<void()> autorssChanged;
+    // The worker's interruptible sleep: ends early on a wake, returns false
+    // when the worker is being stopped. Without it pauses are skipped.
+    std::function<bool(int ms)> sleepMs;
+    // A whole number from lo to hi inclusive (pauses). Default: the global
+    // random generator.
+    std::function<int(int lo, int hi)> random;
+    // The local date and time now. Default: the system clock.
+    std::function<QDateTime()> now;
+
+    // The helpers below use the members above with their defaults.
+    QDateTime currentTime() const;
+    // The local date and time now as SQL date-time text (YYYY-MM-DD HH:MM:SS).
+    QString stamp() const;
+    int randomBetween(int lo, int hi) const;
+    // Writes one activity-log line with the account's login as source.
+    void log(const QString &message) const;
+};
+
+namespace Posting {
+
+// A date and time as SQL date-time text, the form every date of the account
+// database has and that the daily counts compare with.
+QString sqlDateTime(const QDateTime &at);
+
+// One performed request of the account as the actions read it.
+struct ServiceReply
+{
+    int result = 0; // libcurl's result code (0: the transfer completed)
+    int code = 0;   // the HTTP status; 0 when no reply came
+    QByteArray body;
+
+    // The service's error message: the text after the first "message":" up
+    // to the next double quote, JSON escapes resolved; "none" when absent.
+    QString serviceMessage() const;
+};
+
+// Builds the request with the context's builder, performs it (the threaded
+// perform when the `multithread` setting is on), reports the result code and
+// the body through the context's hooks and returns the reply.
+ServiceReply performRequest(const PostingContext &ctx, const QString &method, const QString &url,
+                            const QString &parameterText);
+
+// The outcome of a post or retweet as the activity log shows it: `prefix`
+// alone for a 200 reply (which also calls postAccepted), else prefix +
+// " FAILED - " + "Twitter Over Capacity" (503) or the service's message.
+// True only for 200.
+bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const QString &prefix);
+
+// The service's API address of `path` ("/1.1/statuses/update.json").
+QString apiUrl(const QString &path);
+
+// Inserts one `senttweets` row with the given text, type and stamp.
+bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,
+                     DbError *error = nullptr);
+
+// The number a text begins with (blanks around it ignored): an optional sign,
+// digits and a fraction; 0 for a text that does not begin with a number.
+double leadingNumber(const QString &text);
+
+// True when the text is one or more ASCII digits.
+bool isAllDigits(const QString &text);
+
+} // namespace Posting
