@@ -60,7 +60,8 @@ QStyleOptionSlider NavrailScrollBar::option() const
 
 QStyle::SubControl NavrailScrollBar::partAt(const QPoint &point) const
 {
-    if (!m_rect.contains(point))
+    // A disabled bar, like the theme's, takes no presses.
+    if (!m_enabled || !m_rect.contains(point))
         return QStyle::SC_None;
     const QStyleOptionSlider opt = option();
     return m_owner->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, point - m_rect.topLeft(),

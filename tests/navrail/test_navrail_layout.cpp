@@ -29,11 +29,11 @@ struct NodeCase
     int minimum;    // the picture's height, or what no picture reserves
 };
 
-class NodeMeasureTest : public NavrailFixture, public ::testing::WithParamInterface<NodeCase>
+class NavrailNodeMeasureTest : public NavrailFixture, public ::testing::WithParamInterface<NodeCase>
 {
 };
 
-TEST_P(NodeMeasureTest, HeightIsWrappedTextOrPictureWhicheverIsTaller)
+TEST_P(NavrailNodeMeasureTest, HeightIsWrappedTextOrPictureWhicheverIsTaller)
 {
     const NodeCase &c = GetParam();
     auto category = factory->CreateCategory(QStringLiteral("Cat"), true);
@@ -55,7 +55,7 @@ TEST_P(NodeMeasureTest, HeightIsWrappedTextOrPictureWhicheverIsTaller)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Nodes, NodeMeasureTest,
+    NavrailNodes, NavrailNodeMeasureTest,
     ::testing::Values(NodeCase{"NoPictureShortText", {}, -1, QStringLiteral("Settings"), 57, 16},
                       NodeCase{"NoPictureWrappedText", {}, -1, longText, 57, 16},
                       NodeCase{"PictureTallerThanText", {20, 24}, -1, QStringLiteral("Tweets"), 61, 24},
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeCase{"CaptionNodeWrappedText", {}, 2, longText, 41, 0}),
     [](const auto &info) { return info.param.name; });
 
-using LayoutTest = NavrailFixture;
+using NavrailLayoutTest = NavrailFixture;
 
-TEST_F(LayoutTest, CategoryHeightsCollapsedEmptyAndExpanded)
+TEST_F(NavrailLayoutTest, CategoryHeightsCollapsedEmptyAndExpanded)
 {
     auto collapsed = addCategory(QStringLiteral("Collapsed"), false, {longText, longText});
     auto empty = addCategory(QStringLiteral("Empty"), true, {});
@@ -91,14 +91,14 @@ TEST_F(LayoutTest, CategoryHeightsCollapsedEmptyAndExpanded)
     EXPECT_EQ(collapsed->Height(), 25 + 2 * (collapsed->Nodes()->GetAt(0)->Height() + 3));
 }
 
-TEST_F(LayoutTest, NoCategoriesIsBackgroundOnly)
+TEST_F(NavrailLayoutTest, NoCategoriesIsBackgroundOnly)
 {
     showAndPaint();
     EXPECT_EQ(control->ContentHeight(), 7);
     EXPECT_FALSE(control->ScrollBarNeeded());
 }
 
-TEST_F(LayoutTest, NothingIsMeasuredBeforeTheFirstPaint)
+TEST_F(NavrailLayoutTest, NothingIsMeasuredBeforeTheFirstPaint)
 {
     addCategory(QStringLiteral("Cat"), true, {QStringLiteral("A")});
     control->Refresh();
@@ -116,11 +116,11 @@ struct ScrollCase
     bool needed;
 };
 
-class ScrollDecisionTest : public NavrailFixture, public ::testing::WithParamInterface<ScrollCase>
+class NavrailScrollDecisionTest : public NavrailFixture, public ::testing::WithParamInterface<ScrollCase>
 {
 };
 
-TEST_P(ScrollDecisionTest, ScrollBarExactlyWhenContentIsTallerThanTheControl)
+TEST_P(NavrailScrollDecisionTest, ScrollBarExactlyWhenContentIsTallerThanTheControl)
 {
     const ScrollCase &c = GetParam();
     for (int i = 0; i < c.categories; ++i)
@@ -133,7 +133,7 @@ TEST_P(ScrollDecisionTest, ScrollBarExactlyWhenContentIsTallerThanTheControl)
     EXPECT_EQ(control->ScrollPosition(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, ScrollDecisionTest,
+INSTANTIATE_TEST_SUITE_P(NavrailHeights, NavrailScrollDecisionTest,
                          ::testing::Values(ScrollCase{"ContentShorter", 3, 101, false},
                                            ScrollCase{"ContentExactlyAsTall", 3, 100, false},
                                            ScrollCase{"ContentOnePixelTaller", 3, 99, true},
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScrollDecisionTest,
                                            ScrollCase{"Empty", 0, 7, false}),
                          [](const auto &info) { return info.param.name; });
 
-TEST_F(LayoutTest, ScrollBarNarrowsTheContentAndTextIsWrappedAgain)
+TEST_F(NavrailLayoutTest, ScrollBarNarrowsTheContentAndTextIsWrappedAgain)
 {
     auto category = addCategory(QStringLiteral("Wrapped"), true, {longText, longText, longText});
     widget->resize(171, 60);
@@ -159,7 +159,7 @@ TEST_F(LayoutTest, ScrollBarNarrowsTheContentAndTextIsWrappedAgain)
     EXPECT_EQ(control->ContentWidth(), 171);
 }
 
-TEST_F(LayoutTest, AppendingThroughTheLiveListShowsAfterTheNextRedraw)
+TEST_F(NavrailLayoutTest, AppendingThroughTheLiveListShowsAfterTheNextRedraw)
 {
     showAndPaint();
     control->Categories()->Append(factory->CreateCategory(QStringLiteral("Late"), false));

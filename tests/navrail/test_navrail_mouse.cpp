@@ -106,11 +106,11 @@ struct ClickCase
     bool accountExpandedAfter;
 };
 
-class ClickTest : public MouseFixture, public ::testing::WithParamInterface<ClickCase>
+class NavrailClickTest : public MouseFixture, public ::testing::WithParamInterface<ClickCase>
 {
 };
 
-TEST_P(ClickTest, RaisesTheEventsInOrder)
+TEST_P(NavrailClickTest, RaisesTheEventsInOrder)
 {
     const ClickCase &c = GetParam();
     const QPoint press = point(c.press);
@@ -134,7 +134,7 @@ const QStringList nodeClick = {QStringLiteral("MouseDown @"), QStringLiteral("No
 const QStringList body = {QStringLiteral("MouseDown @"), QStringLiteral("BodyMouseDown @")};
 
 INSTANTIATE_TEST_SUITE_P(
-    Presses, ClickTest,
+    NavrailPresses, NavrailClickTest,
     ::testing::Values(
         ClickCase{"NodeClick", Target::Settings, Target::Settings, nodeClick, true},
         ClickCase{"NodeReleasedOnAnotherNode",
@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"OutsideEveryCategoryIsBody", Target::Body, Target::Body, body, true}),
     [](const auto &info) { return info.param.name; });
 
-using MouseTest = MouseFixture;
+using NavrailMouseTest = MouseFixture;
 
-TEST_F(MouseTest, HoverEventsComeNodeFirstThenCategory)
+TEST_F(NavrailMouseTest, HoverEventsComeNodeFirstThenCategory)
 {
     moveTo(Target::Header);
     EXPECT_EQ(recorder.take(), QStringList{QStringLiteral("CategoryMouseEnter Account")});
@@ -211,7 +211,7 @@ TEST_F(MouseTest, HoverEventsComeNodeFirstThenCategory)
               (QStringList{QStringLiteral("CategoryMouseExit Account"), QStringLiteral("MouseExit")}));
 }
 
-TEST_F(MouseTest, CancelledMouseDownStopsThePress)
+TEST_F(NavrailMouseTest, CancelledMouseDownStopsThePress)
 {
     recorder.cancelOnMouseDown = true;
     recorder.mouseDownResult = true;
@@ -229,7 +229,7 @@ TEST_F(MouseTest, CancelledMouseDownStopsThePress)
     EXPECT_FALSE(control->CancelEventAction());
 }
 
-TEST_F(MouseTest, CancelledCategoryMouseDownKeepsTheCategory)
+TEST_F(NavrailMouseTest, CancelledCategoryMouseDownKeepsTheCategory)
 {
     recorder.cancelOnCategoryMouseDown = true;
     const QPoint p = point(Target::Header);
@@ -241,7 +241,7 @@ TEST_F(MouseTest, CancelledCategoryMouseDownKeepsTheCategory)
     EXPECT_TRUE(account->Expanded());
 }
 
-TEST_F(MouseTest, HeaderPressDraggedOutAndBackStillToggles)
+TEST_F(NavrailMouseTest, HeaderPressDraggedOutAndBackStillToggles)
 {
     const QPoint p = point(Target::Header);
     QTest::mouseMove(widget, p);
@@ -260,7 +260,7 @@ TEST_F(MouseTest, HeaderPressDraggedOutAndBackStillToggles)
     EXPECT_TRUE(tweets->Expanded());
 }
 
-TEST_F(MouseTest, ButtonOnlyHeaderReactsToTheButtonBoxAlone)
+TEST_F(NavrailMouseTest, ButtonOnlyHeaderReactsToTheButtonBoxAlone)
 {
     control->setOS9HeaderHitTest(1);
     const QPoint band = point(Target::Header);
@@ -278,7 +278,7 @@ TEST_F(MouseTest, ButtonOnlyHeaderReactsToTheButtonBoxAlone)
     EXPECT_FALSE(account->Expanded());
 }
 
-TEST_F(MouseTest, DisabledControlStillDeliversClicks)
+TEST_F(NavrailMouseTest, DisabledControlStillDeliversClicks)
 {
     widget->setEnabled(false);
     const QPoint p = point(Target::Settings);
@@ -288,7 +288,7 @@ TEST_F(MouseTest, DisabledControlStillDeliversClicks)
     EXPECT_EQ(recorder.take().last(), QStringLiteral("NodeMouseUp Settings"));
 }
 
-TEST_F(MouseTest, HandlerMayRemoveTheClickedNode)
+TEST_F(NavrailMouseTest, HandlerMayRemoveTheClickedNode)
 {
     recorder.onNodeMouseUp = [this] { account->Nodes()->Remove(0); };
     const QPoint p = point(Target::Settings);

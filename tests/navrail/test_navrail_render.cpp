@@ -50,9 +50,9 @@ double differingShare(const QImage &a, const QImage &b, int threshold)
     return double(differing) / (double(x.width()) * x.height());
 }
 
-using RenderTest = NavrailFixture;
+using NavrailRenderTest = NavrailFixture;
 
-TEST_F(RenderTest, MatchesTheReferencePicture)
+TEST_F(NavrailRenderTest, MatchesTheReferencePicture)
 {
     const QPixmap on = switchIcon(QColor(0x3CB043));
     const QPixmap off = switchIcon(QColor(0xD03030));
