@@ -1,12 +1,10 @@
 #include "navrail/navrailcategoryimpl.h"
 
+#include "navrail/navrailgeometry.h"
 #include "navrail/navrailnodeimpl.h"
 
 namespace {
-constexpr int collapsedHeight = 23;
-constexpr int firstNodeOffset = 25;
-constexpr int nodeGap = 3;
-constexpr int nodeIndent = 25;
+using namespace NavrailGeometry;
 } // namespace
 
 NavrailCategoryImpl::NavrailCategoryImpl(const QString &text, bool isExpanded, const QVariant &itemData)
@@ -31,7 +29,7 @@ int NavrailCategoryImpl::recalculateDimensions(const NavrailText &text, int w)
         return m_height;
     }
     const auto list = nodes();
-    int height = list.empty() ? collapsedHeight : firstNodeOffset;
+    int height = list.empty() ? collapsedHeight : firstNodeTop;
     for (const auto &[node, impl] : list)
         height += impl->recalculateDimensions(text, nodeIndent, w) + nodeGap;
     m_height = height;

@@ -1,6 +1,7 @@
 #include "navrail/navrailcontrol.h"
 
 #include "navrail/navrailcategoryimpl.h"
+#include "navrail/navrailgeometry.h"
 #include "navrail/navrailnodeimpl.h"
 #include "navrail/navrailscrollbar.h"
 
@@ -10,9 +11,7 @@
 #include <QResizeEvent>
 
 namespace {
-constexpr int scrollBarWidth = 16;
-constexpr int arrowStep = 20;
-const QColor defaultBackColor(0xE5E5E5);
+using namespace NavrailGeometry;
 const QColor defaultWinBackColor(0x677ED9);
 } // namespace
 
@@ -108,9 +107,6 @@ bool NavrailControl::event(QEvent *event)
     case QEvent::MouseButtonRelease:
         mouseReleaseEvent(static_cast<QMouseEvent *>(event));
         return true;
-    case QEvent::Leave:
-        leaveEvent(event);
-        return true;
     default:
         return QWidget::event(event);
     }
@@ -119,8 +115,10 @@ bool NavrailControl::event(QEvent *event)
 void NavrailControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!m_scrollBar)
+    if (!m_scrollBar) {
+        m_contentWidth = width();
         return;
+    }
     const int overflow = m_contentHeight - height();
     if (m_scrollPosition > overflow) {
         m_scrollBar->SetValue(overflow);

@@ -1,6 +1,7 @@
 // Hit testing, presses, hover and the events of the side-panel control.
 #include "navrail/navrailcategoryimpl.h"
 #include "navrail/navrailcontrol.h"
+#include "navrail/navrailgeometry.h"
 #include "navrail/navrailnodeimpl.h"
 #include "navrail/navrailplatform.h"
 #include "navrail/navrailscrollbar.h"
@@ -10,13 +11,7 @@
 #include <utility>
 
 namespace {
-constexpr int firstCategoryTop = 10;
-constexpr int categoryGap = 8;
-constexpr int frameInset = 10;
-constexpr int headerBandBottom = 22;
-constexpr int firstNodeTop = 25;
-constexpr int nodeGap = 3;
-constexpr int nodeIndent = 25;
+using namespace NavrailGeometry;
 constexpr int wheelNotch = 120;
 
 NavrailNodeImpl *nodeImpl(const std::shared_ptr<NavrailNode> &node)

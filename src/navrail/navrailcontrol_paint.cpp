@@ -1,6 +1,7 @@
 // Layout and drawing of the side-panel control.
 #include "navrail/navrailcategoryimpl.h"
 #include "navrail/navrailcontrol.h"
+#include "navrail/navrailgeometry.h"
 #include "navrail/navrailnodeimpl.h"
 #include "navrail/navrailplatform.h"
 #include "navrail/navrailscrollbar.h"
@@ -11,17 +12,7 @@
 #include <QStyleOptionFrame>
 
 namespace {
-constexpr int scrollBarWidth = 16;
-constexpr int firstCategoryTop = 10;
-constexpr int categoryGap = 8;
-constexpr int contentBaseHeight = 7;
-constexpr int frameInset = 10;
-constexpr int titleX = 23;
-constexpr int titleBaseline = 18;
-constexpr int firstNodeTop = 22;
-constexpr int nodeGap = 3;
-constexpr int nodeIndent = 25;
-const QColor defaultBackColor(0xE5E5E5);
+using namespace NavrailGeometry;
 const QColor pressedCircleColor(0x737373);
 const QColor hoverCircleColor(0x999999);
 const QColor hoverArrowColor(0xFFFFFF);
@@ -109,8 +100,8 @@ void NavrailControl::paintEvent(QPaintEvent *)
 QColor NavrailControl::backColor() const
 {
     if (navrailRunsOnOSX())
-        return m_osxBackColorStyle != 0 ? m_osxBackColor : defaultBackColor;
-    return m_os9BackColorStyle != 0 ? m_os9BackColor : defaultBackColor;
+        return m_osxBackColorStyle != 0 ? m_osxBackColor : QColor(defaultBackColor);
+    return m_os9BackColorStyle != 0 ? m_os9BackColor : QColor(defaultBackColor);
 }
 
 void NavrailControl::draw(QPainter &painter)
@@ -154,7 +145,7 @@ int NavrailControl::drawCategory(QPainter &painter, const NavrailText &text, Nav
     painter.setFont(text.font());
 
     if (category.Expanded()) {
-        int nodeY = y + firstNodeTop;
+        int nodeY = y + firstNodeDrawTop;
         for (const auto &[node, impl] : category.nodes()) {
             impl->draw(painter, text, nodeIndent, nodeY, w, m_inactiveTextColor);
             nodeY += impl->Height() + nodeGap;

@@ -1,12 +1,13 @@
 #include "navrail/navrailscrollbar.h"
 
+#include "navrail/navrailgeometry.h"
+
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-constexpr int arrowStepPixels = 20;
 
 bool isArrow(QStyle::SubControl part)
 {
@@ -54,7 +55,7 @@ QStyleOptionSlider NavrailScrollBar::option() const
     opt.sliderPosition = std::clamp(m_value, opt.minimum, opt.maximum);
     opt.sliderValue = opt.sliderPosition;
     opt.pageStep = std::max(m_page, 1);
-    opt.singleStep = arrowStepPixels;
+    opt.singleStep = NavrailGeometry::arrowStep;
     return opt;
 }
 

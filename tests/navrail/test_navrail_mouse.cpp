@@ -286,6 +286,9 @@ TEST_F(NavrailMouseTest, DisabledControlStillDeliversClicks)
     EXPECT_EQ(recorder.take(), QStringList{QStringLiteral("NodeMouseEnter Settings")});
     QTest::mouseClick(widget, Qt::LeftButton, {}, p);
     EXPECT_EQ(recorder.take().last(), QStringLiteral("NodeMouseUp Settings"));
+    moveTo(Target::Outside);
+    EXPECT_EQ(recorder.take(),
+              (QStringList{QStringLiteral("NodeMouseExit Settings"), QStringLiteral("MouseExit")}));
 }
 
 TEST_F(NavrailMouseTest, HandlerMayRemoveTheClickedNode)
