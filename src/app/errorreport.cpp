@@ -51,7 +51,14 @@ QString ErrorReport::osLine()
 
 ErrorReporter &ErrorReporter::instance()
 {
-    static ErrorReporter *reporter = new ErrorReporter; // lives until the process ends
+    // Lives until the process ends. The first use may come from a worker
+    // thread: the reporter belongs to the GUI thread all the same.
+    static ErrorReporter *reporter = [] {
+        auto *r = new ErrorReporter;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            r->moveToThread(app->thread());
+        return r;
+    }();
     return *reporter;
 }
 

@@ -96,6 +96,7 @@ frmmain::~frmmain()
     AuthHandOff::setTimerStarters({}, {});
     if (m_optimizer.joinable())
         m_optimizer.join();
+    delete m_closing;
     // Workers are stopped before the objects they use go.
     for (const AccountWorker &a : std::as_const(m_userThreads))
         if (a.worker)
@@ -258,7 +259,7 @@ void frmmain::Event_Open()
     //    handling; the opening goes on meanwhile.
     if (KeyState::isHeld(Qt::Key_D)) {
         DataFolder::ensure();
-        QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::path()));
+        openUrl(QUrl::fromLocalFile(DataFolder::path()));
         hide();
         quitnow = true;
         requestQuit();
@@ -464,6 +465,14 @@ bool frmmain::ask(const QString &title, const QString &text)
         return m_messages.ask(title, text);
     return QMessageBox::question(isVisible() ? this : nullptr, title, text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void frmmain::openUrl(const QUrl &url)
+{
+    if (m_openUrl)
+        m_openUrl(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 void frmmain::tell(const QString &text)

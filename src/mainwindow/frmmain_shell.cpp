@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QIcon>
@@ -186,9 +185,9 @@ void frmmain::Toolbar11_Action(QAction *item)
             loadUserSettings();
         }
     } else if (name == QLatin1String("help")) {
-        QDesktopServices::openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/tutorials")));
+        openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/tutorials")));
     } else if (name == QLatin1String("support")) {
-        QDesktopServices::openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/support")));
+        openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/support")));
     }
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// Shared pieces of the shell tests: a data folder of their own, the settings
+// model at its layout values, and fake workers.
+#include "platform/workerthread.h"
+#include "store/datafolder.h"
+#include "store/globalsettings.h"
+#include "support/tempdatadir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
+        GlobalSettings::instance().setValues(GlobalSettings::Values{});
+    }
+    void TearDown() override
+    {
+        DataFolder::setOverride(QString());
+        GlobalSettings::instance().setValues(GlobalSettings::Values{});
+    }
+
+    TempDataDir m_tmp;
+};
+
+// A worker that sleeps until it is stopped, then takes `lingerMs` more before
+// its thread ends (a worker finishing its current task).
+class FakeWorker final : public WorkerThread
+{
+public:
+    explicit FakeWorker(int lingerMs = 0) : m_lingerMs(lingerMs) {}
+    ~FakeWorker() override
+    {
+        requestStop();
+        wait(-1);
+    }
+
+protected:
+    void run() override
+    {
+        while (sleepMs(1000)) {
+        }
+        if (m_lingerMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_lingerMs));
+    }
+
+private:
+    int m_lingerMs;
+};
+
+// A worker that ignores stop requests until released.
+class StubbornWorker final : public WorkerThread
+{
+public:
+    std::atomic_bool release{false};
+    ~StubbornWorker() override
+    {
+        release = true;
+        requestStop();
+        wait(-1);
+    }
+
+protected:
+    void run() override
+    {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+};

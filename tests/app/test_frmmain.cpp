@@ -1,0 +1,254 @@
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "platform/widgets/stylegrid.h"
+#include "shellfixture.h"
+#include "store/activitylog.h"
+#include "store/authhandoff.h"
+#include "store/globaldb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <thread>
+
+namespace {
+
+class MainWindow : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        w = std::make_unique<frmmain>();
+        w->setMessages({[this](const QString &title, const QString &text) {
+                            asked.append(title + QStringLiteral(" | ") + text);
+                            return answer;
+                        },
+                        [this](const QString &text) { told.append(text); }});
+        w->setOpenUrl([](const QUrl &) {});
+        w->Event_Open();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        AuthHandOff::setAuthuser(nullptr);
+        AuthHandOff::oauthinprogress() = false;
+        ShellTest::TearDown();
+    }
+    QAction *item(const char *name) { return w->Toolbar11->findChild<QAction *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<frmmain> w;
+    QStringList asked, told;
+    bool answer = true;
+};
+
+TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
+{
+    QStringList names;
+    for (QAction *a : w->Toolbar11->actions())
+        names.append(a->objectName());
+    EXPECT_EQ(names, (QStringList{"overview", "switch", "ToolItem2", "manage", "settings", "ToolItem5",
+                                  "status", "ToolItem3", "tools", "ToolItem1", "support", "help"}));
+    EXPECT_TRUE(item("ToolItem2")->isSeparator());
+    EXPECT_EQ(item("tools")->text(), QStringLiteral("Pro Tools"));
+    EXPECT_EQ(item("settings")->text(), QStringLiteral("Settings"));
+
+    const std::pair<const char *, int> clicks[] = {{"status", 1}, {"manage", 2},    {"settings", 3},
+                                                   {"tools", 9},  {"ToolItem5", 9}, {"overview", 0}};
+    for (const auto &[name, value] : clicks) {
+        w->Toolbar11_Action(item(name));
+        EXPECT_EQ(w->PagePanel1->currentIndex(), value) << name;
+    }
+
+    w->enabletoolbar(false);
+    for (QAction *a : w->Toolbar11->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    w->enabletoolbar(true);
+    for (QAction *a : w->Toolbar11->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(MainWindow, MenuBarHasFileAndEdit)
+{
+    const QList<QAction *> menus = w->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Edit"));
+    auto *quit = w->menuBar()->findChild<QAction *>(QStringLiteral("FileQuit"));
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ASSERT_TRUE(w->menuBar()->findChild<QAction *>(QStringLiteral("checkupdate")));
+    for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        EXPECT_TRUE(w->menuBar()->findChild<QAction *>(QString::fromLatin1(name))) << name;
+
+    // No newer build known: the user is told so.
+    EXPECT_TRUE(w->_checkupdate_Action());
+    EXPECT_EQ(told, QStringList{QStringLiteral("You have the latest version of Plumora.")});
+    w->setUpdateCheck([] { return true; });
+    EXPECT_TRUE(w->_checkupdate_Action());
+    EXPECT_EQ(told.size(), 1);
+}
+
+// Lines written by three threads reach the grid whole, newest in row 1, in
+// the order the log numbered them.
+TEST_F(MainWindow, ActivityLinesFromThreadsReachTheGridInOrder)
+{
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+        writers.emplace_back([this, t] {
+            for (int i = 0; i < 100; ++i)
+                w->doActivity(QStringLiteral("n%1").arg(i), QStringLiteral("thread%1").arg(t));
+        });
+    for (auto &t : writers)
+        t.join();
+    const int total = ActivityLog::instance().count();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StyleGrid2->Rows() == total; }, 5000));
+    const QStringList newest = ActivityLog::instance().newest(300);
+    for (int row = 1; row <= 300; ++row)
+        ASSERT_EQ(w->StyleGrid2->CellText(1, row), newest.at(row - 1)) << row;
+}
+
+TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
+{
+    GlobalSettings &s = GlobalSettings::instance();
+    w->CheckBox23->setChecked(false);
+    EXPECT_FALSE(s.embededbrowser());
+    w->CheckBox16->setChecked(true);
+    EXPECT_TRUE(s.loadimages());
+    w->TextField79->clear();
+    QTest::keyClicks(w->TextField79, QStringLiteral("12a\""));
+    EXPECT_EQ(s.logindelaymin(), QStringLiteral("12")); // digits only
+
+    s.setMultithread(false);
+    EXPECT_FALSE(w->CheckBox22->isChecked());
+    s.setLogindelaymax(QStringLiteral("9"));
+    EXPECT_EQ(w->TextField78->text(), QStringLiteral("9"));
+}
+
+class FakeAccount final : public AuthTarget
+{
+public:
+    QString login() const override { return QStringLiteral("alice"); }
+    void requestLogin() override { ++loginRequests; }
+    void DisableAcct() override { ++disabled; }
+    std::atomic_int loginRequests{0};
+    std::atomic_int disabled{0};
+};
+
+// A worker hands over through authuser and the timers; the window opens the
+// authorization window chosen by the setting at firing time, and a login
+// request only flags and wakes the worker.
+TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
+{
+    auto account = std::make_shared<FakeAccount>();
+    QList<bool> kinds;
+    w->setAuthWindowFactory([&](bool embedded, std::shared_ptr<AuthTarget> target) {
+        kinds.append(embedded);
+        EXPECT_EQ(target, account);
+        return new QDialog(w.get());
+    });
+    EXPECT_FALSE(w->authtimer->isActive());
+    EXPECT_TRUE(w->authtimer->isSingleShot());
+
+    std::thread worker([&] {
+        AuthHandOff::oauthinprogress() = true;
+        AuthHandOff::setAuthuser(account);
+        AuthHandOff::startAuthTimer();
+    });
+    worker.join();
+    GlobalSettings::instance().setEmbededbrowser(false); // changed before the timer fires
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kinds.size() == 1; }, 5000));
+    EXPECT_EQ(kinds, QList<bool>{false});
+
+    std::thread window([] { AuthHandOff::startAuthLoginTimer(); });
+    window.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account->loginRequests == 1; }, 5000));
+    EXPECT_EQ(account->disabled, 0);
+}
+
+TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
+{
+    auto account = std::make_shared<FakeAccount>();
+    AuthHandOff::oauthinprogress() = true;
+    AuthHandOff::setAuthuser(account);
+    w->authtimer_Action();
+    QDialog *standIn = w->findChild<QDialog *>();
+    ASSERT_TRUE(standIn);
+    standIn->reject();
+    EXPECT_EQ(account->disabled, 1);
+    EXPECT_FALSE(AuthHandOff::oauthinprogress());
+}
+
+class Optimisation : public MainWindow
+{
+protected:
+    void makeAccountFile(const QString &login)
+    {
+        Database db;
+        ASSERT_TRUE(db.open(DataFolder::filePath(login.toLower() + QStringLiteral(".pl3")),
+                            DataFolder::encryptionKey()));
+        ASSERT_TRUE(db.exec(QStringLiteral("create table t (x text)")));
+        w->createuser(login);
+    }
+    void select(std::initializer_list<int> rows)
+    {
+        w->StyleGrid3->clearSelection();
+        for (int row : rows)
+            w->StyleGrid3->SelectRow(row, true);
+    }
+};
+
+TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
+{
+    makeAccountFile(QStringLiteral("Alice"));
+    makeAccountFile(QStringLiteral("bob"));
+    for (auto rows : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
+        told.clear();
+        select(rows);
+        w->PictureButton43_Action();
+        EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
+        EXPECT_TRUE(asked.isEmpty());
+    }
+}
+
+TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
+{
+    makeAccountFile(QStringLiteral("Alice"));
+    select({1});
+    answer = false;
+    w->PictureButton43_Action();
+    EXPECT_EQ(asked,
+              QStringList{QStringLiteral(
+                  "Optimize user database? | Are you sure you want to optimize the settings database for "
+                  "user: Alice ?\n\nThis will clean the database file structure and restore free space.")});
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_FALSE(w->isOptimizing());
+
+    answer = true;
+    w->PictureButton43_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Database has been optimized.")});
+    EXPECT_TRUE(w->PictureButton43->isEnabled());
+}
+
+TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
+{
+    w->createuser(QStringLiteral("ghost")); // no database file
+    select({1});
+    w->PictureButton43_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().startsWith(QStringLiteral("The database of ghost could not be optimized: ")))
+        << told.front().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "app/frmclosing.h"
+#include "app/shutdownsequence.h"
+#include "mainwindow/frmmain.h"
+#include "shellfixture.h"
+#include "store/globaldb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+StoppableWorker stoppable(const QString &login, WorkerThread &w, std::function<void()> closeDatabase = {})
+{
+    return {login, [&w] { w.requestStop(); }, [&w] { return w.state() == WorkerThread::State::Ended; },
+            std::move(closeDatabase)};
+}
+
+struct ShutdownRun
+{
+    QStringList events;
+    bool finished = false;
+    bool allEnded = false;
+};
+
+ShutdownSequence::Hooks recordingHooks(ShutdownRun &run)
+{
+    ShutdownSequence::Hooks h;
+    h.setStep = [&run](const QString &s) { run.events.append(QStringLiteral("step: ") + s); };
+    h.saveSettings = [&run] { run.events.append(QStringLiteral("save")); };
+    h.finished = [&run](bool allEnded) {
+        run.finished = true;
+        run.allEnded = allEnded;
+    };
+    return h;
+}
+
+// The global database closes only after the queue worker ended; accounts are
+// stopped strictly one after another, each database closed after its worker.
+TEST(ShutdownSequence, StopsInOrderAndClosesOnlyWhatHasEnded)
+{
+    FakeWorker queue(150), alice(100), bob(0);
+    for (WorkerThread *w : {static_cast<WorkerThread *>(&queue), static_cast<WorkerThread *>(&alice),
+                            static_cast<WorkerThread *>(&bob)})
+        ASSERT_TRUE(w->start());
+
+    ShutdownRun run;
+    ShutdownSequence::Hooks h = recordingHooks(run);
+    h.closeGlobalDb = [&] {
+        EXPECT_EQ(queue.state(), WorkerThread::State::Ended);
+        run.events.append(QStringLiteral("close global"));
+    };
+    h.queueWorker = [&]() -> std::optional<StoppableWorker> { return stoppable(QString(), queue); };
+    h.accountWorkers = [&] {
+        return std::vector<StoppableWorker>{stoppable(QStringLiteral("alice"), alice,
+                                                      [&] {
+                                                          EXPECT_EQ(alice.state(),
+                                                                    WorkerThread::State::Ended);
+                                                          EXPECT_FALSE(bob.stopRequested());
+                                                          run.events.append(QStringLiteral("close alice"));
+                                                      }),
+                                            stoppable(QStringLiteral("bob"), bob, [&] {
+                                                EXPECT_EQ(bob.state(), WorkerThread::State::Ended);
+                                                run.events.append(QStringLiteral("close bob"));
+                                            })};
+    };
+    ShutdownSequence seq(h);
+    seq.start();
+    // The queue worker is still finishing its task: nothing is closed yet, and
+    // the GUI thread is free (this test runs on it).
+    EXPECT_FALSE(run.events.contains(QStringLiteral("close global")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 5000));
+    EXPECT_TRUE(run.allEnded);
+    EXPECT_EQ(run.events, (QStringList{"step: Saving Settings", "save", "step: Waiting for thread to close.",
+                                       "close global", "step: Waiting for user to finish task: alice",
+                                       "step: Closing database for user: alice", "close alice",
+                                       "step: Waiting for user to finish task: bob",
+                                       "step: Closing database for user: bob", "close bob"}));
+}
+
+TEST(ShutdownSequence, WithoutWorkersItFinishesAtOnce)
+{
+    ShutdownRun run;
+    bool closed = false;
+    ShutdownSequence::Hooks h = recordingHooks(run);
+    h.closeGlobalDb = [&] { closed = true; };
+    ShutdownSequence seq(h);
+    seq.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 5000));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(run.allEnded);
+}
+
+// A worker that does not end within the bound is reported and left: its
+// database is not closed under it, and the next account still gets its turn.
+TEST(ShutdownSequence, WorkerThatDoesNotEndIsReportedNotWaitedOnForever)
+{
+    StubbornWorker stuck;
+    FakeWorker next;
+    ASSERT_TRUE(stuck.start());
+    ASSERT_TRUE(next.start());
+    ShutdownRun run;
+    bool stuckClosed = false, nextClosed = false;
+    ShutdownSequence::Hooks h = recordingHooks(run);
+    h.accountWorkers = [&] {
+        return std::vector<StoppableWorker>{
+            stoppable(QStringLiteral("slow"), stuck, [&] { stuckClosed = true; }),
+            stoppable(QStringLiteral("fast"), next, [&] { nextClosed = true; })};
+    };
+    ShutdownSequence seq(h);
+    seq.setWaitBound(200);
+    seq.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 5000));
+    EXPECT_FALSE(run.allEnded);
+    EXPECT_EQ(seq.stuck(), QStringList{QStringLiteral("slow")});
+    EXPECT_FALSE(stuckClosed);
+    EXPECT_TRUE(nextClosed);
+}
+
+using MainWindowShutdown = ShellTest;
+
+TEST_F(MainWindowShutdown, SavesSettingsStopsTheQueueWorkerAndEndsWithCodeZero)
+{
+    auto queue = std::make_shared<FakeWorker>(100);
+    auto account = std::make_shared<FakeWorker>();
+    bool accountDbClosed = false;
+    {
+        frmmain w;
+        w.Event_Open();
+        ASSERT_TRUE(w.db.isOpen());
+        ASSERT_TRUE(queue->start());
+        ASSERT_TRUE(account->start());
+        w.setQueueWorker(queue);
+        w.addUserThread(QStringLiteral("Alice"), account, [&] { accountDbClosed = true; });
+        EXPECT_EQ(w.userThread(QStringLiteral("ALICE")), account);
+
+        GlobalSettings::instance().setLogindelaymin(QStringLiteral("11"));
+        GlobalSettings::instance().setMintotray(true);
+        int exitCode = -1;
+        w.setExitHandler([&](int code) { exitCode = code; });
+        w.close(); // the close handling runs once, whatever asks
+        w.requestQuit();
+        EXPECT_TRUE(w.quitnow);
+        EXPECT_FALSE(w.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
+        EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
+        EXPECT_EQ(account->state(), WorkerThread::State::Ended);
+        EXPECT_TRUE(accountDbClosed);
+        EXPECT_FALSE(w.db.isOpen());
+        EXPECT_TRUE(w.allWorkersEnded());
+        // The closing window names the last step.
+        frmclosing *closing = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<frmclosing *>(top); c && c->isVisible())
+                closing = c;
+        ASSERT_TRUE(closing);
+        EXPECT_EQ(closing->Label2->text(), QStringLiteral("Closing database for user: Alice"));
+    }
+    // The settings survived the quit.
+    GlobalDb db;
+    ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
+    EXPECT_EQ(db.setting(QStringLiteral("logindelaymin")), QStringLiteral("11"));
+    EXPECT_EQ(db.setting(QStringLiteral("mintotray")), QStringLiteral("true"));
+}
+
+TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
+{
+    frmmain w;
+    w.Event_Open();
+    int exitCode = -1;
+    w.setExitHandler([&](int code) { exitCode = code; });
+    EXPECT_EQ(w.quittimer->interval(), 4002);
+    EXPECT_TRUE(w.quittimer->isSingleShot());
+    w.quittimer_Action();
+    EXPECT_TRUE(w.quitnow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
+    EXPECT_FALSE(w.db.isOpen());
+}
+
+} // namespace
