@@ -1,0 +1,134 @@
+#include "worker/fubthread.h"
+
+#include "platform/database.h"
+#include "store/activitylog.h"
+#include "store/datafolder.h"
+#include "text/catalogue.h"
+#include "worker/accountdb.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <utility>
+
+// The account database connections of the worker, by login in lower case.
+struct fubthread::Connections
+{
+    std::map<QString, std::unique_ptr<Database>> open;
+
+    // The worker's connection to the account's database, opened on first use.
+    // Throws DbError when the file cannot be opened.
+    Database &get(const QString &login)
+    {
+        std::unique_ptr<Database> &slot = open[login.toLower()];
+        if (!slot) {
+            auto db = std::make_unique<Database>();
+            if (const DbStatus st = AccountDb::openConnection(*db, login); !st) {
+                open.erase(login.toLower());
+                throw st.error();
+            }
+            slot = std::move(db);
+        }
+        return *slot;
+    }
+    void drop(const QString &login) { open.erase(login.toLower()); }
+    void clear() { open.clear(); }
+};
+
+fubthread::fubthread(AccountLookup lookup, QString globalDbPath, QByteArray key)
+    : m_lookup(std::move(lookup)), m_path(std::move(globalDbPath)), m_key(std::move(key))
+{
+    setName(QStringLiteral("fubthread"));
+}
+
+fubthread::~fubthread()
+{
+    requestStop();
+    wait(-1);
+}
+
+void fubthread::run()
+{
+    const QString path = m_path.isEmpty() ? GlobalDb::defaultPath() : m_path;
+    const QByteArray key = m_key.isEmpty() ? DataFolder::encryptionKey() : m_key;
+    GlobalDb queue;
+    Connections connections;
+    bool connectReported = false;
+    std::optional<GlobalDb::QueueRow> lastServed;
+
+    while (!stopRequested()) {
+        if (!queue.isOpen()) {
+            if (const DbStatus st = queue.connect(path, key); !st) {
+                if (!connectReported)
+                    doActivity(QStringLiteral("The follow queue cannot be read: ") + st.error().message(),
+                               Text::get(u"Module1.system1"));
+                connectReported = true;
+                sleepMs(m_idleMs);
+                continue;
+            }
+        }
+
+        const std::optional<GlobalDb::QueueRow> row = queue.firstQueued();
+        if (!row) {
+            connections.clear();
+            lastServed.reset();
+            sleepMs(m_idleMs);
+            continue;
+        }
+        if (lastServed && *lastServed == *row) {
+            // Its delete by id did not take (a row without a usable id): drop
+            // it by position so that it is not carried out again and again.
+            (void)queue.connection().exec(
+                QStringLiteral("delete from fub where rowid = (select rowid from fub limit 1)"));
+            lastServed.reset();
+            continue;
+        }
+        serve(queue, connections, *row);
+        lastServed = row;
+    }
+}
+
+void fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row)
+{
+    const QString what = row.action + QStringLiteral(" user: ") + row.screenname;
+    std::optional<Account> account = m_lookup ? m_lookup(row.login) : std::nullopt;
+    if (!account) {
+        doActivity(
+            what + QStringLiteral(" FAILED - the account no longer exists; the queued action was dropped"),
+            row.login);
+        (void)queue.removeQueued(row.id);
+        return;
+    }
+
+    PostingContext &ctx = account->context;
+    if (ctx.login.isEmpty())
+        ctx.login = row.login;
+    const auto is = [&row](const char *word) {
+        return row.action.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    try {
+        ctx.userDB = &connections.get(ctx.login);
+        if (is("Follow") || is("FollowBack")) {
+            const QString kind = is("Follow") ? QStringLiteral("1") : QStringLiteral("2");
+            if (!FollowActions::doFollow(ctx, row.screenname, kind, false, QStringLiteral("screen_name"),
+                                         account->messageBox)) {
+                // The account can follow no more people for now.
+                (void)queue.removeQueuedFollows(ctx.login);
+                if (row.login != ctx.login)
+                    (void)queue.removeQueuedFollows(row.login);
+            }
+        } else if (is("UnFollow")) {
+            FollowActions::doUnFollow(ctx, row.screenname);
+        } else if (is("Block")) {
+            FollowActions::doBlock(ctx, row.screenname);
+        }
+    } catch (const std::exception &e) {
+        ctx.log(what + QStringLiteral(" FAILED - ") + QString::fromUtf8(e.what()));
+        connections.drop(ctx.login);
+    }
+    ctx.userDB = nullptr;
+
+    (void)queue.removeQueued(row.id);
+    if (ctx.updateoverview)
+        ctx.updateoverview(QStringLiteral("Idle"));
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/workerthread.h"
+#include "store/globaldb.h"
+#include "worker/followactions.h"
+#include "worker/postingcontext.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// The queue worker: the one thread that carries out the follows,
+// follow-backs, unfollows and blocks queued in the global table `fub`, for
+// every account, one row at a time in the order they were queued.
+//
+// Each pass takes one row, hands it to its account's action (FollowActions),
+// deletes the row whatever came of it, and sets the account's overview row to
+// "Idle"; an empty queue is looked at again after a second. A follow refused
+// because the account can follow no more people for now also drops that
+// account's other queued follows and follow-backs.
+//
+// Unlike the rest of the program's work, nothing here ends the program:
+// - a row whose login has no account any more is dropped with a line;
+// - an error inside an action (or an account database that cannot be opened)
+//   is written as the row's FAILED line, and the row is dropped.
+//
+// Databases: the worker opens its own connection to the global database and
+// one to each account database it acts for (connections are not shared across
+// threads). Account connections are kept while the queue is being drained
+// and closed whenever it runs empty, so a removed or renamed account's file is
+// not held open.
+//
+// Thread: construct, start, requestStop and wait on the owner's thread (the
+// GUI thread); the lookup and the account hooks are called on the worker's
+// thread. The owner stops and waits for it before the program ends
+// (frmmain::setQueueWorker hands it to the shutdown).
+class fubthread final : public WorkerThread
+{
+public:
+    // What the worker needs of one account: the context its actions run with
+    // (login, request builder and hooks; `userDB` is filled in by the worker
+    // with its own connection) and the message box of the follow limit.
+    struct Account
+    {
+        PostingContext context;
+        FollowActions::MessageBox messageBox;
+    };
+    // The account of a login (frmmain.userThreads, letter case ignored), or
+    // nullopt when there is none. Called on the worker's thread.
+    using AccountLookup = std::function<std::optional<Account>(const QString &login)>;
+
+    // `globalDbPath` and `key` open the global database (defaults: the data
+    // folder's settings.pl3 and the program's key).
+    explicit fubthread(AccountLookup lookup, QString globalDbPath = QString(), QByteArray key = QByteArray());
+    ~fubthread() override;
+
+    // Idle polling interval (tests shorten it).
+    void setIdleMs(int ms) { m_idleMs = ms; }
+
+protected:
+    // The thread body (Event_Run): drains the queue until a stop is requested.
+    void run() override;
+
+private:
+    struct Connections;
+    void serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row);
+
+    AccountLookup m_lookup;
+    QString m_path;
+    QByteArray m_key;
+    std::atomic_int m_idleMs{1000};
+};

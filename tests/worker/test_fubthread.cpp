@@ -1,0 +1,177 @@
+#include "followfixture.h"
+
+#include "store/globaldb.h"
+#include "worker/fubthread.h"
+
+#include <mutex>
+
+namespace {
+
+class FubThreadTest : public FollowFixture
+{
+protected:
+    void SetUp() override
+    {
+        FollowFixture::SetUp();
+        ASSERT_EQ(m_queue.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
+        m_lists.addUser(101, "Bob");
+        m_lists.addUser(102, "Carol");
+        m_lists.addUser(103, "Dave");
+        m_lists.addUser(104, "Erin");
+    }
+    void TearDown() override
+    {
+        m_worker.reset();
+        m_queue.close();
+        FollowFixture::TearDown();
+    }
+
+    void enqueue(const QString &login, const QString &action, const QString &name, qint64 id)
+    {
+        ASSERT_TRUE(m_queue.enqueue({login, action, name, id}).ok());
+    }
+
+    // Starts the worker over the queued rows; "poster" is the one account.
+    void start()
+    {
+        m_worker =
+            std::make_unique<fubthread>([this](const QString &login) -> std::optional<fubthread::Account> {
+                if (login.compare(QStringLiteral("poster"), Qt::CaseInsensitive) != 0)
+                    return std::nullopt;
+                fubthread::Account account;
+                account.context.login = QStringLiteral("poster");
+                account.context.request = &unsignedRequest;
+                account.context.updateoverview = [this](const QString &text) {
+                    std::lock_guard lock(m_mutex);
+                    m_overview.append(text);
+                };
+                account.messageBox = [this](const QString &text) {
+                    std::lock_guard lock(m_mutex);
+                    m_boxes.append(text);
+                };
+                return account;
+            });
+        m_worker->setIdleMs(20);
+        ASSERT_TRUE(m_worker->start());
+    }
+
+    // Waits until the queue is empty and `rows` rows have been finished.
+    bool drained(int rows)
+    {
+        return eventually([&] {
+            std::lock_guard lock(m_mutex);
+            return m_overview.size() >= rows && m_queue.queueCount() == 0;
+        });
+    }
+
+    std::vector<std::string> paths() const
+    {
+        std::vector<std::string> out;
+        for (const FakeRequest &r : m_service.requests())
+            out.push_back(r.path + "?" + r.body);
+        return out;
+    }
+
+    GlobalDb m_queue;
+    std::unique_ptr<fubthread> m_worker;
+    std::mutex m_mutex;
+    QStringList m_overview;
+    QStringList m_boxes;
+};
+
+TEST_F(FubThreadTest, QueuedActionsRunInOrderAndLeaveTheirRows)
+{
+    exec(QStringLiteral("insert into following (id) values (103), (104)"));
+    exec(QStringLiteral("insert into followers (id, status) values (104, 1)"));
+    enqueue("poster", "Follow", "bob", 101);
+    enqueue("poster", "FollowBack", "carol", 102);
+    enqueue("poster", "UnFollow", "dave", 103);
+    enqueue("poster", "Block", "erin", 104);
+    enqueue("poster", "Wave", "frank", 105); // unknown word: dropped without a call
+    start();
+
+    ASSERT_TRUE(drained(5));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/1.1/friendships/create.json?screen_name=bob",
+                                                 "/1.1/friendships/create.json?screen_name=carol",
+                                                 "/1.1/friendships/destroy.json?screen_name=dave",
+                                                 "/1.1/blocks/create.json?screen_name=erin"}));
+    EXPECT_EQ(column(m_db, QStringLiteral("select id || ':' || txtid || ':' || status from ids order by id")),
+              (QStringList{"101:Bob:1", "102:Carol:2"}));
+    EXPECT_EQ(column(m_db, QStringLiteral("select id from following order by id")),
+              (QStringList{"101", "102"}));
+    EXPECT_EQ(column(m_db, QStringLiteral("select id from unfollowhist")), QStringList{"103"});
+    EXPECT_EQ(row(QStringLiteral("select status from followers where id = 104")), "0");
+    EXPECT_EQ(logLines(), (QStringList{"Follow user: Bob", "Follow Back user: Carol", "UnFollowed user: Dave",
+                                       "Block user: Erin"}));
+    std::lock_guard lock(m_mutex);
+    EXPECT_EQ(m_overview, QStringList(5, "Idle"));
+}
+
+TEST_F(FubThreadTest, FollowLimitDropsTheAccountsQueuedFollowsOnly)
+{
+    m_lists.setActionReply("/1.1/friendships/create.json", "bob",
+                           FakeReply::json(FakeLists::followLimitBody(), 403));
+    enqueue("poster", "Follow", "bob", 101);
+    enqueue("poster", "UnFollow", "carol", 102);
+    enqueue("poster", "Follow", "dave", 103);
+    enqueue("poster", "Block", "erin", 104);
+    enqueue("poster", "FollowBack", "frank", 105);
+    start();
+
+    ASSERT_TRUE(drained(3));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/1.1/friendships/create.json?screen_name=bob",
+                                                 "/1.1/friendships/destroy.json?screen_name=carol",
+                                                 "/1.1/blocks/create.json?screen_name=erin"}));
+    std::lock_guard lock(m_mutex);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("Follow user: bob FAILED - You are unable to follow more people"));
+}
+
+TEST_F(FubThreadTest, RowOfARemovedAccountIsDroppedWithALineAndTheQueueGoesOn)
+{
+    enqueue("gone", "Follow", "bob", 101);
+    enqueue("poster", "Follow", "carol", 102);
+    start();
+
+    ASSERT_TRUE(drained(1));
+    EXPECT_EQ(paths(), std::vector<std::string>{"/1.1/friendships/create.json?screen_name=carol"});
+    const QStringList lines = sourcedLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("gone|Follow user: bob FAILED - ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "poster|Follow user: Carol");
+}
+
+// A fault inside an action (here: the account's database cannot be opened)
+// becomes the row's FAILED line; the worker neither ends nor retries it.
+TEST_F(FubThreadTest, AnActionThatFailsIsLoggedDroppedAndTheWorkerGoesOn)
+{
+    m_db.close();
+    ASSERT_TRUE(QFile::remove(AccountDb::filePath(QStringLiteral("poster"))));
+    enqueue("poster", "Follow", "bob", 101);
+    start();
+
+    ASSERT_TRUE(drained(1));
+    EXPECT_EQ(m_service.requestCount(), 0u);
+    const QStringList lines = sourcedLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("poster|Follow user: bob FAILED - ")) << lines[0].toStdString();
+    EXPECT_EQ(m_worker->state() == WorkerThread::State::Ended, false);
+
+    // The account comes back: the next row is served.
+    ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("poster")).ok());
+    enqueue("poster", "Follow", "carol", 102);
+    ASSERT_TRUE(drained(2));
+    EXPECT_EQ(row(QStringLiteral("select txtid from ids")), "Carol");
+}
+
+TEST_F(FubThreadTest, StopEndsTheIdleWorkerPromptly)
+{
+    start();
+    ASSERT_TRUE(eventually([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+    m_worker->setIdleMs(60000);
+    m_worker->requestStop();
+    EXPECT_TRUE(m_worker->wait(5000));
+    EXPECT_EQ(m_worker->state(), WorkerThread::State::Ended);
+}
+
+} // namespace
