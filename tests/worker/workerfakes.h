@@ -37,7 +37,7 @@ private:
     std::vector<std::pair<int, int>> m_draws;
 };
 
-// A clock whose time moves only by the sleeps made on it: each sleep adds its
+// A clock whose time moves only by the sleeps made on it (or not at all when frozen): each sleep adds its
 // length to the time, is recorded, and really lasts `realMs` (a long real
 // sleep lets a test cut it short with wake()).
 class FakeClock final : public Clock
@@ -57,7 +57,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_sleeps.push_back(ms);
-        m_now = m_now.addMSecs(ms);
+        if (!m_frozen)
+            m_now = m_now.addMSecs(ms);
         return std::min(ms, m_realMs);
     }
 
@@ -65,6 +66,12 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_now = t;
+    }
+    // A frozen clock keeps its time through sleeps.
+    void setFrozen(bool frozen)
+    {
+        std::lock_guard lock(m_mutex);
+        m_frozen = frozen;
     }
     void setRealMs(int ms)
     {
@@ -81,5 +88,6 @@ private:
     mutable std::mutex m_mutex;
     QDateTime m_now;
     int m_realMs;
+    bool m_frozen = false;
     std::vector<int> m_sleeps;
 };

@@ -1,0 +1,308 @@
+#include "worker/userthread.h"
+
+#include "platform/clock.h"
+#include "store/activitylog.h"
+#include "text/catalogue.h"
+#include "worker/accountdb.h"
+
+namespace {
+
+// The actions of a worker made without any: nothing happens and the account
+// never logs in.
+class NoActions final : public AccountActions
+{
+public:
+    void Setproxy() override {}
+    bool RequestToken() override { return false; }
+    bool DoLogin(const QString &, const QString &) override { return false; }
+    void enableAcct() override {}
+    void DisableAcct() override {}
+    void doManualDMs() override {}
+    void loadlists() override {}
+    bool doTweets() override { return false; }
+    bool doThanks() override { return false; }
+    bool doRSS() override { return false; }
+    bool Retweet() override { return false; }
+};
+
+WorkerEnvironment completed(WorkerEnvironment env)
+{
+    if (!env.clock)
+        env.clock = &Clock::system();
+    if (!env.random)
+        env.random = std::make_shared<SystemRandom>();
+    if (!env.window)
+        env.window = &WindowServices::none();
+    if (!env.overview)
+        env.overview = &OverviewTable::instance();
+    if (!env.shared)
+        env.shared = &SharedWorkerState::instance();
+    return env;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+userthread::userthread(QString login, WorkerEnvironment env)
+    : m_login(std::move(login)), m_env(completed(std::move(env)))
+{
+    setName(QStringLiteral("account ") + m_login);
+    if (m_env.makeActions)
+        m_actions = m_env.makeActions(*this);
+    if (!m_actions)
+        m_actions = std::make_unique<NoActions>();
+}
+
+userthread::~userthread()
+{
+    requestStop();
+    wait(-1);
+}
+
+void userthread::stopAllManual()
+{
+    manualDMs = false;
+    manuallogin = false;
+    manualloadlists = false;
+}
+
+void userthread::close()
+{
+    requestStop();
+    wait(-1);
+    // The thread closes its connection when it ends; this covers a worker
+    // whose thread never ran.
+    if (!onWorkerThread())
+        m_userDB.close();
+}
+
+void userthread::run()
+{
+    m_threadId = std::this_thread::get_id();
+    struct Closer
+    {
+        userthread *self;
+        ~Closer()
+        {
+            self->m_userDB.close();
+            self->m_threadId = std::thread::id();
+        }
+    } closer{this};
+    Event_Run();
+}
+
+bool userthread::pause(int ms)
+{
+    return sleepMs(m_env.clock->realSleepMs(ms));
+}
+
+bool userthread::openDB()
+{
+    const AccountDb::OpenOutcome outcome = AccountDb::open(m_userDB, m_login);
+    if (!outcome.ok()) {
+        const QString message = Text::get(AccountDb::messageKey(outcome.result));
+        updatestatus(message);
+        m_env.window->showMessage(message);
+        return false;
+    }
+    if (outcome.purgeError.isError())
+        m_env.window->showMessage(outcome.purgeError.message());
+    settings.writeDefaultsIfFew(m_userDB);
+    return true;
+}
+
+void userthread::loadsettings()
+{
+    const AccountSettings::Loaded loaded = settings.loadsettings(m_userDB);
+    isenabled = loaded.isenabled;
+    gOAuth_Access_Token.set(loaded.accessToken);
+    gOAuth_Access_Token_Secret.set(loaded.accessTokenSecret);
+    gScreen_Name.set(loaded.screenName);
+    followers = loaded.followers;
+    following = loaded.following;
+    if (!loaded.ok) {
+        doActivity(QStringLiteral("An error occurred while loading the settings "), m_login);
+        m_env.window->showMessage(
+            QStringLiteral("An error occurred while loading the settings for account: ") + m_login);
+    }
+}
+
+void userthread::updatedelays()
+{
+    m_scheduler.updatedelays(settings, *m_env.random);
+}
+
+void userthread::updateStartStop()
+{
+    m_scheduler.updateStartStop(settings, m_env.clock->now());
+}
+
+int userthread::getrandomnumber(int low, int span)
+{
+    return low + static_cast<int>(span * m_env.random->fraction());
+}
+
+void userthread::saveSetting(const QString &key, const QString &value)
+{
+    if (onWorkerThread()) {
+        (void)settings.saveSetting(m_userDB, key, value);
+        return;
+    }
+    Database db;
+    if (AccountDb::openConnection(db, m_login))
+        (void)settings.saveSetting(db, key, value);
+    else
+        settings.setCached(key, value);
+}
+
+QString userthread::getsetting(const QString &key)
+{
+    if (onWorkerThread())
+        return settings.getsetting(m_userDB, key);
+    Database db;
+    if (!AccountDb::openConnection(db, m_login))
+        return QString();
+    return settings.getsetting(db, key);
+}
+
+void userthread::saveSettingFast(const QString &key, const QString &value)
+{
+    if (onWorkerThread()) {
+        settings.saveSettingFast(m_userDB, key, value);
+        return;
+    }
+    settings.setCached(key, value);
+    std::lock_guard lock(m_batchMutex);
+    m_batch.append({key, value});
+}
+
+void userthread::saveSettingCommit()
+{
+    if (onWorkerThread()) {
+        (void)settings.saveSettingCommit(m_userDB);
+        return;
+    }
+    AccountSettings::Pairs batch;
+    {
+        std::lock_guard lock(m_batchMutex);
+        batch.swap(m_batch);
+    }
+    if (batch.isEmpty())
+        return;
+    Database db;
+    if (AccountDb::openConnection(db, m_login))
+        (void)settings.saveSettings(db, batch);
+}
+
+std::optional<int> userthread::getlistrow() const
+{
+    return m_env.overview->find(m_login);
+}
+
+int userthread::getlistrownumber() const
+{
+    const std::optional<int> row = getlistrow();
+    return row ? *row + 1 : 0;
+}
+
+void userthread::updatestatus(const QString &status)
+{
+    m_env.overview->setStatus(m_login, status);
+}
+
+void userthread::updateoverview(const QString &status)
+{
+    if (onWorkerThread()) {
+        writeOverview(status, m_userDB);
+        return;
+    }
+    Database db;
+    (void)AccountDb::openConnection(db, m_login); // a failure shows as a failed count
+    writeOverview(status, db);
+}
+
+void userthread::updateoverview(const QString &status, Database &db)
+{
+    writeOverview(status, db);
+}
+
+void userthread::writeOverview(const QString &status, Database &db)
+{
+    const std::optional<int> index = m_env.overview->find(m_login);
+    std::optional<OverviewRow> current = index ? m_env.overview->row(*index) : std::nullopt;
+    if (!current) {
+        doActivity(QStringLiteral("An error occurred while refreshing the overview screen"), m_login);
+        return;
+    }
+    // Cells are written in order; after a failed count the rest keep what they had.
+    OverviewRow row = *current;
+    const bool on = isenabled;
+    const bool in = isloggedin;
+    if (on && in) {
+        row.icon = OverviewRow::Icon::enableuser1;
+        row.status = status;
+    } else if (on) {
+        row.icon = OverviewRow::Icon::loginfail;
+        row.status = Text::get(u"Module1.Login_Failed");
+    } else {
+        row.icon = OverviewRow::Icon::disableuser1;
+        row.status = Text::get(u"Module1.Turned_Off");
+    }
+    row.updates = updates;
+    const std::optional<QString> failed = countOverview(db, m_env.clock->now().date(), row);
+    if (row.countsKnown) {
+        following = row.following;
+        followingtoday = row.followingtoday;
+        followers = row.followers;
+        followerstoday = row.followerstoday;
+        updatestoday = row.updatestoday;
+    }
+    if (!failed) {
+        row.autotweet = settings.flag(QStringLiteral("autotweet"));
+        row.autothanks = settings.flag(QStringLiteral("autothanks"));
+        row.autorss = settings.flag(QStringLiteral("autorss"));
+        row.autoretweet = settings.flag(QStringLiteral("autoretweet"));
+    }
+    const bool written = m_env.overview->edit(m_login, [&](OverviewRow &cells) { cells = row; });
+    if (failed || !written)
+        doActivity(QStringLiteral("An error occurred while refreshing the overview screen"), m_login);
+}
+
+QString userthread::DecodeUnicodeString(const QString &text)
+{
+    const QByteArray in = text.toUtf8();
+    if (!in.contains("\\u"))
+        return text;
+    QByteArray out;
+    qsizetype i = 0;
+    while (i < in.size()) {
+        if (in[i] == '\\' && i + 1 < in.size() && in[i + 1] == 'u') {
+            // Up to four bytes after "\u"; the value of the hex digits they begin with.
+            char32_t code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && k < in.size(); ++k) {
+                const int d = hexDigit(in[k]);
+                if (d < 0)
+                    break;
+                code = code * 16 + char32_t(d);
+            }
+            if (code >= 0xD800 && code <= 0xDFFF)
+                code = 0xFFFD; // half of a surrogate pair: UTF-8 cannot hold it alone
+            out += QString::fromUcs4(&code, 1).toUtf8();
+            i += 6;
+        } else {
+            out += in[i];
+            ++i;
+        }
+    }
+    return QString::fromUtf8(out);
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class Clock;
+class OverviewTable;
+class RandomSource;
+class userthread;
+
+// What the account worker's loop calls in the other subsystems: the account's
+// own actions (authorization, login, proxy, list download, the automatic
+// jobs), the main window, and the state all workers share.
+
+// The account actions one worker calls from its loop. One object per worker,
+// made for it by WorkerEnvironment::makeActions; it may keep a reference to
+// its worker (it never outlives it).
+//
+// Thread: the loop calls them on the worker's own thread; DisableAcct may be
+// called from any thread. They report their own failures (activity log,
+// overview row); the loop ignores their results except DoLogin's and
+// RequestToken's. A long action returns soon after the worker is stopped
+// (transfers abort on the thread's stop flag; sleeps use userthread::pause).
+class AccountActions
+{
+public:
+    virtual ~AccountActions() = default;
+
+    // Tries the account's proxies when `_useproxies` is on; keeps the first
+    // that works, or turns the account off when none does.
+    virtual void Setproxy() = 0;
+    // Asks the service for a request token for the PIN authorization; false
+    // after any failure (which it reports).
+    virtual bool RequestToken() = 0;
+    // Checks the account's authorization with the service; sets isenabled and
+    // isloggedin, stores `isenabled`, rewrites the overview row. The two texts
+    // are unused (always empty).
+    virtual bool DoLogin(const QString &user, const QString &password) = 0;
+    // Turns the account on: logs in with a token, or starts the authorization
+    // without one (unless another one is running).
+    virtual void enableAcct() = 0;
+    // Turns the account off and stores `isenabled` "false".
+    virtual void DisableAcct() = 0;
+    // The manual direct-message batch; runs while userthread::manualDMs stays true.
+    virtual void doManualDMs() = 0;
+    // Downloads the follower and friend lists.
+    virtual void loadlists() = 0;
+    // One step of each automatic job.
+    virtual bool doTweets() = 0;
+    virtual bool doThanks() = 0;
+    virtual bool doRSS() = 0;
+    virtual bool Retweet() = 0;
+};
+
+// What the worker asks of the main window. Called on the worker's thread:
+// an implementation posts to the GUI thread (UiBridge) and returns at once.
+class WindowServices
+{
+public:
+    virtual ~WindowServices() = default;
+
+    // An authorization started for `worker`: frmmain.authuser := worker, then
+    // authtimer fires once and opens the authorization window.
+    virtual void startAuthorization(const std::shared_ptr<userthread> &worker) { (void)worker; }
+    // frmmain.Updatebutton: the overview's on/off button follows the selected row.
+    virtual void Updatebutton() {}
+    // A message box with the text.
+    virtual void showMessage(const QString &text);
+    // The login stagger's bounds in seconds (the settings screen's fields
+    // "Time Delay Between Account Logins").
+    virtual std::pair<int, int> loginDelayBounds();
+
+    // Without a window: the stagger bounds of the global settings, messages
+    // to the activity log, nothing else.
+    static WindowServices &none();
+};
+
+// State every account worker shares.
+// Thread: any (atomics).
+struct SharedWorkerState
+{
+    // Workers now in their login stagger (frmmain.numlogging).
+    std::atomic<int> numlogging{0};
+    // True while one account's authorization runs (Module1.oauthinprogress);
+    // taken with compare_exchange so that only one runs at a time.
+    std::atomic_bool oauthinprogress{false};
+
+    static SharedWorkerState &instance();
+};
+
+// Everything a worker is given from outside. Members left empty take the
+// program's own (system clock, a generator of the worker's own, no window,
+// the program's overview table and shared state, no actions). The pointed-to
+// objects must outlive the worker.
+struct WorkerEnvironment
+{
+    using ActionsFactory = std::function<std::unique_ptr<AccountActions>(userthread &worker)>;
+
+    Clock *clock = nullptr;
+    std::shared_ptr<RandomSource> random;
+    WindowServices *window = nullptr;
+    OverviewTable *overview = nullptr;
+    SharedWorkerState *shared = nullptr;
+    ActionsFactory makeActions;
+};

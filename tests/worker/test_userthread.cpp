@@ -1,0 +1,336 @@
+#include "workerharness.h"
+
+#include "store/activitylog.h"
+#include "text/catalogue.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const AccountSettings::Pairs kToken{{"gOAuth_Access_Token", "tok"}, {"gOAuth_Access_Token_Secret", "sec"}};
+
+class UserThreadTest : public WorkerHarness
+{
+protected:
+    // The sleeps of the login stagger (every other sleep is a pass of 55 s or more).
+    std::vector<int> staggerSleeps() const
+    {
+        std::vector<int> out;
+        for (int ms : m_clock.sleeps())
+            if (ms < 55000)
+                out.push_back(ms);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    int lines(const QString &login, const QString &text) const
+    {
+        int n = 0;
+        for (const QString &line : ActivityLog::instance().newest(100000))
+            if (line.startsWith(login + QStringLiteral(" - ")) && line.endsWith(text))
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(UserThreadTest, NewWorkerHoldsNothingButItsLogin)
+{
+    userthread w(QStringLiteral("Nina"), environment());
+    EXPECT_EQ(w.login(), QStringLiteral("Nina"));
+    EXPECT_EQ(w.followers, 0);
+    EXPECT_EQ(w.following, 0);
+    EXPECT_FALSE(w.isenabled);
+    EXPECT_FALSE(w.isloggedin);
+    EXPECT_TRUE(w.gOAuth_Access_Token.isEmpty());
+    EXPECT_EQ(w.state(), WorkerThread::State::NotStarted);
+    w.close(); // never started: nothing to wait for
+}
+
+TEST_F(UserThreadTest, ThreeAccountsLogInStaggeredByTheirPlaceAndOneDraw)
+{
+    for (const char *l : {"acc1", "acc2", "acc3"})
+        prepare(QString::fromLatin1(l), kToken);
+    m_random =
+        std::make_shared<FakeRandom>([](int low, int high) { return low == 3 && high == 6 ? 4 : low; });
+    // No login ends before all three have begun, so each later account finds
+    // the earlier ones still counted.
+    std::atomic<int> logins{0};
+    m_script.beforeLogin = [&logins](userthread &) {
+        ++logins;
+        waitFor([&logins] { return logins >= 3; });
+    };
+    for (const char *l : {"acc1", "acc2", "acc3"})
+        start(QString::fromLatin1(l));
+
+    ASSERT_TRUE(waitFor([this] {
+        return std::all_of(m_workers.begin(), m_workers.end(), [](auto &w) { return w->isloggedin.load(); });
+    }));
+    ASSERT_TRUE(waitFor([this] { return m_shared.numlogging == 0; }));
+    EXPECT_EQ(staggerSleeps(), (std::vector<int>{0, 4000, 8000}));
+    for (const char *l : {"acc1", "acc2", "acc3"})
+        EXPECT_EQ(m_script.calls.count(QString::fromLatin1(l) + QStringLiteral(":DoLogin")), 1);
+    const auto draws = m_random->draws();
+    EXPECT_EQ(std::count(draws.begin(), draws.end(), std::pair<int, int>{3, 6}), 3);
+}
+
+TEST_F(UserThreadTest, AccountTurnedOffDuringItsStaggerIsNotLoggedIn)
+{
+    prepare(QStringLiteral("late"), kToken);
+    m_shared.numlogging = 1; // another account is logging in now
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("late"));
+    ASSERT_TRUE(waitFor([&] {
+        return w->state() == WorkerThread::State::Sleeping &&
+               status(QStringLiteral("late")) == u"Waiting to login...";
+    }));
+    w->isenabled = false;
+    w->wake();
+    ASSERT_TRUE(waitFor([&] { return m_shared.numlogging == 1; }));
+    m_shared.numlogging -= 1; // the other account has logged in meanwhile
+    EXPECT_EQ(m_shared.numlogging, 0);
+    ASSERT_TRUE(waitFor([&] { return status(QStringLiteral("late")) == u"Turned Off"; }));
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("late:DoLogin")), 0);
+    EXPECT_EQ(m_table.row(0)->icon, OverviewRow::Icon::disableuser1);
+}
+
+TEST_F(UserThreadTest, ManualRequestIsServedRightAfterWake)
+{
+    prepare(QStringLiteral("manual"), kToken);
+    m_clock.setRealMs(60000); // the end-of-pass sleep really lasts a minute
+    auto w = start(QStringLiteral("manual"));
+    ASSERT_TRUE(waitFor([&] {
+        return m_script.calls.count(QStringLiteral("manual:loadlists")) == 1 &&
+               w->state() == WorkerThread::State::Sleeping;
+    }));
+    w->stopAllManual();
+    w->manualloadlists = true;
+    w->wake();
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("manual:loadlists")) == 2; }));
+    EXPECT_FALSE(w->manualloadlists);
+
+    // A login request: proxy, enable, button, lists marked not loaded (so they load again).
+    w->manuallogin = true;
+    w->wake();
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("manual:loadlists")) == 3; }));
+    const QStringList calls = m_script.calls.all();
+    EXPECT_EQ(calls.mid(calls.size() - 4),
+              (QStringList{"manual:Setproxy", "manual:enableAcct", "manual:DoLogin", "manual:loadlists"}));
+    EXPECT_EQ(m_window.calls.count(QStringLiteral(":Updatebutton")), 1);
+}
+
+TEST_F(UserThreadTest, ManualRequestsWaitWhileTheAccountIsOff)
+{
+    prepare(QStringLiteral("offacct"), {{"isenabled", "false"}, kToken[0], kToken[1]});
+    auto w = start(QStringLiteral("offacct"));
+    w->manualloadlists = true;
+    w->manualDMs = true;
+    ASSERT_TRUE(waitFor([&] { return m_clock.sleeps().size() >= 5; })); // several passes
+    EXPECT_TRUE(m_script.calls.all().isEmpty());                        // no proxy, no login, nothing served
+    EXPECT_EQ(status(QStringLiteral("offacct")), u"Turned Off");
+    EXPECT_TRUE(w->manualloadlists);
+
+    // Turned on: the DM batch first, then the lists, then the pass goes on.
+    w->manuallogin = true;
+    ASSERT_TRUE(waitFor([&] {
+        return !w->manualloadlists && m_script.calls.count(QStringLiteral("offacct:loadlists")) >= 1;
+    }));
+    const QStringList calls = m_script.calls.all();
+    EXPECT_EQ(calls.mid(0, 5), (QStringList{"offacct:Setproxy", "offacct:enableAcct", "offacct:DoLogin",
+                                            "offacct:doManualDMs", "offacct:loadlists"}));
+}
+
+TEST_F(UserThreadTest, OutsideTheAutomationHoursNoJobRuns)
+{
+    prepare(QStringLiteral("hours"), {kToken[0],
+                                      kToken[1],
+                                      {"_bool_automatedtimes", "true"},
+                                      {"_starttime", "8:0"},
+                                      {"_endtime", "9:0"},
+                                      {"autotweet", "true"},
+                                      {"autothanks", "true"},
+                                      {"autorss", "true"},
+                                      {"autoretweet", "true"},
+                                      {"_tweetdelaymin", "1"},
+                                      {"_tweetdelaymax", "1"}});
+    m_clock.set(QDateTime(QDate(2024, 5, 6), QTime(12, 0)));
+    m_clock.setFrozen(true);
+    auto w = start(QStringLiteral("hours"));
+    const QString skipped = Text::get(u"Module1.Automation_skipped_wron");
+    ASSERT_TRUE(waitFor([&] { return lines(QStringLiteral("hours"), skipped) >= 3; }));
+    for (const char *job : {"loadlists", "doTweets", "doThanks", "doRSS", "Retweet"})
+        EXPECT_EQ(m_script.calls.count(QStringLiteral("hours:") + QString::fromLatin1(job)), 0) << job;
+
+    // Inside the hours the lists load and the due jobs run.
+    m_clock.set(QDateTime(QDate(2024, 5, 6), QTime(8, 30)));
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("hours:doTweets")) >= 2; }));
+    EXPECT_GE(m_script.calls.count(QStringLiteral("hours:loadlists")), 1);
+}
+
+TEST_F(UserThreadTest, DailyLimitSkipsTheJobWithALine)
+{
+    prepare(QStringLiteral("limited"), {kToken[0],
+                                        kToken[1],
+                                        {"autotweet", "true"},
+                                        {"_tweetlimit", "0"},
+                                        {"_tweetdelaymin", "1"},
+                                        {"_tweetdelaymax", "1"}});
+    auto w = start(QStringLiteral("limited"));
+    const QString skipped = Text::get(u"Module1.Tweet_skipped_because_da");
+    ASSERT_TRUE(waitFor([&] { return lines(QStringLiteral("limited"), skipped) >= 2; }));
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("limited:doTweets")), 0);
+}
+
+TEST_F(UserThreadTest, AccountWithoutTokenStartsTheAuthorizationOnce)
+{
+    auto w = start(QStringLiteral("fresh"));
+    ASSERT_TRUE(
+        waitFor([&] { return m_window.calls.count(QStringLiteral("fresh:startAuthorization")) == 1; }));
+    EXPECT_TRUE(m_shared.oauthinprogress);
+    ASSERT_TRUE(waitFor([&] { return status(QStringLiteral("fresh")) == u"Login Failed"; }));
+    EXPECT_EQ(m_table.row(0)->icon, OverviewRow::Icon::loginfail); // on, not logged in
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("fresh:DoLogin")), 0);
+}
+
+TEST_F(UserThreadTest, DuringAnotherAuthorizationATokenLogsInAndNoTokenWaits)
+{
+    prepare(QStringLiteral("hastoken"), kToken);
+    prepare(QStringLiteral("notoken"), {{"_datadays", "7"}});
+    m_shared.oauthinprogress = true;
+    auto withToken = start(QStringLiteral("hastoken"));
+    auto without = start(QStringLiteral("notoken"));
+
+    ASSERT_TRUE(waitFor([&] { return withToken->isloggedin.load(); }));
+    ASSERT_TRUE(waitFor([&] { return status(QStringLiteral("notoken")) == u"Waiting to login..."; }));
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("notoken:RequestToken")), 0);
+    EXPECT_TRUE(without->isenabled);
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("hastoken:DisableAcct")) +
+                  m_script.calls.count(QStringLiteral("notoken:DisableAcct")),
+              0);
+
+    m_shared.oauthinprogress = false; // the other authorization window closed
+    EXPECT_TRUE(
+        waitFor([&] { return m_window.calls.count(QStringLiteral("notoken:startAuthorization")) == 1; }));
+
+    // Nothing stored "false" for either account.
+    withToken->close();
+    without->close();
+    for (const char *l : {"hastoken", "notoken"}) {
+        Database db;
+        ASSERT_TRUE(AccountDb::openConnection(db, QString::fromLatin1(l)));
+        EXPECT_EQ(count(db, QStringLiteral("select count(*) from settings where setname='isenabled' "
+                                           "and setval='false'")),
+                  0)
+            << l;
+    }
+}
+
+TEST_F(UserThreadTest, FailedRequestTokenSkipsLoginAndTargetsStayZero)
+{
+    m_script.requestToken = false;
+    auto w = start(QStringLiteral("denied"));
+    ASSERT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("denied:RequestToken")) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return m_clock.sleeps().size() >= 2; }));
+    EXPECT_FALSE(m_shared.oauthinprogress);
+    for (const auto &draw : m_random->draws()) // only the pass jitter was drawn, no target
+        EXPECT_EQ(draw, (std::pair<int, int>{-5000, 5000}));
+    EXPECT_EQ(m_window.calls.count(QStringLiteral("denied:startAuthorization")), 0);
+}
+
+TEST_F(UserThreadTest, CloseOfASleepingWorkerEndsItAndThenClosesTheDatabase)
+{
+    prepare(QStringLiteral("sleeper"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("sleeper"));
+    ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping && w->isloggedin; }));
+    QElapsedTimer t;
+    t.start();
+    w->close();
+    EXPECT_LT(t.elapsed(), 5000); // not the minute of its sleep
+    EXPECT_EQ(w->state(), WorkerThread::State::Ended);
+    EXPECT_FALSE(w->userDB().isOpen());
+    w->close(); // twice is harmless
+}
+
+TEST_F(UserThreadTest, FailedOpenMarksTheRowAndLeavesTheWorkerIdle)
+{
+    {
+        Database raw;
+        ASSERT_TRUE(raw.open(AccountDb::filePath(QStringLiteral("locked")), QByteArray("another key")));
+        ASSERT_TRUE(raw.exec(QStringLiteral("create table t (x)")));
+    }
+    auto w = start(QStringLiteral("locked"));
+    ASSERT_TRUE(
+        waitFor([&] { return status(QStringLiteral("locked")) == u"Could not connect to database"; }));
+    ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping; }));
+    w->manuallogin = true;
+    w->wake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(m_script.calls.all().isEmpty());
+    EXPECT_TRUE(m_clock.sleeps().empty()); // no passes
+    EXPECT_EQ(m_window.calls.count(QStringLiteral(":message Could not connect to database")), 1);
+}
+
+TEST_F(UserThreadTest, SettingsFromAnotherThreadReachTheDatabase)
+{
+    prepare(QStringLiteral("pages"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("pages"));
+    ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping; }));
+    w->saveSetting(QStringLiteral("autotweet"), QStringLiteral("true"));
+    w->saveSettingFast(QStringLiteral("_tweetlimit"), QStringLiteral("9"));
+    w->saveSettingFast(QStringLiteral("_tweetorder"), QStringLiteral("\"x\""));
+    w->saveSettingCommit();
+    EXPECT_EQ(w->settings.value(QStringLiteral("_tweetlimit")), QStringLiteral("9"));
+    EXPECT_EQ(w->getsetting(QStringLiteral("_tweetorder")), QStringLiteral("\"x\""));
+    EXPECT_EQ(w->getsetting(QStringLiteral("autotweet")), QStringLiteral("true"));
+}
+
+TEST(UserThreadsTest, OneWorkerPerLoginWhateverItsCase)
+{
+    TempDataDir tmp;
+    DataFolder::setOverride(tmp.path() + QStringLiteral("/Plumora3"));
+    OverviewTable table;
+    SharedWorkerState shared;
+    FakeClock clock(QDateTime(QDate(2024, 5, 6), QTime(12, 0)), 60000);
+    WorkerEnvironment env;
+    env.overview = &table;
+    env.shared = &shared;
+    env.clock = &clock;
+    env.window = &WindowServices::none();
+
+    UserThreads registry;
+    auto first = registry.createuser(QStringLiteral("Zed"), env);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(registry.createuser(QStringLiteral("zED"), env));
+    for (const char *bad : {"../x", "a/b", "", "has space"})
+        EXPECT_FALSE(registry.createuser(QString::fromLatin1(bad), env)) << bad;
+    EXPECT_EQ(registry.size(), 1);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(registry.find(QStringLiteral("ZED")), first);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/x.pl3")));
+
+    auto taken = registry.take(QStringLiteral("zed"));
+    EXPECT_EQ(taken, first);
+    taken->close();
+    EXPECT_EQ(registry.size(), 0);
+    DataFolder::setOverride(QString());
+}
+
+TEST(DecodeUnicodeStringTest, EscapesBecomeTheirCharacters)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"plain text", "plain text"}, {"caf\\u00e9", "caf\xC3\xA9"},
+        {"\\u0041\\u0042C", "ABC"},   {"\\\\u0041", "\\A"},
+        {"\\u4G12x", "\x04x"},        {"\\ud83d\\ude00", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\\U0041", "\\U0041"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(userthread::DecodeUnicodeString(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(userthread::DecodeUnicodeString(QStringLiteral("\\u")), QString(QChar(0)));
+    EXPECT_EQ(userthread::DecodeUnicodeString(QStringLiteral("\\u00")), QString(QChar(0)));
+    EXPECT_EQ(userthread::DecodeUnicodeString(QStringLiteral("a\\uZZZZb")),
+              QStringLiteral("a") + QChar(0) + "b");
+}
+
+} // namespace
