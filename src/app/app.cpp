@@ -44,7 +44,13 @@ Startup startPlumora(SingleInstance &guard)
         ErrorReporter::post(stack);
     });
     s.window = std::make_unique<frmmain>();
-    s.window->Event_Open();
+    try {
+        s.window->Event_Open();
+    } catch (...) {
+        // The report window shows now; the shutdown it asks for runs once
+        // the event loop does.
+        ErrorReporter::instance().report(ErrorReport::currentStack());
+    }
     if (!s.window->quitnow)
         s.window->show();
     return s;

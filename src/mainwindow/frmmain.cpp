@@ -35,6 +35,18 @@
 
 namespace {
 frmmain *g_instance = nullptr;
+
+// A one-column grid without header whose rows fill its width.
+StyleGrid *oneColumnGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new StyleGrid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->SetCols(1);
+    grid->SetHasHeader(false);
+    grid->SetSelectEntireRow(true);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
 } // namespace
 
 frmmain *frmmain::instance()
@@ -126,22 +138,13 @@ void frmmain::buildPages()
 
     // 0: accounts overview
     auto [overview, overviewLayout] = placeholder(QStringLiteral("Accounts Overview"));
-    StyleGrid1 = new StyleGrid(overview);
-    StyleGrid1->setObjectName(QStringLiteral("StyleGrid1"));
-    StyleGrid1->SetCols(1);
-    StyleGrid1->SetHasHeader(false);
-    StyleGrid1->SetSelectEntireRow(true);
+    StyleGrid1 = oneColumnGrid(overview, "StyleGrid1");
     overviewLayout->addWidget(StyleGrid1);
     PagePanel1->addWidget(overview);
 
     // 1: activity log
     auto [activity, activityLayout] = placeholder(QStringLiteral("Activity Log"));
-    StyleGrid2 = new StyleGrid(activity);
-    StyleGrid2->setObjectName(QStringLiteral("StyleGrid2"));
-    StyleGrid2->SetCols(1);
-    StyleGrid2->SetHasHeader(false);
-    StyleGrid2->SetSelectEntireRow(true);
-    StyleGrid2->horizontalHeader()->setStretchLastSection(true);
+    StyleGrid2 = oneColumnGrid(activity, "StyleGrid2");
     activityLayout->addWidget(StyleGrid2);
     PagePanel1->addWidget(activity);
 
@@ -162,12 +165,7 @@ QWidget *frmmain::buildManagePage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Manage Users"), page));
-    StyleGrid3 = new StyleGrid(page);
-    StyleGrid3->setObjectName(QStringLiteral("StyleGrid3"));
-    StyleGrid3->SetCols(1);
-    StyleGrid3->SetHasHeader(false);
-    StyleGrid3->SetSelectEntireRow(true);
-    StyleGrid3->horizontalHeader()->setStretchLastSection(true);
+    StyleGrid3 = oneColumnGrid(page, "StyleGrid3");
     layout->addWidget(StyleGrid3);
     PictureButton43 = new QPushButton(QStringLiteral("Optimize Database"), page);
     PictureButton43->setObjectName(QStringLiteral("PictureButton43"));

@@ -165,6 +165,8 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheQueueWorkerAndEndsWithCodeZero)
     ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
     EXPECT_EQ(db.setting(QStringLiteral("logindelaymin")), QStringLiteral("11"));
     EXPECT_EQ(db.setting(QStringLiteral("mintotray")), QStringLiteral("true"));
+    GlobalDb withoutKey;
+    EXPECT_FALSE(withoutKey.connect(GlobalDb::defaultPath(), QByteArrayLiteral("not the key")));
 }
 
 TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
