@@ -1,0 +1,156 @@
+#include "search/accountrun.h"
+
+#include "platform/mycurl.h"
+#include "search/searchhost.h"
+#include "text/catalogue.h"
+#include "worker/accountdb.h"
+
+QString randomString(RandomSource &random, int length)
+{
+    QString out;
+    const int count = length < 1 ? 1 : length;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int n = random.between(48, 122);
+        if (n >= 58 && n <= 79)
+            out += QChar(u'0' + random.between(0, 9));
+        else if (n < 97)
+            out += QChar(u'a' + random.between(0, 25));
+        else
+            out += QChar(n);
+    }
+    return out;
+}
+
+AccountRun::AccountRun(SearchHost &host, SearchAccount account, RunOptions options)
+    : m_host(host), m_account(std::move(account)), m_options(options)
+{
+}
+
+AccountRun::~AccountRun()
+{
+    requestStop();
+    wait(-1);
+}
+
+QString AccountRun::begin()
+{
+    if (!m_account.isValid())
+        return Text::get(u"Module1.You_must_select_a_user_f");
+    if (DbStatus st = AccountDb::openConnection(m_db, m_account.login); !st)
+        return Text::get(u"Module1.Could_not_connect_to_dat");
+    if (!start()) {
+        m_db.close();
+        return Text::get(u"Module1.Could_not_connect_to_dat");
+    }
+    return QString();
+}
+
+void AccountRun::run()
+{
+    work();
+    // Statements first, then the connection: the file is closed by the thread
+    // that used it, once the run is over.
+    m_tx.reset();
+    m_writer.reset();
+    m_db.close();
+}
+
+void AccountRun::takeLastUpdated()
+{
+    m_lastupdated = ProfileRows::sqlDateTime(m_options.clock->now());
+}
+
+void AccountRun::drawTxnid()
+{
+    m_txnid = randomString(*m_options.random, 32);
+    m_writer = std::make_unique<ProfileRowWriter>(m_db, m_lastupdated, m_txnid);
+}
+
+void AccountRun::beginWrites()
+{
+    if (m_tx)
+        return;
+    m_tx.emplace(m_db);
+    if (!m_tx->ok()) {
+        // Busy beyond the time-out: the statements then commit one by one.
+        showDatabaseError(m_tx->status().error());
+        m_tx.reset();
+    }
+}
+
+void AccountRun::commitWrites()
+{
+    if (!m_tx)
+        return;
+    if (DbStatus st = m_tx->commit(); !st)
+        showDatabaseError(st.error());
+    m_tx.reset();
+}
+
+bool AccountRun::writeRow(const ProfileRow &row, ProfileRowWriter::Tables tables)
+{
+    if (!m_writer)
+        drawTxnid();
+    if (DbStatus st = m_writer->write(row, tables); !st) {
+        showDatabaseError(st.error());
+        return false;
+    }
+    return true;
+}
+
+bool AccountRun::execute(const QString &sql, const SqlParams &params)
+{
+    if (DbStatus st = m_db.exec(sql, params); !st) {
+        showDatabaseError(st.error());
+        return false;
+    }
+    return true;
+}
+
+void AccountRun::showDatabaseError(const DbError &error)
+{
+    m_host.showMessage(QStringLiteral("Database Error ") + QString::number(error.code()) +
+                       QStringLiteral(" - ") + error.message());
+}
+
+ServiceReply AccountRun::perform(const QString &method, const QString &url, const QString &parameterText)
+{
+    std::unique_ptr<MyCURL> transfer = m_account.request(method, url, parameterText);
+    if (!transfer) {
+        ServiceReply reply;
+        reply.result = -1;
+        reply.errorText = QStringLiteral("the request could not be made");
+        return reply;
+    }
+    return perform(*transfer);
+}
+
+ServiceReply AccountRun::perform(MyCURL &transfer)
+{
+    ServiceReply reply;
+    reply.result = transfer.performAuto();
+    reply.status = transfer.GetInfoResponseCode();
+    reply.body = transfer.output;
+    reply.head = transfer.head;
+    reply.errorText = transfer.errorText();
+    reply.limit = RateLimit::fromHead(reply.head);
+    return reply;
+}
+
+qint64 AccountRun::nowSeconds() const
+{
+    return m_options.clock->now().toSecsSinceEpoch();
+}
+
+bool AccountRun::waitForReset(const RateLimit &limit, const std::function<bool()> &stopped,
+                              const std::function<void(const QString &)> &showText)
+{
+    const qint64 seconds = limit.waitSeconds(nowSeconds());
+    showText(rateLimitWaitText(m_options.clock->now().addSecs(seconds)));
+    for (qint64 i = 0; i <= seconds; ++i) {
+        if (!sleepMs(m_options.clock->realSleepMs(1000)) || stopped())
+            return false;
+    }
+    return !stopRequested();
+}

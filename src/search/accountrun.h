@@ -1,0 +1,137 @@
+#pragma once
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "platform/workerthread.h"
+#include "search/profilerow.h"
+#include "search/ratelimit.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MyCURL;
+class SearchHost;
+
+// Builds one request of the account to the service, configured and not
+// performed: the method ("GET" or "POST"), the endpoint's full address and the
+// parameter text (name=value pairs joined by "&", already percent-encoded). A
+// GET requests the address + "?" + parameters, a POST sends them as the body.
+// The account's real builder signs it (GetTwitterCURL); tests give an
+// unsigned one that talks to the fake service.
+using RequestBuilder = std::function<std::unique_ptr<MyCURL>(const QString &method, const QString &url,
+                                                             const QString &parameterText)>;
+
+// The account a search or download works for: its login names the account's
+// database file, its builder makes its requests. A default-made value is "no
+// current account".
+struct SearchAccount
+{
+    QString login;
+    RequestBuilder request;
+    bool isValid() const { return !login.isEmpty() && request != nullptr; }
+};
+
+// What a run needs besides the account, replaceable in tests.
+struct RunOptions
+{
+    Clock *clock = &Clock::system();                // the time, and how long a second of waiting takes
+    RandomSource *random = &RandomSource::system(); // draws the run's txnid
+};
+
+// One reply of a performed request.
+struct ServiceReply
+{
+    int result = 0; // libcurl's result code: 0 when a reply arrived
+    int status = 0; // the HTTP status (0 without a reply)
+    QByteArray body;
+    QByteArray head;
+    QString errorText; // libcurl's description of a failure
+    RateLimit limit;
+    bool transferFailed() const { return result != 0; }
+};
+
+// The common part of the search threads and the profile downloader: a worker
+// thread of its own with its own connection to the account's database, the
+// run's `lastupdated` and `txnid`, the profile-row writer, page transactions,
+// performing requests, and waiting for a rate limit to reset.
+//
+// Thread: begin() and the destructor on the owner's thread (the GUI thread);
+// everything else on the run's own thread. requestStop() (from any thread)
+// aborts a running transfer and ends a rate-limit wait; the run then ends
+// through its normal ending steps without further requests or messages.
+class AccountRun : public WorkerThread
+{
+public:
+    ~AccountRun() override;
+
+    // Starts the run for the account. Returns the empty text when it started;
+    // otherwise the message for the window and nothing runs: without a
+    // current account "You must select a user first", when the account's
+    // database cannot be opened "Could not connect to database".
+    QString begin();
+
+    // The run's values, readable after it ended.
+    QString txnid() const { return m_txnid; }
+    QString lastupdated() const { return m_lastupdated; }
+
+protected:
+    AccountRun(SearchHost &host, SearchAccount account, RunOptions options);
+
+    // The run's work, on its own thread, with the database open.
+    virtual void work() = 0;
+
+    // `lastupdated` from the clock (local SQL date-time text).
+    void takeLastUpdated();
+    // `txnid`: 32 random lower-case letters and digits; makes the writer.
+    void drawTxnid();
+
+    // Opens the page's transaction unless one is open.
+    void beginWrites();
+    // Commits the open transaction; a failure is shown as a database error.
+    void commitWrites();
+    // Writes one row; a failure is shown as a database error. False on failure.
+    bool writeRow(const ProfileRow &row, ProfileRowWriter::Tables tables);
+    // Runs a statement that takes only bound values; failures are shown.
+    bool execute(const QString &sql, const SqlParams &params = {});
+    // The message box "Database Error " + code + " - " + message.
+    void showDatabaseError(const DbError &error);
+
+    // Builds and performs one request of the account. The transfer has the
+    // transfer class's time-out and is aborted by requestStop().
+    ServiceReply perform(const QString &method, const QString &url, const QString &parameterText);
+    // Performs an already configured transfer.
+    ServiceReply perform(MyCURL &transfer);
+
+    // The Unix time of the run's clock.
+    qint64 nowSeconds() const;
+    // Waits until 10 s after `limit`'s reset, one second at a time, showing
+    // the wait text through `showText`. False when `stopped()` turned true or
+    // the thread was asked to stop; the wait then ends at once.
+    bool waitForReset(const RateLimit &limit, const std::function<bool()> &stopped,
+                      const std::function<void(const QString &)> &showText);
+
+    SearchHost &host() { return m_host; }
+    const SearchHost &host() const { return m_host; }
+    const SearchAccount &account() const { return m_account; }
+    Database &db() { return m_db; }
+
+private:
+    void run() final;
+
+    SearchHost &m_host;
+    SearchAccount m_account;
+    RunOptions m_options;
+    Database m_db;
+    QString m_lastupdated;
+    QString m_txnid;
+    std::unique_ptr<ProfileRowWriter> m_writer;
+    std::optional<Transaction> m_tx;
+};
+
+// `length` (at least 1) random characters, each a decimal digit or a
+// lower-case letter, drawn as the account worker draws its random texts.
+QString randomString(RandomSource &random, int length);

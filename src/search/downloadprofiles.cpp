@@ -1,0 +1,198 @@
+#include "search/downloadprofiles.h"
+
+#include "platform/endpoints.h"
+#include "platform/jsonnode.h"
+#include "search/searchhost.h"
+#include "store/module1.h"
+
+// The statements on one list table. Table and column names are fixed text
+// here, picked by the table's name; no name ever comes from data.
+struct ListTable
+{
+    const char *name;
+    const char *deleteById;   // null: the table has no such column
+    const char *deleteByName; // null: likewise
+    const char *fillName;     // back-fill of the screen name by id; null: none
+    const char *fillId;       // back-fill of the id by screen name; null: none
+};
+
+namespace {
+
+const ListTable kTables[] = {
+    {"ids", "delete from ids where id = ?", "delete from ids where txtid = ? COLLATE NOCASE",
+     "update ids set txtid = ? where id = ?", "update ids set id = ? where txtid = ? COLLATE NOCASE"},
+    {"whitelist", "delete from whitelist where id = ?",
+     "delete from whitelist where txtid = ? COLLATE NOCASE", "update whitelist set txtid = ? where id = ?",
+     "update whitelist set id = ? where txtid = ? COLLATE NOCASE"},
+    {"blacklist", "delete from blacklist where id = ?",
+     "delete from blacklist where txtid = ? COLLATE NOCASE", "update blacklist set txtid = ? where id = ?",
+     "update blacklist set id = ? where txtid = ? COLLATE NOCASE"},
+    {"following", "delete from following where id = ?", nullptr, nullptr, nullptr},
+};
+
+const ListTable *findTable(const QString &name)
+{
+    for (const ListTable &t : kTables)
+        if (name == QLatin1String(t.name))
+            return &t;
+    return nullptr;
+}
+
+// The service's 404 for a lookup of which no user exists: error code 17.
+bool isNoUserMatches(const ServiceReply &reply)
+{
+    if (reply.status != 404)
+        return false;
+    const JsonDocument doc = JsonDocument::parse(reply.body);
+    for (const JsonNode error : doc.root().value(QStringLiteral("errors")).children())
+        if (error.value(QStringLiteral("code")).toInt64() == 17)
+            return true;
+    return false;
+}
+
+// Takes the first entry equal to `value` (letter case ignored) off the list.
+void takeOff(QStringList &list, const QString &value)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].compare(value, Qt::CaseInsensitive) == 0) {
+            list.removeAt(i);
+            return;
+        }
+    }
+}
+
+// Closes the progress window when the run leaves, on every path.
+class WindowCloser final
+{
+public:
+    explicit WindowCloser(SearchHost &host) : m_host(host) {}
+    ~WindowCloser() { m_host.closeDownloadWindow(); }
+    WindowCloser(const WindowCloser &) = delete;
+    WindowCloser &operator=(const WindowCloser &) = delete;
+
+private:
+    SearchHost &m_host;
+};
+
+} // namespace
+
+downloadProfiles::downloadProfiles(SearchHost &host, SearchAccount account, DownloadRequest request,
+                                   RunOptions options)
+    : AccountRun(host, std::move(account), options), m_request(std::move(request)),
+      m_table(findTable(m_request.db)), m_ids(m_request.ids)
+{
+}
+
+downloadProfiles::~downloadProfiles()
+{
+    requestStop();
+    wait(-1);
+}
+
+void downloadProfiles::work()
+{
+    WindowCloser closer(host());
+    takeLastUpdated();
+    drawTxnid();
+    m_maximum = int(m_ids.size());
+    host().setDownloadMaximum(m_maximum);
+    host().setDownloadLabel(QStringLiteral("Downloading profile 1 of ") + QString::number(m_maximum));
+
+    const auto stopped = [this] { return host().downloadStopRequested() || stopRequested(); };
+    const auto showWait = [this](const QString &text) { host().setDownloadLabel(text); };
+    const QString key = m_request.numeric ? QStringLiteral("user_id=") : QStringLiteral("screen_name=");
+    const QString url = Endpoints::get().api + QStringLiteral("/1.1/users/lookup.json");
+    RateLimit limit;
+
+    while (!m_ids.isEmpty()) {
+        if (limit.exhausted() && !waitForReset(limit, stopped, showWait))
+            return;
+
+        QStringList batch;
+        while (batch.size() < 100 && !m_ids.isEmpty())
+            batch.append(m_ids.takeLast());
+        const ServiceReply reply =
+            perform(QStringLiteral("POST"), url, key + Module1::urlComponentEncode(batch.join(u',')));
+        host().showRawReply(QString::fromUtf8(reply.body));
+
+        if (isNoUserMatches(reply)) {
+            if (m_request.deletebad) {
+                beginWrites();
+                deleteEntries(batch);
+                commitWrites();
+            }
+        } else {
+            limit = reply.limit;
+            const JsonDocument doc = JsonDocument::parse(reply.body);
+            const JsonNode root = doc.root();
+            if (reply.status != 200 || !root.isArray()) {
+                // Not a list of users: nothing is known about the batch, so it
+                // goes back, whole and in order, for a later refresh.
+                for (auto it = batch.crbegin(); it != batch.crend(); ++it)
+                    m_ids.append(*it);
+                if (reply.transferFailed() && !stopRequested())
+                    host().showMessage(QStringLiteral("Could not connect to Twitter: ") + reply.errorText);
+                if (reply.status == 429 && limit.reset && *limit.reset >= 2) {
+                    limit.remaining = 0;
+                    continue;
+                }
+                return;
+            }
+
+            beginWrites();
+            for (const JsonNode user : root.children()) {
+                advance();
+                const ProfileRowRead read = ProfileRows::fromUser(user, user.value(QStringLiteral("status")));
+                const QString &match = m_request.numeric ? read.row.id : read.row.screenname;
+                takeOff(batch, match);
+                if (read.problem == ProfileRowProblem::NoId)
+                    continue;
+                takeOff(batch, match);
+                if (!read.ok())
+                    continue;
+                backFill(read.row);
+                writeRow(read.row, ProfileRowWriter::Tables::UserinfoOnly);
+            }
+            if (m_request.deletebad)
+                deleteEntries(batch);
+            commitWrites();
+        }
+        if (stopped())
+            return;
+    }
+}
+
+void downloadProfiles::advance()
+{
+    if (m_value >= m_maximum)
+        return;
+    ++m_value;
+    host().setDownloadValue(m_value);
+    host().setDownloadLabel(QStringLiteral("Downloading profile ") + QString::number(m_value) +
+                            QStringLiteral(" of ") + QString::number(m_maximum));
+}
+
+void downloadProfiles::deleteEntries(const QStringList &entries)
+{
+    if (!m_table)
+        return;
+    const char *sql = m_request.dbfield == u"id"      ? m_table->deleteById
+                      : m_request.dbfield == u"txtid" ? m_table->deleteByName
+                                                      : nullptr;
+    if (!sql)
+        return;
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        execute(QString::fromLatin1(sql), {*it});
+}
+
+void downloadProfiles::backFill(const ProfileRow &row)
+{
+    if (!m_table)
+        return;
+    // The outcome is not checked: a row that would clash with another's
+    // unique name or id simply keeps its old value.
+    if (m_request.numeric && m_table->fillName)
+        (void)db().exec(QString::fromLatin1(m_table->fillName), {row.screenname, row.id});
+    else if (!m_request.numeric && m_table->fillId)
+        (void)db().exec(QString::fromLatin1(m_table->fillId), {row.id, row.screenname});
+}

@@ -1,0 +1,124 @@
+#include "search/searchbio.h"
+
+#include "platform/endpoints.h"
+#include "platform/mycurl.h"
+#include "store/module1.h"
+#include "text/catalogue.h"
+
+namespace {
+
+void appendKey(QString &query, const char *key, const QString &value)
+{
+    if (!value.isEmpty())
+        query += u'&' + QLatin1String(key) + u'=' + Module1::urlComponentEncode(value);
+}
+
+// A count field is sent when its number is above 0; the text itself is sent.
+void appendCount(QString &query, const char *key, const QString &field)
+{
+    const QString text = field.trimmed();
+    if (text.toLongLong() > 0)
+        appendKey(query, key, text);
+}
+
+} // namespace
+
+searchbio::searchbio(SearchHost &host, SearchAccount account, BioCriteria criteria, RunOptions options)
+    : SearchRun(SearchKind::Bio, host, std::move(account), options), m_criteria(std::move(criteria))
+{
+}
+
+searchbio::~searchbio()
+{
+    requestStop();
+    wait(-1);
+}
+
+QString searchbio::queryText(const BioCriteria &c)
+{
+    QString query;
+    appendKey(query, "keywords", c.keywords.trimmed());
+    appendKey(query, "location", c.location.trimmed());
+    appendCount(query, "minfollowers", c.minfollowers);
+    appendCount(query, "maxfollowers", c.maxfollowers);
+    appendCount(query, "minfollowing", c.minfollowing);
+    appendCount(query, "maxfollowing", c.maxfollowing);
+    appendCount(query, "minupdates", c.minupdates);
+    appendCount(query, "maxupdates", c.maxupdates);
+    appendKey(query, "defimage", c.defimage);
+    appendKey(query, "hasurl", c.hasurl);
+    appendKey(query, "lang", c.lang);
+    return query;
+}
+
+std::optional<ProfileRow> searchbio::rowOf(const QString &record)
+{
+    const QStringList f = record.split(u'|');
+    if (f.size() < 17 || !ProfileRows::isDigits(f[0]) || !ProfileRows::isDigits(f[11]) ||
+        !ProfileRows::isDigits(f[12]) || !ProfileRows::isDigits(f[13]))
+        return std::nullopt;
+    ProfileRow row;
+    row.id = f[0];
+    row.screenname = f[1];
+    row.name = f[2];
+    row.imageurl = f[3];
+    row.location = f[5];
+    row.lang = f[6];
+    row.url = f[7];
+    row.description = f[9];
+    row.joined = f[10];
+    row.followers = f[11].toLongLong();
+    row.friends = f[12].toLongLong();
+    row.updates = f[13].toLongLong();
+    row.lasttweet = f[15];
+    row.lasttweetdate = f[16];
+    return row;
+}
+
+void searchbio::work()
+{
+    showStarted();
+    setStatus(QString());
+    host().clearSearchResults();
+
+    const QString query = queryText(m_criteria);
+    if (query.isEmpty()) {
+        host().setStartEnabled(kind(), true);
+        host().setBusyVisible(kind(), false);
+        host().showMessage(Text::get(u"Module1.The_search_query_was_emp"));
+        return;
+    }
+    execute(QStringLiteral("DELETE from tempsearch"));
+    setStatus(Text::get(u"Module1.Searching_for_users_with") + m_criteria.keywords.trimmed() + u':' +
+              m_criteria.location.trimmed() + u' ' + Text::get(u"Module1.Please_wait"));
+
+    MyCURL transfer;
+    transfer.setOptionURL(Endpoints::get().profileSearch + QStringLiteral("/search.php?s=1") + query);
+    transfer.setOptionTimeOut(60);
+    const ServiceReply reply = perform(transfer);
+    if (reply.transferFailed() && !stopRequested())
+        host().showMessage(QStringLiteral("Could not connect to the profile search service: ") +
+                           reply.errorText);
+    const QString body = QString::fromUtf8(reply.body);
+    host().showRawReply(body);
+
+    takeLastUpdated();
+    drawTxnid();
+    beginWrites();
+    for (const QString &record : body.split(QStringLiteral("!|!"))) {
+        if (const std::optional<ProfileRow> row = rowOf(record))
+            writeRow(*row, ProfileRowWriter::Tables::UserinfoAndTempsearch);
+    }
+    commitWrites();
+
+    if (stopNow()) {
+        // The rows stay for the user to load, but never users already acted
+        // on or blacklisted ones.
+        purgeResults();
+        host().setBusyVisible(kind(), false);
+        host().setStartEnabled(kind(), true);
+        setStatus(Text::get(u"Module1.Search_was_stopped_by_th"));
+        return;
+    }
+    finish(false);
+}

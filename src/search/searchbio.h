@@ -1,0 +1,53 @@
+#pragma once
+#include "search/searchrun.h"
+
+#include <QString>
+
+// What the profile text search page holds when its search starts. Counts are
+// the fields' texts; the yes/no and language values are the codes sent
+// ("yes", "no", "en", ...), empty for "Unspecified" and "Any Language".
+struct BioCriteria
+{
+    QString keywords;
+    QString location;
+    QString minfollowers;
+    QString maxfollowers;
+    QString minfollowing;
+    QString maxfollowing;
+    QString minupdates;
+    QString maxupdates;
+    QString defimage;
+    QString hasurl;
+    QString lang;
+};
+
+// The profile text search: one GET of /search.php on the profile-search
+// service (Endpoints::profileSearch), 60 s at most, whose reply is records
+// separated by "!|!" with fields separated by "|". Every usable record
+// becomes a profile row in `userinfo` and `tempsearch`; the run then ends
+// with the finishing steps, or, when the page's Stop was pressed meanwhile,
+// with "Search was stopped by the user" (the rows stay, purged of users
+// already acted on and blacklisted users; the results page is not shown).
+//
+// A record is used only with at least 17 fields, an all-digit id and all-digit
+// counts; every value is bound.
+//
+// Thread: as SearchRun.
+class searchbio final : public SearchRun
+{
+public:
+    searchbio(SearchHost &host, SearchAccount account, BioCriteria criteria, RunOptions options = {});
+    ~searchbio() override;
+
+    // "&key=value" for every key that is set, in the service's order; empty
+    // when none is.
+    static QString queryText(const BioCriteria &criteria);
+    // The record as a profile row; nullopt when it is not usable.
+    static std::optional<ProfileRow> rowOf(const QString &record);
+
+protected:
+    void work() override;
+
+private:
+    BioCriteria m_criteria;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include "search/accountrun.h"
+#include "search/searchhost.h"
+
+#include <optional>
+
+// The run frame that the five searches share: the start steps, the request
+// and reply checks, the page end and the finishing steps, on the page of
+// their kind.
+//
+// A run ends through the finishing steps (users already acted on and
+// blacklisted users removed from `tempsearch`, commit, the page restored, the
+// results shown) on every path but a fault. The page's Stop button takes
+// effect at the next page end, after the page in progress is written and
+// committed; requestStop() ends the run sooner (it aborts the transfer in
+// progress).
+//
+// Rate limits: a request refused with 429 and a reset time waits until the
+// reset and is sent again; a reply that leaves no request (remaining 0 with a
+// reset time) is read, and the next request waits for the reset. While it
+// waits the status label says so; the Stop button ends the wait.
+//
+// Thread: as AccountRun.
+class SearchRun : public AccountRun
+{
+public:
+    SearchKind kind() const { return m_kind; }
+
+protected:
+    SearchRun(SearchKind kind, SearchHost &host, SearchAccount account, RunOptions options);
+
+    // Start steps 1 to 3: busy wheel and status label shown, start button off.
+    void showStarted();
+    // The page's status label.
+    void setStatus(const QString &text);
+    // Start steps 6 to 10: `lastupdated`, "DELETE from tempsearch" committed, `txnid`.
+    void prepareTables();
+
+    // Where the raw reply view gets the body relative to the over-capacity test.
+    enum class RawView { AfterCapacityTest, BeforeCapacityTest };
+
+    // One request to the service's API (`path` on the API host) with the
+    // checks: a failed transfer shows a connection failure, an over-capacity
+    // reply shows "Twitter is over capacity", a rate limit waits; each of these
+    // (and a stop during a wait, or requestStop()) gives no reply, and the
+    // caller goes to the finishing steps. Otherwise the body is in the raw
+    // reply view and the reply is returned, whatever its status.
+    std::optional<ServiceReply> apiRequest(const QString &method, const QString &path,
+                                           const QString &parameterText,
+                                           RawView raw = RawView::AfterCapacityTest);
+
+    // The user's stop (the page's flag) or the thread's.
+    bool stopNow() const;
+    // Page end: commit; true when the run stops here.
+    bool pageEnd();
+    // The two purge statements and a commit.
+    void purgeResults();
+    // Finishing steps 1 to 8 (the bio search leaves its label shown, empty).
+    void finish(bool hideStatus = true);
+
+private:
+    bool userStop() const { return host().stopRequested(m_kind); }
+    bool waitForLimit(const RateLimit &limit);
+
+    SearchKind m_kind;
+    QString m_status;
+    RateLimit m_lastLimit;
+};
