@@ -1,0 +1,131 @@
+#include "worker/manualdms.h"
+
+#include "text/catalogue.h"
+#include "worker/messages.h"
+#include "worker/postingcontext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+ManualDmPage &ManualDmPage::instance()
+{
+    static ManualDmPage page;
+    return page;
+}
+
+void ManualDmPage::setWanted(const QString &text)
+{
+    std::lock_guard lock(m_mutex);
+    m_wanted = text;
+}
+
+QString ManualDmPage::wanted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_wanted;
+}
+
+void ManualDmPage::setPauseBounds(const QString &minSeconds, const QString &maxSeconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_pauseMin = minSeconds;
+    m_pauseMax = maxSeconds;
+}
+
+QString ManualDmPage::pauseMin() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pauseMin;
+}
+
+QString ManualDmPage::pauseMax() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pauseMax;
+}
+
+void ManualDmPage::setSent(const QString &text)
+{
+    std::lock_guard lock(m_mutex);
+    m_sent = text;
+}
+
+QString ManualDmPage::sent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sent;
+}
+
+void ManualDmPage::setSentListener(std::function<void(const QString &)> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_sentListener = std::move(listener);
+}
+
+void ManualDmPage::setEndedListener(std::function<void()> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_endedListener = std::move(listener);
+}
+
+void ManualDmPage::countOneMore()
+{
+    std::function<void(const QString &)> listener;
+    QString text;
+    {
+        std::lock_guard lock(m_mutex);
+        text = QString::number(Posting::leadingNumber(m_sent) + 1, 'g', 15);
+        m_sent = text;
+        listener = m_sentListener;
+    }
+    if (listener)
+        listener(text);
+}
+
+void ManualDmPage::ended()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        listener = m_endedListener;
+    }
+    if (listener)
+        listener();
+}
+
+namespace Posting {
+
+namespace {
+
+int pauseBoundMs(const QString &seconds)
+{
+    const double ms = std::floor(leadingNumber(seconds) * 1000);
+    return int(std::clamp(ms, 0.0, double(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+void doManualDMs(const PostingContext &ctx, const std::atomic_bool &manualDMs, ManualDmPage &page)
+{
+    struct EndsPage
+    {
+        ManualDmPage &page;
+        ~EndsPage() { page.ended(); }
+    } endsPage{page};
+
+    while (leadingNumber(page.sent()) < leadingNumber(page.wanted()) && manualDMs.load()) {
+        if (ctx.updatestatus)
+            ctx.updatestatus(Text::get(u"Module1.Sending_Message"));
+        if (!doDMs(ctx))
+            return;
+        page.countOneMore();
+        if (ctx.updateoverview)
+            ctx.updateoverview(Text::get(u"Module1.Idle1"));
+        const int delay = ctx.randomBetween(pauseBoundMs(page.pauseMin()), pauseBoundMs(page.pauseMax()));
+        if (ctx.sleepMs && !ctx.sleepMs(delay))
+            return;
+    }
+}
+
+} // namespace Posting
