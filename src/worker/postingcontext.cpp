@@ -59,6 +59,7 @@ ServiceReply performRequest(const PostingContext &ctx, const QString &method, co
     reply.result = transfer->performAuto();
     reply.code = transfer->GetInfoResponseCode();
     reply.body = transfer->output;
+    reply.head = transfer->head;
     if (ctx.setOAuthStatus)
         ctx.setOAuthStatus(reply.result);
     if (ctx.rawReply)

@@ -83,6 +83,7 @@ struct ServiceReply
     int result = 0; // libcurl's result code (0: the transfer completed)
     int code = 0;   // the HTTP status; 0 when no reply came
     QByteArray body;
+    QByteArray head; // the raw reply header block
 
     // The service's error message: the text after the first "message":" up
     // to the next double quote, JSON escapes resolved; "none" when absent.

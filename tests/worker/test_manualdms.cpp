@@ -43,6 +43,21 @@ protected:
         Posting::doManualDMs(m_ctx, m_flag, m_page);
     }
 
+    // The page and context of a batch on a worker thread: five messages with
+    // long pauses, and no hook that touches the test's members.
+    PostingContext longPauseBatch()
+    {
+        m_page.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
+        m_page.setWanted(QStringLiteral("5"));
+        m_page.setSentListener({});
+        PostingContext ctx = m_ctx;
+        ctx.random = {};
+        ctx.updatestatus = {};
+        ctx.updateoverview = {};
+        ctx.rawReply = {};
+        return ctx;
+    }
+
     ManualDmPage m_page;
     std::atomic_bool m_flag{false};
     QStringList m_counts;
@@ -157,14 +172,7 @@ TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
         ended = true;
         endedCv.notify_all();
     });
-    m_page.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
-    m_page.setWanted(QStringLiteral("5"));
-    PostingContext ctx = m_ctx;
-    ctx.random = {};
-    ctx.updatestatus = {};
-    ctx.updateoverview = {};
-
-    BatchWorker worker(ctx, m_flag, m_page);
+    BatchWorker worker(longPauseBatch(), m_flag, m_page);
     ASSERT_TRUE(worker.start());
     ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
 
@@ -180,16 +188,8 @@ TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
 
 TEST_F(ManualDmsTest, WorkerStopEndsTheBatchInItsPause)
 {
-    m_page.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
-    m_page.setWanted(QStringLiteral("5"));
-    PostingContext ctx = m_ctx;
-    ctx.random = {};
-    ctx.updatestatus = {};
-    ctx.updateoverview = {};
-    m_page.setSentListener({});
     m_page.setEndedListener({});
-
-    BatchWorker worker(ctx, m_flag, m_page);
+    BatchWorker worker(longPauseBatch(), m_flag, m_page);
     ASSERT_TRUE(worker.start());
     ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
     worker.requestStop();
