@@ -5,6 +5,8 @@
 #include "text/catalogue.h"
 #include "worker/accountdb.h"
 
+#include <algorithm>
+
 QString randomString(RandomSource &random, int length)
 {
     QString out;
@@ -143,10 +145,11 @@ qint64 AccountRun::nowSeconds() const
     return m_options.clock->now().toSecsSinceEpoch();
 }
 
-bool AccountRun::waitForReset(const RateLimit &limit, const std::function<bool()> &stopped,
+bool AccountRun::waitForReset(const RateLimit &limit, qint64 minimumSeconds,
+                              const std::function<bool()> &stopped,
                               const std::function<void(const QString &)> &showText)
 {
-    const qint64 seconds = limit.waitSeconds(nowSeconds());
+    const qint64 seconds = std::max(limit.waitSeconds(nowSeconds()), minimumSeconds);
     showText(rateLimitWaitText(m_options.clock->now().addSecs(seconds)));
     for (qint64 i = 0; i <= seconds; ++i) {
         if (!sleepMs(m_options.clock->realSleepMs(1000)) || stopped())

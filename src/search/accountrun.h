@@ -108,11 +108,15 @@ protected:
 
     // The Unix time of the run's clock.
     qint64 nowSeconds() const;
-    // Waits until 10 s after `limit`'s reset, one second at a time, showing
-    // the wait text through `showText`. False when `stopped()` turned true or
-    // the thread was asked to stop; the wait then ends at once.
-    bool waitForReset(const RateLimit &limit, const std::function<bool()> &stopped,
+    // Waits until 10 s after `limit`'s reset, but at least `minimumSeconds`,
+    // one second at a time, showing the wait text through `showText`. False
+    // when `stopped()` turned true or the thread was asked to stop; the wait
+    // then ends at once.
+    bool waitForReset(const RateLimit &limit, qint64 minimumSeconds, const std::function<bool()> &stopped,
                       const std::function<void(const QString &)> &showText);
+    // The least wait after a refused request (429): a reset time that has
+    // passed by this computer's clock must not make it ask again at once.
+    static constexpr qint64 refusedWaitSeconds = 60;
 
     SearchHost &host() { return m_host; }
     const SearchHost &host() const { return m_host; }

@@ -103,10 +103,12 @@ void downloadProfiles::work()
     const QString key = m_request.numeric ? QStringLiteral("user_id=") : QStringLiteral("screen_name=");
     const QString url = Endpoints::get().api + QStringLiteral("/1.1/users/lookup.json");
     RateLimit limit;
+    bool refused = false;
 
     while (!m_ids.isEmpty()) {
-        if (limit.exhausted() && !waitForReset(limit, stopped, showWait))
+        if (limit.exhausted() && !waitForReset(limit, refused ? refusedWaitSeconds : 0, stopped, showWait))
             return;
+        refused = false;
 
         QStringList batch;
         while (batch.size() < 100 && !m_ids.isEmpty())
@@ -132,8 +134,9 @@ void downloadProfiles::work()
                     m_ids.append(*it);
                 if (reply.transferFailed() && !stopRequested())
                     host().showMessage(QStringLiteral("Could not connect to Twitter: ") + reply.errorText);
-                if (reply.status == 429 && limit.reset && *limit.reset >= 2) {
+                if (reply.status == 429 && limit.reset && *limit.reset >= 2 && !stopped()) {
                     limit.remaining = 0;
+                    refused = true;
                     continue;
                 }
                 return;

@@ -48,7 +48,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
 {
     const QString url = Endpoints::get().api + path;
     for (;;) {
-        if (m_lastLimit.exhausted() && !waitForLimit(m_lastLimit))
+        if (m_lastLimit.exhausted() && !waitForLimit(m_lastLimit, 0))
             return std::nullopt;
         m_lastLimit = RateLimit();
 
@@ -73,7 +73,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
             }
             RateLimit limit = reply.limit;
             limit.remaining = 0;
-            if (!waitForLimit(limit))
+            if (!waitForLimit(limit, refusedWaitSeconds))
                 return std::nullopt;
             continue;
         }
@@ -84,11 +84,11 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
     }
 }
 
-bool SearchRun::waitForLimit(const RateLimit &limit)
+bool SearchRun::waitForLimit(const RateLimit &limit, qint64 minimumSeconds)
 {
     const QString pageText = m_status;
     const bool waited = waitForReset(
-        limit, [this] { return userStop(); },
+        limit, minimumSeconds, [this] { return userStop(); },
         [this](const QString &text) { host().setStatusText(m_kind, text); });
     if (waited)
         host().setStatusText(m_kind, pageText);

@@ -60,7 +60,7 @@ protected:
 
 private:
     bool userStop() const { return host().stopRequested(m_kind); }
-    bool waitForLimit(const RateLimit &limit);
+    bool waitForLimit(const RateLimit &limit, qint64 minimumSeconds);
 
     SearchKind m_kind;
     QString m_status;

@@ -1,0 +1,125 @@
+#include "search/idlistsearch.h"
+#include "searchfixture.h"
+
+namespace {
+
+class IdListSearchTest : public SearchFixture
+{
+protected:
+    // Users 1..n, followers (or friends) of "source" in that order.
+    std::vector<long long> addUsers(int n)
+    {
+        std::vector<long long> ids;
+        for (int i = 1; i <= n; ++i) {
+            m_fake.addUser(i, "user" + std::to_string(i));
+            ids.push_back(i);
+        }
+        return ids;
+    }
+    std::vector<std::string> lookupBatches()
+    {
+        std::vector<std::string> out;
+        for (const FakeRequest &r : requestsTo("/1.1/users/lookup.json"))
+            out.push_back(r.formValue("user_id"));
+        return out;
+    }
+};
+
+std::string joined(int from, int downTo)
+{
+    std::string out;
+    for (int i = from; i >= downTo; --i)
+        out += (out.empty() ? "" : ",") + std::to_string(i);
+    return out;
+}
+
+TEST_F(IdListSearchTest, LooksUpTheLastIdsFirstInBatchesOfHundred)
+{
+    m_fake.setFollowers("source", addUsers(250));
+    exec("insert into ids (id, txtid, status) values (5, 'user5', 3)");
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+
+    const std::vector<FakeRequest> list = requestsTo("/1.1/followers/ids.json");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].rawQuery, "screen_name=source");
+    EXPECT_EQ(lookupBatches(), (std::vector<std::string>{joined(250, 151), joined(150, 51), joined(50, 1)}));
+    EXPECT_EQ(count("select count(*) from userinfo"), 250);
+    EXPECT_EQ(count("select count(*) from tempsearch"), 249); // user5 was already acted on
+    EXPECT_EQ(column("select lasttweet from tempsearch where id = 7"), QStringList{"Last words of user7"});
+    EXPECT_EQ(m_host.linesStartingWith("status:"),
+              (QStringList{"Searching for followers...", "Getting user data from page 1",
+                           "Getting user data from page 2", "Getting user data from page 3"}));
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+TEST_F(IdListSearchTest, FriendsComeFromTheFriendsList)
+{
+    m_fake.setFriends("Source", addUsers(3));
+    searchfollowing run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    EXPECT_TRUE(requestsTo("/1.1/followers/ids.json").empty());
+    EXPECT_EQ(lookupBatches(), std::vector<std::string>{"3,2,1"});
+    EXPECT_EQ(m_host.linesStartingWith("status:").first(), "Searching for friends...");
+    EXPECT_EQ(count("select count(*) from tempsearch"), 3);
+}
+
+TEST_F(IdListSearchTest, AnEmptyListMakesNoLookup)
+{
+    m_fake.setFollowers("lonely", {});
+    searchfollowers run(m_host, account(), QStringLiteral("lonely"), options());
+    runToEnd(run);
+    EXPECT_TRUE(lookupBatches().empty());
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+TEST_F(IdListSearchTest, ABatchWithoutUsersIsSkippedAndTheNextFollows)
+{
+    std::vector<long long> ids = addUsers(150);
+    for (long long missing = 1001; missing <= 1100; ++missing)
+        ids.push_back(missing); // the last hundred: none of them exists
+    m_fake.setFollowers("source", ids);
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    EXPECT_EQ(lookupBatches().size(), 3u);
+    EXPECT_EQ(count("select count(*) from tempsearch"), 150);
+}
+
+TEST_F(IdListSearchTest, StopTakesEffectAtThePageEnd)
+{
+    m_fake.setFollowers("source", addUsers(250));
+    m_host.stop = true; // pressed while the id list was asked for
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    EXPECT_EQ(lookupBatches().size(), 1u);
+    EXPECT_EQ(count("select count(*) from tempsearch"), 100);
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+TEST_F(IdListSearchTest, OverCapacityIdListShowsTheBodyAndEndsEmpty)
+{
+    m_fake.intercept([](const FakeRequest &, int) -> std::optional<FakeReply> {
+        return FakeReply::json(FakeSearch::errorBody(130, "Over capacity"), 503);
+    });
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    const QStringList lines = m_host.lines();
+    const qsizetype raw = lines.indexOf("raw");
+    ASSERT_GE(raw, 0);
+    EXPECT_LT(raw, lines.indexOf("message:Twitter is over capacity"));
+    EXPECT_TRUE(lookupBatches().empty());
+    EXPECT_EQ(lines.last(), "results");
+}
+
+TEST(IdListOf, ReadsTheFixture)
+{
+    if (fixturesDir().isEmpty())
+        GTEST_SKIP() << "recorded service replies are absent";
+    const QStringList ids = IdListSearch::idsOf(fixtureFile(QStringLiteral("retweeters-ids.body")));
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(ids.first(), "2390428970");
+    EXPECT_TRUE(IdListSearch::idsOf(R"({"errors":[{"code":34}]})").isEmpty());
+    EXPECT_TRUE(IdListSearch::idsOf(R"({"ids":[],"next_cursor":0})").isEmpty());
+}
+
+} // namespace
