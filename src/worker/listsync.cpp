@@ -243,10 +243,14 @@ bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts
     case Outcome::Empty:
         refresh = false;
         break;
-    case Outcome::Complete:
+    case Outcome::Complete: {
+        const auto started = std::chrono::steady_clock::now();
         apply(*ctx.userDB, ids, stamp);
+        if (hooks.databaseTime)
+            hooks.databaseTime(std::chrono::steady_clock::now() - started);
         refresh = true;
         break;
+    }
     }
     status(ctx, text(texts.loadedStatus));
     ctx.log(text(texts.loadedLine));

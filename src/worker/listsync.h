@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 struct PostingContext;
@@ -35,6 +36,8 @@ struct SyncHooks
     std::function<bool()> quitting;
     // Message boxes of the profile refresh.
     std::function<void(const QString &text)> messageBox;
+    // Told how long each list's database write (the apply transaction) took.
+    std::function<void(std::chrono::nanoseconds)> databaseTime;
 };
 
 // loadlists: downloads the follower list, then (with `_dataonlogin` on)
