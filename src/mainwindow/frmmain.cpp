@@ -9,10 +9,11 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
 #include "store/activitylog.h"
-#include "store/authhandoff.h"
 #include "store/datafolder.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
+#include "worker/userthread.h"
+#include "worker/workerservices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +36,34 @@
 
 namespace {
 frmmain *g_instance = nullptr;
+
+// What the account workers ask of the main window. Called on a worker's
+// thread; every call is posted to the GUI thread and returns at once.
+class MainWindowServices final : public WindowServices
+{
+public:
+    explicit MainWindowServices(frmmain *window) : m_window(window) {}
+
+    void startAuthorization(const std::shared_ptr<userthread> &worker) override
+    {
+        UiBridge::post(m_window, [worker] {
+            if (!g_instance)
+                return;
+            g_instance->authuser = worker;
+            g_instance->authtimer->start();
+        });
+    }
+    void showMessage(const QString &text) override
+    {
+        UiBridge::post(m_window, [text] {
+            if (g_instance)
+                g_instance->showMessage(text);
+        });
+    }
+
+private:
+    QPointer<QObject> m_window;
+};
 
 // A one-column grid without header whose rows fill its width.
 StyleGrid *oneColumnGrid(QWidget *parent, const char *name)
@@ -84,14 +113,11 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent)
     quittimer->setInterval(4002);
     connect(quittimer, &QTimer::timeout, this, &frmmain::quittimer_Action);
 
-    // Workers start the timers from their own threads: the start is posted.
-    const QPointer<QObject> self(this);
-    AuthHandOff::setTimerStarters(
-        [self] { UiBridge::post(self, [] { g_instance->authtimer->start(); }); },
-        [self] { UiBridge::post(self, [] { g_instance->authlogintimer->start(); }); });
+    m_services = std::make_unique<MainWindowServices>(this);
 
     // The log's lines reach the grid in the order they were written: the
     // listener runs under the log's lock and posts in that order.
+    const QPointer<QObject> self(this);
     const QStringList earlier = ActivityLog::instance().subscribe([self](std::uint64_t, const QString &line) {
         UiBridge::post(self, [line] { g_instance->showActivityLine(line); });
     });
@@ -105,14 +131,16 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent)
 frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
-    AuthHandOff::setTimerStarters({}, {});
     if (m_optimizer.joinable())
         m_optimizer.join();
     delete m_closing;
     // Workers are stopped before the objects they use go.
-    for (const AccountWorker &a : std::as_const(m_userThreads))
-        if (a.worker)
-            a.worker->requestStop();
+    // The window owns the account workers it made: they end with it.
+    for (const std::shared_ptr<userthread> &w : UserThreads::instance().all())
+        if (w->environment().window == m_services.get()) {
+            w->close();
+            UserThreads::instance().take(w->login());
+        }
     if (m_fub)
         m_fub->requestStop();
     g_instance = nullptr;
@@ -317,9 +345,12 @@ void frmmain::savesettings()
 
 void frmmain::createuser(const QString &login)
 {
-    // SEAM: the account worker (userthread) is created and started here, and
-    // registered with addUserThread(), once it is built; until then the
-    // account only gets its rows.
+    // The worker's overview row lives in the overview table; the grids show
+    // the login until the accounts screens are built.
+    WorkerEnvironment env;
+    env.window = m_services.get();
+    if (!UserThreads::instance().createuser(login, std::move(env)))
+        return;
     StyleGrid1->AddRow({login});
     StyleGrid3->AddRow({login});
 }
@@ -337,30 +368,6 @@ void frmmain::showActivityLine(const QString &line)
 }
 
 // ---------------------------------------------------------------- workers
-
-void frmmain::addUserThread(const QString &login, std::shared_ptr<WorkerThread> worker,
-                            std::function<void()> closeDatabase)
-{
-    m_userThreads.insert(login.toLower(), AccountWorker{login, std::move(worker), std::move(closeDatabase)});
-}
-
-void frmmain::removeUserThread(const QString &login)
-{
-    m_userThreads.remove(login.toLower());
-}
-
-std::shared_ptr<WorkerThread> frmmain::userThread(const QString &login) const
-{
-    return m_userThreads.value(login.toLower()).worker;
-}
-
-QStringList frmmain::userThreadLogins() const
-{
-    QStringList out;
-    for (const AccountWorker &a : m_userThreads)
-        out.append(a.login);
-    return out;
-}
 
 void frmmain::setQueueWorker(std::shared_ptr<WorkerThread> worker)
 {
@@ -424,11 +431,10 @@ void frmmain::beginShutdown()
             return std::nullopt;
         return stoppable(QString(), m_fub, {});
     };
-    hooks.accountWorkers = [this] {
+    hooks.accountWorkers = [] {
         std::vector<StoppableWorker> out;
-        for (const AccountWorker &a : std::as_const(m_userThreads))
-            if (a.worker)
-                out.push_back(stoppable(a.login, a.worker, a.closeDatabase));
+        for (const std::shared_ptr<userthread> &w : UserThreads::instance().all())
+            out.push_back(stoppable(w->login(), w, [w] { w->close(); }));
         return out;
     };
     hooks.otherWorkers = [this] {
@@ -471,6 +477,11 @@ void frmmain::openUrl(const QUrl &url)
         m_openUrl(url);
     else
         QDesktopServices::openUrl(url);
+}
+
+void frmmain::showMessage(const QString &text)
+{
+    tell(text);
 }
 
 void frmmain::tell(const QString &text)

@@ -6,11 +6,12 @@
 #include "platform/uibridge.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
-#include "store/authhandoff.h"
 #include "store/datafolder.h"
 #include "store/dbmaintenance.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
+#include "worker/userthread.h"
+#include "worker/workerservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,7 +227,7 @@ bool frmmain::_checkupdate_Action()
 
 void frmmain::authtimer_Action()
 {
-    const std::shared_ptr<AuthTarget> account = AuthHandOff::authuser();
+    const std::shared_ptr<userthread> account = authuser;
     if (!account)
         return;
     // The setting's live value decides, also when it changed after the timer started.
@@ -237,8 +238,8 @@ void frmmain::authtimer_Action()
         // Closing without an accepted PIN turns the account off and ends the
         // authorization, as the real windows do.
         connect(window, &QDialog::finished, this, [account] {
-            account->DisableAcct();
-            AuthHandOff::oauthinprogress() = false;
+            account->actions().DisableAcct();
+            SharedWorkerState::instance().oauthinprogress = false;
         });
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -247,10 +248,12 @@ void frmmain::authtimer_Action()
 
 void frmmain::authlogintimer_Action()
 {
-    // The worker is flagged and woken; it logs in on its own thread. Nothing
-    // here waits for it.
-    if (const std::shared_ptr<AuthTarget> account = AuthHandOff::authuser())
-        account->requestLogin();
+    // The worker is flagged and woken; it logs in on its own thread at its
+    // next pass. Nothing here waits for it.
+    if (const std::shared_ptr<userthread> account = authuser) {
+        account->manuallogin = true;
+        account->wake();
+    }
 }
 
 // ---------------------------------------------------------------- optimisation

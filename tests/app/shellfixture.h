@@ -5,6 +5,8 @@
 #include "store/datafolder.h"
 #include "store/globalsettings.h"
 #include "support/tempdatadir.h"
+#include "worker/userthread.h"
+#include "worker/workerservices.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +74,25 @@ protected:
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+};
+
+// Account actions that do nothing but count the turning off.
+class CountingActions final : public AccountActions
+{
+public:
+    explicit CountingActions(std::atomic_int &disabled) : m_disabled(disabled) {}
+    void Setproxy() override {}
+    bool RequestToken() override { return false; }
+    bool DoLogin(const QString &, const QString &) override { return false; }
+    void enableAcct() override {}
+    void DisableAcct() override { ++m_disabled; }
+    void doManualDMs() override {}
+    void loadlists() override {}
+    bool doTweets() override { return false; }
+    bool doThanks() override { return false; }
+    bool doRSS() override { return false; }
+    bool Retweet() override { return false; }
+
+private:
+    std::atomic_int &m_disabled;
 };

@@ -4,7 +4,6 @@
 #include "platform/widgets/stylegrid.h"
 #include "shellfixture.h"
 #include "store/activitylog.h"
-#include "store/authhandoff.h"
 #include "store/globaldb.h"
 
 #include <QAction>
@@ -40,8 +39,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        AuthHandOff::setAuthuser(nullptr);
-        AuthHandOff::oauthinprogress() = false;
+        SharedWorkerState::instance().oauthinprogress = false;
         ShellTest::TearDown();
     }
     QAction *item(const char *name) { return w->Toolbar11->findChild<QAction *>(QString::fromLatin1(name)); }
@@ -134,24 +132,23 @@ TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
     EXPECT_EQ(w->TextField78->text(), QStringLiteral("9"));
 }
 
-class FakeAccount final : public AuthTarget
+// An account worker that is never started, whose actions count DisableAcct.
+std::shared_ptr<userthread> idleAccount(std::atomic_int &disabled)
 {
-public:
-    QString login() const override { return QStringLiteral("alice"); }
-    void requestLogin() override { ++loginRequests; }
-    void DisableAcct() override { ++disabled; }
-    std::atomic_int loginRequests{0};
-    std::atomic_int disabled{0};
-};
+    WorkerEnvironment env;
+    env.makeActions = [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); };
+    return std::make_shared<userthread>(QStringLiteral("alice"), std::move(env));
+}
 
-// A worker hands over through authuser and the timers; the window opens the
-// authorization window chosen by the setting at firing time, and a login
-// request only flags and wakes the worker.
+// A worker hands over through the window's services: authuser is set and
+// authtimer opens the authorization window chosen by the setting at firing
+// time; authlogintimer only flags the worker and wakes it.
 TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
 {
-    auto account = std::make_shared<FakeAccount>();
+    std::atomic_int disabled{0};
+    const std::shared_ptr<userthread> account = idleAccount(disabled);
     QList<bool> kinds;
-    w->setAuthWindowFactory([&](bool embedded, std::shared_ptr<AuthTarget> target) {
+    w->setAuthWindowFactory([&](bool embedded, std::shared_ptr<userthread> target) {
         kinds.append(embedded);
         EXPECT_EQ(target, account);
         return new QDialog(w.get());
@@ -159,33 +156,30 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
     EXPECT_FALSE(w->authtimer->isActive());
     EXPECT_TRUE(w->authtimer->isSingleShot());
 
-    std::thread worker([&] {
-        AuthHandOff::oauthinprogress() = true;
-        AuthHandOff::setAuthuser(account);
-        AuthHandOff::startAuthTimer();
-    });
+    std::thread worker([&] { w->windowServices().startAuthorization(account); });
     worker.join();
     GlobalSettings::instance().setEmbededbrowser(false); // changed before the timer fires
     ASSERT_TRUE(QTest::qWaitFor([&] { return kinds.size() == 1; }, 5000));
     EXPECT_EQ(kinds, QList<bool>{false});
+    EXPECT_EQ(w->authuser, account);
 
-    std::thread window([] { AuthHandOff::startAuthLoginTimer(); });
-    window.join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return account->loginRequests == 1; }, 5000));
-    EXPECT_EQ(account->disabled, 0);
+    EXPECT_FALSE(account->manuallogin);
+    w->authlogintimer->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account->manuallogin.load(); }, 5000));
+    EXPECT_EQ(disabled, 0);
 }
 
 TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
 {
-    auto account = std::make_shared<FakeAccount>();
-    AuthHandOff::oauthinprogress() = true;
-    AuthHandOff::setAuthuser(account);
+    std::atomic_int disabled{0};
+    SharedWorkerState::instance().oauthinprogress = true;
+    w->authuser = idleAccount(disabled);
     w->authtimer_Action();
     QDialog *standIn = w->findChild<QDialog *>();
     ASSERT_TRUE(standIn);
     standIn->reject();
-    EXPECT_EQ(account->disabled, 1);
-    EXPECT_FALSE(AuthHandOff::oauthinprogress());
+    EXPECT_EQ(disabled, 1);
+    EXPECT_FALSE(SharedWorkerState::instance().oauthinprogress);
 }
 
 class Optimisation : public MainWindow
@@ -197,7 +191,7 @@ protected:
         ASSERT_TRUE(db.open(DataFolder::filePath(login.toLower() + QStringLiteral(".pl3")),
                             DataFolder::encryptionKey()));
         ASSERT_TRUE(db.exec(QStringLiteral("create table t (x text)")));
-        w->createuser(login);
+        w->StyleGrid3->AddRow({login});
     }
     void select(std::initializer_list<int> rows)
     {
@@ -242,7 +236,7 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
 
 TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
 {
-    w->createuser(QStringLiteral("ghost")); // no database file
+    w->StyleGrid3->AddRow({QStringLiteral("ghost")}); // no database file
     select({1});
     w->PictureButton43_Action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));

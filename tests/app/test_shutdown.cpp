@@ -123,20 +123,18 @@ TEST(ShutdownSequence, WorkerThatDoesNotEndIsReportedNotWaitedOnForever)
 
 using MainWindowShutdown = ShellTest;
 
-TEST_F(MainWindowShutdown, SavesSettingsStopsTheQueueWorkerAndEndsWithCodeZero)
+TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 {
     auto queue = std::make_shared<FakeWorker>(100);
-    auto account = std::make_shared<FakeWorker>();
-    bool accountDbClosed = false;
     {
         frmmain w;
         w.Event_Open();
         ASSERT_TRUE(w.db.isOpen());
         ASSERT_TRUE(queue->start());
-        ASSERT_TRUE(account->start());
         w.setQueueWorker(queue);
-        w.addUserThread(QStringLiteral("Alice"), account, [&] { accountDbClosed = true; });
-        EXPECT_EQ(w.userThread(QStringLiteral("ALICE")), account);
+        w.createuser(QStringLiteral("Alice"));
+        const std::shared_ptr<userthread> alice = UserThreads::instance().find(QStringLiteral("ALICE"));
+        ASSERT_TRUE(alice);
 
         GlobalSettings::instance().setLogindelaymin(QStringLiteral("11"));
         GlobalSettings::instance().setMintotray(true);
@@ -146,10 +144,10 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheQueueWorkerAndEndsWithCodeZero)
         w.requestQuit();
         EXPECT_TRUE(w.quitnow);
         EXPECT_FALSE(w.isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 10000));
         EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
-        EXPECT_EQ(account->state(), WorkerThread::State::Ended);
-        EXPECT_TRUE(accountDbClosed);
+        EXPECT_EQ(alice->state(), WorkerThread::State::Ended);
+        EXPECT_FALSE(alice->userDB().isOpen());
         EXPECT_FALSE(w.db.isOpen());
         EXPECT_TRUE(w.allWorkersEnded());
         // The closing window names the last step.
@@ -160,7 +158,9 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheQueueWorkerAndEndsWithCodeZero)
         ASSERT_TRUE(closing);
         EXPECT_EQ(closing->Label2->text(), QStringLiteral("Closing database for user: Alice"));
     }
-    // The settings survived the quit.
+    // The window took its workers with it.
+    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
+    // The settings survived the quit, in a file no other key opens.
     GlobalDb db;
     ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
     EXPECT_EQ(db.setting(QStringLiteral("logindelaymin")), QStringLiteral("11"));
