@@ -21,9 +21,10 @@
 namespace {
 
 const QColor kBlue(0x2F, 0x80, 0xED), kDarkBlue(0x1C, 0x5D, 0xB8), kGreen(0x27, 0xAE, 0x60),
-    kDarkGreen(0x1E, 0x8A, 0x4C), kRed(0xE0, 0x4B, 0x4B), kDarkRed(0xB0, 0x33, 0x33), kOrange(0xF2, 0x99, 0x4A),
-    kYellow(0xF2, 0xC9, 0x4C), kGrey(0x82, 0x82, 0x82), kLightGrey(0xD9, 0xDE, 0xE4), kDark(0x33, 0x3D, 0x4A),
-    kPurple(0x7B, 0x4F, 0xD6), kTeal(0x20, 0xA3, 0xA8), kWhite(Qt::white), kPaper(0xFA, 0xFB, 0xFD);
+    kDarkGreen(0x1E, 0x8A, 0x4C), kRed(0xE0, 0x4B, 0x4B), kDarkRed(0xB0, 0x33, 0x33),
+    kOrange(0xF2, 0x99, 0x4A), kYellow(0xF2, 0xC9, 0x4C), kGrey(0x82, 0x82, 0x82),
+    kLightGrey(0xD9, 0xDE, 0xE4), kDark(0x33, 0x3D, 0x4A), kPurple(0x7B, 0x4F, 0xD6), kTeal(0x20, 0xA3, 0xA8),
+    kWhite(Qt::white), kPaper(0xFA, 0xFB, 0xFD);
 
 using Draw = std::function<void(QPainter &, double s)>; // s: the picture's scale against 32 px
 
@@ -67,7 +68,8 @@ void person(QPainter &p, double x, double base, double size, const QColor &colou
     p.drawEllipse(QPointF(x, base - size * 0.72), size * 0.22, size * 0.22);
     QPainterPath body;
     body.moveTo(x - size * 0.42, base);
-    body.cubicTo(x - size * 0.42, base - size * 0.48, x + size * 0.42, base - size * 0.48, x + size * 0.42, base);
+    body.cubicTo(x - size * 0.42, base - size * 0.48, x + size * 0.42, base - size * 0.48, x + size * 0.42,
+                 base);
     body.closeSubpath();
     p.drawPath(body);
 }
@@ -115,7 +117,8 @@ void arrow(QPainter &p, QPointF from, QPointF to, double head, const QColor &col
     p.drawLine(to, to - QPointF(std::cos(a + spread), std::sin(a + spread)) * head);
 }
 
-void centredText(QPainter &p, QRectF r, const QString &text, const QColor &colour, double px, bool bold = true)
+void centredText(QPainter &p, QRectF r, const QString &text, const QColor &colour, double px,
+                 bool bold = true)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max(1, int(std::lround(px))));
@@ -301,12 +304,35 @@ void serverBox(QPainter &p, QRectF r, const QColor &body, const QColor &light)
                    QPointF(r.left() + 6 + i * 5, r.bottom() - r.height() * 0.3));
 }
 
+// A warning sign: a yellow triangle with an exclamation mark, drawn for 32 px
+// and scaled to `size`.
+void warningSign(QPainter &p, QPointF origin, double size)
+{
+    p.save();
+    p.translate(origin);
+    p.scale(size / 32, size / 32);
+    QPainterPath tri;
+    tri.moveTo(16, 3);
+    tri.lineTo(30, 28);
+    tri.lineTo(2, 28);
+    tri.closeSubpath();
+    p.setPen(pen(kOrange, 2.5));
+    p.setBrush(kYellow);
+    p.drawPath(tri);
+    p.setPen(pen(kDark, 3.2));
+    p.drawLine(QPointF(16, 11.5), QPointF(16, 19));
+    p.drawPoint(QPointF(16, 24));
+    p.restore();
+}
+
 // ---------------------------------------------------------------- the set
 
 std::vector<Picture> pictures()
 {
     std::vector<Picture> all;
-    const auto add = [&all](const char *name, int w, int h, Draw d) { all.push_back({name, w, h, std::move(d)}); };
+    const auto add = [&all](const char *name, int w, int h, Draw d) {
+        all.push_back({name, w, h, std::move(d)});
+    };
 
     // Toolbar: white glyphs on coloured tiles, 32 x 32.
     add("detailsicon", 32, 32, [](QPainter &p, double s) {
@@ -436,19 +462,7 @@ std::vector<Picture> pictures()
         disc(p, 1, kRed);
         minus(p, {16, 16}, 7.5, kWhite, 3.6);
     });
-    add("warning32", 32, 32, [](QPainter &p, double) {
-        QPainterPath tri;
-        tri.moveTo(16, 3);
-        tri.lineTo(30, 28);
-        tri.lineTo(2, 28);
-        tri.closeSubpath();
-        p.setPen(pen(kOrange, 2.5));
-        p.setBrush(kYellow);
-        p.drawPath(tri);
-        p.setPen(pen(kDark, 3.2));
-        p.drawLine(QPointF(16, 11.5), QPointF(16, 19));
-        p.drawPoint(QPointF(16, 24));
-    });
+    add("warning32", 32, 32, [](QPainter &p, double) { warningSign(p, {0, 1}, 32); });
     add("reload", 32, 32, [](QPainter &p, double) { circularArrows(p, {16, 16}, 10, kGreen, 3.2); });
     add("add", 32, 32, [](QPainter &p, double) {
         disc(p, 1, kGreen);
@@ -683,39 +697,16 @@ std::vector<Picture> pictures()
         fillCircle(p, {8, 8}, 7.5, kBlue);
         plus(p, {8, 8}, 3.6, kWhite, 2);
     });
-    add("checksmall", 16, 16, [](QPainter &p, double) { checkMark(p, QRectF(2.5, 4, 11, 8.5), kGreen, 2.6); });
+    add("checksmall", 16, 16,
+        [](QPainter &p, double) { checkMark(p, QRectF(2.5, 4, 11, 8.5), kGreen, 2.6); });
     add("nopic", 48, 48, [](QPainter &p, double) {
         p.setPen(Qt::NoPen);
         p.setBrush(kLightGrey);
         p.drawRect(QRectF(0, 0, 48, 48));
         person(p, 24, 48, 40, kWhite);
     });
-    add("warning", 48, 46, [](QPainter &p, double) {
-        QPainterPath tri;
-        tri.moveTo(24, 3);
-        tri.lineTo(46, 42);
-        tri.lineTo(2, 42);
-        tri.closeSubpath();
-        p.setPen(pen(kOrange, 3.5));
-        p.setBrush(kYellow);
-        p.drawPath(tri);
-        p.setPen(pen(kDark, 4.5));
-        p.drawLine(QPointF(24, 16), QPointF(24, 29));
-        p.drawPoint(QPointF(24, 36));
-    });
-    add("warn", 16, 16, [](QPainter &p, double) {
-        QPainterPath tri;
-        tri.moveTo(8, 1.5);
-        tri.lineTo(15, 14);
-        tri.lineTo(1, 14);
-        tri.closeSubpath();
-        p.setPen(pen(kOrange, 1.2));
-        p.setBrush(kYellow);
-        p.drawPath(tri);
-        p.setPen(pen(kDark, 1.8));
-        p.drawLine(QPointF(8, 6), QPointF(8, 9.5));
-        p.drawPoint(QPointF(8, 12));
-    });
+    add("warning", 48, 46, [](QPainter &p, double) { warningSign(p, {0, 0}, 48); });
+    add("warn", 16, 16, [](QPainter &p, double) { warningSign(p, {0, 0.5}, 16); });
     add("down", 32, 32, [](QPainter &p, double) {
         disc(p, 1, kGreen);
         arrow(p, {16, 7}, {16, 24}, 7, kWhite, 3.4);
