@@ -3,7 +3,11 @@
 #include "platform/mycurl.h"
 #include "search/searchhost.h"
 #include "text/catalogue.h"
+#include "worker/accountauth.h"
 #include "worker/accountdb.h"
+#include "worker/postingcontext.h"
+#include "worker/twittercurl.h"
+#include "worker/userthread.h"
 
 #include <algorithm>
 
@@ -22,6 +26,16 @@ QString randomString(RandomSource &random, int length)
             out += QChar(n);
     }
     return out;
+}
+
+SearchAccount SearchAccount::of(const std::shared_ptr<userthread> &worker)
+{
+    if (!worker)
+        return {};
+    return {worker->login(),
+            [worker](const QString &method, const QString &url, const QString &parameterText) {
+                return GetTwitterCURL(AccountAuth::signingState(*worker), method, url, parameterText);
+            }};
 }
 
 AccountRun::AccountRun(SearchHost &host, SearchAccount account, RunOptions options)
@@ -60,13 +74,12 @@ void AccountRun::run()
 
 void AccountRun::takeLastUpdated()
 {
-    m_lastupdated = ProfileRows::sqlDateTime(m_options.clock->now());
+    m_lastupdated = Posting::sqlDateTime(m_options.clock->now());
 }
 
 void AccountRun::drawTxnid()
 {
     m_txnid = randomString(*m_options.random, 32);
-    m_writer = std::make_unique<ProfileRowWriter>(m_db, m_lastupdated, m_txnid);
 }
 
 void AccountRun::beginWrites()
@@ -90,11 +103,11 @@ void AccountRun::commitWrites()
     m_tx.reset();
 }
 
-bool AccountRun::writeRow(const ProfileRow &row, ProfileRowWriter::Tables tables)
+bool AccountRun::writeRow(const SqlParams &values, ProfileRowWriter::Tables tables)
 {
     if (!m_writer)
-        drawTxnid();
-    if (DbStatus st = m_writer->write(row, tables); !st) {
+        m_writer = std::make_unique<ProfileRowWriter>(m_db);
+    if (DbStatus st = m_writer->write(values, tables); !st) {
         showDatabaseError(st.error());
         return false;
     }

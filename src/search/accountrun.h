@@ -5,6 +5,7 @@
 #include "platform/workerthread.h"
 #include "search/profilerow.h"
 #include "search/ratelimit.h"
+#include "worker/postingcontext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,23 +17,23 @@
 class MyCURL;
 class SearchHost;
 
-// Builds one request of the account to the service, configured and not
-// performed: the method ("GET" or "POST"), the endpoint's full address and the
-// parameter text (name=value pairs joined by "&", already percent-encoded). A
-// GET requests the address + "?" + parameters, a POST sends them as the body.
-// The account's real builder signs it (GetTwitterCURL); tests give an
-// unsigned one that talks to the fake service.
-using RequestBuilder = std::function<std::unique_ptr<MyCURL>(const QString &method, const QString &url,
-                                                             const QString &parameterText)>;
+class userthread;
 
 // The account a search or download works for: its login names the account's
-// database file, its builder makes its requests. A default-made value is "no
-// current account".
+// database file, its builder (worker/postingcontext.h) makes its requests:
+// the account's signed ones, or in tests unsigned ones to the fake service.
+// A default-made value is "no current account".
 struct SearchAccount
 {
     QString login;
     RequestBuilder request;
     bool isValid() const { return !login.isEmpty() && request != nullptr; }
+
+    // The account of `worker` (the window's current account), with requests
+    // signed by GetTwitterCURL; no worker gives "no current account". The
+    // run keeps the worker alive until it ends, also when the user switches
+    // to another account meanwhile.
+    static SearchAccount of(const std::shared_ptr<userthread> &worker);
 };
 
 // What a run needs besides the account, replaceable in tests.
@@ -86,7 +87,7 @@ protected:
 
     // `lastupdated` from the clock (local SQL date-time text).
     void takeLastUpdated();
-    // `txnid`: 32 random lower-case letters and digits; makes the writer.
+    // `txnid`: 32 random lower-case letters and digits.
     void drawTxnid();
 
     // Opens the page's transaction unless one is open.
@@ -94,7 +95,7 @@ protected:
     // Commits the open transaction; a failure is shown as a database error.
     void commitWrites();
     // Writes one row; a failure is shown as a database error. False on failure.
-    bool writeRow(const ProfileRow &row, ProfileRowWriter::Tables tables);
+    bool writeRow(const SqlParams &values, ProfileRowWriter::Tables tables);
     // Runs a statement that takes only bound values; failures are shown.
     bool execute(const QString &sql, const SqlParams &params = {});
     // The message box "Database Error " + code + " - " + message.

@@ -145,16 +145,16 @@ void downloadProfiles::work()
             beginWrites();
             for (const JsonNode user : root.children()) {
                 advance();
-                const ProfileRowRead read = ProfileRows::fromUser(user, user.value(QStringLiteral("status")));
-                const QString &match = m_request.numeric ? read.row.id : read.row.screenname;
+                const ProfileRowRead read = ProfileRows::fromUser(user, lastupdated(), txnid());
+                const QString &match = m_request.numeric ? read.id : read.screenname;
                 takeOff(batch, match);
                 if (read.problem == ProfileRowProblem::NoId)
                     continue;
                 takeOff(batch, match);
                 if (!read.ok())
                     continue;
-                backFill(read.row);
-                writeRow(read.row, ProfileRowWriter::Tables::UserinfoOnly);
+                backFill(read.id, read.screenname);
+                writeRow(read.values, ProfileRowWriter::Tables::UserinfoOnly);
             }
             if (m_request.deletebad)
                 deleteEntries(batch);
@@ -188,14 +188,14 @@ void downloadProfiles::deleteEntries(const QStringList &entries)
         execute(QString::fromLatin1(sql), {*it});
 }
 
-void downloadProfiles::backFill(const ProfileRow &row)
+void downloadProfiles::backFill(const QString &id, const QString &screenname)
 {
     if (!m_table)
         return;
     // The outcome is not checked: a row that would clash with another's
     // unique name or id simply keeps its old value.
     if (m_request.numeric && m_table->fillName)
-        (void)db().exec(QString::fromLatin1(m_table->fillName), {row.screenname, row.id});
+        (void)db().exec(QString::fromLatin1(m_table->fillName), {screenname, id});
     else if (!m_request.numeric && m_table->fillId)
-        (void)db().exec(QString::fromLatin1(m_table->fillId), {row.id, row.screenname});
+        (void)db().exec(QString::fromLatin1(m_table->fillId), {id, screenname});
 }

@@ -51,7 +51,7 @@ protected:
 
 private:
     void deleteEntries(const QStringList &entries);
-    void backFill(const ProfileRow &row);
+    void backFill(const QString &id, const QString &screenname);
     void advance();
 
     DownloadRequest m_request;

@@ -54,14 +54,7 @@ void IdListSearch::work()
         if (!root.ChildNode())
             break;
         // An error object (no user matched, say) holds no users: the next batch follows.
-        if (root.isArray()) {
-            beginWrites();
-            for (const JsonNode user : root.children()) {
-                const ProfileRowRead read = ProfileRows::fromUser(user, user.value(QStringLiteral("status")));
-                if (read.ok())
-                    writeRow(read.row, ProfileRowWriter::Tables::UserinfoAndTempsearch);
-            }
-        }
+        writeUsers(root);
         if (pageEnd())
             break;
     }

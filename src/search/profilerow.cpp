@@ -2,32 +2,27 @@
 
 #include "store/module1.h"
 #include "store/timehelpers.h"
+#include "worker/postingcontext.h"
+#include "worker/profilerefresh.h"
 
 namespace {
 
-bool readCount(const JsonNode &user, const char *name, qint64 &out)
+bool isCount(const JsonNode &user, const char *name)
 {
     const JsonNode value = user.value(QString::fromLatin1(name));
-    if (!value.isNumber())
-        return false;
     bool ok = false;
-    out = value.toInt64(0, &ok);
-    return ok;
+    value.toInt64(0, &ok);
+    return value.isNumber() && ok;
 }
 
-bool readFlag(const JsonNode &user, const char *name, qint64 &out)
+bool isFlag(const JsonNode &user, const char *name)
 {
-    const JsonNode value = user.value(QString::fromLatin1(name));
-    if (!value.isBool())
-        return false;
-    out = value.toBool() ? 1 : 0;
-    return true;
+    return user.value(QString::fromLatin1(name)).isBool();
 }
 
-QString serviceDate(const QString &text)
-{
-    return ProfileRows::sqlDateTime(Module1::twittertime(text));
-}
+// Where the 16th and 17th values (the last status) stand in a row.
+constexpr size_t kLastTweet = 15;
+constexpr size_t kLastTweetDate = 16;
 
 } // namespace
 
@@ -35,7 +30,7 @@ namespace ProfileRows {
 
 bool isDigits(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 20)
+    if (text.isEmpty())
         return false;
     for (const QChar c : text)
         if (c < u'0' || c > u'9')
@@ -45,76 +40,72 @@ bool isDigits(const QString &text)
     return ok;
 }
 
-QString sqlDateTime(const QDateTime &when)
+ProfileRowProblem check(const JsonNode &user)
 {
-    return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    const QString id = Module1::getJsonValueU(user, QStringLiteral("id_str"));
+    if (Module1::isNone(id))
+        return ProfileRowProblem::NoId;
+    if (!isDigits(id))
+        return ProfileRowProblem::BadId;
+    for (const char *count : {"followers_count", "friends_count", "statuses_count", "listed_count"})
+        if (!isCount(user, count))
+            return ProfileRowProblem::BadCount;
+    if (!isFlag(user, "protected") || !isFlag(user, "verified"))
+        return ProfileRowProblem::BadFlag;
+    return ProfileRowProblem::None;
 }
 
-ProfileRowRead fromUser(const JsonNode &user, const JsonNode &status)
+ProfileRowRead fromUser(const JsonNode &user, const QString &lastupdated, const QString &txnid)
 {
-    using Module1::getJsonValueU;
     ProfileRowRead read;
-    ProfileRow &row = read.row;
+    read.id = Module1::getJsonValueU(user, QStringLiteral("id_str"));
+    read.screenname = Module1::getJsonValueU(user, QStringLiteral("screen_name"));
+    read.problem = check(user);
+    if (read.ok())
+        read.values = Profiles::rowValues(user, lastupdated, txnid).value_or(SqlParams());
+    if (read.values.size() != 19)
+        read.values.clear();
+    return read;
+}
 
-    if (status.isObject()) {
-        row.lasttweet = getJsonValueU(status, QStringLiteral("text"));
-        row.lasttweetdate = serviceDate(getJsonValueU(status, QStringLiteral("created_at")));
+ProfileRowRead fromTweet(const JsonNode &tweet, const QString &lastupdated, const QString &txnid)
+{
+    ProfileRowRead read = fromUser(tweet.value(QStringLiteral("user")), lastupdated, txnid);
+    if (!read.values.empty()) {
+        read.values[kLastTweet] = Module1::getJsonValueU(tweet, QStringLiteral("text"));
+        // An unreadable date is the moment of writing, as for every profile row.
+        const QDateTime date =
+            Module1::twittertime(Module1::getJsonValueU(tweet, QStringLiteral("created_at")));
+        read.values[kLastTweetDate] =
+            Posting::sqlDateTime(date.isValid() ? date : QDateTime::currentDateTime());
     }
-    row.id = getJsonValueU(user, QStringLiteral("id_str"));
-    row.screenname = getJsonValueU(user, QStringLiteral("screen_name"));
-    row.name = getJsonValueU(user, QStringLiteral("name"));
-    row.imageurl = getJsonValueU(user, QStringLiteral("profile_image_url"));
-    row.joined = serviceDate(getJsonValueU(user, QStringLiteral("created_at")));
-    row.url = getJsonValueU(user, QStringLiteral("url"));
-    row.lang = getJsonValueU(user, QStringLiteral("lang"));
-    row.location = getJsonValueU(user, QStringLiteral("location"));
-    row.description = getJsonValueU(user, QStringLiteral("description"));
-
-    if (Module1::isNone(row.id))
-        read.problem = ProfileRowProblem::NoId;
-    else if (!isDigits(row.id))
-        read.problem = ProfileRowProblem::BadId;
-    else if (!readCount(user, "followers_count", row.followers) ||
-             !readCount(user, "friends_count", row.friends) ||
-             !readCount(user, "statuses_count", row.updates) || !readCount(user, "listed_count", row.listed))
-        read.problem = ProfileRowProblem::BadCount;
-    else if (!readFlag(user, "protected", row.protect) || !readFlag(user, "verified", row.verified))
-        read.problem = ProfileRowProblem::BadFlag;
     return read;
 }
 
 } // namespace ProfileRows
 
-ProfileRowWriter::ProfileRowWriter(Database &db, const QString &lastupdated, const QString &txnid)
-    : m_db(db), m_lastupdated(lastupdated), m_txnid(txnid)
-{
-}
+ProfileRowWriter::ProfileRowWriter(Database &db) : m_db(db) {}
 
-DbStatus ProfileRowWriter::write(const ProfileRow &row, Tables tables)
+DbStatus ProfileRowWriter::write(const SqlParams &values, Tables tables)
 {
-    const SqlParams values = {row.id.toLongLong(), row.screenname, row.name,     row.imageurl,
-                              row.joined,          row.url,        row.lang,     row.location,
-                              row.description,     row.followers,  row.friends,  row.updates,
-                              row.listed,          row.protect,    row.verified, row.lasttweet,
-                              row.lasttweetdate,   m_lastupdated,  m_txnid};
-    DbStatus first = writeTo(m_userinfo, "userinfo", values);
+    DbStatus first = writeTo(m_userinfo, false, values);
     if (tables == Tables::UserinfoAndTempsearch) {
-        DbStatus second = writeTo(m_tempsearch, "tempsearch", values);
+        DbStatus second = writeTo(m_tempsearch, true, values);
         if (first.ok())
             return second;
     }
     return first;
 }
 
-DbStatus ProfileRowWriter::writeTo(SqlStatement &statement, const char *table, const SqlParams &values)
+DbStatus ProfileRowWriter::writeTo(SqlStatement &statement, bool tempsearch, const SqlParams &values)
 {
     if (!statement.isValid()) {
-        // `table` is one of the two names above, never data.
-        statement = m_db.prepare(QStringLiteral("REPLACE INTO ") + QLatin1String(table) +
-                                 QStringLiteral(" (id,screenname,name,imageurl,joined,url,lang,location,"
-                                                "description,followers,friends,updates,listed,protect,"
-                                                "verified,lasttweet,lasttweetdate,lastupdated,txnid) "
-                                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        // The account's one statement for `userinfo`; `tempsearch` has the
+        // same columns.
+        QString sql = Profiles::replaceSql();
+        if (tempsearch)
+            sql.replace(QStringLiteral("REPLACE INTO userinfo "), QStringLiteral("REPLACE INTO tempsearch "));
+        statement = m_db.prepare(sql);
         if (!statement.isValid()) {
             const DbError error = statement.error();
             statement = SqlStatement();

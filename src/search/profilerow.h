@@ -2,35 +2,15 @@
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 
-#include <QDateTime>
 #include <QString>
 
-// One user profile row of the account tables `userinfo` and `tempsearch` (19
-// columns, the same in both), how it is read from a user object of the
-// service, and the writer that stores it with bound values.
+// Profile rows of the account tables `userinfo` and `tempsearch` (the same 19
+// columns) as the searches and the profile downloader write them: the
+// mapping of a user object is the account's one mapping
+// (Profiles::rowValues), with a check before it, and one writer stores a row
+// in either or both tables with bound values.
 //
 // Thread: any; a ProfileRowWriter belongs to the thread of its Database.
-
-struct ProfileRow
-{
-    QString id; // the user id: decimal digits only, fits in 64 bits
-    QString screenname;
-    QString name;
-    QString imageurl;
-    QString joined; // SQL date-time text, or as the source gave it
-    QString url;
-    QString lang;
-    QString location;
-    QString description;
-    qint64 followers = 0;
-    qint64 friends = 0;
-    qint64 updates = 0;
-    qint64 listed = 0;
-    qint64 protect = 0;  // 1 or 0
-    qint64 verified = 0; // 1 or 0
-    QString lasttweet;
-    QString lasttweetdate;
-};
 
 // Why a user object gave no row.
 enum class ProfileRowProblem {
@@ -41,31 +21,33 @@ enum class ProfileRowProblem {
     BadFlag,  // `protected` or `verified` is missing or not true/false
 };
 
+// One user object read for writing.
 struct ProfileRowRead
 {
-    ProfileRow row; // filled as far as it could be read, also on a problem
+    SqlParams values; // the 19 values in column order; empty on a problem
+    QString id;       // `id_str` as the reply gives it ("none" when missing)
+    QString screenname;
     ProfileRowProblem problem = ProfileRowProblem::None;
     bool ok() const { return problem == ProfileRowProblem::None; }
 };
 
 namespace ProfileRows {
 
-// Reads user object `user` of the REST API, with `status` as the user's last
-// status (no node, or anything but an object: no status). Text members are
-// read with Module1::getJsonValueU (a missing one reads "none", null reads
-// empty); `created_at` texts become SQL date-time text (empty when
-// unreadable); `lasttweet` and `lasttweetdate` are empty without a status.
-// Counts must be integer numbers and flags true or false, or the row is not
-// usable (the service always sends them so; anything else is a broken or
-// forged reply).
-ProfileRowRead fromUser(const JsonNode &user, const JsonNode &status);
+// Reads user object `user` of the REST API with its own `status` member as
+// its last status. Counts must be integer numbers and flags true or false,
+// or the row is not usable (the service always sends them so; anything else
+// is a broken or forged reply, and no row is better than a wrong one).
+ProfileRowRead fromUser(const JsonNode &user, const QString &lastupdated, const QString &txnid);
+// The author of `tweet` (its `user` member), with the tweet itself as the
+// author's last status.
+ProfileRowRead fromTweet(const JsonNode &tweet, const QString &lastupdated, const QString &txnid);
 
-// True for decimal digits only (at least one) that fit in a signed 64-bit number:
-// a user id, or a count as a text source gives it.
+// The check alone.
+ProfileRowProblem check(const JsonNode &user);
+
+// True for decimal digits only (at least one) that fit in a signed 64-bit
+// number: a user id, or a count as a text source gives it.
 bool isDigits(const QString &text);
-
-// "YYYY-MM-DD HH:MM:SS", or empty for an invalid date.
-QString sqlDateTime(const QDateTime &when);
 
 } // namespace ProfileRows
 
@@ -80,17 +62,15 @@ class ProfileRowWriter final
 public:
     enum class Tables { UserinfoOnly, UserinfoAndTempsearch };
 
-    // `lastupdated` and `txnid` are the run's values, the same in every row.
-    ProfileRowWriter(Database &db, const QString &lastupdated, const QString &txnid);
+    explicit ProfileRowWriter(Database &db);
 
-    DbStatus write(const ProfileRow &row, Tables tables);
+    // `values`: the 19 values in column order (ProfileRowRead::values).
+    DbStatus write(const SqlParams &values, Tables tables);
 
 private:
-    DbStatus writeTo(SqlStatement &statement, const char *table, const SqlParams &values);
+    DbStatus writeTo(SqlStatement &statement, bool tempsearch, const SqlParams &values);
 
     Database &m_db;
-    QString m_lastupdated;
-    QString m_txnid;
     SqlStatement m_userinfo;
     SqlStatement m_tempsearch;
 };

@@ -51,28 +51,35 @@ QString searchbio::queryText(const BioCriteria &c)
     return query;
 }
 
-std::optional<ProfileRow> searchbio::rowOf(const QString &record)
+std::optional<SqlParams> searchbio::rowOf(const QString &record, const QString &lastupdated,
+                                          const QString &txnid)
 {
     const QStringList f = record.split(u'|');
     if (f.size() < 17 || !ProfileRows::isDigits(f[0]) || !ProfileRows::isDigits(f[11]) ||
         !ProfileRows::isDigits(f[12]) || !ProfileRows::isDigits(f[13]))
         return std::nullopt;
-    ProfileRow row;
-    row.id = f[0];
-    row.screenname = f[1];
-    row.name = f[2];
-    row.imageurl = f[3];
-    row.location = f[5];
-    row.lang = f[6];
-    row.url = f[7];
-    row.description = f[9];
-    row.joined = f[10];
-    row.followers = f[11].toLongLong();
-    row.friends = f[12].toLongLong();
-    row.updates = f[13].toLongLong();
-    row.lasttweet = f[15];
-    row.lasttweetdate = f[16];
-    return row;
+    // Columns: id, screenname, name, imageurl, joined, url, lang, location,
+    // description, followers, friends, updates, listed, protect, verified,
+    // lasttweet, lasttweetdate, lastupdated, txnid.
+    return SqlParams{f[0].toLongLong(),
+                     f[1],
+                     f[2],
+                     f[3],
+                     f[10],
+                     f[7],
+                     f[6],
+                     f[5],
+                     f[9],
+                     f[11].toLongLong(),
+                     f[12].toLongLong(),
+                     f[13].toLongLong(),
+                     0,
+                     0,
+                     0,
+                     f[15],
+                     f[16],
+                     lastupdated,
+                     txnid};
 }
 
 void searchbio::work()
@@ -106,7 +113,7 @@ void searchbio::work()
     drawTxnid();
     beginWrites();
     for (const QString &record : body.split(QStringLiteral("!|!"))) {
-        if (const std::optional<ProfileRow> row = rowOf(record))
+        if (const std::optional<SqlParams> row = rowOf(record, lastupdated(), txnid()))
             writeRow(*row, ProfileRowWriter::Tables::UserinfoAndTempsearch);
     }
     commitWrites();

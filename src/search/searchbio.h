@@ -42,8 +42,10 @@ public:
     // "&key=value" for every key that is set, in the service's order; empty
     // when none is.
     static QString queryText(const BioCriteria &criteria);
-    // The record as a profile row; nullopt when it is not usable.
-    static std::optional<ProfileRow> rowOf(const QString &record);
+    // The record as the 19 values of a profile row; nullopt when it is not
+    // usable. `listed`, `protect` and `verified` are 0, the dates as received.
+    static std::optional<SqlParams> rowOf(const QString &record, const QString &lastupdated,
+                                          const QString &txnid);
 
 protected:
     void work() override;

@@ -65,11 +65,11 @@ void searchkeyword::work()
             const qint64 id = Module1::getJsonValueU(tweet, QStringLiteral("id")).toLongLong(&ok);
             last = ok ? std::optional<qint64>(id) : std::nullopt;
 
-            const ProfileRowRead author = ProfileRows::fromUser(tweet.value(QStringLiteral("user")), tweet);
-            if (!author.ok() || authors.contains(author.row.id))
+            const ProfileRowRead author = ProfileRows::fromTweet(tweet, lastupdated(), txnid());
+            if (!author.ok() || authors.contains(author.id))
                 continue;
-            if (writeRow(author.row, ProfileRowWriter::Tables::UserinfoAndTempsearch))
-                authors.insert(author.row.id);
+            if (writeRow(author.values, ProfileRowWriter::Tables::UserinfoAndTempsearch))
+                authors.insert(author.id);
         }
         commitWrites();
 

@@ -48,12 +48,7 @@ void searchlist::work()
         if (!users)
             break;
 
-        beginWrites();
-        for (const JsonNode user : users.children()) {
-            const ProfileRowRead read = ProfileRows::fromUser(user, user.value(QStringLiteral("status")));
-            if (read.ok())
-                writeRow(read.row, ProfileRowWriter::Tables::UserinfoAndTempsearch);
-        }
+        writeUsers(users);
         if (pageEnd())
             break;
         if (next == u"0" || next.isEmpty() || Module1::isNone(next) || sent.contains(next))

@@ -1,6 +1,7 @@
 #include "search/searchrun.h"
 
 #include "platform/endpoints.h"
+#include "platform/jsonnode.h"
 
 namespace {
 
@@ -93,6 +94,18 @@ bool SearchRun::waitForLimit(const RateLimit &limit, qint64 minimumSeconds)
     if (waited)
         host().setStatusText(m_kind, pageText);
     return waited;
+}
+
+void SearchRun::writeUsers(const JsonNode &users)
+{
+    if (!users.isArray())
+        return;
+    beginWrites();
+    for (const JsonNode user : users.children()) {
+        const ProfileRowRead read = ProfileRows::fromUser(user, lastupdated(), txnid());
+        if (read.ok())
+            writeRow(read.values, ProfileRowWriter::Tables::UserinfoAndTempsearch);
+    }
 }
 
 bool SearchRun::pageEnd()

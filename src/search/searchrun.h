@@ -51,6 +51,9 @@ protected:
 
     // The user's stop (the page's flag) or the thread's.
     bool stopNow() const;
+    // Writes every user object of `users` (an array; anything else holds
+    // none) with its own last status into `userinfo` and `tempsearch`.
+    void writeUsers(const JsonNode &users);
     // Page end: commit; true when the run stops here.
     bool pageEnd();
     // The two purge statements and a commit.

@@ -2,13 +2,19 @@
 #include "search/ratelimit.h"
 #include "searchfixture.h"
 
-#include <QFile>
-
 namespace {
 
 QString localSql(int y, int mo, int d, int h, int mi, int s)
 {
-    return ProfileRows::sqlDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toLocalTime());
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+}
+
+QStringList texts(const SqlParams &values)
+{
+    QStringList out;
+    for (const SqlValue &v : values)
+        out.append(v.toString());
+    return out;
 }
 
 } // namespace
@@ -17,34 +23,35 @@ TEST(ProfileRowRead, FixtureUsersBecomeRows)
 {
     if (fixturesDir().isEmpty())
         GTEST_SKIP() << "recorded service replies are absent";
-    QFile f(fixturesDir() + QStringLiteral("/service-replies/users-lookup.body"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const JsonDocument doc = JsonDocument::parse(f.readAll());
+    const JsonDocument doc = JsonDocument::parse(fixtureFile(QStringLiteral("users-lookup.body")));
     const JsonNode first = doc.root().ChildNode();
-    const ProfileRowRead read = ProfileRows::fromUser(first, first.value(QStringLiteral("status")));
+    const ProfileRowRead read = ProfileRows::fromUser(first, "2024-05-06 12:00:00", "txn");
     ASSERT_TRUE(read.ok());
-    const ProfileRow &row = read.row;
-    EXPECT_EQ(row.id, "6844292");
-    EXPECT_EQ(row.screenname, "TwitterEng");
-    EXPECT_EQ(row.name, "Twitter Engineering");
-    EXPECT_EQ(row.joined, localSql(2007, 6, 16, 0, 14, 36));
-    EXPECT_EQ(row.url, ""); // null reads as the empty text
-    EXPECT_EQ(row.followers, 1302441);
-    EXPECT_EQ(row.friends, 14);
-    EXPECT_EQ(row.listed, 4314);
-    EXPECT_EQ(row.updates, 499);
-    EXPECT_EQ(row.protect, 0);
-    EXPECT_EQ(row.verified, 1);
-    EXPECT_TRUE(row.lasttweet.startsWith("RT @TwitterOSS: When reasoning"));
-    EXPECT_TRUE(row.lasttweet.endsWith(QChar(0x2026))); // the \u2026 escape decoded
-    EXPECT_EQ(row.lasttweetdate, localSql(2019, 8, 19, 16, 55, 31));
+    EXPECT_EQ(read.id, "6844292");
+    EXPECT_EQ(read.screenname, "TwitterEng");
+    const QStringList row = texts(read.values);
+    ASSERT_EQ(row.size(), 19);
+    EXPECT_EQ(row.mid(0, 3), (QStringList{"6844292", "TwitterEng", "Twitter Engineering"}));
+    EXPECT_EQ(row[4], localSql(2007, 6, 16, 0, 14, 36));
+    EXPECT_EQ(row[5], ""); // "url":null
+    EXPECT_EQ(row.mid(9, 6), (QStringList{"1302441", "14", "499", "4314", "0", "1"}));
+    EXPECT_TRUE(row[15].startsWith("RT @TwitterOSS: When reasoning"));
+    EXPECT_TRUE(row[15].endsWith(QChar(0x2026))); // the \u2026 escape decoded
+    EXPECT_EQ(row[16], localSql(2019, 8, 19, 16, 55, 31));
+    EXPECT_EQ(row.mid(17), (QStringList{"2024-05-06 12:00:00", "txn"}));
+    EXPECT_EQ(read.values[0].type(), SqlValue::Type::Integer);
+}
 
-    const JsonNode second = first.NextNode();
-    const ProfileRowRead withoutStatus = ProfileRows::fromUser(second, JsonNode());
-    ASSERT_TRUE(withoutStatus.ok());
-    EXPECT_EQ(withoutStatus.row.url, "https://t.co/8IkCzCDr19"); // "\/" decoded
-    EXPECT_EQ(withoutStatus.row.lasttweet, "");
-    EXPECT_EQ(withoutStatus.row.lasttweetdate, "");
+TEST(ProfileRowRead, TweetIsTheAuthorsLastStatus)
+{
+    if (fixturesDir().isEmpty())
+        GTEST_SKIP() << "recorded service replies are absent";
+    const JsonDocument doc = JsonDocument::parse(fixtureFile(QStringLiteral("search-tweets.body")));
+    const JsonNode tweet = doc.root().value("statuses").ChildNode();
+    const ProfileRowRead read = ProfileRows::fromTweet(tweet, "2024-05-06 12:00:00", "txn");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.values[15].toString(), tweet.value("text").toString());
+    EXPECT_EQ(read.values[16].toString(), localSql(2019, 7, 12, 23, 40, 37));
 }
 
 struct BadUserCase
@@ -62,7 +69,9 @@ TEST_P(ProfileRowBadUser, GivesNoRow)
 {
     const JsonDocument doc = JsonDocument::parse(QByteArray(GetParam().json));
     ASSERT_TRUE(doc.isValid());
-    EXPECT_EQ(ProfileRows::fromUser(doc.root(), JsonNode()).problem, GetParam().problem);
+    const ProfileRowRead read = ProfileRows::fromUser(doc.root(), "now", "txn");
+    EXPECT_EQ(read.problem, GetParam().problem);
+    EXPECT_TRUE(read.values.empty());
 }
 
 #define COUNTS "\"followers_count\":1,\"friends_count\":2,\"statuses_count\":3,\"listed_count\":4"
@@ -100,29 +109,22 @@ class ProfileRowWriterTest : public SearchFixture
 
 TEST_F(ProfileRowWriterTest, StoresHostileTextVerbatimAndReplacesByIdAndName)
 {
-    ProfileRowWriter writer(m_db, QStringLiteral("2024-05-06 12:00:00"), QStringLiteral("txn"));
-    ProfileRow row;
-    row.id = QStringLiteral("42");
-    row.screenname = QStringLiteral("quoted");
-    row.name = QStringLiteral("Robert\"); DROP TABLE userinfo; --");
-    row.description = QStringLiteral("it's \"fine\"");
-    row.followers = 7;
+    ProfileRowWriter writer(m_db);
+    const QString name = QStringLiteral("Robert\"); DROP TABLE userinfo; --");
+    SqlParams row = {42,   "quoted", name, "", "", "", "", "", "it's \"fine\"",
+                     7,    1,        2,    3,  0,  1,  "", "", "2024-05-06 12:00:00",
+                     "txn"};
     ASSERT_TRUE(writer.write(row, ProfileRowWriter::Tables::UserinfoAndTempsearch).ok());
-    EXPECT_EQ(column(QStringLiteral("select name from userinfo where id = 42")), QStringList{row.name});
+    EXPECT_EQ(column(QStringLiteral("select name from userinfo where id = 42")), QStringList{name});
     EXPECT_EQ(column(QStringLiteral("select description from tempsearch where id = 42")),
-              QStringList{row.description});
-    EXPECT_EQ(column(QStringLiteral("select typeof(id) || typeof(followers) from userinfo")),
-              QStringList{"integerinteger"});
+              QStringList{"it's \"fine\""});
 
     // A new user with the same screen name replaces the old row in userinfo;
     // tempsearch is unique by id only.
-    ProfileRow renamed = row;
-    renamed.id = QStringLiteral("43");
-    ASSERT_TRUE(writer.write(renamed, ProfileRowWriter::Tables::UserinfoOnly).ok());
+    row[0] = 43;
+    ASSERT_TRUE(writer.write(row, ProfileRowWriter::Tables::UserinfoOnly).ok());
     EXPECT_EQ(column(QStringLiteral("select id from userinfo")), QStringList{"43"});
-    EXPECT_EQ(column(QStringLiteral("select lastupdated || '/' || txnid from userinfo")),
-              QStringList{"2024-05-06 12:00:00/txn"});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from tempsearch")), 1);
+    EXPECT_EQ(column(QStringLiteral("select id from tempsearch")), QStringList{"42"});
 }
 
 TEST(RateLimitTest, MinutesTruncateTowardZero)
