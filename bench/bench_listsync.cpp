@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -131,18 +132,20 @@ void BM_ListSyncLargeAccount(benchmark::State &state)
         ctx.userDB = &db;
         ctx.settings = &settings;
         ctx.request = &unsignedRequest;
-        ListSync::ListState lists_;
+        std::atomic_bool followersloaded{false}, followingloaded{false}, listsloaded{false};
+        std::atomic<int> followerCount{0}, followingCount{0};
         ListSync::SyncHooks hooks;
         hooks.screenName = QStringLiteral("bench");
         std::chrono::nanoseconds syncDb{0};
         hooks.databaseTime = [&syncDb](std::chrono::nanoseconds ns) { syncDb += ns; };
 
         const auto started = std::chrono::steady_clock::now();
-        ListSync::loadlists(ctx, lists_, hooks);
+        ListSync::loadlists(
+            ctx, {followersloaded, followingloaded, listsloaded, followerCount, followingCount}, hooks);
         const auto total = std::chrono::steady_clock::now() - started;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        if (lists_.followers != int(kFollowers) || lists_.following != int(kFriends))
+        if (followerCount != int(kFollowers) || followingCount != int(kFriends))
             state.SkipWithError("the sync did not store the whole lists");
 
         // The plain insert, once with the ids in the order the service lists

@@ -1,10 +1,16 @@
 #include "worker/fubthread.h"
 
+#include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/mycurl.h"
 #include "store/activitylog.h"
 #include "store/datafolder.h"
 #include "text/catalogue.h"
+#include "worker/accountauth.h"
 #include "worker/accountdb.h"
+#include "worker/twittercurl.h"
+#include "worker/userthread.h"
+#include "worker/workerservices.h"
 
 #include <exception>
 #include <map>
@@ -34,6 +40,31 @@ struct fubthread::Connections
     void drop(const QString &login) { open.erase(login.toLower()); }
     void clear() { open.clear(); }
 };
+
+fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByteArray &body)> rawReply)
+{
+    return [rawReply](const QString &login) -> std::optional<Account> {
+        const std::shared_ptr<userthread> worker = UserThreads::instance().find(login);
+        if (!worker)
+            return std::nullopt;
+        Account account;
+        PostingContext &ctx = account.context;
+        ctx.login = worker->login();
+        ctx.settings = &worker->settings;
+        ctx.request = [worker](const QString &method, const QString &url, const QString &parameters) {
+            return GetTwitterCURL(AccountAuth::signingState(*worker), method, url, parameters);
+        };
+        ctx.rawReply = rawReply;
+        ctx.updateoverview = [worker](const QString &text) { worker->updateoverview(text); };
+        if (Clock *clock = worker->environment().clock)
+            ctx.now = [clock] { return clock->now(); };
+        WindowServices *window = worker->environment().window;
+        account.messageBox = [window](const QString &text) {
+            (window ? *window : WindowServices::none()).showMessage(text);
+        };
+        return account;
+    };
+}
 
 fubthread::fubthread(AccountLookup lookup, QString globalDbPath, QByteArray key)
     : m_lookup(std::move(lookup)), m_path(std::move(globalDbPath)), m_key(std::move(key))

@@ -51,6 +51,13 @@ public:
     // nullopt when there is none. Called on the worker's thread.
     using AccountLookup = std::function<std::optional<Account>(const QString &login)>;
 
+    // The program's lookup: the account worker of the login in UserThreads
+    // (letter case ignored). Its actions run with the worker's login,
+    // settings, clock and overview row, its signed requests (signing state
+    // read for each request), `rawReply` for the raw-reply view (may be
+    // empty) and its window's message box.
+    static AccountLookup registryLookup(std::function<void(const QByteArray &body)> rawReply = {});
+
     // `globalDbPath` and `key` open the global database (defaults: the data
     // folder's settings.pl3 and the program's key).
     explicit fubthread(AccountLookup lookup, QString globalDbPath = QString(), QByteArray key = QByteArray());

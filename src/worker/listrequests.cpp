@@ -1,38 +1,28 @@
 #include "worker/listrequests.h"
 
-#include "platform/mycurl.h"
 #include "store/module1.h"
 #include "worker/postingcontext.h"
 
 #include <limits>
-#include <memory>
 
 namespace ListRequests {
+namespace {
 
-qint64 Reply::remaining() const
+qint64 header(const Posting::ServiceReply &reply, const char *name)
 {
-    return leadingNumber(Module1::GetHeaderValue(QStringLiteral("X-Rate-Limit-Remaining"), head));
+    return leadingNumber(Module1::GetHeaderValue(QString::fromLatin1(name), QString::fromLatin1(reply.head)));
 }
 
-qint64 Reply::reset() const
+} // namespace
+
+qint64 remaining(const Posting::ServiceReply &reply)
 {
-    return leadingNumber(Module1::GetHeaderValue(QStringLiteral("X-Rate-Limit-Reset"), head));
+    return header(reply, "X-Rate-Limit-Remaining");
 }
 
-Reply perform(const PostingContext &ctx, const QString &method, const QString &url,
-              const QString &parameterText)
+qint64 reset(const Posting::ServiceReply &reply)
 {
-    std::unique_ptr<MyCURL> transfer = ctx.request(method, url, parameterText);
-    Reply reply;
-    reply.result = transfer->performAuto();
-    reply.code = transfer->GetInfoResponseCode();
-    reply.body = transfer->output;
-    reply.head = QString::fromLatin1(transfer->head);
-    if (ctx.setOAuthStatus)
-        ctx.setOAuthStatus(reply.result);
-    if (ctx.rawReply)
-        ctx.rawReply(reply.body);
-    return reply;
+    return header(reply, "X-Rate-Limit-Reset");
 }
 
 qint64 leadingNumber(const QString &text)

@@ -8,6 +8,8 @@
 #include "worker/accountsettings.h"
 #include "worker/listrequests.h"
 #include "worker/postingcontext.h"
+#include "worker/userthread.h"
+#include "worker/workerservices.h"
 
 #include <QRegularExpression>
 
@@ -96,7 +98,7 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
     const QString url = Posting::apiUrl(QString::fromLatin1(texts.path));
     const QString screenName = Module1::oauthencode(hooks.screenName);
     for (;;) {
-        const ListRequests::Reply reply = ListRequests::perform(
+        const Posting::ServiceReply reply = Posting::performRequest(
             ctx, QStringLiteral("GET"), url,
             QStringLiteral("cursor=") + cursor + QStringLiteral("&screen_name=") + screenName);
 
@@ -125,10 +127,11 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
             return Outcome::Complete;
         cursor = nextCursor;
 
-        if (reply.remaining() == 0 && reply.reset() >= 2) {
+        const qint64 reset = ListRequests::reset(reply);
+        if (ListRequests::remaining(reply) == 0 && reset >= 2) {
             ctx.log(QString::fromLatin1(texts.waitingLine));
             status(ctx, QString::fromLatin1(texts.waitingStatus));
-            const qint64 n = reply.reset() - ListRequests::unixNow(ctx) + 10;
+            const qint64 n = reset - ListRequests::unixNow(ctx) + 10;
             if (!ListRequests::waitRounds(ctx, n + 1, hooks.quitting))
                 return Outcome::Quit;
         }
@@ -260,7 +263,7 @@ bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts
 
 } // namespace
 
-void loadlists(const PostingContext &ctx, ListState &state, const SyncHooks &hooks)
+void loadlists(const PostingContext &ctx, const ListFlags &state, const SyncHooks &hooks)
 {
     try {
         const QString stamp = ctx.stamp();
@@ -295,6 +298,20 @@ void loadlists(const PostingContext &ctx, ListState &state, const SyncHooks &hoo
     } catch (const std::exception &) {
         ctx.log(QStringLiteral("An error occurred while loading the following/followers lists"));
     }
+}
+
+void loadlists(userthread &worker, const PostingContext &ctx)
+{
+    SyncHooks hooks;
+    hooks.screenName = worker.gScreen_Name.get();
+    WindowServices *window = worker.environment().window;
+    hooks.messageBox = [window](const QString &text) {
+        (window ? *window : WindowServices::none()).showMessage(text);
+    };
+    loadlists(ctx,
+              {worker.followersloaded, worker.followingloaded, worker.listsloaded, worker.followers,
+               worker.following},
+              hooks);
 }
 
 } // namespace ListSync

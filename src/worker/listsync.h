@@ -8,23 +8,24 @@
 #include <functional>
 
 struct PostingContext;
+class userthread;
 
 // The account's copy of its follower and friend id lists (tables `followers`,
 // `following`, and `ids` for friends not yet acted on), brought into line with
 // the service by loadlists.
 namespace ListSync {
 
-// The list flags and counts of one account, which the pages of the main
-// window read while a download may be running.
+// The list flags and counts of one account (the worker's own properties),
+// which the pages of the main window read while a download may be running.
 //
 // Thread: any (atomics).
-struct ListState
+struct ListFlags
 {
-    std::atomic_bool followersloaded{false}; // the follower list was read to its end
-    std::atomic_bool followingloaded{false}; // the friend list was read to its end
-    std::atomic_bool listsloaded{false};     // some run completed both lists; never cleared here
-    std::atomic_int followers{0};            // followers now (status 1)
-    std::atomic_int following{0};            // friends
+    std::atomic_bool &followersloaded; // the follower list was read to its end
+    std::atomic_bool &followingloaded; // the friend list was read to its end
+    std::atomic_bool &listsloaded;     // some run completed both lists; never cleared here
+    std::atomic<int> &followers;       // followers now (status 1)
+    std::atomic<int> &following;       // friends
 };
 
 // What loadlists needs besides the account's context.
@@ -68,6 +69,11 @@ struct SyncHooks
 // and `now` are used when set.
 //
 // Thread: the account worker's; `userDB` is its connection.
-void loadlists(const PostingContext &ctx, ListState &state, const SyncHooks &hooks);
+void loadlists(const PostingContext &ctx, const ListFlags &flags, const SyncHooks &hooks);
+
+// The account worker's loadlists: `ctx` is the worker's context
+// (Posting::contextFor with its request builder and window hooks); the flags,
+// counts and screen name are the worker's, message boxes go to its window.
+void loadlists(userthread &worker, const PostingContext &ctx);
 
 } // namespace ListSync

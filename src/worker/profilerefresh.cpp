@@ -160,11 +160,11 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
         while (batch.size() < kBatchSize && !stale.isEmpty())
             batch.append(stale.takeLast());
 
-        const ListRequests::Reply reply = ListRequests::perform(
+        const Posting::ServiceReply reply = Posting::performRequest(
             ctx, QStringLiteral("POST"), Posting::apiUrl(QStringLiteral("/1.1/users/lookup.json")),
             QStringLiteral("user_id=") + Module1::oauthencode(batch.join(QLatin1Char(','))));
-        remaining = reply.remaining();
-        reset = reply.reset();
+        remaining = ListRequests::remaining(reply);
+        reset = ListRequests::reset(reply);
 
         // A reply that is not JSON, or holds no value at all, ends the refresh.
         const JsonDocument doc = JsonDocument::parse(reply.body);

@@ -1,7 +1,10 @@
 #include "followfixture.h"
 
 #include "store/globaldb.h"
+#include "support/fakeoauth.h"
 #include "worker/fubthread.h"
+#include "worker/oauthconsumer.h"
+#include "worker/userthread.h"
 
 #include <mutex>
 
@@ -172,6 +175,41 @@ TEST_F(FubThreadTest, StopEndsTheIdleWorkerPromptly)
     m_worker->requestStop();
     EXPECT_TRUE(m_worker->wait(5000));
     EXPECT_EQ(m_worker->state(), WorkerThread::State::Ended);
+}
+
+// The program's own lookup: the registry's worker signs the request with its
+// token; once the account is gone its rows are dropped.
+TEST_F(FubThreadTest, RegistryLookupSignsWithTheAccountsTokenAndDropsRowsOfRemovedAccounts)
+{
+    OAuthConsumer::set(
+        {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+    auto account = std::make_shared<userthread>(QStringLiteral("Poster"));
+    account->gOAuth_Access_Token.set(QStringLiteral("token-1"));
+    account->gOAuth_Access_Token_Secret.set(QStringLiteral("secret-1"));
+    ASSERT_TRUE(UserThreads::instance().add(account));
+    OverviewTable::instance().addRow(QStringLiteral("Poster"));
+    m_worker = std::make_unique<fubthread>(fubthread::registryLookup());
+    m_worker->setIdleMs(20);
+    enqueue("poster", "Follow", "bob", 101);
+    ASSERT_TRUE(m_worker->start());
+
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0 && !logLines().isEmpty(); }));
+    EXPECT_EQ(logLines(), QStringList{"Follow user: Bob"});
+    OAuthVerifier verifier;
+    const OAuthCheck check = verifier.check(m_service.lastRequest(), m_service.baseUrlStd(),
+                                            FakeOAuth::consumerSecret, "secret-1");
+    EXPECT_TRUE(check.ok) << check.reason;
+    EXPECT_EQ(check.fields.at("oauth_token"), "token-1");
+
+    UserThreads::instance().take(QStringLiteral("poster"));
+    enqueue("poster", "Follow", "carol", 102);
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0 && logLines().size() >= 2; }));
+    EXPECT_TRUE(sourcedLines().last().startsWith("poster|Follow user: carol FAILED - "))
+        << sourcedLines().last().toStdString();
+    EXPECT_EQ(m_service.requestCount(), 1u);
+    EXPECT_EQ(logLines().size(), 2) << logLines().join(u'\n').toStdString();
+    OverviewTable::instance().removeLogin(QStringLiteral("Poster"));
+    OAuthConsumer::set({});
 }
 
 } // namespace

@@ -4,7 +4,19 @@
 
 namespace {
 
-using ListSync::ListState;
+// The worker's list flags and counts.
+struct ListState
+{
+    std::atomic_bool followersloaded{false};
+    std::atomic_bool followingloaded{false};
+    std::atomic_bool listsloaded{false};
+    std::atomic<int> followers{0};
+    std::atomic<int> following{0};
+    ListSync::ListFlags flags()
+    {
+        return {followersloaded, followingloaded, listsloaded, followers, following};
+    }
+};
 
 const QDateTime kNow(QDate(2024, 5, 6), QTime(12, 0, 0));
 
@@ -25,7 +37,7 @@ protected:
         m_hooks.screenName = QStringLiteral("me_too");
     }
 
-    void sync() { ListSync::loadlists(m_ctx, m_state, m_hooks); }
+    void sync() { ListSync::loadlists(m_ctx, m_state.flags(), m_hooks); }
 
     QStringList followers()
     {
