@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/widgets/layoutbuilder.h"
+#include "windows/authwindowcontroller.h"
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class PictureButton;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class userthread;
+
+// What the two authorization windows share: the PIN field, Submit, Cancel,
+// the button that opens the authorize page in the default browser, Timer1
+// that closes the window 3 s after an accepted PIN, and the close handling.
+// The logic is the controller's; this class turns clicks into its calls and
+// shows the outcome.
+//
+// Messages and the default browser go through replaceable functions (tests
+// record them instead of showing boxes). Messages are shown without blocking.
+//
+// Thread: GUI thread only.
+class AuthWindowBase : public QDialog
+{
+    Q_OBJECT
+public:
+    using MessageFn =
+        std::function<void(QWidget *parent, const QString &text, std::function<void()> dismissed)>;
+    using OpenUrlFn = std::function<void(const QUrl &url)>;
+
+    static void setMessageFunction(MessageFn fn);
+    static void setOpenUrlFunction(OpenUrlFn fn);
+
+    AuthWindowController &controller() { return *m_controller; }
+    const ControlMap &controls() const { return m_controls; }
+
+    // The handlers, named after their controls.
+    void PictureButton1_Action(); // Cancel
+    void PictureButton2_Action(); // Submit
+    void PictureButton3_Action(); // the authorize page in the default browser
+    void Timer1_Action();
+
+    // Sets the sign-in label; the embedded window also loads the page.
+    virtual void loadoauth();
+
+    // How long after an accepted PIN the window closes.
+    static constexpr int closeDelayMs = 3000;
+
+protected:
+    AuthWindowBase(std::shared_ptr<userthread> account, QSize designSize, AuthWindowController::Hooks hooks,
+                   QWidget *parent);
+    // Connects the shared controls after the subclass built its table.
+    void wireControls();
+    // The message for Submit with an empty PIN.
+    virtual QString emptyPinMessage() const = 0;
+
+    void showMessage(const QString &text, std::function<void()> dismissed = {});
+    void openUrl(const QUrl &url);
+
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+
+    AuthWindowController *m_controller;
+    ControlMap m_controls;
+    QTimer *Timer1;
+    QDialog *thisform = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "windows/authwindowcontroller.h"
+
+#include "platform/uibridge.h"
+#include "worker/accountauth.h"
+#include "worker/authtext.h"
+#include "worker/userthread.h"
+
+#include <QPointer>
+
+#include <thread>
+
+AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks, QObject *parent)
+    : QObject(parent), m_account(std::move(account)), m_hooks(std::move(hooks))
+{
+    if (!m_hooks.exchange)
+        m_hooks.exchange = [](userthread &a) { return AccountAuth(a).AccessToken(); };
+    if (!m_hooks.login)
+        m_hooks.login = [](userthread &a) {
+            a.manuallogin = true;
+            a.wake();
+        };
+    if (!m_hooks.disable)
+        m_hooks.disable = [](userthread &a) { AccountAuth(a).DisableAcct(); };
+}
+
+AuthWindowController::~AuthWindowController()
+{
+    closed();
+}
+
+QString AuthWindowController::authorizeUrl() const
+{
+    return AccountAuth::authorizeUrl(m_account->gOAuth_Request_Token.get(), m_account->login());
+}
+
+QString AuthWindowController::signInText() const
+{
+    return AuthText::signInLabel() + m_account->login();
+}
+
+QString AuthWindowController::pinFromPage(const QString &page)
+{
+    return AccountAuth::GetOAuthPin(page);
+}
+
+AuthWindowController::SubmitResult AuthWindowController::submit(const QString &pinText)
+{
+    if (m_exchanging || m_accepted || m_closed)
+        return SubmitResult::Busy;
+    const QString pin = pinText.trimmed();
+    if (pin.isEmpty())
+        return SubmitResult::EmptyPin;
+    m_account->gOAuth_Verifier.set(pin);
+    m_exchanging = true;
+    const QPointer<AuthWindowController> self(this);
+    std::thread([self, account = m_account, exchange = m_hooks.exchange] {
+        bool ok = false;
+        try {
+            ok = exchange(*account);
+        } catch (const std::exception &) {
+            ok = false;
+        }
+        UiBridge::post(QPointer<QObject>(self.data()), [self, ok] {
+            if (self)
+                self->finishExchange(ok);
+        });
+    }).detach();
+    return SubmitResult::Started;
+}
+
+void AuthWindowController::finishExchange(bool ok)
+{
+    m_exchanging = false;
+    if (m_closed)
+        return;
+    if (ok) {
+        m_accepted = true;
+        m_disableacct = false;
+        m_hooks.login(*m_account);
+        emit accepted();
+    } else {
+        m_disableacct = true;
+        emit refused();
+    }
+}
+
+void AuthWindowController::closed()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_disableacct)
+        m_hooks.disable(*m_account);
+    m_account->environment().shared->oauthinprogress = false;
+}

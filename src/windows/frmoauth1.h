@@ -1,0 +1,18 @@
+#pragma once
+#include "windows/authwindowbase.h"
+
+// The authorization window without a viewer: its button opens the service's
+// authorize page in the default browser, and the user pastes the PIN the page
+// shows. Opened while the global setting `embededbrowser` is off.
+//
+// Thread: GUI thread only.
+class frmoauth1 final : public AuthWindowBase
+{
+    Q_OBJECT
+public:
+    explicit frmoauth1(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks = {},
+                       QWidget *parent = nullptr);
+
+protected:
+    QString emptyPinMessage() const override;
+};
