@@ -174,63 +174,53 @@ private:
     Database &m_db;
 };
 
-// Runs the statements in order, stopping at the first failure.
-DbStatus run(Database &db, std::initializer_list<std::pair<const char *, SqlParams>> statements)
-{
-    for (const auto &[sql, params] : statements) {
-        if (DbStatus st = db.exec(QString::fromLatin1(sql), params); !st)
-            return st;
-    }
-    return {};
-}
+// The statements that apply a gathered list (in temp.listsync_ids) to the
+// tables, in order, with their values.
+using ApplyStatements = std::vector<std::pair<const char *, SqlParams>>;
 
 // Followers: the listed ids follow now; every other stored follower is lost,
 // and those lost without a date get the run's stamp.
-void applyFollowers(Database &db, std::vector<qint64> &ids, const QString &stamp)
+ApplyStatements followerStatements(const QString &stamp)
 {
-    IdTable table(db);
-    Transaction tx(db);
-    tx.status().orThrow();
-    table.fill(ids).orThrow();
-    run(db,
-        {
-            {"update followers set status=0 where status is not 0 and id not in (select id from "
-             "temp.listsync_ids)",
-             {}},
-            {"update followers set status=1 where status is not 1 and id in (select id from "
-             "temp.listsync_ids)",
-             {}},
-            {"insert or ignore into followers (id,status,dateadded) select id, 1, ? from temp.listsync_ids",
-             {stamp}},
-            {"update followers set datelost=? where status=0 and datelost is null", {stamp}},
-        })
-        .orThrow();
-    tx.commit().orThrow();
+    return {
+        {"update followers set status=0 where status is not 0 and id not in (select id from "
+         "temp.listsync_ids)",
+         {}},
+        {"update followers set status=1 where status is not 1 and id in (select id from temp.listsync_ids)",
+         {}},
+        {"insert or ignore into followers (id,status,dateadded) select id, 1, ? from temp.listsync_ids",
+         {stamp}},
+        {"update followers set datelost=? where status=0 and datelost is null", {stamp}},
+    };
 }
 
 // Friends: `following` becomes the list; new friends get an `ids` row.
-void applyFriends(Database &db, std::vector<qint64> &ids, const QString &stamp)
+ApplyStatements friendStatements(const QString &stamp)
+{
+    return {
+        {"delete from following", {}},
+        {"insert into following (id) select id from temp.listsync_ids", {}},
+        {"insert or ignore into ids (id,status,followdate,source) select id, 3, ?, ? from temp.listsync_ids",
+         {stamp, Text::get(u"Module1.N_A")}},
+    };
+}
+
+// Applies a whole list in one transaction; throws DbError (and changes
+// nothing) when a step fails.
+void apply(Database &db, std::vector<qint64> &ids, const ApplyStatements &statements)
 {
     IdTable table(db);
     Transaction tx(db);
     tx.status().orThrow();
     table.fill(ids).orThrow();
-    run(db,
-        {
-            {"delete from following", {}},
-            {"insert into following (id) select id from temp.listsync_ids", {}},
-            {"insert or ignore into ids (id,status,followdate,source) select id, 3, ?, ? from "
-             "temp.listsync_ids",
-             {stamp, Text::get(u"Module1.N_A")}},
-        })
-        .orThrow();
+    for (const auto &[sql, params] : statements)
+        db.exec(QString::fromLatin1(sql), params).orThrow();
     tx.commit().orThrow();
 }
 
 // One list: gathered, applied, reported. False when the program is ending.
 bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts &texts, const QString &stamp,
-              std::atomic_bool &loaded, bool &refresh,
-              void (*apply)(Database &, std::vector<qint64> &, const QString &))
+              std::atomic_bool &loaded, bool &refresh, ApplyStatements (*statements)(const QString &stamp))
 {
     status(ctx, text(texts.loadingStatus));
     ctx.log(text(texts.loadingLine));
@@ -248,7 +238,7 @@ bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts
         break;
     case Outcome::Complete: {
         const auto started = std::chrono::steady_clock::now();
-        apply(*ctx.userDB, ids, stamp);
+        apply(*ctx.userDB, ids, statements(stamp));
         if (hooks.databaseTime)
             hooks.databaseTime(std::chrono::steady_clock::now() - started);
         refresh = true;
@@ -273,11 +263,11 @@ void loadlists(const PostingContext &ctx, const ListFlags &state, const SyncHook
         const Profiles::RefreshHooks refreshHooks{hooks.quitting, hooks.messageBox};
 
         bool refresh = false;
-        if (!syncList(ctx, hooks, kFollowers, stamp, state.followersloaded, refresh, &applyFollowers))
+        if (!syncList(ctx, hooks, kFollowers, stamp, state.followersloaded, refresh, &followerStatements))
             return;
         if (refresh && dataonlogin && !Profiles::loadfollowerdata(ctx, refreshHooks))
             return;
-        if (!syncList(ctx, hooks, kFriends, stamp, state.followingloaded, refresh, &applyFriends))
+        if (!syncList(ctx, hooks, kFriends, stamp, state.followingloaded, refresh, &friendStatements))
             return;
         if (refresh && dataonlogin && !Profiles::loadfollowingdata(ctx, refreshHooks))
             return;

@@ -18,13 +18,11 @@ protected:
     // "source|message" of the activity-log lines written since SetUp, oldest first.
     QStringList sourcedLines() const
     {
-        const int fresh = ActivityLog::instance().count() - m_logStart;
-        QStringList lines = ActivityLog::instance().newest(fresh);
-        std::reverse(lines.begin(), lines.end());
-        for (QString &line : lines) {
-            const qsizetype first = line.indexOf(QStringLiteral(" - "));
-            const qsizetype second = line.indexOf(QStringLiteral(" - "), first + 3);
-            line = line.left(first) + QLatin1Char('|') + line.mid(second + 3);
+        QStringList lines = logLines();
+        const QStringList raw = ActivityLog::instance().newest(int(lines.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString &line = raw[raw.size() - 1 - i];
+            lines[i] = line.left(line.indexOf(QStringLiteral(" - "))) + QLatin1Char('|') + lines[i];
         }
         return lines;
     }
