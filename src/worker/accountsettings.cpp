@@ -1,6 +1,7 @@
 #include "worker/accountsettings.h"
 
 #include "platform/transaction.h"
+#include "store/module1.h"
 
 #include <QSet>
 
@@ -97,7 +98,7 @@ bool AccountSettings::keyHeld(OverrideKey key)
 
 bool AccountSettings::Str2Bool(const QString &text)
 {
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return Module1::Str2Bool(text);
 }
 
 QString AccountSettings::value(const QString &key) const

@@ -5,6 +5,8 @@
 #include "text/catalogue.h"
 #include "worker/accountdb.h"
 
+#include <cctype>
+
 namespace {
 
 // The actions of a worker made without any: nothing happens and the account
@@ -38,17 +40,6 @@ WorkerEnvironment completed(WorkerEnvironment env)
     if (!env.shared)
         env.shared = &SharedWorkerState::instance();
     return env;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -288,13 +279,10 @@ QString userthread::DecodeUnicodeString(const QString &text)
     while (i < in.size()) {
         if (in[i] == '\\' && i + 1 < in.size() && in[i + 1] == 'u') {
             // Up to four bytes after "\u"; the value of the hex digits they begin with.
-            char32_t code = 0;
-            for (qsizetype k = i + 2; k < i + 6 && k < in.size(); ++k) {
-                const int d = hexDigit(in[k]);
-                if (d < 0)
-                    break;
-                code = code * 16 + char32_t(d);
-            }
+            qsizetype digits = 0;
+            while (digits < 4 && i + 2 + digits < in.size() && std::isxdigit(uchar(in[i + 2 + digits])))
+                ++digits;
+            char32_t code = digits ? char32_t(in.mid(i + 2, digits).toUInt(nullptr, 16)) : 0;
             if (code >= 0xD800 && code <= 0xDFFF)
                 code = 0xFFFD; // half of a surrogate pair: UTF-8 cannot hold it alone
             out += QString::fromUcs4(&code, 1).toUtf8();

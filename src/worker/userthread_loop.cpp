@@ -31,7 +31,8 @@ void userthread::Event_Run()
             // waits for the one running to end instead of being turned off;
             // an account with a token goes straight on to its login below.
             bool announced = false;
-            while (m_env.shared->oauthinprogress.load()) {
+            for (bool expected = false;
+                 !m_env.shared->oauthinprogress.compare_exchange_strong(expected, true); expected = false) {
                 if (!announced) {
                     updatestatus(Text::get(u"Module1.Waiting_to_login"));
                     announced = true;
@@ -39,14 +40,11 @@ void userthread::Event_Run()
                 if (!pause(kAuthorizationPollMs))
                     return;
             }
-            bool expected = false;
-            if (m_env.shared->oauthinprogress.compare_exchange_strong(expected, true)) {
-                if (m_actions->RequestToken()) {
-                    m_env.window->startAuthorization(shared_from_this());
-                } else {
-                    m_env.shared->oauthinprogress = false;
-                    authorizationFailed = true;
-                }
+            if (m_actions->RequestToken()) {
+                m_env.window->startAuthorization(shared_from_this());
+            } else {
+                m_env.shared->oauthinprogress = false;
+                authorizationFailed = true;
             }
         }
     }
