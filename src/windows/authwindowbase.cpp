@@ -2,22 +2,16 @@
 
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
+#include "windows/windowmessages.h"
 #include "worker/authtext.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
-
-AuthWindowBase::MessageFn &messageFn()
-{
-    static AuthWindowBase::MessageFn fn;
-    return fn;
-}
 
 AuthWindowBase::OpenUrlFn &openUrlFn()
 {
@@ -26,11 +20,6 @@ AuthWindowBase::OpenUrlFn &openUrlFn()
 }
 
 } // namespace
-
-void AuthWindowBase::setMessageFunction(MessageFn fn)
-{
-    messageFn() = std::move(fn);
-}
 
 void AuthWindowBase::setOpenUrlFunction(OpenUrlFn fn)
 {
@@ -117,15 +106,7 @@ void AuthWindowBase::Timer1_Action()
 
 void AuthWindowBase::showMessage(const QString &text, std::function<void()> dismissed)
 {
-    if (const MessageFn &fn = messageFn()) {
-        fn(this, text, std::move(dismissed));
-        return;
-    }
-    auto *box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (dismissed)
-        connect(box, &QMessageBox::finished, this, [dismissed = std::move(dismissed)](int) { dismissed(); });
-    box->open();
+    WindowMessages::show(this, text, std::move(dismissed));
 }
 
 void AuthWindowBase::openUrl(const QUrl &url)

@@ -21,8 +21,9 @@ class userthread;
 // The logic is the controller's; this class turns clicks into its calls and
 // shows the outcome.
 //
-// Messages and the default browser go through replaceable functions (tests
-// record them instead of showing boxes). Messages are shown without blocking.
+// Messages (WindowMessages) and the default browser go through replaceable
+// functions (tests record them instead of showing boxes). Messages are shown
+// without blocking.
 //
 // Thread: GUI thread only.
 class AuthWindowBase : public QDialog

@@ -5,6 +5,7 @@
 #include "windows/authpageview.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
+#include "windows/windowmessages.h"
 #include "worker/authtext.h"
 
 #include <QLabel>
@@ -31,12 +32,11 @@ protected:
     {
         AuthFixture::SetUp();
         AuthPageView::setFactory([](QWidget *parent) { return new FakePageView(parent); });
-        AuthWindowBase::setMessageFunction(
-            [this](QWidget *, const QString &text, std::function<void()> dismissed) {
-                m_shown.append(text);
-                if (dismissed)
-                    dismissed();
-            });
+        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()> dismissed) {
+            m_shown.append(text);
+            if (dismissed)
+                dismissed();
+        });
         AuthWindowBase::setOpenUrlFunction([this](const QUrl &url) { m_opened.append(url); });
         // The worker got its request token and the authorization is in progress.
         m_shared.oauthinprogress = true;
@@ -47,7 +47,7 @@ protected:
     {
         delete m_window; // a window still open closes as the user would
         AuthPageView::setFactory({});
-        AuthWindowBase::setMessageFunction({});
+        WindowMessages::setFunction({});
         AuthWindowBase::setOpenUrlFunction({});
         AuthFixture::TearDown();
     }

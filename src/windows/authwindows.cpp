@@ -1,0 +1,15 @@
+#include "windows/authwindows.h"
+
+#include "windows/frmoauth.h"
+#include "windows/frmoauth1.h"
+
+QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent)
+{
+    if (!account)
+        return nullptr;
+    AuthWindowBase *window = embedded
+                                 ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), {}, parent))
+                                 : new frmoauth1(std::move(account), {}, parent);
+    window->loadoauth();
+    return window;
+}

@@ -1,0 +1,145 @@
+#include "windows/frmsetuser.h"
+
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "text/catalogue.h"
+#include "windows/windowmessages.h"
+
+#include <QLineEdit>
+
+namespace {
+
+std::vector<ControlRow> layoutRows()
+{
+    using namespace AnchorSet;
+    return {
+        {.name = "Canvas1", .kind = Kind::Canvas, .place = {20, 14, 73, 59}, .picture = "switchusers"},
+        {.name = "StaticText3",
+         .kind = Kind::Label,
+         .place = {109, 14, 404, 67},
+         .key = "Module1.Update_your_Twitter_User",
+         .set = {.multiline = true}},
+        {.name = "StaticText2",
+         .kind = Kind::Label,
+         .place = {20, 87, 126, 20},
+         .key = "Module1.Previous_Username",
+         .text = "Previous Username"},
+        {.name = "TextField2",
+         .kind = Kind::TextField,
+         .place = {147, 86, 121, 22},
+         .set = {.readOnly = true}},
+        {.name = "StaticText1",
+         .kind = Kind::Label,
+         .place = {277, 87, 112, 20},
+         .key = "Module1.New_Username",
+         .text = "New Username"},
+        {.name = "TextField1", .kind = Kind::TextField, .place = {392, 85, 121, 22}},
+        {.name = "PictureButton2",
+         .kind = Kind::PictureButton,
+         .place = {318, 119, 92, 38},
+         .key = "Module1.Cancel",
+         .text = "Cancel",
+         .picture = "stop"},
+        {.name = "PictureButton1",
+         .kind = Kind::PictureButton,
+         .place = {422, 119, 91, 38},
+         .key = "Module1.Done",
+         .text = "Done",
+         .picture = "check"},
+    };
+}
+
+QString refusalText(AccountRename::Outcome outcome)
+{
+    switch (outcome) {
+    case AccountRename::Outcome::Blank:
+        return Text::displayText(u"Module1.The_username_cannot_be_b");
+    case AccountRename::Outcome::NotAScreenName:
+        return QStringLiteral("A username has 1 to 15 letters, digits or underscores.");
+    case AccountRename::Outcome::Taken:
+        return QStringLiteral("Another account already has this username.");
+    case AccountRename::Outcome::CopyFailed:
+        return QStringLiteral(
+            "The account's data could not be copied. The account keeps its previous username.");
+    case AccountRename::Outcome::Renamed:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
+    : QDialog(parent), m_services(std::move(services)), m_controls(this, {538, 177})
+{
+    setObjectName(QStringLiteral("frmsetuser"));
+    setWindowTitle(Text::get(u"Module1.Update_Username"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(538, 177);
+    setModal(true);
+    m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
+    const std::vector<ControlRow> rows = layoutRows();
+    m_controls.build(rows);
+    setTabOrder(m_controls.widget(QStringLiteral("TextField1")),
+                m_controls.widget(QStringLiteral("TextField2")));
+
+    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton1")), &PictureButton::Action, this,
+            &frmsetuser::PictureButton1_Action);
+    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton2")), &PictureButton::Action, this,
+            &frmsetuser::PictureButton2_Action);
+    connect(m_controls.get<QLineEdit>(QStringLiteral("TextField1")), &QLineEdit::textChanged, this,
+            &frmsetuser::TextField1_TextChange);
+}
+
+void frmsetuser::setPreviousLogin(const QString &login)
+{
+    m_controls.get<QLineEdit>(QStringLiteral("TextField2"))->setText(login);
+}
+
+void frmsetuser::TextField1_TextChange()
+{
+    auto *field = m_controls.get<QLineEdit>(QStringLiteral("TextField1"));
+    const QString text = field->text();
+    if (!text.contains(u'@'))
+        return;
+    // Setting the text runs this handler again, so each "@" is taken out in turn.
+    field->setText(AccountRename::withoutFirstAt(text));
+    WindowMessages::show(this, Text::displayText(u"Module1.Please_enter_your_Twitte"));
+}
+
+void frmsetuser::PictureButton2_Action()
+{
+    close();
+}
+
+void frmsetuser::PictureButton1_Action()
+{
+    auto *done = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
+    const QString oldLogin = m_controls.get<QLineEdit>(QStringLiteral("TextField2"))->text();
+    const QString typed = m_controls.get<QLineEdit>(QStringLiteral("TextField1"))->text();
+
+    // Refusals are found before anything changes.
+    const AccountRename::Outcome checked =
+        AccountRename::check(oldLogin, typed, AccountRename::otherLogins(oldLogin, m_services));
+    if (checked != AccountRename::Outcome::Renamed) {
+        m_result = {checked, AccountRename::cleaned(typed), AccountRename::Copy::Failed, nullptr};
+        WindowMessages::show(this, refusalText(checked));
+        return;
+    }
+
+    done->setCaption(Text::get(u"Module1.Verifying"));
+    done->setEnabled(false);
+    m_result = AccountRename::rename(oldLogin, typed, m_services);
+    if (m_result.outcome != AccountRename::Outcome::Renamed) {
+        done->setCaption(Text::get(u"Module1.Done"));
+        done->setEnabled(true);
+        WindowMessages::show(this, refusalText(m_result.outcome));
+        return;
+    }
+    if (manageGrid) {
+        if (userindex >= 1 && userindex <= manageGrid->Rows())
+            manageGrid->RemoveRow(userindex);
+        manageGrid->AddRow({m_result.newLogin});
+    }
+    close();
+}

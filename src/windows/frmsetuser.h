@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/widgets/layoutbuilder.h"
+#include "worker/accountrename.h"
+
+#include <QDialog>
+
+class StyleGrid;
+
+// The "Update Username" window: moves the account shown in Previous Username
+// to the login typed in New Username (AccountRename). A refused login leaves
+// everything as it was and the window open; a done rename closes it.
+//
+// The opener sets TextField2's text (the account's login), `userindex` (the
+// account's row in the manage-accounts grid, from 1) and `manageGrid` (that
+// grid), whose row moves to the end under the new login.
+//
+// Thread: GUI thread only.
+class frmsetuser final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmsetuser(AccountRename::Services services, QWidget *parent = nullptr);
+
+    int userindex = 0;
+    StyleGrid *manageGrid = nullptr;
+
+    const ControlMap &controls() const { return m_controls; }
+    // The previous login (TextField2), as the opener sets it.
+    void setPreviousLogin(const QString &login);
+
+    void PictureButton1_Action(); // Done
+    void PictureButton2_Action(); // Cancel
+    void TextField1_TextChange();
+
+    // The outcome of the last Done (Renamed also before any Done).
+    const AccountRename::Result &lastResult() const { return m_result; }
+
+private:
+    AccountRename::Services m_services;
+    ControlMap m_controls;
+    AccountRename::Result m_result;
+};

@@ -1,0 +1,115 @@
+#include "worker/accountfixture.h"
+
+#include "store/globaldb.h"
+#include "windows/authpageview.h"
+#include "windows/authwindows.h"
+#include "windows/frmconsumer.h"
+#include "windows/frmoauth.h"
+#include "windows/frmoauth1.h"
+#include "worker/oauthconsumer.h"
+#include "worker/userthread.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ConsumerWindow : public AccountFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        ASSERT_EQ(m_db.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
+        OAuthConsumer::set({});
+        frmconsumer::install(m_db, &m_main);
+    }
+    void TearDown() override
+    {
+        OAuthConsumer::setMissingHandler({});
+        OAuthConsumer::set({});
+        m_db.close();
+        AccountFixture::TearDown();
+    }
+
+    // The window that a missing-credentials report opened.
+    frmconsumer *askedWindow()
+    {
+        frmconsumer *found = nullptr;
+        const auto opened = [&] { return (found = m_main.findChild<frmconsumer *>()) != nullptr; };
+        return QTest::qWaitFor(opened, 5000) ? found : nullptr;
+    }
+
+    GlobalDb m_db;
+    QWidget m_main;
+};
+
+} // namespace
+
+TEST_F(ConsumerWindow, MissingCredentialsAreAskedForAndStored)
+{
+    // The first start writes the settings, empty: nothing is built in.
+    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::keySetting)), QString());
+
+    EXPECT_FALSE(OAuthConsumer::ready(QStringLiteral("someone")));
+    frmconsumer *w = askedWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->okButton()->isEnabled());
+    EXPECT_EQ(w->secretField()->echoMode(), QLineEdit::Password);
+    w->keyField()->setText(QStringLiteral(" thekey "));
+    w->secretField()->setText(QStringLiteral("thesecret"));
+    w->okButton()->click();
+
+    EXPECT_EQ(OAuthConsumer::get(),
+              (ConsumerCredentials{QStringLiteral("thekey"), QStringLiteral("thesecret")}));
+    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::keySetting)), QStringLiteral("thekey"));
+    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::secretSetting)), QStringLiteral("thesecret"));
+    EXPECT_TRUE(OAuthConsumer::ready(QStringLiteral("someone")));
+
+    // A later start reads them back.
+    OAuthConsumer::set({});
+    OAuthConsumer::load(m_db);
+    EXPECT_EQ(OAuthConsumer::get().secret, QStringLiteral("thesecret"));
+}
+
+TEST_F(ConsumerWindow, CancelAsksAgainNextTime)
+{
+    EXPECT_FALSE(OAuthConsumer::ready(QStringLiteral("someone")));
+    EXPECT_FALSE(OAuthConsumer::ready(QStringLiteral("other"))); // asked once only
+    frmconsumer *w = askedWindow();
+    ASSERT_TRUE(w);
+    QPointer<frmconsumer> first(w);
+    w->reject();
+    delete first;
+    EXPECT_FALSE(OAuthConsumer::ready(QStringLiteral("someone")));
+    EXPECT_TRUE(askedWindow());
+    EXPECT_EQ(OAuthConsumer::get(), ConsumerCredentials{});
+}
+
+TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
+{
+    // The web engine does not run on the offscreen platform: a stand-in viewer.
+    class StandIn final : public AuthPageView
+    {
+    public:
+        using AuthPageView::AuthPageView;
+        void load(const QUrl &) override {}
+    };
+    AuthPageView::setFactory([](QWidget *parent) { return new StandIn(parent); });
+    OverviewTable table;
+    SharedWorkerState shared;
+    WorkerEnvironment env;
+    env.overview = &table;
+    env.shared = &shared;
+    auto account = std::make_shared<userthread>(QStringLiteral("someone"), env);
+    std::unique_ptr<QDialog> embedded(makeAuthWindow(true, account));
+    std::unique_ptr<QDialog> browser(makeAuthWindow(false, account));
+    EXPECT_TRUE(qobject_cast<frmoauth *>(embedded.get()));
+    EXPECT_TRUE(qobject_cast<frmoauth1 *>(browser.get()));
+    embedded.reset();
+    browser.reset();
+    AuthPageView::setFactory({});
+    account->close();
+}

@@ -1,0 +1,119 @@
+#include "worker/workerharness.h"
+
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "store/globaldb.h"
+#include "windows/frmsetuser.h"
+#include "windows/windowmessages.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class SetUserWindow : public WorkerHarness
+{
+protected:
+    void SetUp() override
+    {
+        WorkerHarness::SetUp();
+        ASSERT_EQ(m_db.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
+        for (const char *login : {"OldName", "Other"}) {
+            const QString l = QString::fromLatin1(login);
+            ASSERT_TRUE(m_db.addAccount(l));
+            prepare(l, {{"gOAuth_Access_Token", "tok-" + l}, {"gOAuth_Access_Token_Secret", "sec"}});
+            m_threads.add(start(l));
+        }
+        m_grid.SetCols(1);
+        m_grid.AddRow({QStringLiteral("OldName")});
+        m_grid.AddRow({QStringLiteral("Other")});
+        WindowMessages::setFunction(
+            [this](QWidget *, const QString &text, std::function<void()>) { m_shown.append(text); });
+
+        AccountRename::Services services;
+        services.threads = &m_threads;
+        services.overview = &m_table;
+        services.db = &m_db;
+        services.createuser = [this](const QString &login) {
+            auto w = m_threads.createuser(login, environment());
+            if (w)
+                m_workers.push_back(w);
+            return w;
+        };
+        m_window = new frmsetuser(services);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->setPreviousLogin(QStringLiteral("OldName"));
+        m_window->userindex = 1;
+        m_window->manageGrid = &m_grid;
+        m_window->show();
+    }
+
+    void TearDown() override
+    {
+        delete m_window;
+        WindowMessages::setFunction({});
+        m_db.close();
+        WorkerHarness::TearDown();
+    }
+
+    QLineEdit *newName() { return m_window->controls().get<QLineEdit>(QStringLiteral("TextField1")); }
+    void done() { m_window->controls().get<PictureButton>(QStringLiteral("PictureButton1"))->click(); }
+
+    GlobalDb m_db;
+    UserThreads m_threads;
+    StyleGrid m_grid;
+    QPointer<frmsetuser> m_window;
+    QStringList m_shown;
+};
+
+} // namespace
+
+TEST_F(SetUserWindow, AnAtSignIsTakenOutAtOnce)
+{
+    newName()->setText(QStringLiteral("a@b@c"));
+    EXPECT_EQ(newName()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(m_shown.size(), 2);
+    EXPECT_EQ(m_shown[0], QStringLiteral("Please enter your Twitter username, not your email address"));
+}
+
+TEST_F(SetUserWindow, RefusedNamesKeepTheWindowOpenAndChangeNothing)
+{
+    const QStringList before = folderEntries();
+    for (const char *typed : {"   ", "other", "no spaces"}) {
+        newName()->setText(QString::fromLatin1(typed));
+        done();
+        ASSERT_TRUE(m_window);
+        EXPECT_TRUE(m_window->isVisible()) << typed;
+    }
+    EXPECT_EQ(m_shown.first(), QStringLiteral("The username cannot be blank"));
+    EXPECT_EQ(m_shown.size(), 3);
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_EQ(m_grid.Rows(), 2);
+    EXPECT_EQ(m_grid.CellText(1, 1), QStringLiteral("OldName"));
+    EXPECT_TRUE(m_threads.find(QStringLiteral("OldName")));
+}
+
+TEST_F(SetUserWindow, DoneMovesTheAccountToTheEnd)
+{
+    newName()->setText(QStringLiteral(" NewName "));
+    done();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_window.isNull(); }, 5000)); // closed
+    EXPECT_TRUE(m_shown.isEmpty());
+    ASSERT_EQ(m_grid.Rows(), 2);
+    EXPECT_EQ(m_grid.CellText(1, 1), QStringLiteral("Other"));
+    EXPECT_EQ(m_grid.CellText(1, 2), QStringLiteral("NewName"));
+    const auto worker = m_threads.find(QStringLiteral("NewName"));
+    ASSERT_TRUE(worker);
+    EXPECT_TRUE(waitFor([&] { return worker->gOAuth_Access_Token.get() == QStringLiteral("tok-OldName"); }));
+}
+
+TEST_F(SetUserWindow, CancelChangesNothing)
+{
+    newName()->setText(QStringLiteral("NewName"));
+    m_window->controls().get<PictureButton>(QStringLiteral("PictureButton2"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_window.isNull(); }, 5000));
+    EXPECT_FALSE(folderEntries().contains(QStringLiteral("newname.pl3")));
+    EXPECT_TRUE(m_threads.find(QStringLiteral("OldName")));
+    EXPECT_EQ(m_grid.Rows(), 2);
+}
