@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -31,25 +32,8 @@ QString formField(const QByteArray &body, const QString &name)
     return {};
 }
 
-// The number that follows `key` in a JSON reply, read up to the next comma:
-// blanks trimmed, leading digits (with a sign) read, 0 when none; kept within
-// the range of a 32-bit integer.
-int countAfter(const QString &body, const QString &key)
-{
-    const QString text = Module1::gettextbetween(key, QStringLiteral(","), body).trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text[end] == u'-' || text[end] == u'+'))
-        ++end;
-    while (end < text.size() && text[end].isDigit())
-        ++end;
-    bool ok = false;
-    const qlonglong value = text.left(end).toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return int(std::clamp<qlonglong>(value, INT_MIN, INT_MAX));
-}
-
-// The leading whole number of a setting's text (0 when none).
+// The leading whole number of a text after blanks (a sign and digits); 0
+// when none, kept within the range of a 32-bit integer.
 int leadingNumber(const QString &text)
 {
     const QString t = text.trimmed();
@@ -58,7 +42,14 @@ int leadingNumber(const QString &text)
         ++end;
     while (end < t.size() && t[end].isDigit())
         ++end;
-    return t.left(end).toInt();
+    const qlonglong value = t.left(end).toLongLong();
+    return int(std::clamp<qlonglong>(value, INT_MIN, INT_MAX));
+}
+
+// The number that follows `key` in a JSON reply, read up to the next comma.
+int countAfter(const QString &body, const QString &key)
+{
+    return leadingNumber(Module1::gettextbetween(key, QStringLiteral(","), body));
 }
 
 } // namespace

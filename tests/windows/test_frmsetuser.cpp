@@ -1,8 +1,7 @@
-#include "worker/workerharness.h"
+#include "worker/renamefixture.h"
 
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
-#include "store/globaldb.h"
 #include "windows/frmsetuser.h"
 #include "windows/windowmessages.h"
 
@@ -12,36 +11,19 @@
 
 namespace {
 
-class SetUserWindow : public WorkerHarness
+class SetUserWindow : public RenameFixture
 {
 protected:
     void SetUp() override
     {
-        WorkerHarness::SetUp();
-        ASSERT_EQ(m_db.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
-        for (const char *login : {"OldName", "Other"}) {
-            const QString l = QString::fromLatin1(login);
-            ASSERT_TRUE(m_db.addAccount(l));
-            prepare(l, {{"gOAuth_Access_Token", "tok-" + l}, {"gOAuth_Access_Token_Secret", "sec"}});
-            m_threads.add(start(l));
-        }
+        RenameFixture::SetUp();
         m_grid.SetCols(1);
         m_grid.AddRow({QStringLiteral("OldName")});
         m_grid.AddRow({QStringLiteral("Other")});
         WindowMessages::setFunction(
             [this](QWidget *, const QString &text, std::function<void()>) { m_shown.append(text); });
 
-        AccountRename::Services services;
-        services.threads = &m_threads;
-        services.overview = &m_table;
-        services.db = &m_db;
-        services.createuser = [this](const QString &login) {
-            auto w = m_threads.createuser(login, environment());
-            if (w)
-                m_workers.push_back(w);
-            return w;
-        };
-        m_window = new frmsetuser(services);
+        m_window = new frmsetuser(m_services);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setPreviousLogin(QStringLiteral("OldName"));
         m_window->userindex = 1;
@@ -53,15 +35,12 @@ protected:
     {
         delete m_window;
         WindowMessages::setFunction({});
-        m_db.close();
-        WorkerHarness::TearDown();
+        RenameFixture::TearDown();
     }
 
     QLineEdit *newName() { return m_window->controls().get<QLineEdit>(QStringLiteral("TextField1")); }
     void done() { m_window->controls().get<PictureButton>(QStringLiteral("PictureButton1"))->click(); }
 
-    GlobalDb m_db;
-    UserThreads m_threads;
     StyleGrid m_grid;
     QPointer<frmsetuser> m_window;
     QStringList m_shown;

@@ -1,44 +1,17 @@
-#include "workerharness.h"
-
-#include "store/globaldb.h"
-#include "worker/accountrename.h"
+#include "renamefixture.h"
 
 #include <QFile>
 
 namespace {
 
-class Rename : public WorkerHarness
+class Rename : public RenameFixture
 {
 protected:
     void SetUp() override
     {
-        WorkerHarness::SetUp();
-        ASSERT_EQ(m_db.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
-        for (const char *login : {"OldName", "Other"}) {
-            const QString l = QString::fromLatin1(login);
-            ASSERT_TRUE(m_db.addAccount(l));
-            prepare(l, {{"gOAuth_Access_Token", "tok-" + l},
-                        {"gOAuth_Access_Token_Secret", "sec"},
-                        {"autorss", "true"}});
-            m_threads.add(start(l));
-        }
+        RenameFixture::SetUp();
         ASSERT_TRUE(
             m_db.enqueue({QStringLiteral("oldname"), QStringLiteral("Follow"), QStringLiteral("x"), 7}));
-        m_services.threads = &m_threads;
-        m_services.overview = &m_table;
-        m_services.db = &m_db;
-        m_services.createuser = [this](const QString &login) {
-            auto w = m_threads.createuser(login, environment());
-            if (w)
-                m_workers.push_back(w);
-            return w;
-        };
-    }
-
-    void TearDown() override
-    {
-        m_db.close();
-        WorkerHarness::TearDown();
     }
 
     QByteArray fileBytes(const QString &name) const
@@ -46,10 +19,6 @@ protected:
         QFile f(DataFolder::filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-
-    GlobalDb m_db;
-    UserThreads m_threads;
-    AccountRename::Services m_services;
 };
 
 } // namespace
