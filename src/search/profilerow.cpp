@@ -82,6 +82,18 @@ ProfileRowRead fromTweet(const JsonNode &tweet, const QString &lastupdated, cons
     return read;
 }
 
+DbStatus purgeSearchResults(Database &db)
+{
+    // Looked up row by row through the unique index of ids(id), so the time
+    // follows the size of the results, not of the account's follow history.
+    if (DbStatus st = db.exec(QStringLiteral("delete from tempsearch where exists (select 1 from ids where "
+                                             "ids.id = tempsearch.id and ids.status != 0)"));
+        !st)
+        return st;
+    return db.exec(
+        QStringLiteral("delete from tempsearch where id in (select id from blacklist where id not null)"));
+}
+
 } // namespace ProfileRows
 
 ProfileRowWriter::ProfileRowWriter(Database &db) : m_db(db) {}

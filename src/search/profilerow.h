@@ -49,6 +49,11 @@ ProfileRowProblem check(const JsonNode &user);
 // number: a user id, or a count as a text source gives it.
 bool isDigits(const QString &text);
 
+// The end of every search: users the account has already acted on (an `ids`
+// row with a status other than 0) and blacklisted users leave `tempsearch`.
+// Runs in the caller's transaction, if any; stops at the first failure.
+DbStatus purgeSearchResults(Database &db);
+
 } // namespace ProfileRows
 
 // Writes profile rows by REPLACE (a row replaces the stored rows with the

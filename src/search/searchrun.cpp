@@ -117,9 +117,8 @@ bool SearchRun::pageEnd()
 void SearchRun::purgeResults()
 {
     beginWrites();
-    execute(QStringLiteral("delete from tempsearch where id in (select id from ids where status !=0)"));
-    execute(
-        QStringLiteral("delete from tempsearch where id in (select id from blacklist where id not null)"));
+    if (DbStatus st = ProfileRows::purgeSearchResults(db()); !st)
+        showDatabaseError(st.error());
     commitWrites();
 }
 

@@ -28,8 +28,11 @@ protected:
 std::string joined(int from, int downTo)
 {
     std::string out;
-    for (int i = from; i >= downTo; --i)
-        out += (out.empty() ? "" : ",") + std::to_string(i);
+    for (int i = from; i >= downTo; --i) {
+        if (!out.empty())
+            out += ",";
+        out += std::to_string(i);
+    }
     return out;
 }
 

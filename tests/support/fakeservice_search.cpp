@@ -116,8 +116,11 @@ struct FakeSearch::State
     std::string idsBody(const std::vector<long long> &ids) const
     {
         std::string body = "{\"ids\":[";
-        for (size_t i = 0; i < ids.size(); ++i)
-            body += (i ? "," : "") + std::to_string(ids[i]);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i)
+                body += ",";
+            body += std::to_string(ids[i]);
+        }
         return body + "],\"next_cursor\":0,\"next_cursor_str\":\"0\",\"previous_cursor\":0,"
                       "\"previous_cursor_str\":\"0\"}";
     }
@@ -147,7 +150,9 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
                 tweet["id"] = found[i].id;
                 tweet["id_str"] = std::to_string(found[i].id);
                 tweet["text"] = found[i].text;
-                body += (i ? "," : "") + tweet.dump();
+                if (i)
+                    body += ",";
+                body += tweet.dump();
                 body.pop_back();
                 body += ",\"user\":" + (user ? user->json : std::string("null")) + "}";
             }
@@ -172,7 +177,9 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
                     user = state->byName(entry);
                 }
                 if (user) {
-                    body += (any ? "," : "") + user->json;
+                    if (any)
+                        body += ",";
+                    body += user->json;
                     any = true;
                 }
             }
@@ -210,8 +217,9 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
             std::string body = "{\"users\":[";
             for (size_t i = from; i < list.ids.size() && i < from + list.pageSize; ++i) {
                 const State::User *user = state->byId(list.ids[i]);
-                body += (i > from ? "," : "") +
-                        (user ? user->json : userJson(list.ids[i], "member" + std::to_string(list.ids[i])));
+                if (i > from)
+                    body += ",";
+                body += (user ? user->json : userJson(list.ids[i], "member" + std::to_string(list.ids[i])));
             }
             const bool more = from + list.pageSize < list.ids.size();
             const std::string next = more ? std::to_string(1000 + page + 1) : "0";
@@ -223,8 +231,11 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
     service.on("GET", "/search.php", [state](const FakeRequest &) {
         std::lock_guard lock(state->mutex);
         std::string body;
-        for (size_t i = 0; i < state->bioRecords.size(); ++i)
-            body += (i ? "!|!" : "") + state->bioRecords[i];
+        for (size_t i = 0; i < state->bioRecords.size(); ++i) {
+            if (i)
+                body += "!|!";
+            body += state->bioRecords[i];
+        }
         FakeReply reply = FakeReply::json(body);
         reply.contentType = "text/plain; charset=utf-8";
         return reply;
