@@ -53,6 +53,10 @@ QString AccountRun::begin()
 {
     if (!m_account.isValid())
         return Text::get(u"Module1.You_must_select_a_user_f");
+    // One run per object: a second begin() must not reopen the connection
+    // under a running thread.
+    if (state() != State::NotStarted)
+        return QStringLiteral("This search has already run");
     if (DbStatus st = AccountDb::openConnection(m_db, m_account.login); !st)
         return Text::get(u"Module1.Could_not_connect_to_dat");
     if (!start()) {

@@ -49,7 +49,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
 {
     const QString url = Endpoints::get().api + path;
     for (;;) {
-        if (m_lastLimit.exhausted() && !waitForLimit(m_lastLimit, 0))
+        if (m_lastLimitPath == path && m_lastLimit.exhausted() && !waitForLimit(m_lastLimit, 0))
             return std::nullopt;
         m_lastLimit = RateLimit();
 
@@ -81,6 +81,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
         if (raw == RawView::AfterCapacityTest)
             host().showRawReply(QString::fromUtf8(reply.body));
         m_lastLimit = reply.limit;
+        m_lastLimitPath = path;
         return reply;
     }
 }

@@ -16,8 +16,9 @@
 // progress).
 //
 // Rate limits: a request refused with 429 and a reset time waits until the
-// reset and is sent again; a reply that leaves no request (remaining 0 with a
-// reset time) is read, and the next request waits for the reset. While it
+// reset (a minute at least) and is sent again; a reply that leaves no request
+// (remaining 0 with a reset time) is read, and the next request to the same
+// endpoint waits for the reset. While it
 // waits the status label says so; the Stop button ends the wait.
 //
 // Thread: as AccountRun.
@@ -67,5 +68,8 @@ private:
 
     SearchKind m_kind;
     QString m_status;
+    // The limit of the last reply and its path: the service counts each
+    // endpoint apart, so only a request to the same path waits for it.
     RateLimit m_lastLimit;
+    QString m_lastLimitPath;
 };

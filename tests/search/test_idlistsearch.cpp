@@ -114,6 +114,18 @@ TEST_F(IdListSearchTest, OverCapacityIdListShowsTheBodyAndEndsEmpty)
     EXPECT_EQ(lines.last(), "results");
 }
 
+TEST_F(IdListSearchTest, UsedUpIdListLimitDoesNotHoldTheLookups)
+{
+    m_fake.setFollowers("source", addUsers(150));
+    const qint64 reset = m_clock.unixNow() + 900;
+    m_fake.setRateLimit([reset](int n) { return std::pair<long long, long long>(n == 0 ? 0 : 50, reset); });
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    EXPECT_EQ(m_clock.sleptMs(), 0); // followers/ids and users/lookup are counted apart
+    EXPECT_EQ(count("select count(*) from tempsearch"), 150);
+    EXPECT_EQ(run.begin(), "This search has already run");
+}
+
 TEST(IdListOf, ReadsTheFixture)
 {
     if (fixturesDir().isEmpty())
