@@ -52,6 +52,8 @@ public:
     // The Cancel button was pressed (the main window's `stopdownload`).
     virtual bool downloadStopRequested() const = 0;
     // Closes the progress window, which lets the list loader go on. Called
-    // exactly once at the end of every download, however it ends.
+    // exactly once at the end of every download that started, however it
+    // ends. When begin() refuses to start (no current account), the window
+    // shows the returned message and closes itself.
     virtual void closeDownloadWindow() = 0;
 };
