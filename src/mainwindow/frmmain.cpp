@@ -1,5 +1,9 @@
 #include "mainwindow/frmmain.h"
 
+#include "mainwindow/screens.h"
+#include "navrail/navrailapi.h"
+#include "platform/widgets/pagepanel.h"
+
 #include "app/appinfo.h"
 #include "app/frmclosing.h"
 #include "app/keystate.h"
@@ -19,20 +23,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 frmmain *g_instance = nullptr;
@@ -65,17 +64,6 @@ private:
     QPointer<QObject> m_window;
 };
 
-// A one-column grid without header whose rows fill its width.
-StyleGrid *oneColumnGrid(QWidget *parent, const char *name)
-{
-    auto *grid = new StyleGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->SetCols(1);
-    grid->SetHasHeader(false);
-    grid->SetSelectEntireRow(true);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
 } // namespace
 
 frmmain *frmmain::instance()
@@ -150,100 +138,34 @@ frmmain::~frmmain()
 
 void frmmain::buildPages()
 {
-    PagePanel1 = new QStackedWidget(this);
-    PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
-    const auto placeholder = [](const QString &title) {
-        auto *page = new QWidget;
-        auto *layout = new QVBoxLayout(page);
-        auto *label = new QLabel(title, page);
-        QFont f = label->font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        label->setFont(f);
-        layout->addWidget(label);
-        return std::pair{page, layout};
-    };
-
-    // 0: accounts overview
-    auto [overview, overviewLayout] = placeholder(QStringLiteral("Accounts Overview"));
-    StyleGrid1 = oneColumnGrid(overview, "StyleGrid1");
-    overviewLayout->addWidget(StyleGrid1);
-    PagePanel1->addWidget(overview);
-
-    // 1: activity log
-    auto [activity, activityLayout] = placeholder(QStringLiteral("Activity Log"));
-    StyleGrid2 = oneColumnGrid(activity, "StyleGrid2");
-    activityLayout->addWidget(StyleGrid2);
-    PagePanel1->addWidget(activity);
-
-    PagePanel1->addWidget(buildManagePage());   // 2
-    PagePanel1->addWidget(buildSettingsPage()); // 3
-    for (int value = 4; value <= 9; ++value) {
-        static const char *const titles[] = {"", "", "", "", "", "", "Account", "", "Raw Reply", "Pro Tools"};
-        auto [page, layout] = placeholder(QString::fromLatin1(titles[value]));
-        layout->addStretch();
-        PagePanel1->addWidget(page);
-    }
-    PagePanel1->setCurrentIndex(Overview);
-    setCentralWidget(PagePanel1);
+    // The content area is the screens' root, at the design size 800 x 530.
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(content);
+    Screens = buildMainScreens(content);
+    const ControlMap &c = Screens->controls();
+    PagePanel1 = c.get<PagePanel>(QStringLiteral("PagePanel1"));
+    StyleGrid1 = c.get<StyleGrid>(QStringLiteral("StyleGrid1"));
+    StyleGrid2 = c.get<StyleGrid>(QStringLiteral("StyleGrid2"));
+    StyleGrid3 = c.get<StyleGrid>(QStringLiteral("StyleGrid3"));
+    PictureButton43 = c.get<QPushButton>(QStringLiteral("PictureButton43"));
+    Screens->handlers().PictureButton43_Action = [this] { PictureButton43_Action(); };
+    bindSettingsPage();
+    // The side panel comes from its plug-in beside the program; without it the
+    // main view shows an empty slot.
+    Screens->createNavrail(
+        loadNavrailFactory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")));
 }
 
-QWidget *frmmain::buildManagePage()
+void frmmain::bindSettingsPage()
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Manage Users"), page));
-    StyleGrid3 = oneColumnGrid(page, "StyleGrid3");
-    layout->addWidget(StyleGrid3);
-    PictureButton43 = new QPushButton(QStringLiteral("Optimize Database"), page);
-    PictureButton43->setObjectName(QStringLiteral("PictureButton43"));
-    connect(PictureButton43, &QPushButton::clicked, this, &frmmain::PictureButton43_Action);
-    layout->addWidget(PictureButton43, 0, Qt::AlignLeft);
-    return page;
-}
-
-QWidget *frmmain::buildSettingsPage()
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-
-    auto *general = new QGroupBox(Text::get(u"Module1.General_Settings"), page);
-    auto *g = new QVBoxLayout(general);
-    auto *delayRow = new QHBoxLayout;
-    const auto *digits =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), page);
-    TextField79 = new QLineEdit(general);
-    TextField79->setObjectName(QStringLiteral("TextField79"));
-    TextField78 = new QLineEdit(general);
-    TextField78->setObjectName(QStringLiteral("TextField78"));
-    for (QLineEdit *field : {TextField79, TextField78}) {
-        field->setValidator(digits);
-        field->setMaximumWidth(60);
-    }
-    delayRow->addWidget(new QLabel(QStringLiteral("Time Delay Between Account Logins:"), general));
-    delayRow->addWidget(TextField79);
-    delayRow->addWidget(new QLabel(QStringLiteral("to"), general));
-    delayRow->addWidget(TextField78);
-    delayRow->addWidget(new QLabel(QStringLiteral("seconds"), general));
-    delayRow->addStretch();
-    g->addLayout(delayRow);
-    CheckBox16 = new QCheckBox(QStringLiteral("Load Twitter Profile Images"), general);
-    CheckBox16->setObjectName(QStringLiteral("CheckBox16"));
-    CheckBox22 = new QCheckBox(QStringLiteral("Use Multi-Threaded HTTP Requests"), general);
-    CheckBox22->setObjectName(QStringLiteral("CheckBox22"));
-    CheckBox23 = new QCheckBox(QStringLiteral("Use Embedded Browser for Twitter oAuth Login "), general);
-    CheckBox23->setObjectName(QStringLiteral("CheckBox23"));
-    for (QCheckBox *box : {CheckBox16, CheckBox22, CheckBox23})
-        g->addWidget(box);
-    layout->addWidget(general);
-
-    auto *windowsOnly = new QGroupBox(Text::get(u"Module1.Windows_Only_Settings"), page);
-    auto *w = new QVBoxLayout(windowsOnly);
-    CheckBox1 = new QCheckBox(Text::get(u"Module1.Minimize_to_System_Tray"), windowsOnly);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    w->addWidget(CheckBox1);
-    layout->addWidget(windowsOnly);
-    layout->addStretch();
+    const ControlMap &c = Screens->controls();
+    TextField79 = c.get<QLineEdit>(QStringLiteral("TextField79"));
+    TextField78 = c.get<QLineEdit>(QStringLiteral("TextField78"));
+    CheckBox1 = c.get<QCheckBox>(QStringLiteral("CheckBox1"));
+    CheckBox16 = c.get<QCheckBox>(QStringLiteral("CheckBox16"));
+    CheckBox22 = c.get<QCheckBox>(QStringLiteral("CheckBox22"));
+    CheckBox23 = c.get<QCheckBox>(QStringLiteral("CheckBox23"));
 
     // The controls edit the settings model; readers read the model.
     GlobalSettings &s = GlobalSettings::instance();
@@ -253,7 +175,6 @@ QWidget *frmmain::buildSettingsPage()
     connect(CheckBox16, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
     connect(CheckBox22, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
     connect(CheckBox23, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
-    return page;
 }
 
 void frmmain::showSettings()
@@ -422,7 +343,7 @@ void frmmain::beginShutdown()
     };
     hooks.saveSettings = [this] {
         savesettings();
-        if (PagePanel1->currentIndex() == AccountView)
+        if (PagePanel1->value() == AccountView)
             saveUserSettings();
     };
     hooks.closeGlobalDb = [this] { db.close(); };

@@ -4,6 +4,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/uibridge.h"
+#include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
 #include "store/datafolder.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -164,19 +164,19 @@ void frmmain::buildToolbar()
 
 void frmmain::Toolbar11_Action(QAction *item)
 {
-    if (PagePanel1->currentIndex() == AccountView)
+    if (PagePanel1->value() == AccountView)
         saveUserSettings();
     const QString name = item->objectName();
     if (name == QLatin1String("overview")) {
-        PagePanel1->setCurrentIndex(Overview);
+        PagePanel1->setValue(Overview);
     } else if (name == QLatin1String("status")) {
-        PagePanel1->setCurrentIndex(ActivityLog);
+        PagePanel1->setValue(ActivityLog);
     } else if (name == QLatin1String("manage")) {
-        PagePanel1->setCurrentIndex(ManageUsers);
+        PagePanel1->setValue(ManageUsers);
     } else if (name == QLatin1String("settings")) {
-        PagePanel1->setCurrentIndex(Settings);
+        PagePanel1->setValue(Settings);
     } else if (name == QLatin1String("tools")) {
-        PagePanel1->setCurrentIndex(Tools);
+        PagePanel1->setValue(Tools);
     } else if (name == QLatin1String("switch")) {
         QMenu menu(this);
         for (int row = 1; row <= StyleGrid1->Rows(); ++row)

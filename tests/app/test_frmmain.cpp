@@ -1,6 +1,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
+#include "platform/widgets/pagepanel.h"
 #include "platform/widgets/stylegrid.h"
 #include "shellfixture.h"
 #include "store/activitylog.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -64,7 +64,7 @@ TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
                                                    {"tools", 9},  {"ToolItem5", 9}, {"overview", 0}};
     for (const auto &[name, value] : clicks) {
         w->Toolbar11_Action(item(name));
-        EXPECT_EQ(w->PagePanel1->currentIndex(), value) << name;
+        EXPECT_EQ(w->PagePanel1->value(), value) << name;
     }
 
     w->enabletoolbar(false);

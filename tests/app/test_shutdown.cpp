@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
