@@ -58,6 +58,11 @@ Startup startPlumora(SingleInstance &guard)
 
 int runPlumora(int argc, char **argv)
 {
+#ifdef PLUMORA_HAVE_WEBENGINE
+    // The embedded browser of the authorization window needs shared contexts,
+    // which must be asked for before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     App app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Plumora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
