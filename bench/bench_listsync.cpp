@@ -4,12 +4,7 @@
 // writing to the database, the peak memory of the process, and, for
 // comparison, the time of a plain insert of the same rows (prepared
 // statements, one transaction) into another fresh account database.
-//
-// Needs the program's core libraries: it is built when the benchmarks link
-// plumora_core (PLUMORA_BENCH_WITH_CORE defined).
 #include <benchmark/benchmark.h>
-
-#ifdef PLUMORA_BENCH_WITH_CORE
 
 #include "platform/database.h"
 #include "platform/endpoints.h"
@@ -194,16 +189,3 @@ int main(int argc, char **argv)
     return 0;
 }
 
-#else
-
-namespace {
-void BM_ListSyncLargeAccount(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.SkipWithError("built without the core libraries (PLUMORA_BENCH_WITH_CORE)");
-}
-BENCHMARK(BM_ListSyncLargeAccount)->Iterations(1);
-} // namespace
-BENCHMARK_MAIN();
-
-#endif

@@ -5,12 +5,7 @@
 // every search, with `ids` at 200,000 rows. Prints the time per page split
 // into parsing (JSON and the row mapping), SQL (the REPLACE statements) and
 // the commit, and the purge time.
-//
-// Needs the program's core libraries: it is built when the benchmarks link
-// plumora_core (PLUMORA_BENCH_WITH_CORE defined).
 #include <benchmark/benchmark.h>
-
-#ifdef PLUMORA_BENCH_WITH_CORE
 
 #include "platform/database.h"
 #include "platform/jsonnode.h"
@@ -165,16 +160,3 @@ int main(int argc, char **argv)
     return 0;
 }
 
-#else
-
-namespace {
-void BM_SearchPages(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.SkipWithError("built without the core libraries (PLUMORA_BENCH_WITH_CORE)");
-}
-BENCHMARK(BM_SearchPages)->Iterations(1);
-} // namespace
-BENCHMARK_MAIN();
-
-#endif
