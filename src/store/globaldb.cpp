@@ -162,17 +162,25 @@ DbStatus GlobalDb::enqueue(const QueueRow &row)
                      {row.login, row.action, row.screenname, row.id});
 }
 
-std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued()
+std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(qint64 *rowid)
 {
-    SqlStatement st = m_db.query(QStringLiteral("select login, action, screenname, id from fub limit 1"));
+    SqlStatement st = m_db.query(
+        QStringLiteral("select login, action, screenname, id, rowid from fub order by rowid limit 1"));
     if (!st.next())
         return std::nullopt;
+    if (rowid)
+        *rowid = st.integer(4);
     return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
 }
 
 DbStatus GlobalDb::removeQueued(qint64 id)
 {
     return m_db.exec(QStringLiteral("delete from fub where id=?"), {id});
+}
+
+DbStatus GlobalDb::removeQueuedRow(qint64 rowid)
+{
+    return m_db.exec(QStringLiteral("delete from fub where rowid=?"), {rowid});
 }
 
 DbStatus GlobalDb::removeQueuedFollows(const QString &login)

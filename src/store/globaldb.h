@@ -67,9 +67,13 @@ public:
     // Queue. enqueue() fails with a constraint error when the user (id) is
     // queued already, by any account.
     DbStatus enqueue(const QueueRow &row);
-    // The row the database returns first (no order is kept), if any.
-    std::optional<QueueRow> firstQueued();
+    // The row queued first (lowest rowid), if any; its rowid in `rowid`
+    // when given.
+    std::optional<QueueRow> firstQueued(qint64 *rowid = nullptr);
+    // Deletes the rows of one user id.
     DbStatus removeQueued(qint64 id);
+    // Deletes one row by its rowid (a row whose id cannot select it).
+    DbStatus removeQueuedRow(qint64 rowid);
     // Drops the queued follows and follow-backs of one account (it can follow
     // no more users for now).
     DbStatus removeQueuedFollows(const QString &login);

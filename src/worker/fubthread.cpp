@@ -85,7 +85,8 @@ void fubthread::run()
     GlobalDb queue;
     Connections connections;
     bool connectReported = false;
-    std::optional<GlobalDb::QueueRow> lastServed;
+    // The rowid and contents of the row served last.
+    std::optional<std::pair<qint64, GlobalDb::QueueRow>> lastServed;
 
     while (!stopRequested()) {
         if (!queue.isOpen()) {
@@ -99,23 +100,23 @@ void fubthread::run()
             }
         }
 
-        const std::optional<GlobalDb::QueueRow> row = queue.firstQueued();
+        qint64 rowid = 0;
+        const std::optional<GlobalDb::QueueRow> row = queue.firstQueued(&rowid);
         if (!row) {
             connections.clear();
             lastServed.reset();
             sleepMs(m_idleMs);
             continue;
         }
-        if (lastServed && *lastServed == *row) {
+        if (lastServed && lastServed->first == rowid && lastServed->second == *row) {
             // Its delete by id did not take (a row without a usable id): drop
-            // it by position so that it is not carried out again and again.
-            (void)queue.connection().exec(
-                QStringLiteral("delete from fub where rowid = (select rowid from fub limit 1)"));
+            // it by its rowid so that it is not carried out again and again.
+            (void)queue.removeQueuedRow(rowid);
             lastServed.reset();
             continue;
         }
         serve(queue, connections, *row);
-        lastServed = row;
+        lastServed.emplace(rowid, *row);
     }
 }
 

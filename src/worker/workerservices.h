@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -72,6 +73,15 @@ public:
     // The login stagger's bounds in seconds (the settings screen's fields
     // "Time Delay Between Account Logins").
     virtual std::pair<int, int> loginDelayBounds();
+    // The raw reply body of a service request, for the raw-reply view
+    // (frmmain.TextArea1). Bodies of token requests arrive with their
+    // secrets masked.
+    virtual void rawReply(const QByteArray &body) { (void)body; }
+    // frmmain.loadautoretweet / frmmain.loadautorss: the account `login`
+    // changed the `last` times of its Re-Tweets or RSS Feed rows; the window
+    // refills that page when `login` is its current account.
+    virtual void loadautoretweet(const QString &login) { (void)login; }
+    virtual void loadautorss(const QString &login) { (void)login; }
 
     // Without a window: the stagger bounds of the global settings, messages
     // to the activity log, nothing else.

@@ -1,0 +1,102 @@
+#include "worker/accountactionsimpl.h"
+
+#include "platform/mycurl.h"
+#include "worker/listsync.h"
+#include "worker/manualdms.h"
+#include "worker/messages.h"
+#include "worker/postingworker.h"
+#include "worker/retweet.h"
+#include "worker/rssjob.h"
+#include "worker/tweetactions.h"
+#include "worker/userthread.h"
+
+namespace {
+
+AccountAuth::Hooks authHooks(userthread &worker, std::atomic_int &status)
+{
+    WindowServices *window = worker.environment().window;
+    AccountAuth::Hooks hooks;
+    hooks.rawReply = [window](const QByteArray &body) { window->rawReply(body); };
+    hooks.setOAuthStatus = [&status](int result) { status = result; };
+    return hooks;
+}
+
+} // namespace
+
+AccountActionsImpl::AccountActionsImpl(userthread &worker)
+    : m_worker(worker), m_auth(worker, authHooks(worker, m_status))
+{
+    const AccountAuth *auth = &m_auth;
+    m_context = Posting::contextFor(
+        worker, [auth](const QString &method, const QString &url, const QString &parameterText) {
+            return auth->GetTwitterCURL(method, url, parameterText);
+        });
+    WindowServices *window = worker.environment().window;
+    const QString login = worker.login();
+    m_context.rawReply = [window](const QByteArray &body) { window->rawReply(body); };
+    m_context.setOAuthStatus = [this](int result) { m_status = result; };
+    m_context.autoretweetChanged = [window, login] { window->loadautoretweet(login); };
+    m_context.autorssChanged = [window, login] { window->loadautorss(login); };
+}
+
+WorkerEnvironment::ActionsFactory AccountActionsImpl::factory()
+{
+    return [](userthread &worker) -> std::unique_ptr<AccountActions> {
+        return std::make_unique<AccountActionsImpl>(worker);
+    };
+}
+
+void AccountActionsImpl::Setproxy()
+{
+    m_auth.Setproxy();
+}
+
+bool AccountActionsImpl::RequestToken()
+{
+    return m_auth.RequestToken();
+}
+
+bool AccountActionsImpl::DoLogin(const QString &user, const QString &password)
+{
+    return m_auth.DoLogin(user, password);
+}
+
+void AccountActionsImpl::enableAcct()
+{
+    m_auth.enableAcct();
+}
+
+void AccountActionsImpl::DisableAcct()
+{
+    m_auth.DisableAcct();
+}
+
+void AccountActionsImpl::doManualDMs()
+{
+    Posting::doManualDMs(m_context, m_worker.manualDMs, ManualDmPage::instance());
+}
+
+void AccountActionsImpl::loadlists()
+{
+    ListSync::loadlists(m_worker, m_context);
+}
+
+bool AccountActionsImpl::doTweets()
+{
+    return Posting::doTweets(m_context);
+}
+
+bool AccountActionsImpl::doThanks()
+{
+    return Posting::doThanks(m_context);
+}
+
+bool AccountActionsImpl::doRSS()
+{
+    return Posting::doRSS(m_context);
+}
+
+bool AccountActionsImpl::Retweet()
+{
+    return Posting::Retweet(m_context);
+}
