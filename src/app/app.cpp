@@ -5,6 +5,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/workerthread.h"
 #include "store/datafolder.h"
+#include "windows/authwindows.h"
 
 #include <QThread>
 
@@ -44,6 +45,10 @@ Startup startPlumora(SingleInstance &guard)
         ErrorReporter::post(stack);
     });
     s.window = std::make_unique<frmmain>();
+    s.window->setAuthWindowFactory(
+        [window = s.window.get()](bool embedded, std::shared_ptr<userthread> account) {
+            return makeAuthWindow(embedded, std::move(account), window);
+        });
     try {
         s.window->Event_Open();
     } catch (...) {

@@ -16,6 +16,10 @@
 #include "store/datafolder.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
+#include "windows/frmconsumer.h"
+#include "worker/accountactionsimpl.h"
+#include "worker/fubthread.h"
+#include "worker/overviewrow.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -35,6 +40,44 @@
 
 namespace {
 frmmain *g_instance = nullptr;
+
+// A reply body for the raw-reply view TextArea1 (any thread).
+void postRawReply(const QPointer<QObject> &window, const QByteArray &body)
+{
+    UiBridge::post(window, [body] {
+        if (!g_instance)
+            return;
+        if (auto *view = g_instance->findChild<QPlainTextEdit *>(QStringLiteral("TextArea1")))
+            view->setPlainText(QString::fromUtf8(body));
+    });
+}
+
+// One row of the overview table in row `r` of StyleGrid1. Cells not yet
+// written by the account's worker stay empty.
+void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
+{
+    const auto text = [&](int column, const QString &value) {
+        if (grid.CellText(column, r) != value)
+            grid.SetCellText(column, r, value);
+    };
+    text(1, row.login);
+    grid.SetCellTopIndent(1, r, 12);
+    text(2, row.status);
+    if (row.icon == OverviewRow::Icon::None)
+        return;
+    grid.SetCellLeftIndent(1, r, 18);
+    grid.SetCellPictureName(1, r, OverviewRow::pictureName(row.icon), 0, 12);
+    for (int column = 3; column <= 8; ++column) {
+        text(column, row.cellText(column));
+        grid.SetCellTopIndent(column, r, column == 8 ? 20 : 5);
+    }
+    grid.SetCellPictureName(8, r, OverviewRow::switchPicture(row.autotweet), 25, 3);
+    const std::pair<int, bool> switches[] = {{9, row.autothanks}, {10, row.autorss}, {11, row.autoretweet}};
+    for (const auto &[column, on] : switches) {
+        text(column, QString());
+        grid.SetCellPictureName(column, r, OverviewRow::switchPicture(on), 25, 10);
+    }
+}
 
 // What the account workers ask of the main window. Called on a worker's
 // thread; every call is posted to the GUI thread and returns at once.
@@ -59,6 +102,7 @@ public:
                 g_instance->showMessage(text);
         });
     }
+    void rawReply(const QByteArray &body) override { postRawReply(m_window, body); }
 
 private:
     QPointer<QObject> m_window;
@@ -102,6 +146,17 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent)
     connect(quittimer, &QTimer::timeout, this, &frmmain::quittimer_Action);
 
     m_services = std::make_unique<MainWindowServices>(this);
+    m_makeActions = AccountActionsImpl::factory();
+
+    // The overview grid follows the overview table: a change on any thread
+    // posts one refresh, which reads the table as it then stands.
+    const QPointer<QObject> window(this);
+    (void)OverviewTable::instance().subscribe(
+        [window, pending = m_overviewPending](const OverviewTable::Change &) {
+            if (!pending->exchange(true))
+                UiBridge::post(window, [] { g_instance->refreshOverview(); });
+        });
+    refreshOverview();
 
     // The log's lines reach the grid in the order they were written: the
     // listener runs under the log's lock and posts in that order.
@@ -119,6 +174,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent)
 frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
+    OverviewTable::instance().subscribe({});
     if (m_optimizer.joinable())
         m_optimizer.join();
     delete m_closing;
@@ -128,6 +184,7 @@ frmmain::~frmmain()
         if (w->environment().window == m_services.get()) {
             w->close();
             UserThreads::instance().take(w->login());
+            OverviewTable::instance().removeLogin(w->login());
         }
     if (m_fub)
         m_fub->requestStop();
@@ -221,12 +278,24 @@ void frmmain::Event_Open()
     // 8-9. Global database and settings.
     openDB();
     loadsettings();
+    // The consumer credentials, before any account signs a request; missing
+    // ones are asked for when an account needs them.
+    if (db.isOpen())
+        frmconsumer::install(db, this);
     // 10. One account worker per known account.
     if (db.isOpen())
         for (const QString &login : db.accounts())
             createuser(login);
-    // 11. The queue worker is created and started here (setQueueWorker) once
-    //     it is built. 12. The list views take their roles when they exist.
+    // 11. The queue worker, on its own connection to the global database.
+    //     Without the database nothing can be queued.
+    if (db.isOpen()) {
+        const QPointer<QObject> window(this);
+        auto queue = std::make_shared<fubthread>(
+            fubthread::registryLookup([window](const QByteArray &body) { postRawReply(window, body); }));
+        queue->start();
+        setQueueWorker(std::move(queue));
+    }
+    // 12. The list views take their roles when they exist.
 }
 
 void frmmain::openDB()
@@ -266,13 +335,14 @@ void frmmain::savesettings()
 
 void frmmain::createuser(const QString &login)
 {
-    // The worker's overview row lives in the overview table; the grids show
-    // the login until the accounts screens are built.
+    // The worker's overview row lives in the overview table, which
+    // StyleGrid1 mirrors; it shows at once.
     WorkerEnvironment env;
     env.window = m_services.get();
+    env.makeActions = m_makeActions;
     if (!UserThreads::instance().createuser(login, std::move(env)))
         return;
-    StyleGrid1->AddRow({login});
+    refreshOverview();
     StyleGrid3->AddRow({login});
 }
 
@@ -286,6 +356,25 @@ void frmmain::doActivity(const QString &message, const QString &source)
 void frmmain::showActivityLine(const QString &line)
 {
     StyleGrid2->InsertRow(1, {line});
+}
+
+// ---------------------------------------------------------------- accounts overview
+
+void frmmain::refreshOverview()
+{
+    // Cleared before reading, so a change made meanwhile posts a new refresh.
+    m_overviewPending->store(false);
+    const QList<OverviewRow> rows = OverviewTable::instance().rows();
+    StyleGrid &grid = *StyleGrid1;
+    const bool locked = grid.LockDrawing();
+    grid.SetLockDrawing(true);
+    if (grid.Rows() > rows.size())
+        grid.SetRows(int(rows.size()));
+    while (grid.Rows() < rows.size())
+        grid.AddRow();
+    for (int i = 0; i < rows.size(); ++i)
+        showOverviewRow(grid, i + 1, rows[i]);
+    grid.SetLockDrawing(locked);
 }
 
 // ---------------------------------------------------------------- workers
