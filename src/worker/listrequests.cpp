@@ -1,45 +1,26 @@
 #include "worker/listrequests.h"
 
-#include "store/module1.h"
 #include "worker/postingcontext.h"
-
-#include <limits>
+#include "worker/ratelimit.h"
 
 namespace ListRequests {
 namespace {
 
-qint64 header(const Posting::ServiceReply &reply, const char *name)
+RateLimit limitOf(const Posting::ServiceReply &reply)
 {
-    return leadingNumber(Module1::GetHeaderValue(QString::fromLatin1(name), QString::fromLatin1(reply.head)));
+    return RateLimit::fromHead(reply.head, RateLimit::Reading::LeadingNumber);
 }
 
 } // namespace
 
 qint64 remaining(const Posting::ServiceReply &reply)
 {
-    return header(reply, "X-Rate-Limit-Remaining");
+    return limitOf(reply).remaining.value_or(0);
 }
 
 qint64 reset(const Posting::ServiceReply &reply)
 {
-    return header(reply, "X-Rate-Limit-Reset");
-}
-
-qint64 leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = t.startsWith(u'-');
-    if (negative || t.startsWith(u'+'))
-        ++i;
-    qint64 value = 0;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10 - 1;
-    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
-        if (value >= limit)
-            return negative ? -limit : limit;
-        value = value * 10 + (t[i].unicode() - u'0');
-    }
-    return negative ? -value : value;
+    return limitOf(reply).reset.value_or(0);
 }
 
 bool waitRounds(const PostingContext &ctx, qint64 rounds, const std::function<bool()> &quitting)

@@ -15,14 +15,10 @@ struct ServiceReply;
 namespace ListRequests {
 
 // The rate-limit headers (X-Rate-Limit-Remaining, X-Rate-Limit-Reset) of a
-// reply as whole numbers: the leading digits of the value, a missing header
-// reading 0.
+// reply as whole numbers: each value's leading number (RateLimit's
+// LeadingNumber reading), a missing header reading 0.
 qint64 remaining(const Posting::ServiceReply &reply);
 qint64 reset(const Posting::ServiceReply &reply);
-
-// The leading decimal number of a text ("12abc" is 12, "none" 0); a leading
-// minus is kept. Saturates instead of overflowing.
-qint64 leadingNumber(const QString &text);
 
 // Sleeps `rounds` times one second through the context's sleep (none when
 // rounds < 1). False, at once, when `quitting` says so or the sleep reports a
