@@ -1,5 +1,7 @@
 #include "support/fakeoauth.h"
 
+#include "support/formtext.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -11,47 +13,12 @@ namespace {
 
 using Pair = std::pair<std::string, std::string>;
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string lowerText(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 std::string trim(const std::string &s)
 {
     const size_t first = s.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-void addForm(std::vector<Pair> &out, const std::string &text)
-{
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        if (!piece.empty()) {
-            const size_t eq = piece.find('=');
-            out.emplace_back(OAuthVerifier::decode(piece.substr(0, eq)),
-                             eq == std::string::npos ? std::string()
-                                                     : OAuthVerifier::decode(piece.substr(eq + 1)));
-        }
-        start = end + 1;
-    }
 }
 
 std::string base64(const unsigned char *data, size_t size)
@@ -82,19 +49,7 @@ std::string OAuthVerifier::encode(const std::string &bytes)
 
 std::string OAuthVerifier::decode(const std::string &text)
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-                   hexDigit(text[i + 2]) >= 0) {
-            out += char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return FormText::formDecode(text);
 }
 
 std::string OAuthVerifier::hmacSha1Base64(const std::string &key, const std::string &text)
@@ -126,16 +81,7 @@ std::map<std::string, std::string> OAuthVerifier::authorizationFields(const std:
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         // Header values are percent-encoded, not form-encoded: a '+' is a plus.
-        std::string decoded;
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 &&
-                hexDigit(value[i + 2]) >= 0) {
-                decoded += char(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
-                i += 2;
-            } else {
-                decoded += value[i];
-            }
-        }
+        const std::string decoded = FormText::percentDecode(value, false);
         fields[trim(item.substr(0, eq))] = decoded;
     }
     return fields;
@@ -179,9 +125,9 @@ OAuthCheck OAuthVerifier::check(const FakeRequest &request, const std::string &b
             params.emplace_back(name, value);
     const size_t q = request.target.find('?');
     if (q != std::string::npos)
-        addForm(params, request.target.substr(q + 1));
-    if (lowerText(request.header("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
-        addForm(params, request.body);
+        FormText::appendForm(params, request.target.substr(q + 1));
+    if (FormText::lower(request.header("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
+        FormText::appendForm(params, request.body);
 
     std::vector<Pair> encoded;
     for (const auto &[name, value] : params)
@@ -200,7 +146,7 @@ OAuthCheck OAuthVerifier::check(const FakeRequest &request, const std::string &b
     std::string method = request.method;
     std::transform(method.begin(), method.end(), method.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
-    result.baseString = method + "&" + encode(lowerText(baseUrl) + path) + "&" + encode(joined);
+    result.baseString = method + "&" + encode(FormText::lower(baseUrl) + path) + "&" + encode(joined);
 
     const std::string expected =
         hmacSha1Base64(encode(consumerSecret) + "&" + encode(tokenSecret), result.baseString);

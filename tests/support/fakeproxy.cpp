@@ -1,23 +1,19 @@
 #include "support/fakeproxy.h"
 
+#include "support/formtext.h"
+
 #include <httplib.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using FormText::lower;
 
 std::string base64(const std::string &in)
 {

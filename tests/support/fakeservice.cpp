@@ -1,5 +1,6 @@
 #include "support/fakeservice.h"
 
+#include "support/formtext.h"
 #include "support/tempdatadir.h"
 #include "support/tlscert.h"
 
@@ -14,67 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Form decoding: "+" is a blank, "%XX" a byte; a broken escape stays as it is.
-std::string formDecode(const std::string &s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-            out += char(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-FakeFields parseForm(const std::string &text)
-{
-    FakeFields fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        if (!piece.empty()) {
-            const size_t eq = piece.find('=');
-            if (eq == std::string::npos)
-                fields.emplace_back(formDecode(piece), std::string());
-            else
-                fields.emplace_back(formDecode(piece.substr(0, eq)), formDecode(piece.substr(eq + 1)));
-        }
-        start = end + 1;
-    }
-    return fields;
-}
+using FormText::lower;
+using FormText::parseForm;
 
 std::string firstValue(const FakeFields &fields, const std::string &name, bool ignoreCase)
 {

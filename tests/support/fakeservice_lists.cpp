@@ -1,5 +1,7 @@
 #include "support/fakeservice_lists.h"
 
+#include "support/formtext.h"
+
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -20,11 +21,7 @@ namespace {
 
 constexpr long long kCursorBase = 1600000000000000000LL;
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using FormText::lower;
 
 long long nowSeconds()
 {

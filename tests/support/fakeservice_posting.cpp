@@ -1,5 +1,7 @@
 #include "support/fakeservice_posting.h"
 
+#include "support/formtext.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,11 +13,7 @@
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using FormText::lower;
 
 FakeReply errorReply(int status, int code, const std::string &message)
 {

@@ -1,5 +1,7 @@
 #include "support/fakeservice_search.h"
 
+#include "support/formtext.h"
+
 #include "platform/mycurl.h"
 
 #include <QDateTime>
@@ -7,17 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <sstream>
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using FormText::lower;
 
 std::vector<std::string> splitCommas(const std::string &text)
 {
