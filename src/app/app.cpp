@@ -29,7 +29,7 @@ bool App::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-Startup startPlumora(SingleInstance &guard)
+Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare)
 {
     Startup s;
     // The guard comes first, before any window or database exists, so that a
@@ -49,6 +49,8 @@ Startup startPlumora(SingleInstance &guard)
         [window = s.window.get()](bool embedded, std::shared_ptr<userthread> account) {
             return makeAuthWindow(embedded, std::move(account), window);
         });
+    if (prepare)
+        prepare(*s.window);
     try {
         s.window->Event_Open();
     } catch (...) {

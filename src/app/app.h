@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 
 class SingleInstance;
@@ -29,8 +30,9 @@ struct Startup
 // single-instance guard (a second instance returns exit code 0 having opened
 // no window and no database), the error reporter for worker threads, the main
 // window and its opening, then showing it (unless the data-folder start is
-// already quitting).
-Startup startPlumora(SingleInstance &guard);
+// already quitting). `prepare`, when given, is called on the new window
+// before its opening (tests put stand-ins for its workers there).
+Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare = {});
 
 // main(): the application object, the start-up, the event loop.
 int runPlumora(int argc, char **argv);

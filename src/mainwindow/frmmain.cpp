@@ -205,13 +205,45 @@ void frmmain::buildPages()
     StyleGrid1 = c.get<StyleGrid>(QStringLiteral("StyleGrid1"));
     StyleGrid2 = c.get<StyleGrid>(QStringLiteral("StyleGrid2"));
     StyleGrid3 = c.get<StyleGrid>(QStringLiteral("StyleGrid3"));
+    PictureButton19 = c.get<QPushButton>(QStringLiteral("PictureButton19"));
     PictureButton43 = c.get<QPushButton>(QStringLiteral("PictureButton43"));
-    Screens->handlers().PictureButton43_Action = [this] { PictureButton43_Action(); };
+    ScreenHandlers &h = Screens->handlers();
+    h.StyleGrid1_ControlCreated = [this] { StyleGrid1_ControlCreated(); };
+    h.StyleGrid3_ControlCreated = [this] { StyleGrid3_ControlCreated(); };
+    h.PictureButton19_Action = [this] { PictureButton19_Action(); };
+    h.PictureButton43_Action = [this] { PictureButton43_Action(); };
     bindSettingsPage();
     // The side panel comes from its plug-in beside the program; without it the
     // main view shows an empty slot.
     Screens->createNavrail(
         loadNavrailFactory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")));
+    // The builder raises no creation events: the screens' Open and
+    // ControlCreated handlers run here, once, now that they are filled.
+    Screens->open();
+}
+
+void frmmain::StyleGrid1_ControlCreated()
+{
+    StyleGrid &g = *StyleGrid1;
+    for (int column : {1, 7, 8, 9, 10, 11})
+        g.SetCellFactoryID(column, 1);
+    g.SetColumnWidth(1, 150);
+    g.SetColumnWidth(2, 150);
+    g.SetColumnWidth(7, 80);
+    static constexpr QStringView headers[] = {
+        u"Module1.User",    u"Module1.Status",   u"Module1.Following",   u"Module1.Followers",
+        u"Module1.Updates", u"Module1.Unfollow", u"Module1.Follow_Back", u"Module1.Tweet",
+        u"Module1.Thanks",  u"Module1.RSS",      u"Module1.ReTweet"};
+    int column = 1;
+    for (QStringView key : headers)
+        g.SetHeaderText(column++, Text::get(key));
+    g.SetColumnAlignment(7, 1);
+    g.SetColumnAlignment(8, 1);
+}
+
+void frmmain::StyleGrid3_ControlCreated()
+{
+    StyleGrid3->SetHeaderText(1, Text::get(u"Module1.Twitter_Username"));
 }
 
 void frmmain::bindSettingsPage()
@@ -289,11 +321,18 @@ void frmmain::Event_Open()
     // 11. The queue worker, on its own connection to the global database.
     //     Without the database nothing can be queued.
     if (db.isOpen()) {
-        const QPointer<QObject> window(this);
-        auto queue = std::make_shared<fubthread>(
-            fubthread::registryLookup([window](const QByteArray &body) { postRawReply(window, body); }));
-        queue->start();
-        setQueueWorker(std::move(queue));
+        std::shared_ptr<WorkerThread> queue;
+        if (m_makeQueueWorker) {
+            queue = m_makeQueueWorker();
+        } else {
+            const QPointer<QObject> window(this);
+            queue = std::make_shared<fubthread>(
+                fubthread::registryLookup([window](const QByteArray &body) { postRawReply(window, body); }));
+        }
+        if (queue) {
+            queue->start();
+            setQueueWorker(std::move(queue));
+        }
     }
     // 12. The list views take their roles when they exist.
 }
@@ -335,15 +374,21 @@ void frmmain::savesettings()
 
 void frmmain::createuser(const QString &login)
 {
+    if (startAccount(login))
+        StyleGrid3->AddRow({login});
+}
+
+std::shared_ptr<userthread> frmmain::startAccount(const QString &login)
+{
     // The worker's overview row lives in the overview table, which
     // StyleGrid1 mirrors; it shows at once.
     WorkerEnvironment env;
     env.window = m_services.get();
     env.makeActions = m_makeActions;
-    if (!UserThreads::instance().createuser(login, std::move(env)))
-        return;
-    refreshOverview();
-    StyleGrid3->AddRow({login});
+    std::shared_ptr<userthread> worker = UserThreads::instance().createuser(login, std::move(env));
+    if (worker)
+        refreshOverview();
+    return worker;
 }
 
 // ---------------------------------------------------------------- activity log

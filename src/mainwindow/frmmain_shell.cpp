@@ -1,5 +1,5 @@
-// The main window's menu bar, toolbar, authorization timers and database
-// optimisation.
+// The main window's menu bar, toolbar, authorization timers, the Update
+// Username window and database optimisation.
 #include "mainwindow/frmmain.h"
 
 #include "platform/endpoints.h"
@@ -11,6 +11,8 @@
 #include "store/dbmaintenance.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
+#include "windows/frmsetuser.h"
+#include "worker/overviewrow.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -254,6 +256,30 @@ void frmmain::authlogintimer_Action()
         account->manuallogin = true;
         account->wake();
     }
+}
+
+// ---------------------------------------------------------------- rename
+
+void frmmain::PictureButton19_Action()
+{
+    if (StyleGrid3->SelectedRows().size() != 1) {
+        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
+        return;
+    }
+    const int row = StyleGrid3->FirstSelectedRow();
+    AccountRename::Services services;
+    services.threads = &UserThreads::instance();
+    services.overview = &OverviewTable::instance();
+    services.db = &db;
+    // The window lists the new login on the manage screen itself.
+    services.createuser = [this](const QString &login) { return startAccount(login); };
+    auto *window = new frmsetuser(std::move(services), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setPreviousLogin(StyleGrid3->CellText(1, row));
+    window->userindex = row;
+    window->manageGrid = StyleGrid3;
+    // Modal; nothing here waits for it to close.
+    window->open();
 }
 
 // ---------------------------------------------------------------- optimisation

@@ -94,6 +94,22 @@ std::optional<QString> GlobalDb::setting(const QString &key)
     return st.text(0);
 }
 
+DbStatus GlobalDb::saveSetting(const QString &key, const QString &value)
+{
+    return m_db.exec(QString::fromLatin1(kReplaceSetting), {key, value});
+}
+
+DbStatus GlobalDb::saveSettings(const QList<std::pair<QString, QString>> &rows)
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return tx.status();
+    for (const auto &[key, value] : rows)
+        if (auto st = saveSetting(key, value); !st)
+            return st;
+    return tx.commit();
+}
+
 void GlobalDb::loadsettings(GlobalSettings &settings)
 {
     // A key counts only when its query yields exactly one row.
@@ -124,27 +140,19 @@ void GlobalDb::loadsettings(GlobalSettings &settings)
 
 DbStatus GlobalDb::savesettings(const GlobalSettings::Values &values)
 {
-    Transaction tx(m_db);
-    if (!tx.ok())
-        return tx.status();
-    const std::pair<const char *, QString> rows[] = {
-        {"mintotray", boolWord(values.mintotray)},
-        {"logindelaymin", values.logindelaymin.trimmed()},
-        {"logindelaymax", values.logindelaymax.trimmed()},
-        {"loadimages", boolWord(values.loadimages)},
-        {"multithread", boolWord(values.multithread)},
-        {"embededbrowser", boolWord(values.embededbrowser)},
-    };
-    for (const auto &[key, value] : rows)
-        if (auto st = m_db.exec(QString::fromLatin1(kReplaceSetting), {key, value}); !st)
-            return st;
-    return tx.commit();
+    return saveSettings({
+        {QStringLiteral("mintotray"), boolWord(values.mintotray)},
+        {QStringLiteral("logindelaymin"), values.logindelaymin.trimmed()},
+        {QStringLiteral("logindelaymax"), values.logindelaymax.trimmed()},
+        {QStringLiteral("loadimages"), boolWord(values.loadimages)},
+        {QStringLiteral("multithread"), boolWord(values.multithread)},
+        {QStringLiteral("embededbrowser"), boolWord(values.embededbrowser)},
+    });
 }
 
 DbStatus GlobalDb::setSkipUpdate(const QString &version, bool skip)
 {
-    return m_db.exec(QString::fromLatin1(kReplaceSetting),
-                     {version, skip ? QStringLiteral("True") : QStringLiteral("False")});
+    return saveSetting(version, skip ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 bool GlobalDb::isUpdateSkipped(const QString &version)
@@ -188,6 +196,12 @@ DbStatus GlobalDb::removeQueuedFollows(const QString &login)
     return m_db.exec(
         QStringLiteral("delete from fub where login=? and (action='Follow' or action='FollowBack')"),
         {login});
+}
+
+DbStatus GlobalDb::renameQueued(const QString &oldLogin, const QString &newLogin)
+{
+    return m_db.exec(QStringLiteral("update fub set login = ? where login = ? COLLATE NOCASE"),
+                     {newLogin, oldLogin});
 }
 
 int GlobalDb::queueCount()

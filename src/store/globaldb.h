@@ -2,10 +2,12 @@
 #include "platform/database.h"
 #include "store/globalsettings.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The program-wide database "settings.pl3" in the data folder: the global
 // settings (table `settings`), the follow / follow-back / unfollow / block
@@ -58,6 +60,10 @@ public:
     DbStatus savesettings(const GlobalSettings::Values &values);
     // Any stored value of a settings row (nullopt when there is none).
     std::optional<QString> setting(const QString &key);
+    // Stores one settings row (replacing the key's row, if any).
+    DbStatus saveSetting(const QString &key, const QString &value);
+    // Stores several settings rows in one transaction: all or none.
+    DbStatus saveSettings(const QList<std::pair<QString, QString>> &rows);
 
     // The skipped-update row of a version: "True" or "False".
     DbStatus setSkipUpdate(const QString &version, bool skip);
@@ -77,6 +83,9 @@ public:
     // Drops the queued follows and follow-backs of one account (it can follow
     // no more users for now).
     DbStatus removeQueuedFollows(const QString &login);
+    // Moves an account's queued rows to its new login (the old login matched
+    // without regard to letter case).
+    DbStatus renameQueued(const QString &oldLogin, const QString &newLogin);
     int queueCount();
 
     // Accounts, in their order. Logins keep their letter case and are unique

@@ -12,19 +12,18 @@
 
 namespace {
 
-AccountAuth::Hooks authHooks(userthread &worker, std::atomic_int &status)
+AccountAuth::Hooks authHooks(userthread &worker)
 {
     WindowServices *window = worker.environment().window;
     AccountAuth::Hooks hooks;
     hooks.rawReply = [window](const QByteArray &body) { window->rawReply(body); };
-    hooks.setOAuthStatus = [&status](int result) { status = result; };
     return hooks;
 }
 
 } // namespace
 
 AccountActionsImpl::AccountActionsImpl(userthread &worker)
-    : m_worker(worker), m_auth(worker, authHooks(worker, m_status))
+    : m_worker(worker), m_auth(worker, authHooks(worker))
 {
     const AccountAuth *auth = &m_auth;
     m_context = Posting::contextFor(
@@ -34,7 +33,7 @@ AccountActionsImpl::AccountActionsImpl(userthread &worker)
     WindowServices *window = worker.environment().window;
     const QString login = worker.login();
     m_context.rawReply = [window](const QByteArray &body) { window->rawReply(body); };
-    m_context.setOAuthStatus = [this](int result) { m_status = result; };
+    m_context.setOAuthStatus = [&worker](int result) { worker.gOAuthStatus = result; };
     m_context.autoretweetChanged = [window, login] { window->loadautoretweet(login); };
     m_context.autorssChanged = [window, login] { window->loadautorss(login); };
 }

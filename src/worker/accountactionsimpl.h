@@ -3,7 +3,6 @@
 #include "worker/postingcontext.h"
 #include "worker/workerservices.h"
 
-#include <atomic>
 #include <memory>
 
 class userthread;
@@ -16,7 +15,7 @@ class userthread;
 // The context's window hooks go to the worker's WindowServices: every reply
 // body to rawReply, new `last` times of the Re-Tweets and RSS Feed rows to
 // loadautoretweet and loadautorss with the worker's login. The transfer
-// result code of each performed request is kept here as gOAuthStatus.
+// result code of each performed request goes to the worker's gOAuthStatus.
 //
 // Ownership: made by factory() for one worker, which owns it; it keeps a
 // reference to that worker and never outlives it.
@@ -49,12 +48,9 @@ public:
     AccountAuth &auth() { return m_auth; }
     // The posting context the jobs run with (worker's thread only).
     const PostingContext &context() const { return m_context; }
-    // The transfer result code of the latest performed request (any thread).
-    int gOAuthStatus() const { return m_status.load(); }
 
 private:
     userthread &m_worker;
-    std::atomic_int m_status{0};
     AccountAuth m_auth;
     PostingContext m_context;
 };

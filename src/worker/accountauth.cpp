@@ -123,8 +123,7 @@ void AccountAuth::reportReply(const QByteArray &body) const
 
 void AccountAuth::reportStatus(int result) const
 {
-    if (m_hooks.setOAuthStatus)
-        m_hooks.setOAuthStatus(result);
+    m_worker.gOAuthStatus = result;
 }
 
 void AccountAuth::log(const QString &text) const

@@ -20,7 +20,9 @@ class userthread;
 //
 // It keeps a reference to its worker and never outlives it. Messages go to
 // the worker's WindowServices, activity lines to the program's log with the
-// account's login as source, shared flags to its SharedWorkerState.
+// account's login as source, shared flags to its SharedWorkerState, and the
+// transfer result code of each performed request to the worker's
+// gOAuthStatus.
 //
 // Thread: Setproxy, RequestToken and DoLogin run on the worker's thread (the
 // loop); AccessToken runs off the GUI thread for the authorization window (it
@@ -35,8 +37,6 @@ public:
     {
         // The raw reply body of each request (the raw-reply view).
         std::function<void(const QByteArray &body)> rawReply;
-        // The transfer result code of each performed request (gOAuthStatus).
-        std::function<void(int result)> setOAuthStatus;
     };
 
     explicit AccountAuth(userthread &worker, Hooks hooks = {});

@@ -120,9 +120,7 @@ AccountRename::Result AccountRename::rename(const QString &oldLogin, const QStri
     if (services.db && services.db->isOpen()) {
         (void)services.db->renameAccount(oldLogin, result.newLogin);
         // The account's queued follows, unfollows and blocks go with it.
-        (void)services.db->connection().exec(
-            QStringLiteral("update fub set login = ? where login = ? COLLATE NOCASE"),
-            {result.newLogin, oldLogin});
+        (void)services.db->renameQueued(oldLogin, result.newLogin);
     }
     if (services.createuser)
         result.worker = services.createuser(result.newLogin);

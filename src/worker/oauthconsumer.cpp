@@ -1,15 +1,10 @@
 #include "worker/oauthconsumer.h"
 
-#include "platform/transaction.h"
 #include "store/globaldb.h"
 
 #include <mutex>
 
 namespace {
-
-// The global `settings` table has no general setter in GlobalDb; the two rows
-// are written here with the same bound statement it uses.
-const char kReplaceSetting[] = "REPLACE into settings (setname,setval) Values (?,?)";
 
 struct State
 {
@@ -48,21 +43,19 @@ ConsumerCredentials OAuthConsumer::builtIn()
 void OAuthConsumer::load(GlobalDb &db)
 {
     const ConsumerCredentials seed = builtIn();
-    std::optional<QString> key = db.setting(QString::fromLatin1(keySetting));
-    std::optional<QString> secret = db.setting(QString::fromLatin1(secretSetting));
+    const QString keyName = QString::fromLatin1(keySetting);
+    const QString secretName = QString::fromLatin1(secretSetting);
+    std::optional<QString> key = db.setting(keyName);
+    std::optional<QString> secret = db.setting(secretName);
     if (!key || !secret) {
-        Transaction tx(db.connection());
-        if (tx.ok()) {
-            bool written = true;
-            if (!key)
-                written = bool(db.connection().exec(QString::fromLatin1(kReplaceSetting),
-                                                    {QString::fromLatin1(keySetting), seed.key}));
-            if (written && !secret)
-                written = bool(db.connection().exec(QString::fromLatin1(kReplaceSetting),
-                                                    {QString::fromLatin1(secretSetting), seed.secret}));
-            if (written)
-                (void)tx.commit();
-        }
+        QList<std::pair<QString, QString>> missing;
+        if (!key)
+            missing.append({keyName, seed.key});
+        if (!secret)
+            missing.append({secretName, seed.secret});
+        // A refused write leaves the rows missing; they are seeded again at
+        // the next start, and this run goes on with the built-in values.
+        (void)db.saveSettings(missing);
         key = key.value_or(seed.key);
         secret = secret.value_or(seed.secret);
     }
@@ -73,16 +66,8 @@ bool OAuthConsumer::save(GlobalDb &db, const ConsumerCredentials &credentials)
 {
     const ConsumerCredentials trimmed{credentials.key.trimmed(), credentials.secret.trimmed()};
     set(trimmed);
-    Transaction tx(db.connection());
-    if (!tx.ok())
-        return false;
-    if (!db.connection().exec(QString::fromLatin1(kReplaceSetting),
-                              {QString::fromLatin1(keySetting), trimmed.key}))
-        return false;
-    if (!db.connection().exec(QString::fromLatin1(kReplaceSetting),
-                              {QString::fromLatin1(secretSetting), trimmed.secret}))
-        return false;
-    return bool(tx.commit());
+    return bool(db.saveSettings({{QString::fromLatin1(keySetting), trimmed.key},
+                                 {QString::fromLatin1(secretSetting), trimmed.secret}}));
 }
 
 void OAuthConsumer::setMissingHandler(MissingHandler handler)

@@ -82,6 +82,9 @@ public:
     std::atomic<int> followerstoday{0};
     std::atomic<int> updates{0};
     std::atomic<int> updatestoday{0};
+    // The transfer result code of the account's latest performed service
+    // request (written by the authorization side and the jobs).
+    std::atomic<int> gOAuthStatus{0};
 
     SharedText proxy;
     std::atomic<int> port{0};

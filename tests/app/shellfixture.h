@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the shell tests: a data folder of their own, the settings
 // model at its layout values, and fake workers.
+#include "mainwindow/frmmain.h"
 #include "platform/workerthread.h"
 #include "store/datafolder.h"
 #include "store/globalsettings.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 class ShellTest : public ::testing::Test
@@ -55,6 +57,16 @@ protected:
 private:
     int m_lingerMs;
 };
+
+// Makes the window's opening start a FakeWorker as its queue worker: the real
+// one would drain the queue (dropping rows of unknown accounts) while a test
+// looks at it.
+inline std::shared_ptr<FakeWorker> standInQueue(frmmain &window)
+{
+    auto queue = std::make_shared<FakeWorker>();
+    window.setQueueWorkerFactory([queue] { return queue; });
+    return queue;
+}
 
 // A worker that ignores stop requests until released.
 class StubbornWorker final : public WorkerThread

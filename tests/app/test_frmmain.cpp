@@ -6,6 +6,8 @@
 #include "shellfixture.h"
 #include "store/activitylog.h"
 #include "store/globaldb.h"
+#include "windows/frmsetuser.h"
+#include "windows/windowmessages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +36,7 @@ protected:
                         },
                         [this](const QString &text) { told.append(text); }});
         w->setOpenUrl([](const QUrl &) {});
+        standInQueue(*w);
         w->Event_Open();
     }
     void TearDown() override
@@ -180,6 +183,107 @@ TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
     standIn->reject();
     EXPECT_EQ(disabled, 1);
     EXPECT_FALSE(SharedWorkerState::instance().oauthinprogress);
+}
+
+// The overview's eleven columns and the manage list's column are set up when
+// the window is built.
+TEST_F(MainWindow, AccountGridsGetTheirColumnsAtCreation)
+{
+    StyleGrid &g = *w->StyleGrid1;
+    ASSERT_EQ(g.Cols(), 11);
+    QStringList headers;
+    for (int column = 1; column <= 11; ++column)
+        headers.append(g.HeaderText(column));
+    EXPECT_EQ(headers, (QStringList{"User", "Status", "Friends", "Followers", "Updates", "Unfollow",
+                                    "Follow Back", "Tweet", "Thanks", "RSS", "ReTweet"}));
+    for (int column = 1; column <= 11; ++column) {
+        const int width = column <= 2 ? 150 : column == 7 ? 80 : 70;
+        const bool picture = column == 1 || column >= 7;
+        const bool centred = column == 7 || column == 8;
+        EXPECT_EQ(g.ColumnWidth(column), width) << column;
+        EXPECT_EQ(g.CellFactoryID(column), picture ? 1 : 0) << column;
+        EXPECT_EQ(g.ColumnAlignment(column), centred ? 1 : 0) << column;
+    }
+    EXPECT_EQ(w->StyleGrid3->HeaderText(1), QStringLiteral("Twitter Username"));
+}
+
+class RenameWiring : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()>) {
+            told.append(QStringLiteral("window: ") + text);
+        });
+        w->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        for (const char *login : {"Alice", "bob"}) {
+            ASSERT_TRUE(w->db.addAccount(QString::fromLatin1(login)));
+            w->createuser(QString::fromLatin1(login));
+        }
+    }
+    void TearDown() override
+    {
+        WindowMessages::setFunction({});
+        MainWindow::TearDown();
+    }
+    frmsetuser *renameWindow() { return w->findChild<frmsetuser *>(); }
+    QStringList rows(const StyleGrid &grid)
+    {
+        QStringList out;
+        for (int row = 1; row <= grid.Rows(); ++row)
+            out.append(grid.CellText(1, row));
+        return out;
+    }
+
+    std::atomic_int m_disabled{0};
+};
+
+TEST_F(RenameWiring, NeedsExactlyOneSelectedAccount)
+{
+    for (auto selection : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
+        told.clear();
+        w->StyleGrid3->clearSelection();
+        for (int row : selection)
+            w->StyleGrid3->SelectRow(row, true);
+        w->PictureButton19->click();
+        EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
+        EXPECT_FALSE(renameWindow());
+    }
+}
+
+// The button opens the window for the selected account, over the program's
+// registry, overview and global database: Done moves the account to the new
+// login at the end of both grids and in the accounts table.
+TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
+{
+    w->StyleGrid3->SelectRow(1);
+    w->PictureButton19->click();
+    frmsetuser *window = renameWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->controls().get<QLineEdit>(QStringLiteral("TextField2"))->text(),
+              QStringLiteral("Alice"));
+    EXPECT_EQ(window->userindex, 1);
+    EXPECT_EQ(window->manageGrid, w->StyleGrid3);
+    const std::shared_ptr<userthread> before = UserThreads::instance().find(QStringLiteral("Alice"));
+    ASSERT_TRUE(before);
+
+    window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
+    window->PictureButton1_Action();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(window->lastResult().outcome, AccountRename::Outcome::Renamed);
+    EXPECT_EQ(before->state(), WorkerThread::State::Ended);
+    const std::shared_ptr<userthread> after = UserThreads::instance().find(QStringLiteral("Alicia"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(window->lastResult().worker, after);
+    EXPECT_EQ(after->environment().window, &w->windowServices()); // the window's own worker
+    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
+    EXPECT_EQ(rows(*w->StyleGrid3), (QStringList{"bob", "Alicia"}));
+    EXPECT_EQ(rows(*w->StyleGrid1), (QStringList{"bob", "Alicia"}));
+    EXPECT_EQ(w->db.accounts(), (QStringList{"Alicia", "bob"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000)); // closed and gone
 }
 
 class Optimisation : public MainWindow

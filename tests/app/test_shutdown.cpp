@@ -127,10 +127,10 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
     auto queue = std::make_shared<FakeWorker>(100);
     {
         frmmain w;
+        w.setQueueWorkerFactory([queue] { return queue; });
         w.Event_Open();
         ASSERT_TRUE(w.db.isOpen());
-        ASSERT_TRUE(queue->start());
-        w.setQueueWorker(queue);
+        ASSERT_NE(queue->state(), WorkerThread::State::NotStarted); // the opening started it
         w.createuser(QStringLiteral("Alice"));
         const std::shared_ptr<userthread> alice = UserThreads::instance().find(QStringLiteral("ALICE"));
         ASSERT_TRUE(alice);
@@ -171,6 +171,7 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
 {
     frmmain w;
+    standInQueue(w);
     w.Event_Open();
     int exitCode = -1;
     w.setExitHandler([&](int code) { exitCode = code; });

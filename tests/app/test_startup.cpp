@@ -55,9 +55,11 @@ using Startup_ = ShellTest;
 TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
 {
     SingleInstance first(DataFolder::path());
-    Startup running = startPlumora(first);
+    std::shared_ptr<FakeWorker> queue;
+    Startup running = startPlumora(first, [&](frmmain &window) { queue = standInQueue(window); });
     ASSERT_TRUE(running.window);
     frmmain &w = *running.window;
+    EXPECT_EQ(w.fub(), queue.get());
     ASSERT_TRUE(w.db.isOpen());
     EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(w.db.enqueue({"alice", "Follow", "bob", 42}));
@@ -74,6 +76,7 @@ TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
 TEST_F(Startup_, OpeningWritesTheFirstLineAndLoadsTheDefaults)
 {
     frmmain w;
+    standInQueue(w);
     w.Event_Open();
     EXPECT_EQ(w.windowTitle(), mainWindowTitle(appBuildNumber()));
     const QString first = ActivityLog::instance().newest(1).value(0);
@@ -104,6 +107,7 @@ TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
         ASSERT_TRUE(db.addAccount(QStringLiteral("alice")));
     }
     frmmain w;
+    standInQueue(w);
     w.Event_Open();
     ASSERT_EQ(w.StyleGrid1->Rows(), 2);
     EXPECT_EQ(w.StyleGrid1->CellText(1, 1), QStringLiteral("Zed"));
@@ -135,6 +139,7 @@ TEST_F(Startup_, HoldingDOpensTheDataFolderAndQuits)
     QList<QUrl> opened;
     w.setExitHandler([&](int code) { exitCode = code; });
     w.setOpenUrl([&](const QUrl &url) { opened.append(url); });
+    standInQueue(w);
     w.Event_Open();
     KeyState::setProbe({});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(DataFolder::path())});

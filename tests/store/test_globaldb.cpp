@@ -187,6 +187,46 @@ TEST_F(GlobalDbTest, QueueHoldsOneActionPerUserAndDropsAnAccountsFollows)
     EXPECT_FALSE(db.firstQueued().has_value());
 }
 
+TEST_F(GlobalDbTest, SettingRowsAreWrittenOneOrSeveralAtOnce)
+{
+    GlobalDb db;
+    ASSERT_EQ(open(db), GlobalDb::OpenResult::Ok);
+    const QString odd = QStringLiteral("x'); drop table settings; --");
+    ASSERT_TRUE(db.saveSetting(QStringLiteral("oauthconsumerkey"), odd));
+    ASSERT_TRUE(db.saveSetting(QStringLiteral("oauthconsumerkey"), odd + odd)); // replaces
+    EXPECT_EQ(db.setting(QStringLiteral("oauthconsumerkey")), odd + odd);
+    ASSERT_TRUE(
+        db.saveSettings({{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QString()}}));
+    EXPECT_EQ(db.setting(QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(db.setting(QStringLiteral("b")), QString());
+    EXPECT_EQ(settingRows(db).size(), 8u);
+
+    // A batch that fails part-way leaves nothing behind.
+    ASSERT_TRUE(db.connection().exec(
+        QStringLiteral("create trigger refuse before insert on settings when new.setname = 'bad' begin "
+                       "select raise(abort, 'refused'); end")));
+    EXPECT_FALSE(
+        db.saveSettings({{QStringLiteral("c"), QStringLiteral("3")}, {QStringLiteral("bad"), QString()}}));
+    EXPECT_FALSE(db.setting(QStringLiteral("c")).has_value());
+}
+
+TEST_F(GlobalDbTest, QueuedRowsMoveToTheNewLoginWhateverTheirCase)
+{
+    GlobalDb db;
+    ASSERT_EQ(open(db), GlobalDb::OpenResult::Ok);
+    ASSERT_TRUE(db.enqueue({"oldname", "Follow", "u1", 1}));
+    ASSERT_TRUE(db.enqueue({"OldName", "Block", "u2", 2}));
+    ASSERT_TRUE(db.enqueue({"other", "UnFollow", "u3", 3}));
+    ASSERT_TRUE(db.renameQueued(QStringLiteral("OLDNAME"), QStringLiteral("New_Name")));
+    QStringList logins;
+    qint64 rowid = 0;
+    while (const auto row = db.firstQueued(&rowid)) {
+        logins.append(row->login);
+        ASSERT_TRUE(db.removeQueuedRow(rowid));
+    }
+    EXPECT_EQ(logins, (QStringList{"New_Name", "New_Name", "other"}));
+}
+
 TEST_F(GlobalDbTest, AccountsKeepCaseAndOrderAndAreUniqueWithoutCase)
 {
     GlobalDb db;

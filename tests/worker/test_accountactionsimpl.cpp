@@ -254,8 +254,7 @@ TEST_F(AccountActionsImplTest, JobsPostThroughSignedRequestsAndReachTheWindowHoo
     EXPECT_EQ(m_posting.retweetedIds(), std::vector<std::string>{"555"});
     ASSERT_TRUE(Wait::waitFor([&] { return m_window.calls.count(kLogin + ":loadautoretweet") >= 1; }));
     EXPECT_EQ(m_window.calls.count(kLogin + ":loadautorss"), 0);
-    const auto &actions = dynamic_cast<AccountActionsImpl &>(m_worker->actions());
-    EXPECT_EQ(actions.gOAuthStatus(), 0); // CURLE_OK
+    EXPECT_EQ(m_worker->gOAuthStatus.load(), 0); // CURLE_OK
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Poster|Post Tweet: hello from the queue")))
         << lines.join(u'\n').toStdString();

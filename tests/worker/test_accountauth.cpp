@@ -1,5 +1,6 @@
 #include "authfixture.h"
 
+#include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "worker/authtext.h"
 
@@ -174,6 +175,21 @@ TEST_F(Login, RefusalWithoutABodyLogsTheFixedText)
     EXPECT_FALSE(m_auth->DoLogin());
     EXPECT_EQ(activity(), QStringList{AuthText::unableToLogin()});
     EXPECT_EQ(messages(), QStringList{QStringLiteral("someone - ") + AuthText::unableToLogin()});
+}
+
+// Every performed request leaves its transfer result code in the worker's
+// gOAuthStatus, a failed connection as well as an answered one.
+TEST_F(Login, TransferResultCodeReachesTheWorker)
+{
+    giveToken();
+    m_worker->gOAuthStatus = -1;
+    ASSERT_TRUE(m_auth->DoLogin());
+    EXPECT_EQ(m_worker->gOAuthStatus.load(), 0); // answered
+
+    Endpoints::pointAllAt(QStringLiteral("http://127.0.0.1:1")); // nothing listens there
+    EXPECT_FALSE(m_auth->DoLogin());
+    EXPECT_NE(m_worker->gOAuthStatus.load(), 0);
+    EXPECT_NE(m_worker->gOAuthStatus.load(), -1);
 }
 
 struct LargeAccountCase
