@@ -1,5 +1,6 @@
 #include "store/datafolder.h"
 #include "store/globaldb.h"
+#include "support/datafolderfixture.h"
 #include "support/tempdatadir.h"
 
 #include <QFile>
@@ -10,18 +11,9 @@
 namespace {
 
 // A data folder of its own for each test, with the global database file in it.
-class GlobalDbTest : public ::testing::Test
+class GlobalDbTest : public DataFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
-        ASSERT_TRUE(DataFolder::ensure());
-        m_key = DataFolder::encryptionKey();
-        ASSERT_FALSE(m_key.isEmpty());
-    }
-    void TearDown() override { DataFolder::setOverride(QString()); }
-
     GlobalDb::OpenResult open(GlobalDb &db) { return db.openDB(GlobalDb::defaultPath(), m_key); }
 
     std::vector<std::pair<QString, QString>> settingRows(GlobalDb &db)
@@ -33,9 +25,6 @@ protected:
             rows.emplace_back(st.text(0), st.text(1));
         return rows;
     }
-
-    TempDataDir m_tmp;
-    QByteArray m_key;
 };
 
 using Rows = std::vector<std::pair<QString, QString>>;

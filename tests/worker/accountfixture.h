@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/database.h"
 #include "store/datafolder.h"
-#include "support/tempdatadir.h"
+#include "support/datafolderfixture.h"
 
 #include <QDir>
 #include <QStringList>
@@ -10,18 +10,9 @@
 
 // A data folder of its own for each worker test, with helpers that read an
 // account database as it stands on disk.
-class AccountFixture : public ::testing::Test
+class AccountFixture : public DataFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
-        ASSERT_TRUE(DataFolder::ensure());
-        m_key = DataFolder::encryptionKey();
-        ASSERT_FALSE(m_key.isEmpty());
-    }
-    void TearDown() override { DataFolder::setOverride(QString()); }
-
     QStringList folderEntries() const
     {
         return QDir(DataFolder::path())
@@ -44,7 +35,4 @@ protected:
         EXPECT_TRUE(v.has_value()) << db.lastError().message().toStdString();
         return v ? v->toInt64() : -1;
     }
-
-    TempDataDir m_tmp;
-    QByteArray m_key;
 };
