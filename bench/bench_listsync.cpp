@@ -10,6 +10,7 @@
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "platform/transaction.h"
+#include "qtbenchmarkmain.h"
 #include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_lists.h"
@@ -18,8 +19,6 @@
 #include "worker/accountsettings.h"
 #include "worker/listsync.h"
 #include "worker/postingcontext.h"
-
-#include <QCoreApplication>
 
 #include <sys/resource.h>
 
@@ -180,12 +179,4 @@ BENCHMARK(BM_ListSyncLargeAccount)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
+PLUMORA_QT_BENCHMARK_MAIN();

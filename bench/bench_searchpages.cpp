@@ -10,13 +10,12 @@
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
+#include "qtbenchmarkmain.h"
 #include "search/profilerow.h"
 #include "store/datafolder.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
 #include "worker/accountdb.h"
-
-#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -151,12 +150,4 @@ BENCHMARK(BM_SearchPages)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-
+PLUMORA_QT_BENCHMARK_MAIN();
