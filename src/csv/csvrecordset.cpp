@@ -108,24 +108,32 @@ void CSVRecordSet::MoveNext()
 
     char c = 0;
     while (inputFile->getChar(&c)) {
-        switch (state) {
-        case kCellStart:
-        case kUnquoted:
+        // Outside the quotes of a quoted cell a comma ends the cell and a line
+        // break the record (also right after a closing quote).
+        if (state != kQuoted) {
             if (c == ',') {
                 emitCell();
                 state = kCellStart;
-            } else if (c == '\n' || c == '\r') {
+                continue;
+            }
+            if (c == '\n' || c == '\r') {
                 emitCell();
                 if (c == '\r')
                     skipLineFeed();
                 return;
-            } else if (c == '"' && state == kCellStart) {
-                state = kQuoted;
-            } else {
-                // Includes a quote inside an unquoted cell, kept as it stands.
-                fieldBuffer.append(c);
-                state = kUnquoted;
             }
+        }
+        switch (state) {
+        case kCellStart:
+            if (c == '"') {
+                state = kQuoted;
+                break;
+            }
+            [[fallthrough]];
+        case kUnquoted:
+            // Includes a quote inside an unquoted cell, kept as it stands.
+            fieldBuffer.append(c);
+            state = kUnquoted;
             break;
         case kQuoted:
             if (c == '"')
@@ -137,14 +145,6 @@ void CSVRecordSet::MoveNext()
             if (c == '"') {
                 fieldBuffer.append('"');
                 state = kQuoted;
-            } else if (c == ',') {
-                emitCell();
-                state = kCellStart;
-            } else if (c == '\n' || c == '\r') {
-                emitCell();
-                if (c == '\r')
-                    skipLineFeed();
-                return;
             } else {
                 // Text after the closing quote stays in the cell, which goes
                 // on unquoted up to the next separator.

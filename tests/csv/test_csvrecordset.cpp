@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a,b", "c\nd", "e\rf", "g\r\nh"}, {"next"}}},
         ReaderCase{"DoubledQuotes", "\"say \"\"hi\"\"\",\"\"\"\"\n", {{"say \"hi\"", "\""}}},
         ReaderCase{"QuotedEmptyCell", "\"\",a,\"\"\n", {{"", "a", ""}}},
+        ReaderCase{"ClosingQuoteThenCrOrCrLf", "\"a\"\r\n\"b\"\r\"c\"", {{"a"}, {"b"}, {"c"}}},
         ReaderCase{"QuotedEmptyCellAtEndOfFile", "a,\"\"", {{"a"}}},
         ReaderCase{"StrayQuoteKeptLiterally", "ab\"c,d\"\n", {{"ab\"c", "d\""}}},
         ReaderCase{
