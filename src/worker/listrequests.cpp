@@ -23,8 +23,10 @@ qint64 reset(const Posting::ServiceReply &reply)
     return limitOf(reply).reset.value_or(0);
 }
 
-bool waitRounds(const PostingContext &ctx, qint64 rounds, const std::function<bool()> &quitting)
+bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
+                  const std::function<bool()> &quitting)
 {
+    const qint64 rounds = reset - ctx.currentTime().toSecsSinceEpoch() + extraSeconds + 1;
     for (qint64 i = 0; i < rounds; ++i) {
         if (quitting && quitting())
             return false;
@@ -34,11 +36,6 @@ bool waitRounds(const PostingContext &ctx, qint64 rounds, const std::function<bo
             return false;
     }
     return true;
-}
-
-qint64 unixNow(const PostingContext &ctx)
-{
-    return ctx.currentTime().toSecsSinceEpoch();
 }
 
 } // namespace ListRequests

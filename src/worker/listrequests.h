@@ -20,12 +20,11 @@ namespace ListRequests {
 qint64 remaining(const Posting::ServiceReply &reply);
 qint64 reset(const Posting::ServiceReply &reply);
 
-// Sleeps `rounds` times one second through the context's sleep (none when
-// rounds < 1). False, at once, when `quitting` says so or the sleep reports a
-// stop; true when the wait ran out.
-bool waitRounds(const PostingContext &ctx, qint64 rounds, const std::function<bool()> &quitting);
-
-// The current Unix time in seconds by the context's clock.
-qint64 unixNow(const PostingContext &ctx);
+// Waits for the limit to reset: one-second sleeps through the context's sleep
+// until `extraSeconds` after `reset` (Unix time by the context's clock), and
+// one more (none when that time has passed). False, at once, when `quitting`
+// says so or the sleep reports a stop; true when the wait ran out.
+bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
+                  const std::function<bool()> &quitting);
 
 } // namespace ListRequests

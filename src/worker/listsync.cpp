@@ -131,8 +131,7 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
         if (ListRequests::remaining(reply) == 0 && reset >= 2) {
             ctx.log(QString::fromLatin1(texts.waitingLine));
             status(ctx, QString::fromLatin1(texts.waitingStatus));
-            const qint64 n = reset - ListRequests::unixNow(ctx) + 10;
-            if (!ListRequests::waitRounds(ctx, n + 1, hooks.quitting))
+            if (!ListRequests::waitForReset(ctx, reset, 10, hooks.quitting))
                 return Outcome::Quit;
         }
     }

@@ -151,8 +151,7 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
     while (!stale.isEmpty()) {
         if (remaining == 0 && reset >= 2) {
             ctx.log(QString::fromLatin1(texts.waiting));
-            const qint64 n = reset - ListRequests::unixNow(ctx) + texts.extraWaitSeconds;
-            if (!ListRequests::waitRounds(ctx, n + 1, hooks.quitting))
+            if (!ListRequests::waitForReset(ctx, reset, texts.extraWaitSeconds, hooks.quitting))
                 return false;
         }
 
