@@ -16,14 +16,12 @@ ManualDmPage &ManualDmPage::instance()
 
 void ManualDmPage::setWanted(const QString &text)
 {
-    std::lock_guard lock(m_mutex);
-    m_wanted = text;
+    replace(m_wanted, text);
 }
 
 QString ManualDmPage::wanted() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_wanted;
+    return copyOf(m_wanted);
 }
 
 void ManualDmPage::setPauseBounds(const QString &minSeconds, const QString &maxSeconds)
@@ -35,38 +33,32 @@ void ManualDmPage::setPauseBounds(const QString &minSeconds, const QString &maxS
 
 QString ManualDmPage::pauseMin() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_pauseMin;
+    return copyOf(m_pauseMin);
 }
 
 QString ManualDmPage::pauseMax() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_pauseMax;
+    return copyOf(m_pauseMax);
 }
 
 void ManualDmPage::setSent(const QString &text)
 {
-    std::lock_guard lock(m_mutex);
-    m_sent = text;
+    replace(m_sent, text);
 }
 
 QString ManualDmPage::sent() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_sent;
+    return copyOf(m_sent);
 }
 
 void ManualDmPage::setSentListener(std::function<void(const QString &)> listener)
 {
-    std::lock_guard lock(m_mutex);
-    m_sentListener = std::move(listener);
+    replace(m_sentListener, std::move(listener));
 }
 
 void ManualDmPage::setEndedListener(std::function<void()> listener)
 {
-    std::lock_guard lock(m_mutex);
-    m_endedListener = std::move(listener);
+    replace(m_endedListener, std::move(listener));
 }
 
 void ManualDmPage::countOneMore()
@@ -85,11 +77,7 @@ void ManualDmPage::countOneMore()
 
 void ManualDmPage::ended()
 {
-    std::function<void()> listener;
-    {
-        std::lock_guard lock(m_mutex);
-        listener = m_endedListener;
-    }
+    const std::function<void()> listener = copyOf(m_endedListener);
     if (listener)
         listener();
 }

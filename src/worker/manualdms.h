@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 struct PostingContext;
 
@@ -43,6 +44,18 @@ public:
     void ended();
 
 private:
+    // A copy of a field taken under the lock; a field replaced under it.
+    template <typename T> T copyOf(const T &field) const
+    {
+        std::lock_guard lock(m_mutex);
+        return field;
+    }
+    template <typename T> void replace(T &field, T value)
+    {
+        std::lock_guard lock(m_mutex);
+        field = std::move(value);
+    }
+
     mutable std::mutex m_mutex;
     QString m_wanted;
     QString m_pauseMin;
