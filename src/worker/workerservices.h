@@ -56,6 +56,25 @@ public:
     virtual bool Retweet() = 0;
 };
 
+// Account actions that do nothing: no proxy, no request token, no login (the
+// account never logs in), no jobs. A stand-in for a worker made without
+// actions, and a base for one that does only some of them.
+class NoAccountActions : public AccountActions
+{
+public:
+    void Setproxy() override {}
+    bool RequestToken() override { return false; }
+    bool DoLogin(const QString &, const QString &) override { return false; }
+    void enableAcct() override {}
+    void DisableAcct() override {}
+    void doManualDMs() override {}
+    void loadlists() override {}
+    bool doTweets() override { return false; }
+    bool doThanks() override { return false; }
+    bool doRSS() override { return false; }
+    bool Retweet() override { return false; }
+};
+
 // What the worker asks of the main window. Called on the worker's thread:
 // an implementation posts to the GUI thread (UiBridge) and returns at once.
 class WindowServices

@@ -13,7 +13,7 @@
 namespace {
 
 // The authorization calls are the real ones; the jobs do nothing.
-class AuthOnlyActions final : public AccountActions
+class AuthOnlyActions final : public NoAccountActions
 {
 public:
     explicit AuthOnlyActions(userthread &w) : m_auth(w) {}
@@ -22,12 +22,6 @@ public:
     bool DoLogin(const QString &u, const QString &p) override { return m_auth.DoLogin(u, p); }
     void enableAcct() override { m_auth.enableAcct(); }
     void DisableAcct() override { m_auth.DisableAcct(); }
-    void doManualDMs() override {}
-    void loadlists() override {}
-    bool doTweets() override { return false; }
-    bool doThanks() override { return false; }
-    bool doRSS() override { return false; }
-    bool Retweet() override { return false; }
 
 private:
     AccountAuth m_auth;

@@ -20,12 +20,10 @@ std::unique_ptr<MyCURL> unsignedPost(const QString &method, const QString &url, 
 }
 
 // A worker whose tweet job is the real one, signed by nothing, against the fake.
-class TweetingActions final : public AccountActions
+class TweetingActions final : public NoAccountActions
 {
 public:
     explicit TweetingActions(userthread &worker) : m_w(worker) {}
-    void Setproxy() override {}
-    bool RequestToken() override { return false; }
     bool DoLogin(const QString &, const QString &) override
     {
         m_w.isenabled = true;
@@ -33,13 +31,8 @@ public:
         return true;
     }
     void enableAcct() override { DoLogin({}, {}); }
-    void DisableAcct() override {}
-    void doManualDMs() override {}
     void loadlists() override { m_w.listsloaded = true; }
     bool doTweets() override { return Posting::doTweets(Posting::contextFor(m_w, &unsignedPost)); }
-    bool doThanks() override { return false; }
-    bool doRSS() override { return false; }
-    bool Retweet() override { return false; }
 
 private:
     userthread &m_w;
