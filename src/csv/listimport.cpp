@@ -1,6 +1,7 @@
 #include "csv/listimport.h"
 
 #include "csv/csvrecordset.h"
+#include "platform/asciidigits.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,7 @@ QString firstCell(const CSVRecordSet &set, bool stripByteOrderMark = false)
 
 bool isNumericId(const QString &value)
 {
-    if (value.isEmpty())
-        return false;
-    for (const QChar c : value) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return isAsciiDigits(value);
 }
 
 ImportedList readImportList(CSVRecordSet &set)

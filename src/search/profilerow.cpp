@@ -1,5 +1,6 @@
 #include "search/profilerow.h"
 
+#include "platform/asciidigits.h"
 #include "store/module1.h"
 #include "store/timehelpers.h"
 #include "worker/postingcontext.h"
@@ -30,14 +31,7 @@ namespace ProfileRows {
 
 bool isDigits(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    bool ok = false;
-    text.toLongLong(&ok);
-    return ok;
+    return asciiDigitsValue(text).has_value();
 }
 
 ProfileRowProblem check(const JsonNode &user)

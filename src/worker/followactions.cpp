@@ -1,5 +1,6 @@
 #include "worker/followactions.h"
 
+#include "platform/asciidigits.h"
 #include "platform/cancel.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
@@ -21,12 +22,8 @@ const QString kScreenName = QStringLiteral("screen_name");
 // so that it meets the integer `id` columns; the text itself otherwise.
 SqlValue idValue(const QString &id)
 {
-    if (Posting::isAllDigits(id)) {
-        bool ok = false;
-        const qint64 n = id.toLongLong(&ok);
-        if (ok)
-            return n;
-    }
+    if (const std::optional<qint64> n = asciiDigitsValue(id))
+        return *n;
     return id;
 }
 
@@ -67,7 +64,7 @@ struct ReplyUser
 {
     QString id;
     QString name;
-    bool valid() const { return !Module1::isNone(id) && Posting::isAllDigits(id); }
+    bool valid() const { return !Module1::isNone(id) && isAsciiDigits(id); }
 };
 
 ReplyUser replyUser(const Posting::ServiceReply &reply)

@@ -123,15 +123,4 @@ double leadingNumber(const QString &text)
     return t.left(end).toDouble();
 }
 
-bool isAllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 } // namespace Posting

@@ -113,7 +113,4 @@ bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, 
 // digits and a fraction; 0 for a text that does not begin with a number.
 double leadingNumber(const QString &text);
 
-// True when the text is one or more ASCII digits.
-bool isAllDigits(const QString &text);
-
 } // namespace Posting

@@ -1,5 +1,6 @@
 #include "worker/retweet.h"
 
+#include "platform/asciidigits.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "store/module1.h"
@@ -92,7 +93,7 @@ bool DoReTweet(const PostingContext &ctx, const QString &id, const QString &text
     if (id.isEmpty())
         return false;
     const QString prefix = QStringLiteral("Post ReTweet: ") + text;
-    if (!isAllDigits(id)) {
+    if (!isAsciiDigits(id)) {
         ctx.log(prefix + QStringLiteral(" FAILED - invalid status id"));
         return false;
     }
