@@ -1,15 +1,13 @@
 #include "support/fakeproxy.h"
 
 #include "support/formtext.h"
+#include "support/loopbackserver.h"
 
 #include <httplib.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <stdexcept>
 
 namespace {
 
@@ -99,19 +97,12 @@ FakeProxy::FakeProxy(std::string user, std::string password) : m_server(std::mak
     m_server->Post(".*", handle);
     m_server->set_keep_alive_timeout(1);
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("FakeProxy: no port to listen on");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_port = startOnLoopback(*m_server, m_thread, "FakeProxy");
 }
 
 FakeProxy::~FakeProxy()
 {
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    stopOnLoopback(*m_server, m_thread);
 }
 
 void FakeProxy::answerWith(std::string body)

@@ -1,6 +1,7 @@
 #include "support/fakeservice.h"
 
 #include "support/formtext.h"
+#include "support/loopbackserver.h"
 #include "support/tempdatadir.h"
 #include "support/tlscert.h"
 
@@ -333,12 +334,7 @@ FakeService::FakeService(Scheme scheme) : m_scheme(scheme)
     m_server->Delete(".*", withBody);
     m_server->set_keep_alive_timeout(1);
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("FakeService: no port to listen on");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_port = startOnLoopback(*m_server, m_thread, "FakeService");
 }
 
 FakeService::~FakeService()
@@ -348,9 +344,7 @@ FakeService::~FakeService()
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    stopOnLoopback(*m_server, m_thread);
 }
 
 std::string FakeService::baseUrlStd() const
