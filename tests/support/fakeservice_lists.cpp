@@ -145,16 +145,7 @@ struct FakeLists::State
         const int n = lookups++;
         std::string body = "[";
         bool first = true;
-        const std::string ids = r.formValue("user_id");
-        size_t start = 0;
-        while (start <= ids.size()) {
-            size_t end = ids.find(',', start);
-            if (end == std::string::npos)
-                end = ids.size();
-            const std::string piece = ids.substr(start, end - start);
-            start = end + 1;
-            if (piece.empty())
-                continue;
+        for (const std::string &piece : FormText::pieces(r.formValue("user_id"), ',')) {
             const long long id = std::atoll(piece.c_str());
             if (omitted.count(id))
                 continue;

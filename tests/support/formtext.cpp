@@ -44,22 +44,29 @@ std::string percentDecode(const std::string &text, bool plusIsBlank)
     return out;
 }
 
-void appendForm(Pairs &out, const std::string &text)
+std::vector<std::string> pieces(const std::string &text, char separator)
 {
+    std::vector<std::string> out;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('&', start);
+        size_t end = text.find(separator, start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string piece = text.substr(start, end - start);
-        if (!piece.empty()) {
-            const size_t eq = piece.find('=');
-            if (eq == std::string::npos)
-                out.emplace_back(formDecode(piece), std::string());
-            else
-                out.emplace_back(formDecode(piece.substr(0, eq)), formDecode(piece.substr(eq + 1)));
-        }
+        if (end > start)
+            out.push_back(text.substr(start, end - start));
         start = end + 1;
+    }
+    return out;
+}
+
+void appendForm(Pairs &out, const std::string &text)
+{
+    for (const std::string &piece : pieces(text, '&')) {
+        const size_t eq = piece.find('=');
+        if (eq == std::string::npos)
+            out.emplace_back(formDecode(piece), std::string());
+        else
+            out.emplace_back(formDecode(piece.substr(0, eq)), formDecode(piece.substr(eq + 1)));
     }
 }
 

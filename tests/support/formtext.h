@@ -23,6 +23,9 @@ inline std::string formDecode(const std::string &text)
     return percentDecode(text, true);
 }
 
+// The pieces of `text` between the separators, in order, empty ones left out.
+std::vector<std::string> pieces(const std::string &text, char separator);
+
 // The "name=value" pieces of "a=1&b=2" form-decoded and appended in order;
 // empty pieces are skipped, a piece without '=' has an empty value.
 void appendForm(Pairs &out, const std::string &text);
