@@ -33,7 +33,6 @@ AccountActionsImpl::AccountActionsImpl(userthread &worker)
     WindowServices *window = worker.environment().window;
     const QString login = worker.login();
     m_context.rawReply = [window](const QByteArray &body) { window->rawReply(body); };
-    m_context.setOAuthStatus = [&worker](int result) { worker.gOAuthStatus = result; };
     m_context.autoretweetChanged = [window, login] { window->loadautoretweet(login); };
     m_context.autorssChanged = [window, login] { window->loadautorss(login); };
 }

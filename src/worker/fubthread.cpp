@@ -55,6 +55,7 @@ fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByt
             return GetTwitterCURL(AccountAuth::signingState(*worker), method, url, parameters);
         };
         ctx.rawReply = rawReply;
+        ctx.setOAuthStatus = [worker](int result) { worker->gOAuthStatus = result; };
         ctx.updateoverview = [worker](const QString &text) { worker->updateoverview(text); };
         if (Clock *clock = worker->environment().clock)
             ctx.now = [clock] { return clock->now(); };

@@ -16,6 +16,7 @@ PostingContext contextFor(userthread &worker, RequestBuilder request)
     ctx.updatestatus = [&worker](const QString &text) { worker.updatestatus(text); };
     ctx.updateoverview = [&worker](const QString &text) { worker.updateoverview(text); };
     ctx.sleepMs = [&worker](int ms) { return worker.pause(ms); };
+    ctx.setOAuthStatus = [&worker](int result) { worker.gOAuthStatus = result; };
     const WorkerEnvironment &env = worker.environment();
     if (Clock *clock = env.clock)
         ctx.now = [clock] { return clock->now(); };

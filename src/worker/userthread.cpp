@@ -9,24 +9,6 @@
 
 namespace {
 
-// The actions of a worker made without any: nothing happens and the account
-// never logs in.
-class NoActions final : public AccountActions
-{
-public:
-    void Setproxy() override {}
-    bool RequestToken() override { return false; }
-    bool DoLogin(const QString &, const QString &) override { return false; }
-    void enableAcct() override {}
-    void DisableAcct() override {}
-    void doManualDMs() override {}
-    void loadlists() override {}
-    bool doTweets() override { return false; }
-    bool doThanks() override { return false; }
-    bool doRSS() override { return false; }
-    bool Retweet() override { return false; }
-};
-
 WorkerEnvironment completed(WorkerEnvironment env)
 {
     if (!env.clock)
@@ -51,7 +33,7 @@ userthread::userthread(QString login, WorkerEnvironment env)
     if (m_env.makeActions)
         m_actions = m_env.makeActions(*this);
     if (!m_actions)
-        m_actions = std::make_unique<NoActions>();
+        m_actions = std::make_unique<NoAccountActions>(); // never logs in
 }
 
 userthread::~userthread()
