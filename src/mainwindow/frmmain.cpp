@@ -1,4 +1,5 @@
 #include "mainwindow/frmmain.h"
+#include "mainwindow/layout_frame.h"
 
 #include "mainwindow/screens.h"
 #include "navrail/navrailapi.h"
@@ -477,7 +478,7 @@ void frmmain::beginShutdown()
     };
     hooks.saveSettings = [this] {
         savesettings();
-        if (PagePanel1->value() == AccountView)
+        if (PagePanel1->value() == Layout::ScreenMainView)
             saveUserSettings();
     };
     hooks.closeGlobalDb = [this] { db.close(); };

@@ -1,6 +1,7 @@
 // The main window's menu bar, toolbar, authorization timers, the Update
 // Username window and database optimisation.
 #include "mainwindow/frmmain.h"
+#include "mainwindow/layout_frame.h"
 
 #include "platform/endpoints.h"
 #include "platform/uibridge.h"
@@ -166,19 +167,19 @@ void frmmain::buildToolbar()
 
 void frmmain::Toolbar11_Action(QAction *item)
 {
-    if (PagePanel1->value() == AccountView)
+    if (PagePanel1->value() == Layout::ScreenMainView)
         saveUserSettings();
     const QString name = item->objectName();
     if (name == QLatin1String("overview")) {
-        PagePanel1->setValue(Overview);
+        PagePanel1->setValue(Layout::ScreenOverview);
     } else if (name == QLatin1String("status")) {
-        PagePanel1->setValue(ActivityLog);
+        PagePanel1->setValue(Layout::ScreenActivityLog);
     } else if (name == QLatin1String("manage")) {
-        PagePanel1->setValue(ManageUsers);
+        PagePanel1->setValue(Layout::ScreenManageUsers);
     } else if (name == QLatin1String("settings")) {
-        PagePanel1->setValue(Settings);
+        PagePanel1->setValue(Layout::ScreenSettings);
     } else if (name == QLatin1String("tools")) {
-        PagePanel1->setValue(Tools);
+        PagePanel1->setValue(Layout::ScreenTools);
     } else if (name == QLatin1String("switch")) {
         QMenu menu(this);
         for (int row = 1; row <= StyleGrid1->Rows(); ++row)
