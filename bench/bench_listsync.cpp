@@ -15,10 +15,10 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_lists.h"
 #include "support/tempdatadir.h"
-#include "worker/accountdb.h"
-#include "worker/accountsettings.h"
-#include "worker/listsync.h"
-#include "worker/postingcontext.h"
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "jobs/listsync.h"
+#include "service/postingcontext.h"
 
 #include <sys/resource.h>
 

@@ -1,7 +1,7 @@
 // Signing an API request: the base string, the HMAC and the header, for a
 // short request and for a users/lookup of 100 comma-joined ids.
 #include "store/module1.h"
-#include "worker/oauth.h"
+#include "service/oauth.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "store/datafolder.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
-#include "worker/accountdb.h"
+#include "account/accountdb.h"
 
 #include <chrono>
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "windows/frmconsumer.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/fubthread.h"
-#include "worker/overviewrow.h"
+#include "account/overviewrow.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 

@@ -13,7 +13,7 @@
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
 #include "windows/frmsetuser.h"
-#include "worker/overviewrow.h"
+#include "account/overviewrow.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 

@@ -3,11 +3,8 @@
 #include "platform/mycurl.h"
 #include "search/searchhost.h"
 #include "text/catalogue.h"
-#include "worker/accountauth.h"
-#include "worker/accountdb.h"
-#include "worker/postingcontext.h"
-#include "worker/twittercurl.h"
-#include "worker/userthread.h"
+#include "account/accountdb.h"
+#include "service/postingcontext.h"
 
 #include <algorithm>
 
@@ -26,16 +23,6 @@ QString randomString(RandomSource &random, int length)
             out += QChar(n);
     }
     return out;
-}
-
-SearchAccount SearchAccount::of(const std::shared_ptr<userthread> &worker)
-{
-    if (!worker)
-        return {};
-    return {worker->login(),
-            [worker](const QString &method, const QString &url, const QString &parameterText) {
-                return GetTwitterCURL(AccountAuth::signingState(*worker), method, url, parameterText);
-            }};
 }
 
 AccountRun::AccountRun(SearchHost &host, SearchAccount account, RunOptions options)

@@ -5,7 +5,7 @@
 #include "platform/workerthread.h"
 #include "search/profilerow.h"
 #include "search/ratelimit.h"
-#include "worker/postingcontext.h"
+#include "service/postingcontext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,10 +17,8 @@
 class MyCURL;
 class SearchHost;
 
-class userthread;
-
 // The account a search or download works for: its login names the account's
-// database file, its builder (worker/postingcontext.h) makes its requests:
+// database file, its builder (service/postingcontext.h) makes its requests:
 // the account's signed ones, or in tests unsigned ones to the fake service.
 // A default-made value is "no current account".
 struct SearchAccount
@@ -28,12 +26,6 @@ struct SearchAccount
     QString login;
     RequestBuilder request;
     bool isValid() const { return !login.isEmpty() && request != nullptr; }
-
-    // The account of `worker` (the window's current account), with requests
-    // signed by GetTwitterCURL; no worker gives "no current account". The
-    // run keeps the worker alive until it ends, also when the user switches
-    // to another account meanwhile.
-    static SearchAccount of(const std::shared_ptr<userthread> &worker);
 };
 
 // What a run needs besides the account, replaceable in tests.

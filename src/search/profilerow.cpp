@@ -3,8 +3,8 @@
 #include "platform/asciidigits.h"
 #include "store/module1.h"
 #include "store/timehelpers.h"
-#include "worker/postingcontext.h"
-#include "worker/profilerefresh.h"
+#include "service/postingcontext.h"
+#include "account/profiles.h"
 
 namespace {
 

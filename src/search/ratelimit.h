@@ -1,5 +1,5 @@
 #pragma once
-#include "worker/ratelimit.h"
+#include "service/ratelimit.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "platform/uibridge.h"
 #include "windows/windowmessages.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QDialogButtonBox>

@@ -1,13 +1,13 @@
 #include "worker/accountactionsimpl.h"
 
 #include "platform/mycurl.h"
-#include "worker/listsync.h"
-#include "worker/manualdms.h"
-#include "worker/messages.h"
+#include "jobs/listsync.h"
+#include "jobs/manualdms.h"
+#include "jobs/messages.h"
 #include "worker/postingworker.h"
-#include "worker/retweet.h"
-#include "worker/rssjob.h"
-#include "worker/tweetactions.h"
+#include "jobs/retweet.h"
+#include "jobs/rssjob.h"
+#include "jobs/tweetactions.h"
 #include "worker/userthread.h"
 
 namespace {
@@ -76,7 +76,16 @@ void AccountActionsImpl::doManualDMs()
 
 void AccountActionsImpl::loadlists()
 {
-    ListSync::loadlists(m_worker, m_context);
+    ListSync::SyncHooks hooks;
+    hooks.screenName = m_worker.gScreen_Name.get();
+    WindowServices *window = m_worker.environment().window;
+    hooks.messageBox = [window](const QString &text) {
+        (window ? *window : WindowServices::none()).showMessage(text);
+    };
+    ListSync::loadlists(m_context,
+                        {m_worker.followersloaded, m_worker.followingloaded, m_worker.listsloaded,
+                         m_worker.followers, m_worker.following},
+                        hooks);
 }
 
 bool AccountActionsImpl::doTweets()

@@ -7,8 +7,8 @@
 #include "store/timehelpers.h"
 #include "text/catalogue.h"
 #include "worker/authtext.h"
-#include "worker/oauth.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauth.h"
+#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #pragma once
-#include "worker/twittercurl.h"
+#include "service/twittercurl.h"
 
 #include <QByteArray>
 #include <QString>

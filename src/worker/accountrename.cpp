@@ -2,8 +2,8 @@
 
 #include "store/datafolder.h"
 #include "store/globaldb.h"
-#include "worker/accountdb.h"
-#include "worker/overviewrow.h"
+#include "account/accountdb.h"
+#include "account/overviewrow.h"
 #include "worker/userthread.h"
 
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "store/datafolder.h"
 #include "text/catalogue.h"
 #include "worker/accountauth.h"
-#include "worker/accountdb.h"
-#include "worker/twittercurl.h"
+#include "account/accountdb.h"
+#include "service/twittercurl.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 

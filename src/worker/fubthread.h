@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/workerthread.h"
 #include "store/globaldb.h"
-#include "worker/followactions.h"
-#include "worker/postingcontext.h"
+#include "jobs/followactions.h"
+#include "service/postingcontext.h"
 
 #include <QByteArray>
 #include <QString>

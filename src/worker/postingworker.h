@@ -1,5 +1,5 @@
 #pragma once
-#include "worker/postingcontext.h"
+#include "service/postingcontext.h"
 
 class userthread;
 

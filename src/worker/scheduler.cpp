@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "worker/accountsettings.h"
+#include "account/accountsettings.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "store/activitylog.h"
 #include "text/catalogue.h"
-#include "worker/accountdb.h"
+#include "account/accountdb.h"
 
 #include <cctype>
 

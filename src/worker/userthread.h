@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/database.h"
 #include "platform/workerthread.h"
-#include "worker/accountsettings.h"
-#include "worker/overviewrow.h"
+#include "account/accountsettings.h"
+#include "account/overviewrow.h"
 #include "worker/scheduler.h"
 #include "worker/workerservices.h"
 

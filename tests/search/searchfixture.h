@@ -8,7 +8,7 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
-#include "worker/accountdb.h"
+#include "account/accountdb.h"
 
 #include <QStringList>
 

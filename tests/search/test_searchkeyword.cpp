@@ -245,7 +245,7 @@ TEST_F(KeywordSearch, StringWhereACountBelongsWritesNoRowAndHarmsNoTable)
 
 TEST_F(KeywordSearch, WithoutAnAccountNothingStarts)
 {
-    searchkeyword run(m_host, SearchAccount::of(nullptr), criteria(), options());
+    searchkeyword run(m_host, SearchAccount{}, criteria(), options());
     EXPECT_EQ(run.begin(), "You must select a user first");
     EXPECT_TRUE(m_host.lines().isEmpty());
 

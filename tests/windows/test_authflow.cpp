@@ -6,7 +6,7 @@
 #include "support/fakeoauth.h"
 #include "windows/authwindowcontroller.h"
 #include "worker/accountauth.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 
 #include <QTest>
 

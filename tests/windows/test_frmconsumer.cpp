@@ -1,4 +1,4 @@
-#include "worker/accountfixture.h"
+#include "support/accountfixture.h"
 
 #include "store/globaldb.h"
 #include "windows/authpageview.h"
@@ -6,7 +6,7 @@
 #include "windows/frmconsumer.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QLineEdit>

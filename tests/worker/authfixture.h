@@ -5,7 +5,7 @@
 #include "store/activitylog.h"
 #include "support/fakeoauth.h"
 #include "worker/accountauth.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "text/catalogue.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/fubthread.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "followfixture.h"
+#include "support/followfixture.h"
 
 #include "store/globaldb.h"
 #include "support/fakeoauth.h"
 #include "worker/fubthread.h"
-#include "worker/oauthconsumer.h"
+#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <mutex>

@@ -6,7 +6,7 @@
 #include "support/fakeservice_posting.h"
 #include "text/catalogue.h"
 #include "worker/postingworker.h"
-#include "worker/tweetactions.h"
+#include "jobs/tweetactions.h"
 
 namespace {
 

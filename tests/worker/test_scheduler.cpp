@@ -1,8 +1,8 @@
-#include "accountfixture.h"
+#include "support/accountfixture.h"
 #include "workerfakes.h"
 
-#include "worker/accountdb.h"
-#include "worker/accountsettings.h"
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
 #include "worker/scheduler.h"
 
 namespace {

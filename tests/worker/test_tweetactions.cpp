@@ -1,10 +1,10 @@
-#include "postingfixture.h"
+#include "support/postingfixture.h"
 
 #include "store/module1.h"
 #include "support/fakeoauth.h"
 #include "worker/scheduler.h"
-#include "worker/tweetactions.h"
-#include "worker/twittercurl.h"
+#include "jobs/tweetactions.h"
+#include "service/twittercurl.h"
 
 namespace {
 

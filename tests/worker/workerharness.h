@@ -1,8 +1,8 @@
 #pragma once
-#include "accountfixture.h"
+#include "support/accountfixture.h"
 #include "workerfakes.h"
 
-#include "worker/accountdb.h"
+#include "account/accountdb.h"
 #include "worker/userthread.h"
 
 #include <QElapsedTimer>

@@ -1,0 +1,203 @@
+#include "account/overviewrow.h"
+
+#include "platform/database.h"
+#include "text/catalogue.h"
+
+QString OverviewRow::pictureName(Icon icon)
+{
+    switch (icon) {
+    case Icon::enableuser1:
+        return QStringLiteral("enableuser1");
+    case Icon::loginfail:
+        return QStringLiteral("loginfail");
+    case Icon::disableuser1:
+        return QStringLiteral("disableuser1");
+    case Icon::None:
+        break;
+    }
+    return QString();
+}
+
+QString OverviewRow::switchPicture(bool on)
+{
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString OverviewRow::cellText(int column) const
+{
+    const QString today = Text::get(u"Module1.today");
+    const QString left = Text::get(u"Module1.left_remaining");
+    auto twoLines = [&](int total, int ofToday) {
+        return QString::number(total) + QLatin1Char('\n') + QString::number(ofToday) + QLatin1Char(' ') +
+               today;
+    };
+    switch (column) {
+    case 1:
+        return login;
+    case 2:
+        return status;
+    case 3:
+        return twoLines(following, followingtoday);
+    case 4:
+        return twoLines(followers, followerstoday);
+    case 5:
+        return twoLines(updates, updatestoday);
+    case 6:
+        return QString::number(unfollowedtoday) + QLatin1Char(' ') + today;
+    case 7:
+        return QString::number(followback) + QLatin1Char(' ') + left;
+    case 8:
+        return QString::number(queuedtweets) + QLatin1Char(' ') + left;
+    default:
+        return QString();
+    }
+}
+
+std::optional<QString> countOverview(Database &db, const QDate &today, OverviewRow &row)
+{
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    struct Query
+    {
+        const char *sql;
+        bool byDate;
+        int OverviewRow::*field;
+    };
+    static const Query queries[] = {
+        {"SELECT COUNT(*) FROM following", false, &OverviewRow::following},
+        {"SELECT COUNT(*) FROM ids WHERE date(followdate) = ? and (status=1 or status=2 or status=3)", true,
+         &OverviewRow::followingtoday},
+        {"SELECT COUNT(*) FROM followers where status=1", false, &OverviewRow::followers},
+        {"SELECT COUNT(*) FROM followers WHERE date(dateadded) = ?", true, &OverviewRow::followerstoday},
+        {"SELECT COUNT(*) FROM senttweets WHERE date(datesent) = ?", true, &OverviewRow::updatestoday},
+        {"select count(*) from unfollowhist where date(unfollowdate) = ?", true,
+         &OverviewRow::unfollowedtoday},
+        {"select count(*) from followers where status=1 and id not in (select id from following) "
+         "and id not in (select id from blacklist where id not null) "
+         "and id not in (select id from ids where status != 0 and id is not null)",
+         false, &OverviewRow::followback},
+        {"select count(*) from updatestosend", false, &OverviewRow::queuedtweets},
+    };
+    for (const Query &q : queries) {
+        const std::optional<SqlValue> v =
+            q.byDate ? db.scalar(QString::fromLatin1(q.sql), {day}) : db.scalar(QString::fromLatin1(q.sql));
+        if (!v)
+            return db.lastError().isError() ? db.lastError().message() : QStringLiteral("no count");
+        row.*q.field = static_cast<int>(v->toInt64());
+        row.countsKnown = true;
+    }
+    return std::nullopt;
+}
+
+OverviewTable &OverviewTable::instance()
+{
+    static OverviewTable table;
+    return table;
+}
+
+void OverviewTable::notify(Change::Kind kind, int index, const OverviewRow &row)
+{
+    if (m_listener)
+        m_listener(Change{kind, index, row});
+}
+
+int OverviewTable::addRow(const QString &login)
+{
+    std::lock_guard lock(m_mutex);
+    OverviewRow row;
+    row.login = login;
+    m_rows.append(row);
+    const int index = int(m_rows.size()) - 1;
+    notify(Change::Kind::Added, index, row);
+    return index;
+}
+
+bool OverviewTable::removeRow(int index)
+{
+    std::lock_guard lock(m_mutex);
+    if (index < 0 || index >= m_rows.size())
+        return false;
+    const OverviewRow row = m_rows.takeAt(index);
+    notify(Change::Kind::Removed, index, row);
+    return true;
+}
+
+bool OverviewTable::removeLogin(const QString &login)
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<int> index = findLocked(login);
+    if (!index)
+        return false;
+    const OverviewRow row = m_rows.takeAt(*index);
+    notify(Change::Kind::Removed, *index, row);
+    return true;
+}
+
+void OverviewTable::clear()
+{
+    std::lock_guard lock(m_mutex);
+    while (!m_rows.isEmpty()) {
+        const int last = int(m_rows.size()) - 1;
+        const OverviewRow row = m_rows.takeLast();
+        notify(Change::Kind::Removed, last, row);
+    }
+}
+
+int OverviewTable::rowCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_rows.size());
+}
+
+std::optional<OverviewRow> OverviewTable::row(int index) const
+{
+    std::lock_guard lock(m_mutex);
+    if (index < 0 || index >= m_rows.size())
+        return std::nullopt;
+    return m_rows.at(index);
+}
+
+QList<OverviewRow> OverviewTable::rows() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_rows;
+}
+
+std::optional<int> OverviewTable::findLocked(const QString &login) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).login.compare(login, Qt::CaseInsensitive) == 0)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> OverviewTable::find(const QString &login) const
+{
+    std::lock_guard lock(m_mutex);
+    return findLocked(login);
+}
+
+bool OverviewTable::edit(const QString &login, const std::function<void(OverviewRow &)> &change)
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<int> index = findLocked(login);
+    if (!index)
+        return false;
+    OverviewRow &row = m_rows[*index];
+    const QString key = row.login;
+    change(row);
+    row.login = key; // the row's key is the window's, not the writer's
+    notify(Change::Kind::Changed, *index, row);
+    return true;
+}
+
+bool OverviewTable::setStatus(const QString &login, const QString &status)
+{
+    return edit(login, [&](OverviewRow &row) { row.status = status; });
+}
+
+QList<OverviewRow> OverviewTable::subscribe(Listener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listener = std::move(listener);
+    return m_rows;
+}

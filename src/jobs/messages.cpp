@@ -1,0 +1,189 @@
+#include "jobs/messages.h"
+
+#include "platform/database.h"
+#include "platform/jsonnode.h"
+#include "store/module1.h"
+#include "text/catalogue.h"
+#include "account/accountsettings.h"
+#include "service/postingcontext.h"
+
+#include <exception>
+
+namespace Posting {
+
+namespace {
+
+// The cap test shared by the two job steps: true when they may go on; false
+// after logging `skipPrefix` and why not.
+bool capAllows(const PostingContext &ctx, const QString &skipPrefix)
+{
+    QString why;
+    const std::optional<qint64> sent = messagesSentToday(ctx, &why);
+    if (!sent) {
+        ctx.log(skipPrefix + QStringLiteral(" because today's messages could not be counted: ") + why);
+        return false;
+    }
+    if (*sent >= dailyMessageCap) {
+        ctx.log(skipPrefix +
+                QStringLiteral(" because you have reached Twitters rate limit on DMs for today."));
+        return false;
+    }
+    return true;
+}
+
+// A random text of a message pool ("thankyoumessages" or "messagestosend");
+// nullopt when the pool is empty. Throws DbError when it cannot be read.
+std::optional<QString> randomMessage(Database &db, bool thankYou)
+{
+    SqlStatement st =
+        db.query(thankYou ? QStringLiteral("select message from thankyoumessages order by random() limit 1")
+                          : QStringLiteral("select message from messagestosend order by random() limit 1"));
+    if (st.next())
+        return st.text(0);
+    st.status().orThrow();
+    return std::nullopt;
+}
+
+bool thanksStep(const PostingContext &ctx)
+{
+    Database &db = *ctx.userDB;
+    if (!capAllows(ctx, QStringLiteral("Thank You DM was skipped")))
+        return false;
+
+    const QString dayAgo = sqlDateTime(ctx.currentTime().addDays(-1));
+    SqlStatement pick =
+        db.query(QStringLiteral("select id from followers where status=1 and dateadded > ? and id "
+                                "not in (select user from thankyouhist) limit 1"),
+                 {dayAgo});
+    if (!pick.next()) {
+        ctx.log(Text::get(u"Module1.Thank_You_DM_skipped_bec"));
+        return false;
+    }
+    const QString id = pick.text(0);
+    pick = SqlStatement();
+
+    if (!db.exec(QStringLiteral("insert into thankyouhist (user) values (?)"), {id})) {
+        ctx.log(Text::get(u"Module1.Thank_You_DM_skipped_bec"));
+        return false;
+    }
+    const std::optional<QString> text = randomMessage(db, true);
+    if (!text) {
+        ctx.log(Text::get(u"Module1.Thank_You_DM_was_skipped"));
+        return false;
+    }
+    return doDM(ctx, *text, id);
+}
+
+} // namespace
+
+std::optional<qint64> messagesSentToday(const PostingContext &ctx, QString *why)
+{
+    const QString today = ctx.currentTime().date().toString(Qt::ISODate);
+    const auto count = ctx.userDB->scalar(
+        QStringLiteral("select count(*) from sentmessages where date(datesent) = ?"), {today});
+    if (!count) {
+        if (why)
+            *why = ctx.userDB->lastError().message();
+        return std::nullopt;
+    }
+    return count->toInt64();
+}
+
+bool doDM(const PostingContext &ctx, const QString &text, const QString &userId)
+{
+    const QString stamp = ctx.stamp();
+    if (text.isEmpty() || userId.isEmpty())
+        return false;
+
+    const QString target = QStringLiteral("Direct Message: @") + userId;
+    QString why;
+    const std::optional<qint64> sent = messagesSentToday(ctx, &why);
+    if (!sent) {
+        ctx.log(target + QStringLiteral(" SKIPPED - today's messages could not be counted: ") + why);
+        return false;
+    }
+    if (*sent >= dailyMessageCap) {
+        ctx.log(target + QStringLiteral(" SKIPPED - API Limit Reached"));
+        return false;
+    }
+
+    const ServiceReply reply =
+        performRequest(ctx, QStringLiteral("POST"), apiUrl(QStringLiteral("/1.1/direct_messages/new.json")),
+                       QStringLiteral("text=") + Module1::oauthencode(text) + QStringLiteral("&user_id=") +
+                           Module1::urlComponentEncode(userId));
+    const QString prefix = target + QLatin1Char(' ') + text;
+    if (reply.code == 503) {
+        ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
+        return false;
+    }
+    if (reply.code != 200) {
+        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage());
+        return false;
+    }
+
+    const JsonDocument doc = JsonDocument::parse(reply.body);
+    const QString name = Module1::getJsonValueU(doc.root(), QStringLiteral("recipient_screen_name"));
+    ctx.log(QStringLiteral("Direct Message: @") + name + QLatin1Char(' ') + text);
+    const DbStatus recorded =
+        ctx.userDB->exec(QStringLiteral("insert into sentmessages (user,message,datesent) values (?,?,?)"),
+                         {userId, text, stamp});
+    if (!recorded) {
+        // The message went out; say that it is missing from the day's count.
+        ctx.log(QStringLiteral("Direct Message: @") + name + QStringLiteral(" could not be recorded - ") +
+                recorded.error().message());
+    }
+    return true;
+}
+
+bool doThanks(const PostingContext &ctx)
+{
+    try {
+        return thanksStep(ctx);
+    } catch (const std::exception &) {
+        ctx.log(QStringLiteral("An error occurred while attempting to send a thank you DM"));
+        return false;
+    }
+}
+
+bool doDMs(const PostingContext &ctx)
+{
+    Database &db = *ctx.userDB;
+    if (!capAllows(ctx, QStringLiteral("DM was skipped")))
+        return false;
+
+    const QString order = ctx.settings->getsetting(db, QStringLiteral("_dmorder"));
+    QString sql = QStringLiteral("select id from followers where status = 1 and id not in (select id from "
+                                 "blacklist where id not null) and id not in (select user from dmhist) ");
+    if (order == u"0")
+        sql += QStringLiteral("order by dateadded asc limit 1");
+    else if (order == u"1")
+        sql += QStringLiteral("order by dateadded desc limit 1");
+    else
+        sql += QStringLiteral("order by random() limit 1");
+    SqlStatement pick = db.query(sql);
+    if (!pick.next()) {
+        if (pick.failed())
+            ctx.log(QStringLiteral("DM was skipped because the followers could not be read: ") +
+                    pick.error().message());
+        else
+            ctx.log(Text::get(u"Module1.DM_was_skipped_because_t"));
+        return false;
+    }
+    const QString id = pick.text(0);
+    pick = SqlStatement();
+
+    const std::optional<QString> text = randomMessage(db, false);
+    if (!text) {
+        ctx.log(Text::get(u"Module1.DM_was_skipped_because_y"));
+        return false;
+    }
+    if (const DbStatus st = db.exec(QStringLiteral("insert into dmhist (user) values (?)"), {id}); !st) {
+        // Without the record the follower would be messaged again.
+        ctx.log(QStringLiteral("DM was skipped because the message history could not be written: ") +
+                st.error().message());
+        return false;
+    }
+    return doDM(ctx, *text, id);
+}
+
+} // namespace Posting

@@ -1,0 +1,138 @@
+#include "jobs/profilerefresh.h"
+
+#include "account/profiles.h"
+
+#include "platform/database.h"
+#include "platform/jsonnode.h"
+#include "platform/transaction.h"
+#include "store/module1.h"
+#include "store/timehelpers.h"
+#include "account/accountsettings.h"
+#include "service/listrequests.h"
+#include "service/oauth.h"
+#include "service/postingcontext.h"
+
+#include <QStringList>
+
+namespace Profiles {
+namespace {
+
+constexpr int kBatchSize = 100;
+
+// The texts and the wait of one list.
+struct ListTexts
+{
+    const char *staleSql;
+    const char *status;
+    const char *start;
+    const char *waiting;
+    const char *finished;
+    int extraWaitSeconds;
+};
+
+const ListTexts kFollowers = {
+    "select id from followers where status=1 and (id not in (select id from userinfo "
+    "where lastupdated > ?))",
+    "Downloading follower data",
+    "Downloading profile data of your followers..",
+    "Downloading profile data of your followers - waiting for rate limit to reset.",
+    "Finished downloading profile data of your followers.",
+    0,
+};
+
+const ListTexts kFriends = {
+    "select id from following where (id not in (select id from userinfo "
+    "where lastupdated > ?))",
+    "Downloading friend data..",
+    "Downloading friend's profile data..",
+    "Downloading friend's profile data - waiting for rate limit to reset.",
+    "Finished downloading friend's profile data.",
+    10,
+};
+
+// The local date `_datadays` days before today, as "YYYY-MM-DD": a profile
+// updated on that day or later is fresh. A setting that is not a whole number
+// gives null, so that every profile counts as stale.
+SqlValue freshSince(const PostingContext &ctx)
+{
+    bool ok = false;
+    const int days = ctx.settings ? ctx.settings->value(QStringLiteral("_datadays")).trimmed().toInt(&ok) : 0;
+    if (!ok)
+        return {};
+    return ctx.currentTime().addDays(-days).date().toString(Qt::ISODate);
+}
+
+} // namespace
+
+bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
+{
+    const ListTexts &texts = list == List::Followers ? kFollowers : kFriends;
+    Database &db = *ctx.userDB;
+
+    // The stale ids; the batches are taken from the end of the selection.
+    QStringList stale;
+    {
+        SqlStatement st = db.query(QString::fromLatin1(texts.staleSql), {freshSince(ctx)});
+        while (st.next())
+            stale.append(st.text(0));
+        st.status().orThrow();
+    }
+
+    if (ctx.updatestatus)
+        ctx.updatestatus(QString::fromLatin1(texts.status));
+    ctx.log(QString::fromLatin1(texts.start));
+    const QString lastupdated = ctx.stamp();
+    const QString txnid = OAuth::RandomString(32);
+
+    qint64 remaining = 1;
+    qint64 reset = 1;
+    while (!stale.isEmpty()) {
+        if (remaining == 0 && reset >= 2) {
+            ctx.log(QString::fromLatin1(texts.waiting));
+            if (!ListRequests::waitForReset(ctx, reset, texts.extraWaitSeconds, hooks.quitting))
+                return false;
+        }
+
+        QStringList batch;
+        while (batch.size() < kBatchSize && !stale.isEmpty())
+            batch.append(stale.takeLast());
+
+        const Posting::ServiceReply reply = Posting::performRequest(
+            ctx, QStringLiteral("POST"), Posting::apiUrl(QStringLiteral("/1.1/users/lookup.json")),
+            QStringLiteral("user_id=") + Module1::oauthencode(batch.join(QLatin1Char(','))));
+        remaining = ListRequests::remaining(reply);
+        reset = ListRequests::reset(reply);
+
+        // A reply that is not JSON, or holds no value at all, ends the refresh.
+        const JsonDocument doc = JsonDocument::parse(reply.body);
+        const JsonNode first = doc.root().ChildNode();
+        if (!first)
+            break;
+
+        Transaction tx(db);
+        tx.status().orThrow();
+        SqlStatement replace = db.prepare(replaceSql());
+        replace.status().orThrow();
+        for (JsonNode user = first; user; user = user.NextNode()) {
+            const std::optional<SqlParams> values = rowValues(user, lastupdated, txnid);
+            if (!values)
+                continue;
+            (void)replace.reset();
+            DbStatus st = replace.bindAll(*values);
+            if (st)
+                st = replace.exec();
+            if (!st && hooks.messageBox)
+                hooks.messageBox(QString::number(st.error().code() & 0xff) + QStringLiteral(" - ") +
+                                 st.error().message());
+        }
+        replace = SqlStatement();
+        tx.commit().orThrow();
+    }
+
+    ctx.log(QString::fromLatin1(texts.finished));
+    if (ctx.updateoverview)
+        ctx.updateoverview(QStringLiteral("Idle"));
+    return true;
+}
+
+} // namespace Profiles

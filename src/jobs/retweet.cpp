@@ -1,0 +1,106 @@
+#include "jobs/retweet.h"
+
+#include "platform/asciidigits.h"
+#include "platform/database.h"
+#include "platform/jsonnode.h"
+#include "store/module1.h"
+#include "text/catalogue.h"
+#include "service/postingcontext.h"
+
+#include <exception>
+
+namespace Posting {
+
+namespace {
+
+// The step without its catch-all; throws on database failures.
+bool retweetStep(const PostingContext &ctx)
+{
+    Database &db = *ctx.userDB;
+    const QString stamp = ctx.stamp();
+
+    SqlStatement pick =
+        db.query(QStringLiteral("select user,keyword,rowid from autoretweet order by last asc limit 1"));
+    if (!pick.next()) {
+        pick.status().orThrow();
+        ctx.log(Text::get(u"Module1.ReTweet_skipped_because_3"));
+        return false;
+    }
+    const QString user = pick.text(0).trimmed();
+    const QString keyword = pick.text(1);
+    const qint64 rowid = pick.integer(2);
+    pick = SqlStatement();
+
+    db.exec(QStringLiteral("update autoretweet set last = ? where rowid = ?"), {stamp, rowid}).orThrow();
+
+    const ServiceReply reply =
+        performRequest(ctx, QStringLiteral("GET"), apiUrl(QStringLiteral("/1.1/users/show.json")),
+                       QStringLiteral("screen_name=") + Module1::urlComponentEncode(user));
+    const JsonDocument doc = JsonDocument::parse(reply.body);
+    QString text;
+    QString id;
+    if (const JsonNode status = doc.root().FindFirstLabel(QStringLiteral("status"))) {
+        text = Module1::getJsonValue(status.ChildNode(), QStringLiteral("text"));
+        id = Module1::getJsonValue(status.ChildNode(), QStringLiteral("id_str"));
+    }
+
+    if (!keyword.isEmpty() && !text.contains(keyword, Qt::CaseInsensitive)) {
+        ctx.log(Text::get(u"Module1.ReTweet_skipped_because_4"));
+        return false;
+    }
+    if (Module1::isNone(text) || text.trimmed().isEmpty()) {
+        ctx.log(Text::get(u"Module1.ReTweet_skipped_because_5"));
+        return false;
+    }
+    if (text.startsWith(QLatin1Char('@'))) {
+        ctx.log(QStringLiteral("ReTweet skipped because it is an @reply."));
+        return false;
+    }
+
+    bool result = false;
+    const DbStatus recorded =
+        db.exec(QStringLiteral("insert into retweethist (user,tweettext) values (?,?)"), {user, text});
+    if (!recorded) {
+        if (!recorded.error().isConstraint())
+            recorded.orThrow();
+        ctx.log(Text::get(u"Module1.ReTweet_skipped_because_6") + QLatin1Char(' ') + user + QLatin1Char(' ') +
+                Text::get(u"Module1.had_no_new_tweets"));
+    } else {
+        result = DoReTweet(ctx, id, text);
+        DbError error;
+        if (!recordSentTweet(ctx, text, 4, stamp, &error))
+            throw error;
+    }
+    if (ctx.autoretweetChanged)
+        ctx.autoretweetChanged();
+    return result;
+}
+
+} // namespace
+
+bool Retweet(const PostingContext &ctx)
+{
+    try {
+        return retweetStep(ctx);
+    } catch (const std::exception &) {
+        ctx.log(QStringLiteral("An error occurred while attempting to retweet a user "));
+        return false;
+    }
+}
+
+bool DoReTweet(const PostingContext &ctx, const QString &id, const QString &text)
+{
+    if (id.isEmpty())
+        return false;
+    const QString prefix = QStringLiteral("Post ReTweet: ") + text;
+    if (!isAsciiDigits(id)) {
+        ctx.log(prefix + QStringLiteral(" FAILED - invalid status id"));
+        return false;
+    }
+    const ServiceReply reply = performRequest(
+        ctx, QStringLiteral("POST"),
+        apiUrl(QStringLiteral("/1.1/statuses/retweet/") + id + QStringLiteral(".json")), QString());
+    return reportPostReply(ctx, reply, prefix);
+}
+
+} // namespace Posting

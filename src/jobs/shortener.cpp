@@ -1,0 +1,93 @@
+#include "jobs/shortener.h"
+
+#include "platform/endpoints.h"
+#include "platform/jsonnode.h"
+#include "platform/mycurl.h"
+#include "store/module1.h"
+#include "account/accountsettings.h"
+#include "service/postingcontext.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace Posting {
+
+namespace {
+
+constexpr int shortenerTimeOutSeconds = 30;
+
+QString fetch(const QString &method, const QString &url, const QByteArray &body = QByteArray(),
+              const QString &contentType = QString())
+{
+    MyCURL transfer;
+    transfer.setOptionURL(url);
+    transfer.setOptionCustomRequest(method);
+    if (method == u"POST")
+        transfer.setOptionPostFields(body);
+    if (!contentType.isEmpty())
+        transfer.setOptionHTTPHeader({QStringLiteral("Content-Type: ") + contentType});
+    transfer.setOptionTimeOut(shortenerTimeOutSeconds);
+    transfer.performAuto();
+    return QString::fromUtf8(transfer.output);
+}
+
+} // namespace
+
+ShortenerChoice ShortenerChoice::fromSettings(const PostingContext &ctx)
+{
+    auto get = [&ctx](const char *key) {
+        return ctx.settings->getsetting(*ctx.userDB, QString::fromLatin1(key));
+    };
+    return {get("shortener"), get("bitlylogin"), get("bitlyapi"), get("suprlogin"), get("suprapi")};
+}
+
+QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
+{
+    const QString encoded = Module1::urlComponentEncode(longUrl);
+    if (longUrl.size() < 8)
+        return QString();
+    const EndpointSet hosts = Endpoints::get();
+    const double service = leadingNumber(choice.shortener);
+    if (service == 0) {
+        // The body is made by the JSON writer, so a quote or backslash in the
+        // address cannot break it.
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("longUrl"), longUrl}}).toJson(QJsonDocument::Compact);
+        const QString reply =
+            fetch(QStringLiteral("POST"), hosts.googleShortener + QStringLiteral("/urlshortener/v1/url"),
+                  body, QStringLiteral("application/json"));
+        return Module1::gettextbetween(QStringLiteral("id\": \""), QStringLiteral("\""), reply);
+    }
+    if (service == 1) {
+        if (choice.bitlyApiKey.isEmpty() || choice.bitlyLogin.isEmpty())
+            return QString();
+        const QString reply =
+            fetch(QStringLiteral("GET"),
+                  hosts.bitly + QStringLiteral("/v3/shorten?login=") +
+                      Module1::urlComponentEncode(choice.bitlyLogin.trimmed()) + QStringLiteral("&apiKey=") +
+                      Module1::urlComponentEncode(choice.bitlyApiKey.trimmed()) +
+                      QStringLiteral("&longUrl=") + encoded + QStringLiteral("&format=xml"));
+        return Module1::gettextbetween(QStringLiteral("<url>"), QStringLiteral("</url>"), reply);
+    }
+    if (service == 2) {
+        if (choice.suprApiKey.isEmpty() || choice.suprLogin.isEmpty())
+            return QString();
+        const QString reply =
+            fetch(QStringLiteral("GET"),
+                  hosts.shortener3 + QStringLiteral("/api/shorten?longUrl=") + encoded +
+                      QStringLiteral("&login=") + Module1::urlComponentEncode(choice.suprLogin.trimmed()) +
+                      QStringLiteral("&apiKey=") + Module1::urlComponentEncode(choice.suprApiKey.trimmed()));
+        return JsonNode::Unescape(
+            Module1::gettextbetween(QStringLiteral("shortUrl\":\""), QStringLiteral("\""), reply));
+    }
+    return QString();
+}
+
+QString shortenURL(const PostingContext &ctx, const QString &longUrl)
+{
+    if (longUrl.size() < 8)
+        return QString();
+    return shortenURL(ShortenerChoice::fromSettings(ctx), longUrl);
+}
+
+} // namespace Posting

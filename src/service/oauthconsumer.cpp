@@ -1,0 +1,101 @@
+#include "service/oauthconsumer.h"
+
+#include "store/globaldb.h"
+
+#include <mutex>
+
+namespace {
+
+struct State
+{
+    std::mutex mutex;
+    ConsumerCredentials credentials;
+    OAuthConsumer::MissingHandler handler;
+    bool asked = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+ConsumerCredentials OAuthConsumer::get()
+{
+    std::lock_guard lock(state().mutex);
+    return state().credentials;
+}
+
+void OAuthConsumer::set(const ConsumerCredentials &credentials)
+{
+    std::lock_guard lock(state().mutex);
+    state().credentials = credentials;
+    state().asked = false;
+}
+
+ConsumerCredentials OAuthConsumer::builtIn()
+{
+    return {};
+}
+
+void OAuthConsumer::load(GlobalDb &db)
+{
+    const ConsumerCredentials seed = builtIn();
+    const QString keyName = QString::fromLatin1(keySetting);
+    const QString secretName = QString::fromLatin1(secretSetting);
+    std::optional<QString> key = db.setting(keyName);
+    std::optional<QString> secret = db.setting(secretName);
+    if (!key || !secret) {
+        QList<std::pair<QString, QString>> missing;
+        if (!key)
+            missing.append({keyName, seed.key});
+        if (!secret)
+            missing.append({secretName, seed.secret});
+        // A refused write leaves the rows missing; they are seeded again at
+        // the next start, and this run goes on with the built-in values.
+        (void)db.saveSettings(missing);
+        key = key.value_or(seed.key);
+        secret = secret.value_or(seed.secret);
+    }
+    set({key->trimmed(), secret->trimmed()});
+}
+
+bool OAuthConsumer::save(GlobalDb &db, const ConsumerCredentials &credentials)
+{
+    const ConsumerCredentials trimmed{credentials.key.trimmed(), credentials.secret.trimmed()};
+    set(trimmed);
+    return bool(db.saveSettings({{QString::fromLatin1(keySetting), trimmed.key},
+                                 {QString::fromLatin1(secretSetting), trimmed.secret}}));
+}
+
+void OAuthConsumer::setMissingHandler(MissingHandler handler)
+{
+    std::lock_guard lock(state().mutex);
+    state().handler = std::move(handler);
+    state().asked = false;
+}
+
+bool OAuthConsumer::ready(const QString &login)
+{
+    MissingHandler handler;
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().credentials.isComplete())
+            return true;
+        if (state().asked)
+            return false;
+        state().asked = true;
+        handler = state().handler;
+    }
+    if (handler)
+        handler(login);
+    return false;
+}
+
+void OAuthConsumer::askAgainLater()
+{
+    std::lock_guard lock(state().mutex);
+    state().asked = false;
+}

@@ -1,0 +1,126 @@
+#include "service/postingcontext.h"
+
+#include "platform/database.h"
+#include "platform/endpoints.h"
+#include "platform/jsonnode.h"
+#include "platform/mycurl.h"
+#include "store/activitylog.h"
+#include "store/module1.h"
+
+#include <QRandomGenerator>
+
+#include <utility>
+
+QDateTime PostingContext::currentTime() const
+{
+    return now ? now() : QDateTime::currentDateTime();
+}
+
+QString PostingContext::stamp() const
+{
+    return Posting::sqlDateTime(currentTime());
+}
+
+int PostingContext::randomBetween(int lo, int hi) const
+{
+    if (lo > hi)
+        std::swap(lo, hi);
+    if (random)
+        return random(lo, hi);
+    if (lo == hi)
+        return lo;
+    return int(QRandomGenerator::global()->bounded(qint64(lo), qint64(hi) + 1));
+}
+
+void PostingContext::log(const QString &message) const
+{
+    doActivity(message, login);
+}
+
+namespace Posting {
+
+QString sqlDateTime(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString ServiceReply::serviceMessage() const
+{
+    const QString raw = Module1::gettextbetween(QStringLiteral("\"message\":\""), QStringLiteral("\""),
+                                                QString::fromUtf8(body));
+    return Module1::isNone(raw) ? raw : JsonNode::Unescape(raw);
+}
+
+ServiceReply performRequest(const PostingContext &ctx, const QString &method, const QString &url,
+                            const QString &parameterText)
+{
+    std::unique_ptr<MyCURL> transfer = ctx.request(method, url, parameterText);
+    ServiceReply reply;
+    reply.result = transfer->performAuto();
+    reply.code = transfer->GetInfoResponseCode();
+    reply.body = transfer->output;
+    reply.head = transfer->head;
+    if (ctx.setOAuthStatus)
+        ctx.setOAuthStatus(reply.result);
+    if (ctx.rawReply)
+        ctx.rawReply(reply.body);
+    return reply;
+}
+
+bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const QString &prefix)
+{
+    switch (reply.code) {
+    case 200:
+        ctx.log(prefix);
+        if (ctx.postAccepted)
+            ctx.postAccepted();
+        return true;
+    case 503:
+        ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
+        return false;
+    default:
+        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage());
+        return false;
+    }
+}
+
+QString apiUrl(const QString &path)
+{
+    return Endpoints::get().api + path;
+}
+
+bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,
+                     DbError *error)
+{
+    const DbStatus st = ctx.userDB->exec(
+        QStringLiteral("insert into senttweets (tweet,type,datesent) values (?,?,?)"), {tweet, type, stamp});
+    if (!st && error)
+        *error = st.error();
+    return st.ok();
+}
+
+double leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == u'+' || t[end] == u'-'))
+        ++end;
+    const qsizetype digitsStart = end;
+    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
+        ++end;
+    bool anyDigit = end > digitsStart;
+    if (end < t.size() && t[end] == u'.') {
+        qsizetype frac = end + 1;
+        while (frac < t.size() && t[frac].isDigit() && t[frac].unicode() < 128)
+            ++frac;
+        if (frac > end + 1 || anyDigit) {
+            anyDigit = anyDigit || frac > end + 1;
+            end = frac;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    return t.left(end).toDouble();
+}
+
+} // namespace Posting

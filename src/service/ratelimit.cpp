@@ -1,0 +1,54 @@
+#include "service/ratelimit.h"
+
+#include "store/module1.h"
+
+#include <QString>
+
+#include <limits>
+
+namespace {
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+'))
+        ++i;
+    qint64 value = 0;
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10 - 1;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+        if (value >= limit)
+            return negative ? -limit : limit;
+        value = value * 10 + (t[i].unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<qint64> headerNumber(const QString &block, const QString &name, RateLimit::Reading reading)
+{
+    const QString text = Module1::GetHeaderValue(name, block);
+    if (reading == RateLimit::Reading::WholeNumber)
+        return wholeNumber(text);
+    if (Module1::isNone(text))
+        return std::nullopt;
+    return leadingNumber(text);
+}
+
+} // namespace
+
+RateLimit RateLimit::fromHead(const QByteArray &head, Reading reading)
+{
+    const QString block = QString::fromLatin1(head);
+    RateLimit limit;
+    limit.remaining = headerNumber(block, QStringLiteral("X-Rate-Limit-Remaining"), reading);
+    limit.reset = headerNumber(block, QStringLiteral("X-Rate-Limit-Reset"), reading);
+    return limit;
+}

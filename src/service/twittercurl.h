@@ -1,0 +1,48 @@
+#pragma once
+#include "service/oauth.h"
+
+#include <QString>
+
+#include <memory>
+
+class MyCURL;
+
+// The proxy an account's requests go through.
+struct ProxySettings
+{
+    bool use = false; // the account setting _useproxies
+    QString host;
+    int port = 0;
+    QString user;     // both empty when the proxy needs no credentials
+    QString password; // never shown or logged
+};
+
+// What signing an account's request needs: the application's consumer
+// credentials, the account's access token and its proxy.
+struct SigningState
+{
+    ConsumerCredentials consumer;
+    QString token;
+    QString tokenSecret;
+    ProxySettings proxy;
+};
+
+// A transfer configured from a signed request and not performed: method, URL,
+// the body of a POST, the headers "Content-Type:
+// application/x-www-form-urlencoded" and the Authorization line, and the
+// proxy when proxy.use is set. Proxy credentials go to libcurl's proxy user
+// and password options, so they reach the proxy only, never the service.
+std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, const ProxySettings &proxy);
+
+// GetTwitterCURL: an API request signed for the account (OAuth::signApiRequest
+// with a fresh nonce and time stamp) on a configured transfer, not performed.
+// Without complete consumer credentials the transfer is returned already
+// aborted: performing it sends nothing and yields CURLE_ABORTED_BY_CALLBACK
+// with no reply.
+//
+// Thread: any; the caller owns the transfer.
+std::unique_ptr<MyCURL> GetTwitterCURL(const SigningState &state, const QString &method, const QString &url,
+                                       const QString &parameterText);
+// The same with a given nonce and time stamp (tests).
+std::unique_ptr<MyCURL> GetTwitterCURL(const SigningState &state, const QString &method, const QString &url,
+                                       const QString &parameterText, const OAuth::Nonce &nonce);

@@ -1,0 +1,238 @@
+#include "support/accountfixture.h"
+
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class AccountDbTest : public AccountFixture
+{
+protected:
+    // "name type" of each column of the proxies table.
+    static QStringList proxyColumns(Database &db)
+    {
+        QStringList out;
+        SqlStatement st = db.query(QStringLiteral("PRAGMA table_info(proxies)"));
+        while (st.next())
+            out.append(st.text(1) + QLatin1Char(' ') + st.text(2));
+        return out;
+    }
+
+    // Everything of a file except the profile cache, as text, to compare two
+    // openings.
+    QStringList dump(Database &db)
+    {
+        QStringList out = column(db, QStringLiteral("select type || ' ' || name || ' ' || ifnull(sql, '') "
+                                                    "from sqlite_master order by type, name"));
+        for (const QString &table : AccountDb::tableNames()) {
+            if (table == u"userinfo")
+                continue;
+            SqlStatement st =
+                db.query(QStringLiteral("select * from ") + table + QStringLiteral(" order by 1"));
+            while (st.next()) {
+                QStringList cells;
+                for (int i = 0; i < st.columnCount(); ++i)
+                    cells.append(st.isNull(i) ? QStringLiteral("<null>") : st.text(i));
+                out.append(table + QLatin1Char(':') + cells.join(QLatin1Char('|')));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(AccountDbTest, NewAccountGetsTheWholeSchemaAndTheDefaults)
+{
+    QDir(DataFolder::path()).removeRecursively(); // the folder is made when missing
+    Database db;
+    AccountSettings settings;
+    const AccountDb::OpenOutcome outcome = AccountDb::open(db, QStringLiteral("Alice_01"));
+    ASSERT_TRUE(outcome.ok()) << outcome.error.message().toStdString();
+    EXPECT_TRUE(outcome.created);
+    EXPECT_TRUE(QFileInfo::exists(DataFolder::filePath(QStringLiteral("alice_01.pl3"))));
+
+    EXPECT_EQ(column(db, QStringLiteral("select name from sqlite_master where type='table' order by rowid")),
+              AccountDb::tableNames());
+    EXPECT_EQ(AccountDb::tableNames().size(), 25);
+    QStringList indexes = AccountDb::indexNames();
+    indexes.sort();
+    EXPECT_EQ(indexes.size(), 11);
+    EXPECT_EQ(column(db, QStringLiteral("select name from sqlite_master where type='index' "
+                                        "and name not like 'sqlite_autoindex%' order by name")),
+              indexes);
+    EXPECT_EQ(proxyColumns(db), (QStringList{"proxy text", "port text", "user text", "pass text"}));
+    EXPECT_EQ(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{"truncate"});
+
+    ASSERT_TRUE(settings.writeDefaultsIfFew(db));
+    const AccountSettings::Loaded loaded = settings.loadsettings(db);
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.isenabled); // no row: on
+
+    QStringList expected;
+    for (const auto &[key, value] : AccountSettings::defaults())
+        expected.append(key + QLatin1Char('=') + value);
+    expected.append(QStringLiteral("shortener=1"));
+    EXPECT_EQ(AccountSettings::defaults().size(), 44);
+    EXPECT_EQ(column(db, QStringLiteral("select setname || '=' || setval from settings order by rowid")),
+              expected);
+    EXPECT_EQ(settings.value(QStringLiteral("_tweetlimit")), QStringLiteral("20"));
+    EXPECT_EQ(settings.value(QStringLiteral("shortener")), QStringLiteral("1"));
+}
+
+TEST_F(AccountDbTest, ReopeningChangesNothingButThePurgeOfUnreferencedProfiles)
+{
+    QStringList before;
+    {
+        Database db;
+        AccountSettings settings;
+        ASSERT_TRUE(AccountDb::open(db, QStringLiteral("bob")).ok());
+        settings.writeDefaultsIfFew(db);
+        settings.loadsettings(db);
+        for (const char *sql : {
+                 "insert into following (id) values (1)",
+                 "insert into followers (id, status) values (2, 0)",
+                 "insert into ids (id, status) values (3, 1)",
+                 "insert into whitelist (txtid, id) values ('w', '4')",
+                 "insert into blacklist (txtid, id) values ('b', '5')",
+                 "insert into tempsearch (id, screenname) values (6, 'searched')",
+                 "insert into proxies values ('p', '8080', null, null)",
+             })
+            ASSERT_TRUE(db.exec(QString::fromLatin1(sql)));
+        for (int id = 1; id <= 7; ++id)
+            ASSERT_TRUE(db.exec(QStringLiteral("insert into userinfo (id, screenname) values (?, ?)"),
+                                {id, QStringLiteral("u%1").arg(id)}));
+        before = dump(db);
+    }
+    Database db;
+    AccountSettings settings;
+    const AccountDb::OpenOutcome outcome = AccountDb::open(db, QStringLiteral("bob"));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.created);
+    EXPECT_FALSE(outcome.purgeError.isError());
+    EXPECT_FALSE(settings.writeDefaultsIfFew(db));
+    EXPECT_EQ(dump(db), before);
+    // 6 is only in tempsearch, 7 nowhere; ids in whitelist/blacklist are text and still match.
+    EXPECT_EQ(column(db, QStringLiteral("select id from userinfo order by id")),
+              (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(AccountDbTest, TwoColumnProxiesTableGainsUserAndPassOthersStay)
+{
+    struct Case
+    {
+        const char *create;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"create table proxies (proxy text, port text)", {"proxy", "port", "user", "pass"}},
+        {"create table proxies (proxy text, port text, user text)", {"proxy", "port", "user"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString login = QStringLiteral("proxy%1").arg(++n);
+        {
+            Database raw;
+            ASSERT_TRUE(raw.open(AccountDb::filePath(login), m_key));
+            ASSERT_TRUE(raw.exec(QString::fromLatin1(c.create)));
+            ASSERT_TRUE(raw.exec(QStringLiteral("insert into proxies (proxy, port) values ('h', '1')")));
+        }
+        Database db;
+        ASSERT_TRUE(AccountDb::open(db, login).ok());
+        QStringList names;
+        for (const QString &c : proxyColumns(db))
+            names.append(c.section(QLatin1Char(' '), 0, 0));
+        EXPECT_EQ(names, c.columns);
+        if (c.columns.size() == 4) {
+            EXPECT_EQ(column(db, QStringLiteral("select ifnull(user, '<null>') || ifnull(pass, '<null>') "
+                                                "from proxies")),
+                      QStringList{"<null><null>"});
+        }
+    }
+}
+
+class DefaultsThreshold : public AccountDbTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DefaultsThreshold, FewerThanFourRowsGetAllDefaults)
+{
+    const int rows = GetParam();
+    {
+        Database raw;
+        ASSERT_TRUE(raw.open(AccountDb::filePath(QStringLiteral("carol")), m_key));
+        ASSERT_TRUE(raw.exec(
+            QStringLiteral("create table settings (setname text, setval text, PRIMARY KEY(setname))")));
+        const QStringList keys{"isenabled", "gOAuth_Access_Token", "_tweetlimit", "mine"};
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(raw.exec(QStringLiteral("insert into settings values (?, 'kept')"), {keys[i]}));
+    }
+    Database db;
+    AccountSettings settings;
+    ASSERT_TRUE(AccountDb::open(db, QStringLiteral("carol")).ok());
+    EXPECT_EQ(settings.writeDefaultsIfFew(db), rows < 4);
+    const qint64 total = count(db, QStringLiteral("select count(*) from settings"));
+    if (rows < 4) {
+        EXPECT_EQ(total, 44 + (rows >= 1) + (rows >= 2)); // _tweetlimit is overwritten, not added
+        EXPECT_EQ(count(db, QStringLiteral("select count(*) from settings where setname='_tweetlimit' "
+                                           "and setval='20'")),
+                  1);
+    } else {
+        EXPECT_EQ(total, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DefaultsThreshold, ::testing::Values(0, 3, 4),
+                         [](const auto &info) { return "Rows" + std::to_string(info.param); });
+
+TEST_F(AccountDbTest, LoginsDifferingInCaseShareOneFile)
+{
+    {
+        Database db;
+        ASSERT_TRUE(AccountDb::open(db, QStringLiteral("User")).ok());
+        ASSERT_TRUE(db.exec(QStringLiteral("insert into following (id) values (42)")));
+    }
+    Database db;
+    const AccountDb::OpenOutcome outcome = AccountDb::open(db, QStringLiteral("user"));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_FALSE(outcome.created);
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from following")), 1);
+    EXPECT_EQ(AccountDb::fileName(QStringLiteral("USER")), QStringLiteral("user.pl3"));
+
+    Database other;
+    EXPECT_TRUE(AccountDb::openConnection(other, QStringLiteral("uSeR")));
+    EXPECT_EQ(count(other, QStringLiteral("select count(*) from following")), 1);
+}
+
+TEST_F(AccountDbTest, LoginsThatAreNoScreenNameCreateNothing)
+{
+    const QStringList before = folderEntries();
+    for (const char *login :
+         {"../x", "a/b", "", "sixteen_chars_xx", "dot.name", "a\\b", "..", "\xC3\xA9t\xC3\xA9"}) {
+        const QString l = QString::fromUtf8(login);
+        Database db;
+        EXPECT_EQ(AccountDb::open(db, l).result, AccountDb::OpenResult::InvalidLogin) << login;
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(AccountDb::filePath(l).isEmpty());
+        EXPECT_FALSE(AccountDb::openConnection(db, l));
+        EXPECT_EQ(AccountDb::openUserDB(l).result, AccountDb::OpenResult::InvalidLogin);
+    }
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_FALSE(QFileInfo::exists(m_tmp.path() + QStringLiteral("/x.pl3")));
+}
+
+TEST_F(AccountDbTest, FileWithAnotherKeyIsReportedAndLeftAlone)
+{
+    {
+        Database raw;
+        ASSERT_TRUE(raw.open(AccountDb::filePath(QStringLiteral("dave")), QByteArray("another key")));
+        ASSERT_TRUE(raw.exec(QStringLiteral("create table t (x)")));
+    }
+    Database db;
+    const AccountDb::OpenOutcome outcome = AccountDb::open(db, QStringLiteral("dave"));
+    EXPECT_EQ(outcome.result, AccountDb::OpenResult::CouldNotConnect);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(AccountDb::messageKey(outcome.result), QStringLiteral("Module1.Could_not_connect_to_dat"));
+}
+
+} // namespace
