@@ -1,0 +1,132 @@
+#pragma once
+// The base of every work page, top-level screen and page-like tool view.
+//
+// A page is a QWidget that fills one page of a PagePanel (the screens of
+// PagePanel1, the work pages of PagePanel2). It is made by its factory in the
+// PageRegistry the first time its page is shown, builds its controls from its
+// layout table into its own ControlMap, binds them to its Controls struct,
+// and connects each control's events to a member function named after the
+// control and event (`PictureButton24_Action`).
+//
+// Adding a page (see also pagelist.cpp):
+//
+//     // followers.h
+//     class FollowersPage final : public Page
+//     {
+//     public:
+//         explicit FollowersPage(const PageSetup &setup);
+//         void accountSwitched(AccountSession *session) override; // optional
+//         void save() override;                                   // optional
+//         void load() override;                                   // optional
+//     private:
+//         void PictureButton9_Action();
+//         struct Controls { PictureButton *PictureButton9 = nullptr; void bind(const ControlMap &map); } c;
+//     };
+//
+//     // followers.cpp
+//     FollowersPage::FollowersPage(const PageSetup &setup) : Page(setup)
+//     {
+//         build(followersRows());       // followers_layout.cpp
+//         c.bind(controls());
+//         connect(c.PictureButton9, &PictureButton::Action, this, &FollowersPage::PictureButton9_Action);
+//     }
+//
+// Places in a page's table are window coordinates, as for every table; a
+// page's own controls name no parent (the page itself is the root).
+//
+// The shown account: a page is handed the AccountSession of the account the
+// window shows (null: no account is shown, a state every page handles) when
+// it is built and whenever the window switches accounts. It never reaches for
+// a global instance.
+//
+// Thread: GUI thread only.
+#include "platform/widgets/layoutbuilder.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <span>
+
+class AccountSession;
+class CurrentAccount;
+class GlobalDb;
+class PagePanel;
+
+// What the window gives every page: the services pages share. Members may be
+// empty (tests); a page checks what it uses.
+struct PageContext
+{
+    QWidget *window = nullptr;         // parent of the page's dialogs and message boxes
+    GlobalDb *db = nullptr;            // the GUI thread's connection to the global database
+    CurrentAccount *current = nullptr; // which account the window shows
+    std::function<void(const QString &text)> tell;                        // message box
+    std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
+    std::function<void(const QUrl &url)> openUrl;                         // system browser
+};
+
+// Where a page is built: its panel and value, the panel's place in window
+// coordinates, the shared context, the session shown at building time and the
+// page's title rows (work pages; built before the page's own table).
+struct PageSetup
+{
+    PagePanel *panel = nullptr;
+    int value = 0;
+    QRect panelWindowRect;
+    const PageContext *context = nullptr;
+    AccountSession *session = nullptr;
+    std::span<const ControlRow> titleRows;
+};
+
+class Page : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Page(const PageSetup &setup);
+    ~Page() override;
+
+    // The panel value that shows this page.
+    int value() const { return m_value; }
+
+    // The window shows another account (or none: null). The base keeps it for
+    // session(); a page that shows account data overrides this, calls the
+    // base, and refills or empties itself.
+    virtual void accountSwitched(AccountSession *session);
+    // Writes what the user changed on the page into the account's settings.
+    // Called before another page or account is shown and at shutdown.
+    virtual void save() {}
+    // The page's loader: fills the page; called when the side panel opens it
+    // (before or after the switch, as the node table says).
+    virtual void load() {}
+
+    // The page's controls by name (its own table and its title).
+    ControlMap &controls() { return m_controls; }
+    const ControlMap &controls() const { return m_controls; }
+
+    // The title label of a work page, or null.
+    QWidget *titleLabel() const;
+
+protected:
+    // Builds a table into the page. Texts come from the catalogue.
+    void build(std::span<const ControlRow> rows);
+    void build(std::initializer_list<ControlRow> rows)
+    {
+        build(std::span<const ControlRow>(rows.begin(), rows.size()));
+    }
+    AccountSession *session() const { return m_session; }
+    const PageContext &context() const { return *m_context; }
+    // Message boxes and the browser through the context (nothing when empty).
+    void tell(const QString &text) const;
+    bool ask(const QString &title, const QString &text) const;
+    void openUrl(const QUrl &url) const;
+
+private:
+    int m_value;
+    const PageContext *m_context;
+    AccountSession *m_session;
+    ControlMap m_controls;
+    QString m_titleName;
+};
+
+// The catalogue text of a key for a control, or an empty text for an unknown
+// key (the table's own text is then used).
+QString layoutText(const QString &key);

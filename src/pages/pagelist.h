@@ -1,0 +1,25 @@
+#pragma once
+// The pages the program has: one registry line per page class.
+#include "pages/navigation.h"
+
+class PageRegistry;
+
+// PagePanel1 values of the top-level screens (page N shows at value N - 1).
+namespace Screen {
+enum Value : int {
+    Overview = 0,
+    ActivityLog = 1,
+    ManageUsers = 2,
+    Settings = 3,
+    OnlineHelp = 5,
+    MainView = 6,
+    Support = 7,
+    RawReply = 8,
+    Tools = 9,
+    Count = 10,
+};
+} // namespace Screen
+
+// Registers the factory of every work page built so far (PagePanel2 values,
+// Nav::WorkPage). A value without a line shows its title only.
+void registerWorkPages(PageRegistry &registry);

@@ -1,0 +1,218 @@
+#include "pages/navigation.h"
+#include "pages/page.h"
+#include "pages/pageregistry.h"
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/picturebutton.h"
+#include "text/catalogue.h"
+
+#include <QLabel>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace AnchorSet;
+
+namespace {
+
+// A page that records what it was told, in order, into a shared log.
+class RecordingPage final : public Page
+{
+public:
+    RecordingPage(const PageSetup &setup, QStringList *log) : Page(setup), m_log(log)
+    {
+        const LayoutScope s;
+        build({s.button("PictureButton9", {300, 100, 120, 38}, "Module1.Search_Now", "search")});
+        c.bind(controls());
+        m_log->append(QStringLiteral("built %1").arg(value()));
+    }
+    void accountSwitched(AccountSession *session) override
+    {
+        Page::accountSwitched(session);
+        m_log->append(QStringLiteral("session %1 %2").arg(value()).arg(session ? "set" : "none"));
+    }
+    void save() override { m_log->append(QStringLiteral("save %1").arg(value())); }
+    void load() override
+    {
+        m_log->append(QStringLiteral("load %1 shown %2").arg(value()).arg(parentWidget()->isVisibleTo(window())));
+    }
+    AccountSession *shownSession() const { return session(); }
+
+    struct Controls
+    {
+        PictureButton *PictureButton9 = nullptr;
+        void bind(const ControlMap &map)
+        {
+            ControlBinder binder(map);
+            BIND(PictureButton9);
+        }
+    } c;
+
+private:
+    QStringList *m_log;
+};
+
+struct WorkPanel
+{
+    WorkPanel()
+    {
+        top.resize(800, 530);
+        panel = new PagePanel(Nav::WorkPageCount, &top);
+        panel->setGeometry(Nav::kWorkPanelRect);
+        registry = std::make_unique<PageRegistry>(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
+        top.show();
+    }
+    void record(int value)
+    {
+        registry->add(value, [this](const PageSetup &setup) { return new RecordingPage(setup, &log); });
+    }
+    QWidget top;
+    PagePanel *panel = nullptr;
+    PageContext context;
+    std::unique_ptr<PageRegistry> registry;
+    QStringList log;
+};
+
+AccountSession *fakeSession()
+{
+    static int token;
+    return reinterpret_cast<AccountSession *>(&token); // only compared, never used
+}
+
+} // namespace
+
+TEST(PageRegistry, BuildsAPageTheFirstTimeItsValueIsShownAndOnlyThen)
+{
+    WorkPanel w;
+    w.record(Nav::Followers);
+    EXPECT_EQ(w.registry->page(Nav::Followers), nullptr);
+
+    w.panel->setValue(Nav::Followers); // any writer of the value, not only show()
+    Page *followers = w.registry->page(Nav::Followers);
+    ASSERT_NE(followers, nullptr);
+    EXPECT_EQ(w.log, QStringList{"built 1"});
+    w.panel->setValue(Nav::Friends);
+    w.panel->setValue(Nav::Followers);
+    EXPECT_EQ(w.registry->page(Nav::Followers), followers);
+    EXPECT_EQ(w.log, QStringList{"built 1"});
+
+    // The page fills its page of the panel and carries its title above its controls.
+    EXPECT_EQ(followers->geometry(), QRect(QPoint(0, 0), Nav::kWorkPanelRect.size()));
+    auto *title = qobject_cast<QLabel *>(followers->titleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->objectName(), "StaticText10");
+    EXPECT_EQ(title->text(), Text::get(u"Module1.Followers"));
+    // Window coordinates: the button at x 300 stands 81 into the panel.
+    EXPECT_EQ(followers->controls().widget("PictureButton9")->geometry(), QRect(81, 100, 120, 38));
+}
+
+TEST(PageRegistry, AValueWithoutAPageShowsItsTitleAndAValueWithNeitherShowsNothing)
+{
+    WorkPanel w;
+    Page *bare = w.registry->ensure(Nav::BlackList);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel *>(bare->titleLabel())->text(), "Black List");
+    EXPECT_EQ(w.registry->ensure(Nav::SearchResults), nullptr); // no title, no factory
+    EXPECT_EQ(w.registry->ensure(99), nullptr);
+}
+
+TEST(PageRegistry, RefusesTwoFactoriesForOneValue)
+{
+    WorkPanel w;
+    w.record(Nav::Followers);
+    EXPECT_THROW(w.record(Nav::Followers), std::logic_error);
+}
+
+TEST(PageRegistry, EveryBuiltPageHearsOfTheShownAccountAndLaterPagesStartWithIt)
+{
+    WorkPanel w;
+    w.record(Nav::Followers);
+    w.record(Nav::Friends);
+    w.registry->show(Nav::Followers);
+    w.registry->setSession(fakeSession());
+    w.registry->show(Nav::Friends);
+    EXPECT_EQ(w.registry->page<RecordingPage>(Nav::Friends)->shownSession(), fakeSession());
+    w.registry->setSession(nullptr);
+    EXPECT_EQ(w.log, (QStringList{"built 1", "session 1 set", "save 1", "built 2", "session 1 none",
+                                  "session 2 none"}));
+    EXPECT_EQ(w.registry->page<RecordingPage>(Nav::Followers)->shownSession(), nullptr);
+}
+
+TEST(PageRegistry, BindNamesTheMissingControl)
+{
+    QWidget root;
+    ControlMap map(&root);
+    map.build({LayoutScope().label("StaticText1", {0, 0, 10, 10}).text("x")});
+    struct Wrong
+    {
+        PictureButton *StaticText1 = nullptr;
+        PictureButton *PictureButton9 = nullptr;
+    } wrong;
+    ControlBinder binder(map);
+    try {
+        binder.take(wrong.PictureButton9, "PictureButton9");
+        FAIL() << "a missing control was bound";
+    } catch (const std::logic_error &e) {
+        EXPECT_STREQ(e.what(), "no control named PictureButton9");
+    }
+    EXPECT_THROW(BIND(wrong.StaticText1), std::logic_error); // a label is no picture button
+}
+
+TEST(SidePanel, SixCategoriesAndTwentySevenNodesWithUniqueCaptionsAndTitledPages)
+{
+    EXPECT_EQ(Nav::categories().size(), 6u);
+    ASSERT_EQ(Nav::nodes().size(), 27u);
+    QSet<QString> captions;
+    for (const Nav::Node &node : Nav::nodes()) {
+        const QString caption = Nav::caption(node);
+        EXPECT_TRUE(Text::contains(QString::fromLatin1(node.key))) << node.key;
+        EXPECT_FALSE(captions.contains(caption)) << caption.toStdString();
+        captions.insert(caption);
+        EXPECT_EQ(Nav::nodeForCaption(caption), &node);
+        EXPECT_FALSE(Nav::titleRows(node.page).empty()) << node.key << " opens a page without a title";
+    }
+    const int perCategory[] = {5, 8, 8, 3, 2, 1};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(Nav::nodesOf(c).size(), size_t(perCategory[c])) << c;
+    EXPECT_EQ(Nav::nodeForCaption("Nothing"), nullptr);
+}
+
+// Each row: the clicked caption, the value shown, and what the page hears.
+TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
+{
+    struct Case
+    {
+        const char *key;
+        int page;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"Module1.Settings1", Nav::AccountSettings, {"built 0"}},
+        {"App.kUnFollowed_Me", Nav::UnFollowedMe, {"built 30", "load 30 shown 1"}},
+        {"Module1.Tweets", Nav::TweetQueue, {"built 16", "load 16 shown 0"}},
+    };
+    for (const Case &c : cases) {
+        WorkPanel w;
+        w.record(c.page);
+        w.panel->setValue(Nav::Trends); // a shown value without a page saves nothing
+        ASSERT_TRUE(Nav::openNode(*w.registry, Text::get(QString::fromLatin1(c.key)))) << c.key;
+        EXPECT_EQ(w.panel->value(), c.page) << c.key;
+        EXPECT_EQ(w.log, c.log) << c.key;
+        // A second click on the shown node saves it first, then loads again.
+        w.log.clear();
+        Nav::openNode(*w.registry, Text::get(QString::fromLatin1(c.key)));
+        EXPECT_EQ(w.log.value(0), QStringLiteral("save %1").arg(c.page)) << c.key;
+    }
+}
+
+TEST(SidePanel, TweetAndLocationSearchShareAPageAndRetitleIt)
+{
+    WorkPanel w;
+    ASSERT_TRUE(Nav::openNode(*w.registry, Text::get(u"Module1.Location_Search")));
+    EXPECT_EQ(w.panel->value(), Nav::TweetSearch);
+    auto *title = qobject_cast<QLabel *>(w.registry->page(Nav::TweetSearch)->titleLabel());
+    EXPECT_EQ(title->text(), "Location Search");
+    Nav::openNode(*w.registry, Text::get(u"Module1.Tweet_Search"));
+    EXPECT_EQ(title->text(), "Tweet Search");
+    EXPECT_FALSE(Nav::openNode(*w.registry, "Nothing"));
+    EXPECT_EQ(w.panel->value(), Nav::TweetSearch);
+}
