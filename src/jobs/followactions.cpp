@@ -28,33 +28,33 @@ SqlValue idValue(const QString &id)
 }
 
 // The request of one single action: the parameter, the POST, the reply.
-Posting::ServiceReply performAction(const PostingContext &ctx, const char *path, const QString &key,
-                                    const QString &target)
+ServiceReply performAction(const PostingContext &ctx, const char *path, const QString &key,
+                           const QString &target)
 {
-    return Posting::performRequest(ctx, QStringLiteral("POST"), Posting::apiUrl(QString::fromLatin1(path)),
+    return Posting::performRequest(ctx, QStringLiteral("POST"), Request::apiUrl(QString::fromLatin1(path)),
                                    key + QLatin1Char('=') + Module1::oauthencode(target));
 }
 
 // Why a reply other than 200, 403, 404 and 503 failed: the HTTP status with
 // the service's message where it sent one, or the transfer's own error when
 // no reply came.
-QString otherFailure(const Posting::ServiceReply &reply)
+QString otherFailure(const ServiceReply &reply)
 {
-    if (reply.code == 0) {
+    if (reply.status == 0) {
         if (reply.result == CURLE_OK)
             return QStringLiteral("no reply");
         return QString::fromUtf8(curl_easy_strerror(CURLcode(reply.result)));
     }
-    QString reason = QStringLiteral("HTTP %1").arg(reply.code);
+    QString reason = QStringLiteral("HTTP %1").arg(reply.status);
     const QString message = reply.serviceMessage();
     if (!Module1::isNone(message) && !message.isEmpty())
         reason += QStringLiteral(" - ") + message;
     return reason;
 }
 
-void logOtherFailure(const PostingContext &ctx, const QString &prefix, const Posting::ServiceReply &reply)
+void logOtherFailure(const PostingContext &ctx, const QString &prefix, const ServiceReply &reply)
 {
-    if (reply.code == 0 && Cancel::requested())
+    if (reply.status == 0 && Cancel::requested())
         return; // the transfer was stopped because the program is ending
     ctx.log(prefix + QStringLiteral(" FAILED - ") + otherFailure(reply));
 }
@@ -67,7 +67,7 @@ struct ReplyUser
     bool valid() const { return !Module1::isNone(id) && isAsciiDigits(id); }
 };
 
-ReplyUser replyUser(const Posting::ServiceReply &reply)
+ReplyUser replyUser(const ServiceReply &reply)
 {
     const JsonDocument doc = JsonDocument::parse(reply.body);
     const JsonNode root = doc.root();
@@ -120,10 +120,10 @@ void runUserAction(const PostingContext &ctx, const QString &user, const char *p
     if (user.isEmpty())
         return;
     const QString prefix = lead + user;
-    const Posting::ServiceReply reply = performAction(ctx, path, kScreenName, user);
+    const ServiceReply reply = performAction(ctx, path, kScreenName, user);
     const QString stamp = ctx.stamp();
 
-    switch (reply.code) {
+    switch (reply.status) {
     case 503:
         ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
         return;
@@ -164,11 +164,11 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
     const bool byScreenName = key == kScreenName;
     const qint64 status = followBack ? 2 : 1;
 
-    const Posting::ServiceReply reply = performAction(ctx, "/1.1/friendships/create.json", key, user);
+    const ServiceReply reply = performAction(ctx, "/1.1/friendships/create.json", key, user);
     const QString stamp = ctx.stamp();
     Database &db = *ctx.userDB;
 
-    switch (reply.code) {
+    switch (reply.status) {
     case 503:
         ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
         return true;

@@ -1,13 +1,12 @@
 #include "jobs/listsync.h"
 
+#include "account/accountsettings.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
+#include "service/postingcontext.h"
 #include "store/module1.h"
 #include "text/catalogue.h"
-#include "account/accountsettings.h"
-#include "service/listrequests.h"
-#include "service/postingcontext.h"
 
 #include <QRegularExpression>
 
@@ -93,12 +92,12 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
                std::vector<qint64> &ids)
 {
     QString cursor = QStringLiteral("-1");
-    const QString url = Posting::apiUrl(QString::fromLatin1(texts.path));
+    const QString url = Request::apiUrl(QString::fromLatin1(texts.path));
     const QString screenName = Module1::oauthencode(hooks.screenName);
     for (;;) {
-        const Posting::ServiceReply reply = Posting::performRequest(
-            ctx, QStringLiteral("GET"), url,
-            QStringLiteral("cursor=") + cursor + QStringLiteral("&screen_name=") + screenName);
+        const ServiceReply reply = Posting::performRequest(ctx, QStringLiteral("GET"), url,
+                                                           QStringLiteral("cursor=") + cursor +
+                                                               QStringLiteral("&screen_name=") + screenName);
 
         const JsonDocument doc = JsonDocument::parse(reply.body);
         const JsonNode page = doc.root().value(QStringLiteral("ids"));
@@ -125,11 +124,13 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
             return Outcome::Complete;
         cursor = nextCursor;
 
-        const qint64 reset = ListRequests::reset(reply);
-        if (ListRequests::remaining(reply) == 0 && reset >= 2) {
+        // A missing header reads 0.
+        const RateLimit limit = reply.limit(RateLimit::Reading::LeadingNumber);
+        const qint64 reset = limit.reset.value_or(0);
+        if (limit.remaining.value_or(0) == 0 && reset >= 2) {
             ctx.log(QString::fromLatin1(texts.waitingLine));
             status(ctx, QString::fromLatin1(texts.waitingStatus));
-            if (!ListRequests::waitForReset(ctx, reset, 10, hooks.quitting))
+            if (!Posting::waitForReset(ctx, reset, 10, hooks.quitting))
                 return Outcome::Quit;
         }
     }

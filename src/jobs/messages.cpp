@@ -107,16 +107,16 @@ bool doDM(const PostingContext &ctx, const QString &text, const QString &userId)
         return false;
     }
 
-    const ServiceReply reply =
-        performRequest(ctx, QStringLiteral("POST"), apiUrl(QStringLiteral("/1.1/direct_messages/new.json")),
-                       QStringLiteral("text=") + Module1::oauthencode(text) + QStringLiteral("&user_id=") +
-                           Module1::urlComponentEncode(userId));
+    const ServiceReply reply = performRequest(
+        ctx, QStringLiteral("POST"), Request::apiUrl(QStringLiteral("/1.1/direct_messages/new.json")),
+        QStringLiteral("text=") + Module1::oauthencode(text) + QStringLiteral("&user_id=") +
+            Module1::urlComponentEncode(userId));
     const QString prefix = target + QLatin1Char(' ') + text;
-    if (reply.code == 503) {
+    if (reply.status == 503) {
         ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
         return false;
     }
-    if (reply.code != 200) {
+    if (reply.status != 200) {
         ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage());
         return false;
     }

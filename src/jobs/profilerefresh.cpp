@@ -2,15 +2,14 @@
 
 #include "account/profiles.h"
 
+#include "account/accountsettings.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
-#include "store/module1.h"
-#include "store/timehelpers.h"
-#include "account/accountsettings.h"
-#include "service/listrequests.h"
 #include "service/oauth.h"
 #include "service/postingcontext.h"
+#include "store/module1.h"
+#include "store/timehelpers.h"
 
 #include <QStringList>
 
@@ -89,7 +88,7 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
     while (!stale.isEmpty()) {
         if (remaining == 0 && reset >= 2) {
             ctx.log(QString::fromLatin1(texts.waiting));
-            if (!ListRequests::waitForReset(ctx, reset, texts.extraWaitSeconds, hooks.quitting))
+            if (!Posting::waitForReset(ctx, reset, texts.extraWaitSeconds, hooks.quitting))
                 return false;
         }
 
@@ -97,11 +96,13 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
         while (batch.size() < kBatchSize && !stale.isEmpty())
             batch.append(stale.takeLast());
 
-        const Posting::ServiceReply reply = Posting::performRequest(
-            ctx, QStringLiteral("POST"), Posting::apiUrl(QStringLiteral("/1.1/users/lookup.json")),
+        const ServiceReply reply = Posting::performRequest(
+            ctx, QStringLiteral("POST"), Request::apiUrl(QStringLiteral("/1.1/users/lookup.json")),
             QStringLiteral("user_id=") + Module1::oauthencode(batch.join(QLatin1Char(','))));
-        remaining = ListRequests::remaining(reply);
-        reset = ListRequests::reset(reply);
+        // A missing header reads 0.
+        const RateLimit limit = reply.limit(RateLimit::Reading::LeadingNumber);
+        remaining = limit.remaining.value_or(0);
+        reset = limit.reset.value_or(0);
 
         // A reply that is not JSON, or holds no value at all, ends the refresh.
         const JsonDocument doc = JsonDocument::parse(reply.body);

@@ -34,7 +34,7 @@ bool retweetStep(const PostingContext &ctx)
     db.exec(QStringLiteral("update autoretweet set last = ? where rowid = ?"), {stamp, rowid}).orThrow();
 
     const ServiceReply reply =
-        performRequest(ctx, QStringLiteral("GET"), apiUrl(QStringLiteral("/1.1/users/show.json")),
+        performRequest(ctx, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
                        QStringLiteral("screen_name=") + Module1::urlComponentEncode(user));
     const JsonDocument doc = JsonDocument::parse(reply.body);
     QString text;
@@ -99,7 +99,7 @@ bool DoReTweet(const PostingContext &ctx, const QString &id, const QString &text
     }
     const ServiceReply reply = performRequest(
         ctx, QStringLiteral("POST"),
-        apiUrl(QStringLiteral("/1.1/statuses/retweet/") + id + QStringLiteral(".json")), QString());
+        Request::apiUrl(QStringLiteral("/1.1/statuses/retweet/") + id + QStringLiteral(".json")), QString());
     return reportPostReply(ctx, reply, prefix);
 }
 

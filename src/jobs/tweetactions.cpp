@@ -13,9 +13,9 @@ bool DoTweet(const PostingContext &ctx, const QString &text)
 {
     if (text.isEmpty())
         return false;
-    const ServiceReply reply =
-        performRequest(ctx, QStringLiteral("POST"), apiUrl(QStringLiteral("/1.1/statuses/update.json")),
-                       QStringLiteral("status=") + Module1::oauthencode(text));
+    const ServiceReply reply = performRequest(ctx, QStringLiteral("POST"),
+                                              Request::apiUrl(QStringLiteral("/1.1/statuses/update.json")),
+                                              QStringLiteral("status=") + Module1::oauthencode(text));
     const QString prefix = QStringLiteral("Post Tweet: ") + text;
     return reportPostReply(ctx, reply, prefix);
 }

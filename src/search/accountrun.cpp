@@ -1,10 +1,11 @@
 #include "search/accountrun.h"
 
-#include "platform/mycurl.h"
-#include "search/searchhost.h"
-#include "text/catalogue.h"
 #include "account/accountdb.h"
+#include "platform/mycurl.h"
+#include "search/ratelimittext.h"
+#include "search/searchhost.h"
 #include "service/postingcontext.h"
+#include "text/catalogue.h"
 
 #include <algorithm>
 
@@ -122,26 +123,12 @@ void AccountRun::showDatabaseError(const DbError &error)
 
 ServiceReply AccountRun::perform(const QString &method, const QString &url, const QString &parameterText)
 {
-    std::unique_ptr<MyCURL> transfer = m_account.request(method, url, parameterText);
-    if (!transfer) {
-        ServiceReply reply;
-        reply.result = -1;
-        reply.errorText = QStringLiteral("the request could not be made");
-        return reply;
-    }
-    return perform(*transfer);
+    return Request::perform(m_account.request, method, url, parameterText);
 }
 
 ServiceReply AccountRun::perform(MyCURL &transfer)
 {
-    ServiceReply reply;
-    reply.result = transfer.performAuto();
-    reply.status = transfer.GetInfoResponseCode();
-    reply.body = transfer.output;
-    reply.head = transfer.head;
-    reply.errorText = transfer.errorText();
-    reply.limit = RateLimit::fromHead(reply.head);
-    return reply;
+    return Request::perform(transfer);
 }
 
 qint64 AccountRun::nowSeconds() const
@@ -155,9 +142,7 @@ bool AccountRun::waitForReset(const RateLimit &limit, qint64 minimumSeconds,
 {
     const qint64 seconds = std::max(limit.waitSeconds(nowSeconds()), minimumSeconds);
     showText(rateLimitWaitText(m_options.clock->now().addSecs(seconds)));
-    for (qint64 i = 0; i <= seconds; ++i) {
-        if (!sleepMs(m_options.clock->realSleepMs(1000)) || stopped())
-            return false;
-    }
-    return !stopRequested();
+    return Request::waitForReset(
+        seconds, [this](int ms) { return sleepMs(m_options.clock->realSleepMs(ms)); },
+        [this, &stopped] { return stopped() || stopRequested(); });
 }

@@ -4,8 +4,7 @@
 #include "platform/transaction.h"
 #include "platform/workerthread.h"
 #include "search/profilerow.h"
-#include "search/ratelimit.h"
-#include "service/postingcontext.h"
+#include "service/request.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +17,7 @@ class MyCURL;
 class SearchHost;
 
 // The account a search or download works for: its login names the account's
-// database file, its builder (service/postingcontext.h) makes its requests:
+// database file, its builder (service/request.h) makes its requests:
 // the account's signed ones, or in tests unsigned ones to the fake service.
 // A default-made value is "no current account".
 struct SearchAccount
@@ -33,18 +32,6 @@ struct RunOptions
 {
     Clock *clock = &Clock::system();                // the time, and how long a second of waiting takes
     RandomSource *random = &RandomSource::system(); // draws the run's txnid
-};
-
-// One reply of a performed request.
-struct ServiceReply
-{
-    int result = 0; // libcurl's result code: 0 when a reply arrived
-    int status = 0; // the HTTP status (0 without a reply)
-    QByteArray body;
-    QByteArray head;
-    QString errorText; // libcurl's description of a failure
-    RateLimit limit;
-    bool transferFailed() const { return result != 0; }
 };
 
 // The common part of the search threads and the profile downloader: a worker
@@ -93,8 +80,9 @@ protected:
     // The message box "Database Error " + code + " - " + message.
     void showDatabaseError(const DbError &error);
 
-    // Builds and performs one request of the account. The transfer has the
-    // transfer class's time-out and is aborted by requestStop().
+    // Builds and performs one request of the account (Request::perform). The
+    // transfer has the transfer class's time-out and is aborted by
+    // requestStop().
     ServiceReply perform(const QString &method, const QString &url, const QString &parameterText);
     // Performs an already configured transfer.
     ServiceReply perform(MyCURL &transfer);
@@ -102,7 +90,7 @@ protected:
     // The Unix time of the run's clock.
     qint64 nowSeconds() const;
     // Waits until 10 s after `limit`'s reset, but at least `minimumSeconds`,
-    // one second at a time, showing the wait text through `showText`. False
+    // one second at a time (Request::waitForReset), showing the wait text through `showText`. False
     // when `stopped()` turned true or the thread was asked to stop; the wait
     // then ends at once.
     bool waitForReset(const RateLimit &limit, qint64 minimumSeconds, const std::function<bool()> &stopped,

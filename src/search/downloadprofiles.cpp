@@ -1,6 +1,5 @@
 #include "search/downloadprofiles.h"
 
-#include "platform/endpoints.h"
 #include "platform/jsonnode.h"
 #include "search/searchhost.h"
 #include "store/module1.h"
@@ -101,7 +100,7 @@ void downloadProfiles::work()
     const auto stopped = [this] { return host().downloadStopRequested() || stopRequested(); };
     const auto showWait = [this](const QString &text) { host().setDownloadLabel(text); };
     const QString key = m_request.numeric ? QStringLiteral("user_id=") : QStringLiteral("screen_name=");
-    const QString url = Endpoints::get().api + QStringLiteral("/1.1/users/lookup.json");
+    const QString url = Request::apiUrl(QStringLiteral("/1.1/users/lookup.json"));
     RateLimit limit;
     bool refused = false;
 
@@ -124,7 +123,7 @@ void downloadProfiles::work()
                 commitWrites();
             }
         } else {
-            limit = reply.limit;
+            limit = reply.limit();
             const JsonDocument doc = JsonDocument::parse(reply.body);
             const JsonNode root = doc.root();
             if (reply.status != 200 || !root.isArray()) {

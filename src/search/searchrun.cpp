@@ -1,6 +1,5 @@
 #include "search/searchrun.h"
 
-#include "platform/endpoints.h"
 #include "platform/jsonnode.h"
 
 namespace {
@@ -47,7 +46,7 @@ bool SearchRun::stopNow() const
 std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const QString &path,
                                                   const QString &parameterText, RawView raw)
 {
-    const QString url = Endpoints::get().api + path;
+    const QString url = Request::apiUrl(path);
     for (;;) {
         if (m_lastLimitPath == path && m_lastLimit.exhausted() && !waitForLimit(m_lastLimit, 0))
             return std::nullopt;
@@ -68,11 +67,11 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
         if (reply.status == 429) {
             // Refused: nothing of it is read. Without a reset time there is
             // nothing to wait for.
-            if (!reply.limit.reset || *reply.limit.reset < 2) {
+            if (!reply.limit().reset || *reply.limit().reset < 2) {
                 host().showMessage(QStringLiteral("Twitter Rate Limit reached."));
                 return std::nullopt;
             }
-            RateLimit limit = reply.limit;
+            RateLimit limit = reply.limit();
             limit.remaining = 0;
             if (!waitForLimit(limit, refusedWaitSeconds))
                 return std::nullopt;
@@ -80,7 +79,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
         }
         if (raw == RawView::AfterCapacityTest)
             host().showRawReply(QString::fromUtf8(reply.body));
-        m_lastLimit = reply.limit;
+        m_lastLimit = reply.limit();
         m_lastLimitPath = path;
         return reply;
     }

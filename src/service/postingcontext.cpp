@@ -1,9 +1,6 @@
 #include "service/postingcontext.h"
 
 #include "platform/database.h"
-#include "platform/endpoints.h"
-#include "platform/jsonnode.h"
-#include "platform/mycurl.h"
 #include "store/activitylog.h"
 #include "store/module1.h"
 
@@ -44,22 +41,10 @@ QString sqlDateTime(const QDateTime &at)
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString ServiceReply::serviceMessage() const
-{
-    const QString raw = Module1::gettextbetween(QStringLiteral("\"message\":\""), QStringLiteral("\""),
-                                                QString::fromUtf8(body));
-    return Module1::isNone(raw) ? raw : JsonNode::Unescape(raw);
-}
-
 ServiceReply performRequest(const PostingContext &ctx, const QString &method, const QString &url,
                             const QString &parameterText)
 {
-    std::unique_ptr<MyCURL> transfer = ctx.request(method, url, parameterText);
-    ServiceReply reply;
-    reply.result = transfer->performAuto();
-    reply.code = transfer->GetInfoResponseCode();
-    reply.body = transfer->output;
-    reply.head = transfer->head;
+    const ServiceReply reply = Request::perform(ctx.request, method, url, parameterText);
     if (ctx.setOAuthStatus)
         ctx.setOAuthStatus(reply.result);
     if (ctx.rawReply)
@@ -69,7 +54,7 @@ ServiceReply performRequest(const PostingContext &ctx, const QString &method, co
 
 bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const QString &prefix)
 {
-    switch (reply.code) {
+    switch (reply.status) {
     case 200:
         ctx.log(prefix);
         if (ctx.postAccepted)
@@ -84,9 +69,11 @@ bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const
     }
 }
 
-QString apiUrl(const QString &path)
+bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
+                  const std::function<bool()> &quitting)
 {
-    return Endpoints::get().api + path;
+    return Request::waitForReset(reset + extraSeconds - ctx.currentTime().toSecsSinceEpoch(), ctx.sleepMs,
+                                 quitting);
 }
 
 bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,

@@ -1,4 +1,6 @@
 #pragma once
+#include "service/request.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -10,15 +12,6 @@
 class AccountSettings;
 class Database;
 class DbError;
-class MyCURL;
-
-// Builds one request of the account to the service: method ("GET" or "POST"),
-// the complete endpoint URL without query, and the parameter text (values
-// already encoded). Returns the configured transfer, not yet performed. The
-// account worker binds this to its signing (GetTwitterCURL); tests may bind an
-// unsigned builder.
-using RequestBuilder = std::function<std::unique_ptr<MyCURL>(const QString &method, const QString &url,
-                                                             const QString &parameterText)>;
 
 // What the posting and message actions need of their account worker. The
 // worker fills one for each call (or keeps one); every member but `login` and
@@ -77,21 +70,8 @@ namespace Posting {
 // database has and that the daily counts compare with.
 QString sqlDateTime(const QDateTime &at);
 
-// One performed request of the account as the actions read it.
-struct ServiceReply
-{
-    int result = 0; // libcurl's result code (0: the transfer completed)
-    int code = 0;   // the HTTP status; 0 when no reply came
-    QByteArray body;
-    QByteArray head; // the raw reply header block
-
-    // The service's error message: the text after the first "message":" up
-    // to the next double quote, JSON escapes resolved; "none" when absent.
-    QString serviceMessage() const;
-};
-
-// Builds the request with the context's builder, performs it (the threaded
-// perform when the `multithread` setting is on), reports the result code and
+// Builds the request with the context's builder, performs it
+// (Request::perform), reports the result code and
 // the body through the context's hooks and returns the reply.
 ServiceReply performRequest(const PostingContext &ctx, const QString &method, const QString &url,
                             const QString &parameterText);
@@ -102,8 +82,12 @@ ServiceReply performRequest(const PostingContext &ctx, const QString &method, co
 // True only for 200.
 bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const QString &prefix);
 
-// The service's API address of `path` ("/1.1/statuses/update.json").
-QString apiUrl(const QString &path);
+// Waits for a rate limit to reset (Request::waitForReset) through the
+// context's sleep until `extraSeconds` after `reset` (Unix time by the
+// context's clock), and one second more. False, at once, when `quitting`
+// says so or the sleep reports a stop; true when the wait ran out.
+bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
+                  const std::function<bool()> &quitting);
 
 // Inserts one `senttweets` row with the given text, type and stamp.
 bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,

@@ -2,13 +2,14 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
+#include "service/oauth.h"
+#include "service/oauthconsumer.h"
+#include "service/request.h"
 #include "store/activitylog.h"
 #include "store/module1.h"
 #include "store/timehelpers.h"
 #include "text/catalogue.h"
 #include "worker/authtext.h"
-#include "service/oauth.h"
-#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QDateTime>
@@ -81,11 +82,6 @@ std::unique_ptr<MyCURL> AccountAuth::GetTwitterCURL(const QString &method, const
 QString AccountAuth::oauthUrl(const QString &path)
 {
     return Endpoints::get().oauth + path;
-}
-
-QString AccountAuth::apiUrl(const QString &path)
-{
-    return Endpoints::get().api + path;
 }
 
 QString AccountAuth::authorizeUrl(const QString &requestToken, const QString &login)
@@ -226,8 +222,9 @@ bool AccountAuth::DoLogin(const QString &, const QString &)
 
 bool AccountAuth::performDoLogin()
 {
-    const std::unique_ptr<MyCURL> t = GetTwitterCURL(
-        QStringLiteral("GET"), apiUrl(QStringLiteral("/1.1/account/verify_credentials.json")), QString());
+    const std::unique_ptr<MyCURL> t =
+        GetTwitterCURL(QStringLiteral("GET"),
+                       Request::apiUrl(QStringLiteral("/1.1/account/verify_credentials.json")), QString());
     reportStatus(t->Perform());
     reportReply(t->output);
     const QString body = QString::fromUtf8(t->output);
@@ -254,8 +251,7 @@ bool AccountAuth::performDoLogin()
     m_worker.isenabled = false;
     m_worker.isloggedin = false;
     m_worker.saveSetting(QStringLiteral("isenabled"), QStringLiteral("false"));
-    const QString serviceMessage =
-        Module1::gettextbetween(QStringLiteral("\"message\":\""), QStringLiteral("\""), body);
+    const QString serviceMessage = Request::serviceMessage(body);
     if (!Module1::isNone(serviceMessage)) {
         log(serviceMessage);
         message(m_worker.login() + QStringLiteral(" - ") + serviceMessage);

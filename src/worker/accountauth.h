@@ -61,9 +61,8 @@ public:
 
     void Setproxy();
 
-    // The service's address of an OAuth or API path.
+    // The service's address of an OAuth path (API paths: Request::apiUrl).
     static QString oauthUrl(const QString &path);
-    static QString apiUrl(const QString &path);
     // The authorize page of the running flow for the account.
     static QString authorizeUrl(const QString &requestToken, const QString &login);
 

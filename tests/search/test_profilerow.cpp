@@ -1,5 +1,5 @@
 #include "search/profilerow.h"
-#include "search/ratelimit.h"
+#include "search/ratelimittext.h"
 #include "searchfixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "service/ratelimit.h"
+#include "service/request.h"
 
 #include <QDateTime>
 #include <QString>

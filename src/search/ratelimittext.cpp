@@ -1,4 +1,4 @@
-#include "search/ratelimit.h"
+#include "search/ratelimittext.h"
 
 #include <QLocale>
 

@@ -1,0 +1,133 @@
+#include "service/request.h"
+
+#include "platform/endpoints.h"
+#include "platform/mycurl.h"
+#include "support/fakeservice.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// The searches read the headers as whole numbers; the list download and the
+// profile refresh take each value's leading number. Both tell a missing
+// header from 0.
+TEST(RateLimitReading, WholeAndLeadingNumbers)
+{
+    struct Case
+    {
+        const char *value; // nullptr: no such header
+        std::optional<qint64> whole;
+        std::optional<qint64> leading;
+    };
+    const Case cases[] = {
+        {"867", 867, 867},
+        {" 0 ", 0, 0},
+        {"-5", -5, -5},
+        {"12abc", std::nullopt, 12},
+        {"abc", std::nullopt, 0},
+        {"99999999999999999999", std::nullopt, 922337203685477579},
+        {nullptr, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        QByteArray head = "HTTP/1.1 200 OK\r\n";
+        if (c.value)
+            head += QByteArray("x-rate-limit-remaining: ") + c.value + "\r\n";
+        head += "x-rate-limit-reset: 1562984895\r\n\r\n";
+        const RateLimit whole = RateLimit::fromHead(head);
+        const RateLimit leading = RateLimit::fromHead(head, RateLimit::Reading::LeadingNumber);
+        EXPECT_EQ(whole.remaining, c.whole) << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(leading.remaining, c.leading) << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(whole.reset, 1562984895);
+        EXPECT_EQ(leading.reset, 1562984895);
+    }
+}
+
+// Every reader of the service's "message" field goes through this one: the
+// first message's text, JSON escapes resolved, "none" without one.
+TEST(ServiceMessage, FirstMessageWithEscapesResolved)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"errors":[{"code":161,"message":"You are unable to follow more people at this time."}]})",
+         "You are unable to follow more people at this time."},
+        {R"({"errors":[{"message":"Can\u2019t \/ won't"},{"message":"second"}]})", "Can\u2019t / won't"},
+        {R"({"errors":[{"code":34}]})", "none"},
+        {"", "none"},
+    };
+    for (const auto &[body, message] : cases) {
+        EXPECT_EQ(Request::serviceMessage(QString::fromUtf8(body)), QString::fromUtf8(message)) << body;
+        ServiceReply reply;
+        reply.body = body;
+        EXPECT_EQ(reply.serviceMessage(), QString::fromUtf8(message)) << body;
+    }
+}
+
+// The wait sleeps `seconds` + 1 one-second rounds and ends at once on a stop.
+TEST(RateLimitWait, CountsRoundsAndEndsOnStop)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 seconds;
+        int stopAfterSleeps; // -1: never; the `stopped` check turns true after this many sleeps
+        bool sleepRefuses;   // the sleep itself reports a stop
+        bool waited;
+        int sleeps;
+    };
+    const Case cases[] = {
+        {"passed reset", -5, -1, false, true, 0},  {"zero seconds sleeps once", 0, -1, false, true, 1},
+        {"three seconds", 3, -1, false, true, 4},  {"stopped before", 3, 0, false, false, 0},
+        {"stopped midway", 3, 2, false, false, 2}, {"sleep reports stop", 3, -1, true, false, 1},
+    };
+    for (const Case &c : cases) {
+        int sleeps = 0;
+        int total = 0;
+        const bool waited = Request::waitForReset(
+            c.seconds,
+            [&](int ms) {
+                ++sleeps;
+                total += ms;
+                return !c.sleepRefuses;
+            },
+            [&] { return c.stopAfterSleeps >= 0 && sleeps >= c.stopAfterSleeps; });
+        EXPECT_EQ(waited, c.waited) << c.name;
+        EXPECT_EQ(sleeps, c.sleeps) << c.name;
+        EXPECT_EQ(total, sleeps * 1000) << c.name;
+    }
+    // Without a sleep or a stop check the wait only counts.
+    EXPECT_TRUE(Request::waitForReset(2, {}, {}));
+}
+
+TEST(ServiceRequest, PerformReadsTheReplyAndABuilderWithoutTransferFails)
+{
+    FakeService service;
+    FakeReply limited = FakeReply::json(R"({"errors":[{"message":"Rate limit exceeded"}]})");
+    limited.status = 429;
+    limited.headers = {{"x-rate-limit-remaining", "0"}, {"x-rate-limit-reset", "1562984895"}};
+    service.on("GET", "/1.1/users/show.json", limited);
+    Endpoints::pointAllAt(service.baseUrl());
+    const QString url = Request::apiUrl(QStringLiteral("/1.1/users/show.json"));
+    Endpoints::reset();
+    EXPECT_EQ(url, service.baseUrl() + QStringLiteral("/1.1/users/show.json"));
+
+    const RequestBuilder build = [](const QString &, const QString &address, const QString &parameters) {
+        auto transfer = std::make_unique<MyCURL>();
+        transfer->setOptionURL(address + QLatin1Char('?') + parameters);
+        return transfer;
+    };
+    const ServiceReply reply =
+        Request::perform(build, QStringLiteral("GET"), url, QStringLiteral("user_id=1"));
+    EXPECT_FALSE(reply.transferFailed());
+    EXPECT_EQ(reply.status, 429);
+    EXPECT_EQ(reply.serviceMessage(), "Rate limit exceeded");
+    EXPECT_TRUE(reply.limit().exhausted());
+    EXPECT_EQ(reply.limit().reset, 1562984895);
+    EXPECT_EQ(service.lastRequest().path, "/1.1/users/show.json");
+
+    const ServiceReply none = Request::perform(
+        [](const QString &, const QString &, const QString &) { return std::unique_ptr<MyCURL>(); },
+        QStringLiteral("GET"), url, QString());
+    EXPECT_TRUE(none.transferFailed());
+    EXPECT_EQ(none.status, 0);
+    EXPECT_FALSE(none.errorText.isEmpty());
+    EXPECT_EQ(Request::perform(RequestBuilder(), QStringLiteral("GET"), url, QString()).result, -1);
+}
