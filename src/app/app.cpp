@@ -8,6 +8,7 @@
 #include "windows/authwindows.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +66,11 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)>
 
 int runPlumora(int argc, char **argv)
 {
-#ifdef PLUMORA_HAVE_WEBENGINE
-    // The embedded browser of the authorization window needs shared contexts,
-    // which must be asked for before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     App app(argc, argv);
+    // Qt's raster painter spreads large translucent fills over the global
+    // thread pool, one helper a core, each kept idle for 30 s afterwards; the
+    // program's windows gain nothing from more than two.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     QCoreApplication::setApplicationName(QStringLiteral("Plumora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
     // The shutdown hides the main window and ends the program itself.

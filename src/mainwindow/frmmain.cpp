@@ -10,6 +10,7 @@
 #include "app/keystate.h"
 #include "app/shutdownsequence.h"
 #include "app/startupgeometry.h"
+#include "platform/pluginfolder.h"
 #include "platform/uibridge.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
@@ -216,8 +217,7 @@ void frmmain::buildPages()
     bindSettingsPage();
     // The side panel comes from its plug-in beside the program; without it the
     // main view shows an empty slot.
-    Screens->createNavrail(
-        loadNavrailFactory(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")));
+    Screens->createNavrail(loadNavrailFactory(pluginFolder()));
     // The builder raises no creation events: the screens' Open and
     // ControlCreated handlers run here, once, now that they are filled.
     Screens->open();

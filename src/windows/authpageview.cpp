@@ -1,50 +1,64 @@
 #include "windows/authpageview.h"
 
+#include "authbrowser/authbrowserapi.h"
+#include "platform/pluginfolder.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#ifdef PLUMORA_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#endif
-
 namespace {
 
-AuthPageView::Factory &factory()
+struct Defaults
 {
-    static AuthPageView::Factory f;
-    return f;
+    AuthPageView::Factory factory;
+    QString pluginFolder;
+    // The plug-in's factory, loaded once per folder (null when it would not load).
+    bool loaded = false;
+    QString loadedFrom;
+    AuthBrowserFactory *browser = nullptr;
+};
+
+Defaults &defaults()
+{
+    static Defaults d;
+    return d;
 }
 
-#ifdef PLUMORA_HAVE_WEBENGINE
-class WebEnginePageView final : public AuthPageView
+AuthBrowserFactory *browserFactory()
+{
+    Defaults &d = defaults();
+    const QString folder = d.pluginFolder.isEmpty() ? pluginFolder() : d.pluginFolder;
+    if (!d.loaded || d.loadedFrom != folder) {
+        d.browser = loadAuthBrowserFactory(folder);
+        d.loadedFrom = folder;
+        d.loaded = true;
+    }
+    return d.browser;
+}
+
+// The plug-in's web view.
+class BrowserPageView final : public AuthPageView
 {
 public:
-    explicit WebEnginePageView(QWidget *parent) : AuthPageView(parent), m_view(new QWebEngineView(this))
+    BrowserPageView(AuthBrowserFactory &factory, QWidget *parent) : AuthPageView(parent), m_factory(factory)
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_view);
-        connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-            if (!ok) {
-                emit documentComplete(QString());
-                return;
-            }
-            const QPointer<WebEnginePageView> self(this);
-            m_view->page()->toHtml([self](const QString &html) {
-                if (self)
-                    emit self->documentComplete(html);
-            });
+        const QPointer<BrowserPageView> self(this);
+        m_browser = factory.CreateBrowser(this, [self](const QString &source) {
+            if (self)
+                emit self->documentComplete(source);
         });
+        layout->addWidget(m_browser);
     }
 
-    void load(const QUrl &url) override { m_view->load(url); }
+    void load(const QUrl &url) override { m_factory.Load(m_browser, url); }
 
 private:
-    QWebEngineView *m_view;
+    AuthBrowserFactory &m_factory;
+    QWidget *m_browser = nullptr;
 };
-#endif
 
 // Without an embedded browser: a notice, and no document ever completes.
 class NoticePageView final : public AuthPageView
@@ -69,16 +83,24 @@ public:
 
 void AuthPageView::setFactory(Factory f)
 {
-    factory() = std::move(f);
+    defaults().factory = std::move(f);
+}
+
+void AuthPageView::setPluginFolder(const QString &folder)
+{
+    defaults().pluginFolder = folder;
+}
+
+bool AuthPageView::available()
+{
+    return defaults().factory || browserFactory();
 }
 
 AuthPageView *AuthPageView::create(QWidget *parent)
 {
-    if (factory())
-        return factory()(parent);
-#ifdef PLUMORA_HAVE_WEBENGINE
-    return new WebEnginePageView(parent);
-#else
+    if (defaults().factory)
+        return defaults().factory(parent);
+    if (AuthBrowserFactory *browser = browserFactory())
+        return new BrowserPageView(*browser, parent);
     return new NoticePageView(parent);
-#endif
 }

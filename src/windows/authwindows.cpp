@@ -1,5 +1,6 @@
 #include "windows/authwindows.h"
 
+#include "windows/authpageview.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
 
@@ -7,7 +8,9 @@ QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWid
 {
     if (!account)
         return nullptr;
-    AuthWindowBase *window = embedded
+    // Without the browser plug-in the window that opens the default browser
+    // stands in for the embedded one.
+    AuthWindowBase *window = embedded && AuthPageView::available()
                                  ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), {}, parent))
                                  : new frmoauth1(std::move(account), {}, parent);
     window->loadoauth();

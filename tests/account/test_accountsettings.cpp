@@ -3,6 +3,7 @@
 #include "account/accountdb.h"
 #include "account/accountsettings.h"
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -151,19 +152,47 @@ TEST_F(AccountSettingsTest, LoadStopsAtADatabaseError)
     EXPECT_FALSE(m_settings.contains(QStringLiteral("_tweetlimit")));
 }
 
+// Writers store "<key>=<writer>" while a clearer keeps emptying the cache and
+// every reader checks that the value it gets belongs to its key. An unguarded
+// table loses or mixes entries here (or crashes); the sanitizer run covers
+// what this cannot see.
 TEST_F(AccountSettingsTest, CacheIsSafeUnderConcurrentReadersAndWriters)
 {
-    std::vector<std::thread> threads;
+    constexpr int kKeys = 300;
+    const auto key = [](int i) { return QStringLiteral("k%1").arg(i); };
+    std::atomic<int> wrong{0};
+    std::atomic_bool clearerDone{false};
+    std::thread clearer([&] {
+        for (int i = 0; i < 300; ++i) {
+            m_settings.clearCache();
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([this, t] {
-            for (int i = 0; i < 2000; ++i) {
-                m_settings.setCached(QStringLiteral("k%1").arg(i % 50), QString::number(t));
-                (void)m_settings.value(QStringLiteral("k%1").arg((i + 7) % 50));
+        writers.emplace_back([&, t] {
+            // Each writer ends with a full round after the clearer stopped.
+            for (bool last = false; !last;) {
+                last = clearerDone;
+                for (int i = 0; i < kKeys; ++i) {
+                    m_settings.setCached(key(i), key(i) + u'=' + QString::number(t));
+                    const int j = (i * 7 + t) % kKeys;
+                    const QString v = m_settings.value(key(j));
+                    if (!v.isEmpty() && !v.startsWith(key(j) + u'='))
+                        ++wrong;
+                }
             }
         });
-    for (auto &th : threads)
+    clearer.join();
+    clearerDone = true;
+    for (auto &th : writers)
         th.join();
-    EXPECT_EQ(m_settings.snapshot().size(), 50);
+
+    EXPECT_EQ(wrong, 0);
+    const QHash<QString, QString> cache = m_settings.snapshot();
+    EXPECT_EQ(cache.size(), kKeys);
+    for (auto it = cache.cbegin(); it != cache.cend(); ++it)
+        EXPECT_TRUE(it.value().startsWith(it.key() + u'=')) << it.key().toStdString();
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -164,19 +165,39 @@ TEST(CsvExport, UnwritableFolderLeavesNoFileAndReportsError)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notafolder"});
 }
 
-TEST(CsvExport, ReadOnlyFolderLeavesNoFileAndReportsError)
+// A write that fails part way keeps the file that was there and leaves no
+// partial or temporary file. The failure comes from the process's file-size
+// limit, which binds the super-user too (folder permissions do not).
+TEST(CsvExport, AFailedWriteKeepsTheOldFileAndReportsError)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the super-user";
     TempDataDir dir;
-    const QString folder = dir.file("locked");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString path = dir.file("list.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\n");
+    }
+    QList<UserRecord> records(200);
+    for (UserRecord &r : records)
+        r.description = QString(100, u'x');
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     QString error;
-    EXPECT_FALSE(csvexport(folder + "/list.csv", {UserRecord{}}, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(QDir(folder).isEmpty());
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool written = csvexport(path, records, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains("list.csv")) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"list.csv"});
 }
 
 } // namespace

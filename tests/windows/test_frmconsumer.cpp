@@ -1,5 +1,7 @@
 #include "support/accountfixture.h"
 
+#include "authbrowser/authbrowserapi.h"
+#include "platform/pluginfolder.h"
 #include "store/globaldb.h"
 #include "windows/authpageview.h"
 #include "windows/authwindows.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -111,5 +114,25 @@ TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
     embedded.reset();
     browser.reset();
     AuthPageView::setFactory({});
+
+    // Without the browser plug-in the embedded browser is not available: the
+    // window that opens the default browser stands in.
+    QTemporaryDir noPlugins;
+    AuthPageView::setPluginFolder(noPlugins.path());
+    EXPECT_FALSE(AuthPageView::available());
+    std::unique_ptr<QDialog> standIn(makeAuthWindow(true, account));
+    EXPECT_TRUE(qobject_cast<frmoauth1 *>(standIn.get()));
+    standIn.reset();
+    AuthPageView::setPluginFolder(QString());
     account->close();
+}
+
+TEST(AuthBrowserPlugin, LoadsFromThePluginFolderTheProgramUses)
+{
+#ifndef PLUMORA_HAVE_AUTHBROWSER
+    GTEST_SKIP() << "built without Qt WebEngine";
+#endif
+    // Only loaded: the web engine does not run on the offscreen platform.
+    QString error;
+    EXPECT_TRUE(loadAuthBrowserFactory(pluginFolder(), &error)) << error.toStdString();
 }

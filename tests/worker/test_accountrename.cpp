@@ -49,6 +49,9 @@ TEST_F(Rename, MovesTheAccountWithItsSettingsTokenAndQueuedRows)
 
 TEST_F(Rename, RefusedLoginsChangeNothing)
 {
+    // The snapshot is taken once the worker has loaded its settings (loading
+    // writes the missing fallbacks) and gone on to its first pass.
+    ASSERT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("OldName:loadlists")) > 0; }));
     const QStringList before = folderEntries();
     const QByteArray oldBytes = fileBytes(QStringLiteral("oldname.pl3"));
     const std::pair<const char *, AccountRename::Outcome> cases[] = {

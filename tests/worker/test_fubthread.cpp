@@ -34,15 +34,22 @@ protected:
         ASSERT_TRUE(m_queue.enqueue({login, action, name, id}).ok());
     }
 
-    // Starts the worker over the queued rows; "poster" is the one account.
-    void start()
+    // Starts the worker over the queued rows; "poster" is the one account,
+    // unless `others` names more (each with an account database).
+    void start(const QStringList &others = {})
     {
-        m_worker =
-            std::make_unique<fubthread>([this](const QString &login) -> std::optional<fubthread::Account> {
-                if (login.compare(QStringLiteral("poster"), Qt::CaseInsensitive) != 0)
+        for (const QString &login : others) {
+            Database db;
+            ASSERT_TRUE(AccountDb::open(db, login).ok());
+        }
+        QStringList accounts = others;
+        accounts.append(QStringLiteral("poster"));
+        m_worker = std::make_unique<fubthread>(
+            [this, accounts](const QString &login) -> std::optional<fubthread::Account> {
+                if (!accounts.contains(login, Qt::CaseInsensitive))
                     return std::nullopt;
                 fubthread::Account account;
-                account.context.login = QStringLiteral("poster");
+                account.context.login = login.toLower();
                 account.context.request = &unsignedRequest;
                 account.context.updateoverview = [this](const QString &text) {
                     std::lock_guard lock(m_mutex);
@@ -114,17 +121,24 @@ TEST_F(FubThreadTest, FollowLimitDropsTheAccountsQueuedFollowsOnly)
 {
     m_lists.setActionReply("/1.1/friendships/create.json", "bob",
                            FakeReply::json(FakeLists::followLimitBody(), 403));
+    m_lists.addUser(105, "Frank");
+    m_lists.addUser(106, "Gina");
     enqueue("poster", "Follow", "bob", 101);
-    enqueue("poster", "UnFollow", "carol", 102);
-    enqueue("poster", "Follow", "dave", 103);
-    enqueue("poster", "Block", "erin", 104);
-    enqueue("poster", "FollowBack", "frank", 105);
-    start();
+    enqueue("other", "Follow", "carol", 102);
+    enqueue("poster", "UnFollow", "dave", 103);
+    enqueue("poster", "Follow", "erin", 104);
+    enqueue("other", "FollowBack", "frank", 105);
+    enqueue("poster", "Block", "gina", 106);
+    enqueue("poster", "FollowBack", "hank", 107);
+    start({QStringLiteral("other")});
 
-    ASSERT_TRUE(drained(3));
+    // The limit drops poster's two later follows; the other account's stay.
+    ASSERT_TRUE(drained(5));
     EXPECT_EQ(paths(), (std::vector<std::string>{"/1.1/friendships/create.json?screen_name=bob",
-                                                 "/1.1/friendships/destroy.json?screen_name=carol",
-                                                 "/1.1/blocks/create.json?screen_name=erin"}));
+                                                 "/1.1/friendships/create.json?screen_name=carol",
+                                                 "/1.1/friendships/destroy.json?screen_name=dave",
+                                                 "/1.1/friendships/create.json?screen_name=frank",
+                                                 "/1.1/blocks/create.json?screen_name=gina"}));
     std::lock_guard lock(m_mutex);
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_boxes[0].startsWith("Follow user: bob FAILED - You are unable to follow more people"));
