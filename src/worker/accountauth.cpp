@@ -73,6 +73,13 @@ SigningState AccountAuth::signingState(userthread &worker)
     return s;
 }
 
+RequestBuilder AccountAuth::signedRequests(std::shared_ptr<userthread> worker)
+{
+    return [worker](const QString &method, const QString &url, const QString &parameterText) {
+        return ::GetTwitterCURL(signingState(*worker), method, url, parameterText);
+    };
+}
+
 std::unique_ptr<MyCURL> AccountAuth::GetTwitterCURL(const QString &method, const QString &url,
                                                     const QString &parameterText) const
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "service/request.h"
 #include "service/twittercurl.h"
 
 #include <QByteArray>
@@ -44,6 +45,10 @@ public:
     // What signing one of the account's requests needs now: the consumer
     // credentials, the access token and the proxy of `_useproxies`.
     static SigningState signingState(userthread &worker);
+    // The request builder of the account's signed requests (signing state
+    // read for each request) for a caller off the worker's thread; it keeps
+    // the worker alive.
+    static RequestBuilder signedRequests(std::shared_ptr<userthread> worker);
     // An API request of the account, signed and configured, not performed.
     std::unique_ptr<MyCURL> GetTwitterCURL(const QString &method, const QString &url,
                                            const QString &parameterText) const;

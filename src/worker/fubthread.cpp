@@ -7,8 +7,8 @@
 #include "store/datafolder.h"
 #include "text/catalogue.h"
 #include "worker/accountauth.h"
+#include "worker/postingworker.h"
 #include "account/accountdb.h"
-#include "service/twittercurl.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -48,17 +48,9 @@ fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByt
         if (!worker)
             return std::nullopt;
         Account account;
-        PostingContext &ctx = account.context;
-        ctx.login = worker->login();
-        ctx.settings = &worker->settings;
-        ctx.request = [worker](const QString &method, const QString &url, const QString &parameters) {
-            return GetTwitterCURL(AccountAuth::signingState(*worker), method, url, parameters);
-        };
-        ctx.rawReply = rawReply;
-        ctx.setOAuthStatus = [worker](int result) { worker->gOAuthStatus = result; };
-        ctx.updateoverview = [worker](const QString &text) { worker->updateoverview(text); };
-        if (Clock *clock = worker->environment().clock)
-            ctx.now = [clock] { return clock->now(); };
+        account.context = Posting::contextFor(*worker, AccountAuth::signedRequests(worker),
+                                              Posting::ContextThread::Other);
+        account.context.rawReply = rawReply;
         WindowServices *window = worker->environment().window;
         account.messageBox = [window](const QString &text) {
             (window ? *window : WindowServices::none()).showMessage(text);

@@ -52,7 +52,8 @@ public:
     using AccountLookup = std::function<std::optional<Account>(const QString &login)>;
 
     // The program's lookup: the account worker of the login in UserThreads
-    // (letter case ignored). Its actions run with the worker's login,
+    // (letter case ignored). Its actions run with the context of
+    // Posting::contextFor for another thread: the worker's login,
     // settings, clock and overview row, its signed requests (signing state
     // read for each request), `rawReply` for the raw-reply view (may be
     // empty) and its window's message box.

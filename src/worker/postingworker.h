@@ -5,15 +5,27 @@ class userthread;
 
 namespace Posting {
 
-// The context of the posting and message jobs of one account worker: its
-// login, database connection, settings, clock, random source, interruptible
-// pause, overview row and `updates` count, with `request` as its request
-// builder (AccountAuth::GetTwitterCURL of the worker). The window hooks
-// (rawReply, setOAuthStatus, autoretweetChanged, autorssChanged) are left to
-// the caller.
+// The thread a posting context of an account worker runs on.
+enum class ContextThread {
+    // The worker's own thread: the whole context, with the worker's database
+    // connection, pause, `updates` count, status cell and random source.
+    Worker,
+    // Another thread (the queue worker): only what may be called from there:
+    // login, settings, requests, transfer result, overview row and clock. The
+    // caller sets `userDB` to a connection of its own thread.
+    Other,
+};
+
+// The context of the jobs of one account worker: its login, settings, clock,
+// overview row and transfer result (gOAuthStatus), with `request` as its
+// request builder (the worker's signed requests), and on the worker's own
+// thread also its database connection, random source, interruptible pause,
+// status cell and `updates` count. The window hooks (rawReply,
+// autoretweetChanged, autorssChanged) are left to the caller.
 //
-// Thread: the worker's own (the context uses its database connection); the
-// worker must outlive the context.
-PostingContext contextFor(userthread &worker, RequestBuilder request);
+// Thread: that of `thread`; the worker must outlive the context (a caller on
+// another thread keeps it alive through `request`).
+PostingContext contextFor(userthread &worker, RequestBuilder request,
+                          ContextThread thread = ContextThread::Worker);
 
 } // namespace Posting

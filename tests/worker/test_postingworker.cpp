@@ -89,4 +89,29 @@ TEST_F(PostingWorkerTest, WorkerLoopPostsQueuedTweetsUpToTheDailyLimit)
     EXPECT_EQ(worker->updates.load(), 3);
 }
 
+// The queue worker runs an account's jobs on its own thread: its context must
+// not reach the account worker's connection, pause, `updates` count, status
+// cell or random source, which belong to the worker's thread.
+TEST_F(PostingWorkerTest, ContextForAnotherThreadLeavesOutTheWorkersOwnThings)
+{
+    prepare(QStringLiteral("queued"), {});
+    auto worker = std::make_shared<userthread>(QStringLiteral("queued"), environment());
+    m_workers.push_back(worker);
+
+    const PostingContext own = Posting::contextFor(*worker, &unsignedPost);
+    const PostingContext other = Posting::contextFor(*worker, &unsignedPost, Posting::ContextThread::Other);
+    for (const PostingContext *ctx : {&own, &other}) {
+        EXPECT_EQ(ctx->login, QStringLiteral("queued"));
+        EXPECT_EQ(ctx->settings, &worker->settings);
+        EXPECT_TRUE(ctx->request && ctx->setOAuthStatus && ctx->updateoverview && ctx->now);
+    }
+    EXPECT_EQ(own.userDB, &worker->userDB());
+    EXPECT_TRUE(own.sleepMs && own.postAccepted && own.updatestatus && own.random);
+    EXPECT_EQ(other.userDB, nullptr);
+    EXPECT_FALSE(other.sleepMs || other.postAccepted || other.updatestatus || other.random);
+
+    other.setOAuthStatus(7);
+    EXPECT_EQ(worker->gOAuthStatus.load(), 7);
+}
+
 } // namespace
