@@ -26,7 +26,7 @@ void Endpoints::set(const EndpointSet &e)
 void Endpoints::pointAllAt(const QString &base)
 {
     EndpointSet e;
-    e.api = e.oauth = e.profileSearch = e.googleShortener = e.bitly = e.shortener3 = e.geocoder =
+    e.api = e.oauth = e.web = e.profileSearch = e.googleShortener = e.bitly = e.shortener3 = e.geocoder =
         e.mp3Host = e.webService = base;
     e.proxyCheck = base + QStringLiteral("/proxycheck.php");
     set(e);

@@ -11,6 +11,7 @@ struct EndpointSet
 {
     QString api = QStringLiteral("https://api.twitter.com");           // REST API 1.1
     QString oauth = QStringLiteral("https://api.twitter.com");         // /oauth/*
+    QString web = QStringLiteral("https://twitter.com");               // public profile pages
     QString profileSearch = QStringLiteral("https://profilesearch.plumora.invalid");
     QString googleShortener = QStringLiteral("https://www.googleapis.com");
     QString bitly = QStringLiteral("https://api-ssl.bitly.com");

@@ -107,6 +107,8 @@ constexpr CatalogueEntry kEntries[] = {
     {"Module1.Retry_Login", "Retry Login"},
     {"Module1.Turn_Account_On", "Turn Account On"},
     {"Module1.Visit_Profile", "Visit Profile"},
+    {"Module1.Visit_Twitter_Profile", "Visit Twitter Profile"},
+    {"Module1.Update_Followers_Followin", "Update Followers/Following Lists"},
     {"Module1.Twitter_Marketing_Softwa", "Twitter Marketing Software"},
 
     // Activity Log page
@@ -126,6 +128,13 @@ constexpr CatalogueEntry kEntries[] = {
     {"Module1.Remove_User_2", "Remove User?"},
     {"Module1.Update_Username", "Update Username"},
     {"Module1.Export_Users", "Export Users"},
+    {"Module1.You_have_entered_an_invali", "You have entered an invalid username.  Twitter usernames only contain letters, numbers, and the underscore."},
+    {"Module1.This_account_is_listed_alr", "This account is listed already."},
+    {"Module1.The_account_could_not_be_s", "The account could not be stored:"},
+    {"Module1.The_account_could_not_be_st", "The account could not be started."},
+    {"Module1.No_such_account", "No such account:"},
+    {"Module1.The_account_was_removed_bu", "The account was removed, but its database file could not be deleted:"},
+    {"Module1.The_file_could_not_be_writ", "The file could not be written:"},
 
     // Settings page
     {"Module1.General_Settings", "General Settings"},

@@ -88,6 +88,7 @@ bool userthread::openDB()
         m_env.window->showMessage(message);
         return false;
     }
+    databasePath.set(m_userDB.path());
     if (outcome.purgeError.isError())
         m_env.window->showMessage(outcome.purgeError.message());
     settings.writeDefaultsIfFew(m_userDB);

@@ -97,6 +97,9 @@ public:
     SharedText gOAuth_Request_Token_Secret;
     SharedText gOAuth_Verifier;
     SharedText gScreen_Name;
+    // The path of the account database the worker's thread opened (empty
+    // until it has); removing the account deletes exactly this file.
+    SharedText databasePath;
 
     // The settings cache and store (the `settings` of the account).
     AccountSettings settings;

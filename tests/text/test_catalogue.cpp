@@ -36,7 +36,7 @@ protected:
 TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
 {
     const QStringList keys = Text::keys();
-    EXPECT_EQ(keys.size(), 344);
+    EXPECT_EQ(keys.size(), 353);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "duplicate keys";
 
     int module1 = 0, strings = 0, app = 0;
@@ -53,7 +53,7 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
         EXPECT_TRUE(length >= 2 && length <= 1204) << key.toStdString() << " has " << length << " characters";
         EXPECT_FALSE(Text::english(key).contains(QLatin1Char('\n'))) << key.toStdString();
     }
-    EXPECT_EQ(module1, 294);
+    EXPECT_EQ(module1, 303);
     EXPECT_EQ(strings, 27);
     EXPECT_EQ(app, 23);
 }

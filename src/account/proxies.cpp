@@ -1,0 +1,101 @@
+#include "account/proxies.h"
+
+#include "platform/transaction.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Proxies {
+
+namespace {
+SqlValue credential(const ProxyEntry &entry, const QString &value)
+{
+    return entry.withCredentials ? SqlValue(value) : SqlValue(nullptr);
+}
+
+DbStatus insert(Database &db, const ProxyEntry &e)
+{
+    return db.exec(QStringLiteral("insert into proxies (proxy, port, user, pass) values (?, ?, ?, ?)"),
+                   {e.proxy, e.port, credential(e, e.user), credential(e, e.pass)});
+}
+} // namespace
+
+std::optional<QList<ProxyEntry>> list(Database &db, DbError *error)
+{
+    QList<ProxyEntry> out;
+    SqlStatement st = db.query(QStringLiteral("select proxy, port, user, pass from proxies order by rowid"));
+    while (st.next())
+        out.append(
+            ProxyEntry{st.text(0), st.text(1), st.text(2), st.text(3), !(st.isNull(2) && st.isNull(3))});
+    if (st.failed()) {
+        if (error)
+            *error = st.error();
+        return std::nullopt;
+    }
+    return out;
+}
+
+DbStatus add(Database &db, const ProxyEntry &entry)
+{
+    return insert(db, entry);
+}
+
+DbStatus addAll(Database &db, const QList<ProxyEntry> &entries)
+{
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status();
+    for (const ProxyEntry &e : entries)
+        if (const DbStatus st = insert(db, e); !st)
+            return st; // rolled back
+    return tx.commit();
+}
+
+DbStatus clear(Database &db)
+{
+    return db.exec(QStringLiteral("delete from proxies"));
+}
+
+} // namespace Proxies
+
+namespace ProxyListFile {
+
+std::optional<ProxyEntry> parseLine(const QString &line)
+{
+    QStringList fields = line.split(QLatin1Char(':'));
+    for (QString &f : fields)
+        f = f.trimmed();
+    if (fields.size() == 2)
+        return ProxyEntry{fields[0], fields[1], QString(), QString(), false};
+    if (fields.size() == 4)
+        return ProxyEntry{fields[0], fields[1], fields[2], fields[3], true};
+    return std::nullopt;
+}
+
+QList<ProxyEntry> parse(const QByteArray &contents)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QList<ProxyEntry> out;
+    for (const QString &line : QString::fromUtf8(contents).split(lineEnd))
+        if (std::optional<ProxyEntry> entry = parseLine(line))
+            out.append(*entry);
+    return out;
+}
+
+QString formatLine(const ProxyEntry &e)
+{
+    const QString hostPort = e.proxy + QLatin1Char(':') + e.port;
+    if (e.user.trimmed().isEmpty())
+        return hostPort;
+    return hostPort + QLatin1Char(':') + e.user + QLatin1Char(':') + e.pass;
+}
+
+QByteArray format(const QList<ProxyEntry> &entries)
+{
+    QByteArray out;
+    for (const ProxyEntry &e : entries)
+        out += formatLine(e).toUtf8() + '\n';
+    return out;
+}
+
+} // namespace ProxyListFile

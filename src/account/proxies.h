@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One proxy of an account's proxy list. A proxy read from a two-field line of
+// a proxy list file has no credentials (its user and pass are stored NULL).
+struct ProxyEntry
+{
+    QString proxy; // host name or address, as entered
+    QString port;  // as entered (text)
+    QString user;
+    QString pass;
+    bool withCredentials = true;
+    bool operator==(const ProxyEntry &) const = default;
+};
+
+// The `proxies` table of an account database: every statement on it. Values
+// are bound; rows keep their insertion order and may repeat.
+//
+// Thread: the connection's thread.
+namespace Proxies {
+
+// Every row in insertion order (NULL reads as the empty text); nullopt on a
+// database error, which `error` receives.
+std::optional<QList<ProxyEntry>> list(Database &db, DbError *error = nullptr);
+// Adds one row.
+DbStatus add(Database &db, const ProxyEntry &entry);
+// Adds the rows in one transaction: all or none.
+DbStatus addAll(Database &db, const QList<ProxyEntry> &entries);
+// Deletes every row.
+DbStatus clear(Database &db);
+
+} // namespace Proxies
+
+// The proxy list file: plain UTF-8 text, one proxy per line, either
+// host ":" port or host ":" port ":" user ":" password, each field trimmed.
+// There is no quoting: no field can hold ":". Any other line (empty, one
+// field, three, five or more) is skipped on reading. Lines end with "\n" when
+// written; "\n", "\r\n" and "\r" are read.
+namespace ProxyListFile {
+
+// The proxy of one line, or nullopt for a line of another form.
+std::optional<ProxyEntry> parseLine(const QString &line);
+// The proxies of a whole file, in order, other lines skipped.
+QList<ProxyEntry> parse(const QByteArray &contents);
+// The line of one proxy: the two-field form when its user, trimmed, is empty
+// (the password is then not written), else the four-field form.
+QString formatLine(const ProxyEntry &entry);
+// The whole file.
+QByteArray format(const QList<ProxyEntry> &entries);
+
+} // namespace ProxyListFile

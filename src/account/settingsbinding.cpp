@@ -1,0 +1,155 @@
+#include "account/settingsbinding.h"
+
+#include "store/module1.h"
+
+#include <QStringList>
+
+namespace SettingsBinding {
+
+namespace {
+using K = Kind;
+
+// clang-format off
+constexpr Row kRows[] = {
+    {"_bool_automatedtimes",  "CheckBox10",   K::Check},
+    {"_starttime",            "TimeControl2", K::Time},
+    {"_endtime",              "TimeControl1", K::Time},
+    {"_updatelists",          "CheckBox14",   K::Check},
+    {"_updatelistsmindelay",  "TextField81",  K::Text},
+    {"_updatelistsmaxdelay",  "TextField80",  K::Text},
+    {"_dataonlogin",          "CheckBox20",   K::Check},
+    {"_datadays",             "TextField97",  K::Text},
+    {"_useproxies",           "CheckBox15",   K::Check},
+    {"_waittounfollow",       "CheckBox13",   K::Check},
+    {"_unfollowdays",         "TextField18",  K::Text},
+    {"_thankyoucheckmin",     "TextField67",  K::Text},
+    {"_thankyoucheckmax",     "TextField68",  K::Text},
+    {"_dmorder",              "PopupMenu11",  K::Popup, 3},
+    {"_dmstosend",            "TextField77",  K::Text},
+    {"_dmdelaymin",           "TextField71",  K::Text},
+    {"_dmdelaymax",           "TextField70",  K::Text},
+    {"_tweetdelaymin",        "TextField9",   K::Text},
+    {"_tweetdelaymax",        "TextField8",   K::Text},
+    {"_tweetlimit",           "TextField7",   K::Text},
+    {"_tweetorder",           "CheckBox2",    K::Check},
+    {"_tweetrecurring",       "CheckBox3",    K::Check},
+    {"_rsstweetdelaymin",     "TextField40",  K::Text},
+    {"_rsstweetdelaymax",     "TextField39",  K::Text},
+    {"_rsstweetlimit",        "TextField84",  K::Text},
+    {"_rssshortenurl",        "CheckBox19",   K::Check},
+    {"_retweetdelaymin",      "TextField43",  K::Text},
+    {"_retweetdelaymax",      "TextField44",  K::Text},
+    {"_retweetorder",         "CheckBox9",    K::Check},
+    {"_retweetlimit",         "TextField85",  K::Text},
+    {"_whotounfollow",        "CheckBox18",   K::Check},
+    {"_unfollowlang",         "PopupMenu19",  K::Popup, 29},
+    {"_unfollowinactivedays", "TextField19",  K::Text},
+    {"_unfollowtalk",         "TextField20",  K::Text},
+    {"_unfollowquiet",        "TextField96",  K::Text},
+};
+// clang-format on
+
+// A whole number of ASCII digits (no sign, no blanks), at most `maxDigits` long.
+std::optional<int> digits(const QString &text, int maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    int n = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+} // namespace
+
+std::span<const Row> rows()
+{
+    return kRows;
+}
+
+std::optional<Value> parse(const Row &row, const QString &stored)
+{
+    switch (row.kind) {
+    case Kind::Check:
+        if (stored.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return Value(true);
+        if (stored.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return Value(false);
+        return std::nullopt;
+    case Kind::Text:
+        return Value(stored);
+    case Kind::Popup: {
+        if (stored == QLatin1String("-1"))
+            return Value(-1);
+        const std::optional<int> index = digits(stored, 3);
+        if (!index || *index >= row.popupRows)
+            return std::nullopt;
+        return Value(*index);
+    }
+    case Kind::Time: {
+        const QStringList parts = stored.split(QLatin1Char(':'));
+        if (parts.size() != 2)
+            return std::nullopt;
+        const std::optional<int> hour = digits(parts[0], 2);
+        const std::optional<int> minute = digits(parts[1], 2);
+        if (!hour || !minute || *hour > 23 || *minute > 59)
+            return std::nullopt;
+        return Value(QTime(*hour, *minute));
+    }
+    }
+    return std::nullopt;
+}
+
+QString format(const Row &row, const Value &value)
+{
+    switch (row.kind) {
+    case Kind::Check:
+        return Module1::Bool2Str(std::get<bool>(value));
+    case Kind::Text:
+        return std::get<QString>(value);
+    case Kind::Popup:
+        return QString::number(std::get<int>(value));
+    case Kind::Time: {
+        const QTime t = std::get<QTime>(value);
+        return QString::number(t.hour()) + QLatin1Char(':') + QString::number(t.minute());
+    }
+    }
+    return QString();
+}
+
+Value defaultValue(const Row &row)
+{
+    const QString key = QString::fromLatin1(row.key);
+    for (const auto &[k, v] : AccountSettings::defaults())
+        if (k == key)
+            if (std::optional<Value> value = parse(row, v))
+                return *value;
+    // Every bound key has a well-formed default; this is never reached.
+    Q_ASSERT(false);
+    return Value(QString());
+}
+
+QList<Value> load(const QHash<QString, QString> &stored)
+{
+    QList<Value> out;
+    for (const Row &row : rows()) {
+        const auto it = stored.constFind(QString::fromLatin1(row.key));
+        std::optional<Value> value = it == stored.constEnd() ? std::nullopt : parse(row, *it);
+        out.append(value ? *value : defaultValue(row));
+    }
+    return out;
+}
+
+AccountSettings::Pairs save(const QList<Value> &values)
+{
+    AccountSettings::Pairs out;
+    const std::span<const Row> all = rows();
+    Q_ASSERT(values.size() == qsizetype(all.size()));
+    for (std::size_t i = 0; i < all.size() && i < std::size_t(values.size()); ++i)
+        out.append({QString::fromLatin1(all[i].key), format(all[i], values[qsizetype(i)])});
+    return out;
+}
+
+} // namespace SettingsBinding

@@ -1,0 +1,88 @@
+#include "support/accountfixture.h"
+
+#include "account/accountdb.h"
+#include "account/proxies.h"
+
+namespace {
+
+ProxyEntry entry(const char *proxy, const char *port, const char *user = "", const char *pass = "")
+{
+    return ProxyEntry{QString::fromUtf8(proxy), QString::fromUtf8(port), QString::fromUtf8(user),
+                      QString::fromUtf8(pass), true};
+}
+
+class ProxiesTest : public AccountFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
+    }
+    Database m_db;
+};
+
+} // namespace
+
+TEST(ProxyListFile, ReadsTheTwoFormsAndSkipsEveryOtherLine)
+{
+    const QByteArray file = " 10.0.0.1 : 8080 \r\n"
+                            "host.example:3128:bob:s\"e cret\n"
+                            "bare-host\n"
+                            "a:1:extra\n"
+                            "\n"
+                            "a:1:u:p:more\r"
+                            "h:x:user:";
+    const QList<ProxyEntry> got = ProxyListFile::parse(file);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0], (ProxyEntry{"10.0.0.1", "8080", "", "", false}));
+    EXPECT_EQ(got[1], entry("host.example", "3128", "bob", "s\"e cret"));
+    // A non-numeric port is the user's to fix; a user without password keeps the four fields.
+    EXPECT_EQ(got[2], entry("h", "x", "user", ""));
+}
+
+TEST(ProxyListFile, WhatTheExportWritesImportsBackToTheSameProxies)
+{
+    const QList<ProxyEntry> list{entry("10.0.0.1", "8080"), entry("h\u00e9st", "1", "bob", "p\"w"),
+                                 entry("h", "2", "user", "")};
+    const QByteArray file = ProxyListFile::format(list);
+    EXPECT_EQ(file, QByteArray("10.0.0.1:8080\nh\xc3\xa9st:1:bob:p\"w\nh:2:user:\n"));
+    const QList<ProxyEntry> back = ProxyListFile::parse(file);
+    ASSERT_EQ(back.size(), list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(back[i].proxy, list[i].proxy);
+        EXPECT_EQ(back[i].port, list[i].port);
+        EXPECT_EQ(back[i].user, list[i].user);
+        EXPECT_EQ(back[i].pass, list[i].pass);
+    }
+    // A password without a user is not written.
+    EXPECT_EQ(ProxyListFile::formatLine(entry("h", "1", " ", "secret")), QStringLiteral("h:1"));
+    EXPECT_TRUE(ProxyListFile::format({}).isEmpty());
+}
+
+TEST_F(ProxiesTest, RowsKeepTheirOrderRepeatsAndQuotesAndAFailedImportAddsNothing)
+{
+    ASSERT_TRUE(Proxies::add(m_db, entry("a\"b", "1", "u", "p")));
+    const QList<ProxyEntry> file = ProxyListFile::parse("x:2\nx:2\n");
+    ASSERT_TRUE(Proxies::addAll(m_db, file));
+    auto rows = Proxies::list(m_db);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3);
+    EXPECT_EQ(rows->at(0), entry("a\"b", "1", "u", "p"));
+    EXPECT_EQ(rows->at(1), (ProxyEntry{"x", "2", "", "", false}));
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from proxies where user is null and pass is null")),
+              2);
+
+    // A row that cannot be written takes the whole import back.
+    ASSERT_TRUE(m_db.exec(QStringLiteral("create trigger refuse before insert on proxies when new.proxy = "
+                                         "'bad' begin select raise(abort, 'no'); end")));
+    EXPECT_FALSE(Proxies::addAll(m_db, {entry("ok", "1"), entry("bad", "2")}));
+    EXPECT_EQ(Proxies::list(m_db)->size(), 3);
+
+    ASSERT_TRUE(Proxies::clear(m_db));
+    EXPECT_TRUE(Proxies::list(m_db)->isEmpty());
+    ASSERT_TRUE(m_db.exec(QStringLiteral("drop table proxies")));
+    DbError error;
+    EXPECT_FALSE(Proxies::list(m_db, &error));
+    EXPECT_TRUE(error.isError());
+}
