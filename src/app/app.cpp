@@ -48,7 +48,7 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)>
     s.window = std::make_unique<frmmain>();
     s.window->setAuthWindowFactory(
         [window = s.window.get()](bool embedded, std::shared_ptr<userthread> account) {
-            return makeAuthWindow(embedded, std::move(account), window);
+            return makeAuthWindow(embedded, std::move(account), window, &window->tasks());
         });
     if (prepare)
         prepare(*s.window);

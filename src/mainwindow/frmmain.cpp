@@ -3,6 +3,7 @@
 
 #include "mainwindow/screens.h"
 #include "navrail/navrailapi.h"
+#include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 
 #include "app/appinfo.h"
@@ -117,7 +118,7 @@ frmmain *frmmain::instance()
     return g_instance;
 }
 
-frmmain::frmmain(QWidget *parent) : QMainWindow(parent)
+frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_unique<TaskList>())
 {
     Q_ASSERT(!g_instance);
     g_instance = this;
@@ -177,8 +178,7 @@ frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
     OverviewTable::instance().subscribe({});
-    if (m_optimizer.joinable())
-        m_optimizer.join();
+    m_tasks.reset(); // stops and joins what still runs, before the workers its tasks use go
     delete m_closing;
     // Workers are stopped before the objects they use go.
     // The window owns the account workers it made: they end with it.
@@ -466,6 +466,9 @@ void frmmain::beginShutdown()
     if (m_shutdown)
         return;
     quitnow = true;
+    // One-shot tasks are stopped at once (a PIN exchange aborts its transfer)
+    // and waited for at the end.
+    m_tasks->stopAll();
     hide();
     m_closing = new frmclosing;
     m_closing->setAttribute(Qt::WA_DeleteOnClose);
@@ -495,9 +498,9 @@ void frmmain::beginShutdown()
     };
     hooks.otherWorkers = [this] {
         std::vector<StoppableWorker> out;
-        if (m_optimizer.joinable())
-            out.push_back(StoppableWorker{
-                QString(), {}, [this] { return m_optimizerDone.load(); }, [this] { m_optimizer.join(); }});
+        if (!m_tasks->allEnded())
+            out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
+                                          [this] { return m_tasks->allEnded(); }, [this] { m_tasks->joinEnded(); }});
         return out;
     };
     hooks.finished = [this](bool allEnded) {

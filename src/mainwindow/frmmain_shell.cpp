@@ -4,7 +4,7 @@
 #include "mainwindow/layout_frame.h"
 
 #include "platform/endpoints.h"
-#include "platform/uibridge.h"
+#include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
@@ -309,23 +309,15 @@ void frmmain::PictureButton43_Action()
     const QByteArray key = DataFolder::encryptionKey();
     m_optimizing = true;
     PictureButton43->setEnabled(false);
-    if (m_optimizer.joinable())
-        m_optimizer.join();
-    m_optimizerDone = false;
-    const QPointer<QObject> self(this);
-    m_optimizer = std::thread([this, self, file, key, login] {
-        const DbStatus result = vacuumDatabase(file, key);
-        m_optimizerDone = true;
-        UiBridge::post(self, [this, login, result] { optimizeFinished(login, result); });
-    });
+    m_tasks->start(
+        QStringLiteral("optimize"), this, [file, key](Task &) { return vacuumDatabase(file, key); },
+        [this, login](DbStatus result) { optimizeFinished(login, result); });
 }
 
 void frmmain::optimizeFinished(const QString &login, const DbStatus &result)
 {
     m_optimizing = false;
     PictureButton43->setEnabled(true);
-    if (m_optimizer.joinable())
-        m_optimizer.join();
     if (result)
         tell(QStringLiteral("Database has been optimized."));
     else

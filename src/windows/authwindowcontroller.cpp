@@ -1,13 +1,14 @@
 #include "windows/authwindowcontroller.h"
 
-#include "platform/uibridge.h"
+#include "platform/task.h"
 #include "worker/accountauth.h"
 #include "worker/authtext.h"
 #include "worker/userthread.h"
 
-#include <QPointer>
-
-#include <thread>
+AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, QObject *parent)
+    : AuthWindowController(std::move(account), Hooks{}, parent)
+{
+}
 
 AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks, QObject *parent)
     : QObject(parent), m_account(std::move(account)), m_hooks(std::move(hooks))
@@ -21,6 +22,13 @@ AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, 
         };
     if (!m_hooks.disable)
         m_hooks.disable = [](userthread &a) { AccountAuth(a).DisableAcct(); };
+    if (!m_hooks.tasks)
+        m_hooks.tasks = new TaskList(this);
+}
+
+QString AuthWindowController::taskSlot() const
+{
+    return QStringLiteral("pin exchange ") + m_account->login();
 }
 
 AuthWindowController::~AuthWindowController()
@@ -52,19 +60,16 @@ AuthWindowController::SubmitResult AuthWindowController::submit(const QString &p
         return SubmitResult::EmptyPin;
     m_account->gOAuth_Verifier.set(pin);
     m_exchanging = true;
-    const QPointer<AuthWindowController> self(this);
-    std::thread([self, account = m_account, exchange = m_hooks.exchange] {
-        bool ok = false;
-        try {
-            ok = exchange(*account);
-        } catch (const std::exception &) {
-            ok = false;
-        }
-        UiBridge::post(QPointer<QObject>(self.data()), [self, ok] {
-            if (self)
-                self->finishExchange(ok);
-        });
-    }).detach();
+    m_hooks.tasks->start(
+        taskSlot(), this,
+        [account = m_account, exchange = m_hooks.exchange](Task &) {
+            try {
+                return exchange(*account);
+            } catch (const std::exception &) {
+                return false;
+            }
+        },
+        [this](bool ok) { finishExchange(ok); });
     return SubmitResult::Started;
 }
 
@@ -89,6 +94,8 @@ void AuthWindowController::closed()
     if (m_closed)
         return;
     m_closed = true;
+    if (m_exchanging)
+        m_hooks.tasks->stop(taskSlot()); // its transfer aborts; nothing is delivered
     if (m_disableacct)
         m_hooks.disable(*m_account);
     m_account->environment().shared->oauthinprogress = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class TaskList;
 class userthread;
 
 // What the two authorization windows (frmoauth with the embedded browser,
@@ -14,18 +15,19 @@ class userthread;
 //
 // Flow: the window is made for an account whose request token the worker
 // obtained (the authorization in progress is set). Submit trims the PIN,
-// stores it as the account's verifier and runs the exchange on a thread of
-// its own, so the window stays responsive; its result comes back on the GUI
-// thread as accepted() or refused(). A refused PIN leaves the window open for
+// stores it as the account's verifier and runs the exchange as a Task, so the
+// window stays responsive; its result comes back on the GUI thread as
+// accepted() or refused(). A refused PIN leaves the window open for
 // another try. After an accepted PIN the account is asked to log in
 // (manuallogin and a wake, as the main window's login timer does) and closing
 // no longer turns it off. Every close, whichever way, ends the authorization
 // in progress (oauthinprogress false), and a close before an accepted PIN
 // turns the account off.
 //
-// Thread: GUI thread only. The exchange runs on its own thread with its own
-// reference to the account; a result that arrives after the window is gone is
-// dropped.
+// Thread: GUI thread only. The exchange runs as a Task of the given list (the
+// main window's, which the shutdown stops and joins) with its own reference
+// to the account; closing the window stops it (its transfer aborts), and a
+// result that arrives after the window is gone is dropped.
 class AuthWindowController final : public QObject
 {
     Q_OBJECT
@@ -46,10 +48,13 @@ public:
         std::function<void(userthread &account)> login;
         // Turns the account off. Default: AccountAuth::DisableAcct.
         std::function<void(userthread &account)> disable;
+        // The list the exchange runs in. Without one the controller keeps a
+        // list of its own, which stops and joins the exchange when it goes.
+        TaskList *tasks = nullptr;
     };
 
-    explicit AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks = {},
-                                  QObject *parent = nullptr);
+    explicit AuthWindowController(std::shared_ptr<userthread> account, QObject *parent = nullptr);
+    AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks, QObject *parent = nullptr);
     ~AuthWindowController() override;
 
     const std::shared_ptr<userthread> &account() const { return m_account; }
@@ -75,6 +80,8 @@ signals:
 
 private:
     void finishExchange(bool ok);
+
+    QString taskSlot() const;
 
     std::shared_ptr<userthread> m_account;
     Hooks m_hooks;

@@ -4,15 +4,17 @@
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
 
-QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent)
+QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent, TaskList *tasks)
 {
     if (!account)
         return nullptr;
+    AuthWindowController::Hooks hooks;
+    hooks.tasks = tasks;
     // Without the browser plug-in the window that opens the default browser
     // stands in for the embedded one.
     AuthWindowBase *window = embedded && AuthPageView::available()
-                                 ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), {}, parent))
-                                 : new frmoauth1(std::move(account), {}, parent);
+                                 ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), hooks, parent))
+                                 : new frmoauth1(std::move(account), hooks, parent);
     window->loadoauth();
     return window;
 }

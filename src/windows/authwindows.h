@@ -2,6 +2,7 @@
 #include <memory>
 
 class QDialog;
+class TaskList;
 class QWidget;
 class userthread;
 
@@ -9,6 +10,8 @@ class userthread;
 // obtained: frmoauth (embedded browser) or frmoauth1 (system browser), made,
 // loaded (loadoauth) and ready to be shown. The embedded browser is asked for
 // with `embedded`; frmoauth1 stands in when its plug-in is missing. Fits frmmain::AuthWindowFactory.
+// The PIN exchange runs in `tasks` (the main window's list) when given.
 //
 // Thread: GUI thread only.
-QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent = nullptr);
+QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent = nullptr,
+                        TaskList *tasks = nullptr);

@@ -1,8 +1,13 @@
 #include "app/frmclosing.h"
 #include "app/shutdownsequence.h"
 #include "mainwindow/frmmain.h"
+#include "platform/endpoints.h"
+#include "platform/task.h"
+#include "service/oauthconsumer.h"
 #include "shellfixture.h"
 #include "store/globaldb.h"
+#include "support/fakeservice.h"
+#include "windows/authwindowcontroller.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -181,6 +186,54 @@ TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
     EXPECT_TRUE(w.quitnow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
     EXPECT_FALSE(w.db.isOpen());
+}
+
+// A PIN exchange still in its token request when the program quits: the
+// shutdown stops its task (the transfer aborts) and has joined it before it
+// ends; nothing of the exchange reaches the account.
+TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
+{
+    FakeService service;
+    FakeReply held;
+    held.stall = true;
+    service.on("POST", "/oauth/access_token", held);
+    Endpoints::pointAllAt(service.baseUrl());
+
+    auto account = std::make_shared<userthread>(QStringLiteral("alice"));
+    account->gOAuth_Request_Token.set(QStringLiteral("requesttoken"));
+    account->gOAuth_Request_Token_Secret.set(QStringLiteral("requestsecret"));
+    {
+        frmmain w;
+        standInQueue(w);
+        w.Event_Open(); // reads the consumer from the (empty) settings
+        OAuthConsumer::set({QStringLiteral("consumer"), QStringLiteral("consumersecret")});
+        AuthWindowController::Hooks hooks;
+        hooks.tasks = &w.tasks();
+        hooks.disable = [](userthread &) {};
+        AuthWindowController window(account, hooks);
+        bool answered = false;
+        QObject::connect(&window, &AuthWindowController::accepted, [&] { answered = true; });
+        QObject::connect(&window, &AuthWindowController::refused, [&] { answered = true; });
+        ASSERT_EQ(window.submit(QStringLiteral("1234567")), AuthWindowController::SubmitResult::Started);
+        ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
+        EXPECT_EQ(w.tasks().running(), 1);
+
+        bool exited = false;
+        bool tasksEndedAtExit = false;
+        w.setExitHandler([&](int) {
+            exited = true;
+            tasksEndedAtExit = w.tasks().allEnded();
+        });
+        w.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exited; }, 10000));
+        EXPECT_TRUE(tasksEndedAtExit);
+        EXPECT_TRUE(w.allWorkersEnded());
+        QTest::qWait(50);
+        EXPECT_FALSE(answered); // a stopped exchange delivers nothing
+    }
+    EXPECT_TRUE(account->gOAuth_Access_Token.isEmpty());
+    OAuthConsumer::set({});
+    Endpoints::reset();
 }
 
 } // namespace
