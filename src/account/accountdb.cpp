@@ -99,8 +99,16 @@ QStringList namesOf(bool tables)
 // worker's opening) the proxies upgrade.
 void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradeProxies)
 {
-    // The answer of the pragma (the mode now in force) is not needed.
-    (void)db.exec(QStringLiteral("PRAGMA journal_mode=TRUNCATE"));
+    // Write-ahead log: a long write (a list sync on the worker) does not
+    // block the readers on other connections (the pages). Where the file
+    // system cannot share the log's index, the mode stays as it was and the
+    // older rollback journal is used.
+    const bool wal = [&db] {
+        SqlStatement mode = db.query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        return mode.next() && mode.text(0).compare(u"wal", Qt::CaseInsensitive) == 0;
+    }();
+    if (!wal)
+        (void)db.exec(QStringLiteral("PRAGMA journal_mode=TRUNCATE"));
 
     // Statements are not checked one by one: a table that exists keeps its
     // columns, and an index that cannot be made (duplicates in an old file)
@@ -207,6 +215,22 @@ DbStatus openConnection(Database &db, const QString &login)
     if (path.isEmpty())
         return DbError(DbError::Kind::Usage, 0, QStringLiteral("not a valid screen name"));
     return db.open(path, DataFolder::encryptionKey(), Database::OpenMode::OpenExisting);
+}
+
+DbStatus checkpoint(const QString &login)
+{
+    Database db;
+    if (DbStatus st = openConnection(db, login); !st)
+        return st;
+    SqlStatement st = db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const bool hasRow = st.next();
+    if (st.failed())
+        return st.error();
+    if (hasRow && st.integer(0) != 0)
+        return DbError(
+            DbError::Kind::Sql, 5 /* SQLITE_BUSY */,
+            QStringLiteral("the database is in use; its write-ahead log could not be written back"));
+    return {};
 }
 
 OpenOutcome openUserDB(const QString &login)

@@ -46,8 +46,8 @@ QString messageKey(OpenResult result);
 
 // Opens (creating the data folder and the file when missing) the account's
 // database with the program's key and brings it up to date: journal mode
-// TRUNCATE, every missing table and index created in one transaction, the
-// profiles that nothing references purged, a two-column proxies table given
+// WAL (write-ahead log; TRUNCATE where the file system cannot share it), every missing table and index
+// created in one transaction, the profiles that nothing references purged, a two-column proxies table given
 // its user and pass columns. The default settings are the settings store's
 // (AccountSettings::writeDefaultsIfFew). On failure `db` stays closed.
 OpenOutcome open(Database &db, const QString &login);
@@ -58,6 +58,11 @@ OpenOutcome openPath(Database &db, const QString &path, const QByteArray &key);
 // key, for a thread other than the account worker's. Nothing is created or
 // changed; a missing file fails with CannotOpen.
 DbStatus openConnection(Database &db, const QString &login);
+
+// Writes the account's write-ahead log back into its file and empties it,
+// so that the file alone holds every committed change (before it is copied).
+// Fails while another connection is in the middle of a read or write.
+DbStatus checkpoint(const QString &login);
 
 // Creates or upgrades the file of `login` with the schema and closes it again
 // (no proxy upgrade, no default settings: those follow when a worker opens it).

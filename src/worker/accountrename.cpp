@@ -1,9 +1,9 @@
 #include "worker/accountrename.h"
 
-#include "store/datafolder.h"
-#include "store/globaldb.h"
 #include "account/accountdb.h"
 #include "account/overviewrow.h"
+#include "store/datafolder.h"
+#include "store/globaldb.h"
 #include "worker/userthread.h"
 
 #include <QFile>
@@ -67,6 +67,10 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
     QFile source(from);
     if (!source.exists())
         return Copy::SourceMissing;
+    // The file runs with a write-ahead log: what is still in the log is
+    // written back first, or the copy would miss it.
+    if (!AccountDb::checkpoint(oldLogin))
+        return Copy::Failed;
     if (!source.open(QIODevice::ReadOnly))
         return Copy::Failed;
 

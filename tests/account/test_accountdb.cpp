@@ -3,6 +3,7 @@
 #include "account/accountdb.h"
 #include "account/accountsettings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(AccountDbTest, NewAccountGetsTheWholeSchemaAndTheDefaults)
                                         "and name not like 'sqlite_autoindex%' order by name")),
               indexes);
     EXPECT_EQ(proxyColumns(db), (QStringList{"proxy text", "port text", "user text", "pass text"}));
-    EXPECT_EQ(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{"truncate"});
+    EXPECT_EQ(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
 
     ASSERT_TRUE(settings.writeDefaultsIfFew(db));
     const AccountSettings::Loaded loaded = settings.loadsettings(db);
@@ -236,3 +237,42 @@ TEST_F(AccountDbTest, FileWithAnotherKeyIsReportedAndLeftAlone)
 }
 
 } // namespace
+
+// The account file runs with a write-ahead log: a page's connection reads
+// while the worker holds a long write open, the log files are owner-only like
+// the file, and a checkpoint leaves every committed change in the file alone.
+TEST_F(AccountDbTest, WriteAheadLogLetsReadersGoOnDuringALongWrite)
+{
+    Database worker;
+    AccountSettings settings;
+    ASSERT_TRUE(AccountDb::open(worker, QStringLiteral("carol")).ok());
+    ASSERT_TRUE(settings.writeDefaultsIfFew(worker));
+
+    Database page;
+    ASSERT_TRUE(AccountDb::openConnection(page, QStringLiteral("carol")));
+    ASSERT_TRUE(page.setBusyTimeout(0)); // a blocked read would fail at once
+    ASSERT_TRUE(worker.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    ASSERT_TRUE(worker.exec(QStringLiteral("insert into blacklist (txtid, id) values (?, ?)"),
+                            {QStringLiteral("x"), QStringLiteral("1")}));
+    EXPECT_EQ(column(page, QStringLiteral("select count(*) from settings")), QStringList{"44"});
+    EXPECT_EQ(column(page, QStringLiteral("select count(*) from blacklist")), QStringList{"0"});
+    ASSERT_TRUE(worker.exec(QStringLiteral("COMMIT")));
+    EXPECT_EQ(column(page, QStringLiteral("select count(*) from blacklist")), QStringList{"1"});
+
+    const QString file = AccountDb::filePath(QStringLiteral("carol"));
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        ASSERT_TRUE(QFileInfo::exists(file + suffix)) << suffix.toStdString();
+        EXPECT_EQ(QFileInfo(file + suffix).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadUser | QFileDevice::WriteUser)
+            << suffix.toStdString();
+    }
+
+    // Written back while both connections stay open: the file alone has it.
+    ASSERT_TRUE(AccountDb::checkpoint(QStringLiteral("carol")));
+    EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    const QString copy = DataFolder::filePath(QStringLiteral("copy.pl3"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    Database copied;
+    ASSERT_TRUE(copied.open(copy, DataFolder::encryptionKey(), Database::OpenMode::OpenExisting));
+    EXPECT_EQ(column(copied, QStringLiteral("select txtid from blacklist")), QStringList{"x"});
+}
