@@ -101,7 +101,7 @@ void BM_SearchPages(benchmark::State &state)
 
     double parseMs = 0, sqlMs = 0, commitMs = 0, purgeMs = 0;
     for (auto _ : state) {
-        (void)db.exec(QStringLiteral("DELETE from tempsearch"));
+        (void)Profiles::clearSearchResults(db);
         ProfileRowWriter writer(db);
         for (const QByteArray &body : pages) {
             auto start = Clock::now();
@@ -128,7 +128,7 @@ void BM_SearchPages(benchmark::State &state)
         }
         auto start = Clock::now();
         Transaction tx(db);
-        ProfileRows::purgeSearchResults(db).orThrow();
+        Profiles::purgeSearchResults(db).orThrow();
         tx.commit().orThrow();
         purgeMs += msSince(start);
     }

@@ -1,5 +1,6 @@
 #include "account/profiles.h"
 
+#include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "store/module1.h"
 
@@ -22,15 +23,6 @@ SqlValue number(const QString &text)
 }
 
 } // namespace
-
-const QString &replaceSql()
-{
-    static const QString sql = QStringLiteral(
-        "REPLACE INTO userinfo (id,screenname,name,imageurl,joined,url,lang,location,description,followers,"
-        "friends,updates,listed,protect,verified,lasttweet,lasttweetdate,lastupdated,txnid) "
-        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    return sql;
-}
 
 std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupdated, const QString &txnid)
 {
@@ -74,4 +66,73 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
     };
 }
 
+DbStatus clearSearchResults(Database &db)
+{
+    return db.exec(QStringLiteral("DELETE from tempsearch"));
+}
+
+DbStatus purgeSearchResults(Database &db)
+{
+    // Looked up row by row through the unique index of ids(id), so the time
+    // follows the size of the results, not of the account's follow history.
+    if (DbStatus st = db.exec(QStringLiteral("delete from tempsearch where exists (select 1 from ids where "
+                                             "ids.id = tempsearch.id and ids.status != 0)"));
+        !st)
+        return st;
+    return db.exec(
+        QStringLiteral("delete from tempsearch where id in (select id from blacklist where id not null)"));
+}
+
 } // namespace Profiles
+
+ProfileRowWriter::ProfileRowWriter(Database &db) : m_db(db) {}
+
+DbStatus ProfileRowWriter::prepare(Tables tables)
+{
+    DbStatus st = prepared(m_userinfo, false);
+    if (st && tables == Tables::UserinfoAndTempsearch)
+        st = prepared(m_tempsearch, true);
+    return st;
+}
+
+DbStatus ProfileRowWriter::write(const SqlParams &values, Tables tables)
+{
+    DbStatus first = writeTo(m_userinfo, false, values);
+    if (tables == Tables::UserinfoAndTempsearch) {
+        DbStatus second = writeTo(m_tempsearch, true, values);
+        if (first.ok())
+            return second;
+    }
+    return first;
+}
+
+DbStatus ProfileRowWriter::prepared(SqlStatement &statement, bool tempsearch)
+{
+    if (statement.isValid())
+        return {};
+    // The two tables have the same columns; the name is one of two fixed texts.
+    const QString sql =
+        QStringLiteral(
+            "REPLACE INTO %1 (id,screenname,name,imageurl,joined,url,lang,location,description,"
+            "followers,friends,updates,listed,protect,verified,lasttweet,lasttweetdate,lastupdated,"
+            "txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(tempsearch ? QStringLiteral("tempsearch") : QStringLiteral("userinfo"));
+    statement = m_db.prepare(sql);
+    if (!statement.isValid()) {
+        const DbError error = statement.error();
+        statement = SqlStatement();
+        return error;
+    }
+    return {};
+}
+
+DbStatus ProfileRowWriter::writeTo(SqlStatement &statement, bool tempsearch, const SqlParams &values)
+{
+    if (DbStatus st = prepared(statement, tempsearch); !st)
+        return st;
+    if (DbStatus st = statement.bindAll(values); !st)
+        return st;
+    DbStatus st = statement.exec();
+    (void)statement.reset();
+    return st;
+}

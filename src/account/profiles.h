@@ -7,19 +7,20 @@
 
 class JsonNode;
 
-// The mapping from one user object of the service to one profile row of the
-// account tables `userinfo` and `tempsearch` (the same 19 columns), which
-// every writer of those tables uses.
+class Database;
+
+// The account's profile rows: the stored profiles of users (table
+// `userinfo`) and the results of the latest search (table `tempsearch`), the
+// same 19 columns. Every statement on these tables lives here (the purge of
+// profiles nothing refers to runs when the database opens, see
+// accountdb.cpp); every value is bound. Also the mapping from one user object
+// of the service to one row, which every writer of these tables uses.
 //
-// Thread: any; values only.
+// Thread: any; each call works on the connection it is given, and a
+// ProfileRowWriter belongs to the thread of its connection.
 namespace Profiles {
 
-// "REPLACE INTO userinfo (...) values (?, ... ?)" with the 19 columns in the
-// order of rowValues(). A row with the same id or the same screen name is
-// replaced.
-const QString &replaceSql();
-
-// The values of one profile row for `replaceSql()`, from a user object of the
+// The values of one profile row for ProfileRowWriter, from a user object of the
 // service: id, screen name, name, picture address, join date, web address,
 // language, location, description, the four counts, protected and verified
 // (1 or 0), the latest post's text and date ("" and "" without a "status"
@@ -30,4 +31,39 @@ const QString &replaceSql();
 // the object has no "id_str" (an error reply).
 std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupdated, const QString &txnid);
 
+// Empties `tempsearch` (a new search begins).
+DbStatus clearSearchResults(Database &db);
+// The end of every search: users the account has already acted on (an `ids`
+// row with a status other than 0) and blacklisted users leave `tempsearch`.
+// Runs in the caller's transaction, if any; stops at the first failure.
+DbStatus purgeSearchResults(Database &db);
+
 } // namespace Profiles
+
+// Writes profile rows by REPLACE (a row replaces the stored rows with the
+// same id, and in `userinfo` also the one with the same screen name). Every
+// value is bound; the statements are prepared once per writer.
+//
+// Errors: write() returns the first failure (the other table is still
+// written), with the database's own code and message.
+class ProfileRowWriter final
+{
+public:
+    enum class Tables { UserinfoOnly, UserinfoAndTempsearch };
+
+    explicit ProfileRowWriter(Database &db);
+
+    // Prepares the statements of `tables` now, so that a failure shows before
+    // the first row (write() prepares them otherwise).
+    DbStatus prepare(Tables tables);
+    // `values`: the 19 values in column order (Profiles::rowValues).
+    DbStatus write(const SqlParams &values, Tables tables);
+
+private:
+    DbStatus prepared(SqlStatement &statement, bool tempsearch);
+    DbStatus writeTo(SqlStatement &statement, bool tempsearch, const SqlParams &values);
+
+    Database &m_db;
+    SqlStatement m_userinfo;
+    SqlStatement m_tempsearch;
+};

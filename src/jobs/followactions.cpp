@@ -1,5 +1,6 @@
 #include "jobs/followactions.h"
 
+#include "account/followlists.h"
 #include "platform/asciidigits.h"
 #include "platform/cancel.h"
 #include "platform/database.h"
@@ -17,15 +18,6 @@ namespace FollowActions {
 namespace {
 
 const QString kScreenName = QStringLiteral("screen_name");
-
-// An id text as the database compares it: the number when the text is one,
-// so that it meets the integer `id` columns; the text itself otherwise.
-SqlValue idValue(const QString &id)
-{
-    if (const std::optional<qint64> n = asciiDigitsValue(id))
-        return *n;
-    return id;
-}
 
 // The request of one single action: the parameter, the POST, the reply.
 ServiceReply performAction(const PostingContext &ctx, const char *path, const QString &key,
@@ -105,14 +97,14 @@ void recordSuccess(const PostingContext &ctx, const QString &what, const std::fu
 void markFollowFailed(Database &db, const QString &user, bool byScreenName)
 {
     if (byScreenName)
-        (void)db.exec(QStringLiteral("update ids set status=4 where txtid = ? collate nocase"), {user});
+        (void)FollowLists::markFollowFailedByName(db, user);
     else
-        (void)db.exec(QStringLiteral("update ids set status=4 where id = ?"), {idValue(user)});
+        (void)FollowLists::markFollowFailed(db, user);
 }
 
 // Unfollow and block by screen name: the same replies, their own 403 text and
 // their own writes on success.
-using SuccessWrites = std::function<DbStatus(Database &db, const SqlValue &id, const QString &stamp)>;
+using SuccessWrites = DbStatus (*)(Database &db, const QString &id, const QString &stamp);
 
 void runUserAction(const PostingContext &ctx, const QString &user, const char *path, const QString &lead,
                    const QString &forbiddenText, const SuccessWrites &writes)
@@ -141,8 +133,7 @@ void runUserAction(const PostingContext &ctx, const QString &user, const char *p
         }
         const QString line = lead + who.name;
         ctx.log(line);
-        const SqlValue id = idValue(who.id);
-        recordSuccess(ctx, line, [&] { return writes(*ctx.userDB, id, stamp); });
+        recordSuccess(ctx, line, [&] { return writes(*ctx.userDB, who.id, stamp); });
         return;
     }
     default:
@@ -162,7 +153,8 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
     const QString word = followBack ? QStringLiteral("Follow Back") : QStringLiteral("Follow");
     const QString prefix = word + QStringLiteral(" user: ") + user;
     const bool byScreenName = key == kScreenName;
-    const qint64 status = followBack ? 2 : 1;
+    const FollowLists::IdStatus status =
+        followBack ? FollowLists::IdStatus::FollowedBack : FollowLists::IdStatus::Followed;
 
     const ServiceReply reply = performAction(ctx, "/1.1/friendships/create.json", key, user);
     const QString stamp = ctx.stamp();
@@ -176,7 +168,7 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
         ctx.log(prefix + QStringLiteral(" FAILED - User Not Found"));
         markFollowFailed(db, user, byScreenName);
         if (!byScreenName && followBack)
-            (void)db.exec(QStringLiteral("update followers set status=0 where id = ?"), {idValue(user)});
+            (void)FollowLists::loseFollower(db, user);
         return true;
     case 403: {
         const QString line = prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage();
@@ -188,9 +180,7 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
             return false;
         }
         if (!byScreenName) {
-            const DbStatus st =
-                db.exec(QStringLiteral("insert into ids (id,status) values (?,4)"), {idValue(user)});
-            if (!st)
+            if (!FollowLists::addFailedFollow(db, user))
                 markFollowFailed(db, user, false);
         }
         return true;
@@ -203,20 +193,8 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
         }
         const QString line = word + QStringLiteral(" user: ") + who.name;
         ctx.log(line);
-        const SqlValue id = idValue(who.id);
-        recordSuccess(ctx, line, [&]() -> DbStatus {
-            DbStatus st = db.exec(
-                QStringLiteral("insert into ids (id,txtid,status,followdate,source) values (?,?,?,?,'')"),
-                {id, who.name, status, stamp});
-            if (!st && st.error().isConstraint()) {
-                // A row for the user exists (queued to follow, or acted on before).
-                st = db.exec(QStringLiteral("update ids set status=?, followdate=?, txtid=? where id=?"),
-                             {status, stamp, who.name, id});
-            }
-            if (!st)
-                return st;
-            return db.exec(QStringLiteral("insert or ignore into following (id) values (?)"), {id});
-        });
+        recordSuccess(ctx, line,
+                      [&] { return FollowLists::recordFollow(db, who.id, who.name, status, stamp); });
         return true;
     }
     default:
@@ -229,24 +207,18 @@ bool doFollowBack(const PostingContext &ctx, bool silent, const MessageBox &mess
 {
     const QString faultLine = QStringLiteral("An error occurred while attempting to follow back a user");
     try {
-        SqlStatement st = ctx.userDB->query(QStringLiteral(
-            "select id from followers where status=1 and id not in (select id from following) "
-            "and id not in (select id from blacklist where id not null) "
-            "and id not in (select id from ids where status != 0 and id is not null) limit 1"));
-        const bool found = st.next();
-        if (st.failed()) {
+        const DbResult<std::optional<QString>> next = FollowLists::nextFollowBack(*ctx.userDB);
+        if (!next) {
             ctx.log(faultLine);
             return false;
         }
-        if (!found) {
+        if (!*next) {
             if (!silent && messageBox)
                 messageBox(Text::get(u"Module1.No_more_IDs_to_follow_ba"));
             ctx.log(Text::get(u"Module1.Follow_Back_skipped_No"));
             return false;
         }
-        const QString id = st.text(0);
-        st = SqlStatement(); // the statement is done before the follow writes
-        doFollow(ctx, id, QStringLiteral("2"), true, QStringLiteral("user_id"), messageBox);
+        doFollow(ctx, **next, QStringLiteral("2"), true, QStringLiteral("user_id"), messageBox);
         return true;
     } catch (const std::exception &) {
         ctx.log(faultLine);
@@ -258,15 +230,7 @@ bool doUnFollow(const PostingContext &ctx, const QString &user)
 {
     runUserAction(ctx, user, "/1.1/friendships/destroy.json", QStringLiteral("UnFollowed user: "),
                   QStringLiteral("Not following this user?"),
-                  [](Database &db, const SqlValue &id, const QString &stamp) -> DbStatus {
-                      // The first unfollow date stays.
-                      DbStatus st = db.exec(
-                          QStringLiteral("insert or ignore into unfollowhist (id,unfollowdate) values (?,?)"),
-                          {id, stamp});
-                      if (!st)
-                          return st;
-                      return db.exec(QStringLiteral("delete from following where id = ?"), {id});
-                  });
+                  &FollowLists::recordUnfollow);
     return true;
 }
 
@@ -274,14 +238,7 @@ bool doBlock(const PostingContext &ctx, const QString &user)
 {
     runUserAction(ctx, user, "/1.1/blocks/create.json", QStringLiteral("Block user: "),
                   QStringLiteral("Already blocked this user?"),
-                  [](Database &db, const SqlValue &id, const QString &stamp) -> DbStatus {
-                      DbStatus st =
-                          db.exec(QStringLiteral("update followers set status=0, datelost=? where id = ?"),
-                                  {stamp, id});
-                      if (!st)
-                          return st;
-                      return db.exec(QStringLiteral("delete from following where id = ?"), {id});
-                  });
+                  &FollowLists::recordBlock);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "jobs/listsync.h"
 
 #include "account/accountsettings.h"
+#include "account/followlists.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
-#include "platform/transaction.h"
 #include "service/postingcontext.h"
 #include "store/module1.h"
 #include "text/catalogue.h"
@@ -136,89 +136,23 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
     }
 }
 
-// The ids of a list in a temporary table of the connection, in id order, for
-// the set operations of the apply step.
-class IdTable final
+// Applies a gathered list (its ids sorted and freed of repeats on the way):
+// one transaction that changes nothing when it fails.
+using Apply = DbStatus (*)(Database &db, std::vector<qint64> &ids, const QString &stamp);
+
+DbStatus applyFollowers(Database &db, std::vector<qint64> &ids, const QString &stamp)
 {
-public:
-    explicit IdTable(Database &db) : m_db(db) {}
-    ~IdTable() { (void)m_db.exec(QStringLiteral("drop table if exists temp.listsync_ids")); }
-
-    // Fills the table; call inside the apply transaction.
-    DbStatus fill(std::vector<qint64> &ids)
-    {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        DbStatus st = m_db.exec(
-            QStringLiteral("create temp table if not exists listsync_ids (id integer primary key)"));
-        if (st)
-            st = m_db.exec(QStringLiteral("delete from temp.listsync_ids"));
-        if (!st)
-            return st;
-        SqlStatement insert = m_db.prepare(QStringLiteral("insert into temp.listsync_ids (id) values (?)"));
-        if (insert.failed())
-            return insert.status();
-        for (const qint64 id : ids) {
-            (void)insert.reset();
-            if (st = insert.bind(1, id); st)
-                st = insert.exec();
-            if (!st)
-                return st;
-        }
-        return {};
-    }
-
-private:
-    Database &m_db;
-};
-
-// The statements that apply a gathered list (in temp.listsync_ids) to the
-// tables, in order, with their values.
-using ApplyStatements = std::vector<std::pair<const char *, SqlParams>>;
-
-// Followers: the listed ids follow now; every other stored follower is lost,
-// and those lost without a date get the run's stamp.
-ApplyStatements followerStatements(const QString &stamp)
-{
-    return {
-        {"update followers set status=0 where status is not 0 and id not in (select id from "
-         "temp.listsync_ids)",
-         {}},
-        {"update followers set status=1 where status is not 1 and id in (select id from temp.listsync_ids)",
-         {}},
-        {"insert or ignore into followers (id,status,dateadded) select id, 1, ? from temp.listsync_ids",
-         {stamp}},
-        {"update followers set datelost=? where status=0 and datelost is null", {stamp}},
-    };
+    return FollowLists::replaceFollowers(db, ids, stamp);
 }
 
-// Friends: `following` becomes the list; new friends get an `ids` row.
-ApplyStatements friendStatements(const QString &stamp)
+DbStatus applyFriends(Database &db, std::vector<qint64> &ids, const QString &stamp)
 {
-    return {
-        {"delete from following", {}},
-        {"insert into following (id) select id from temp.listsync_ids", {}},
-        {"insert or ignore into ids (id,status,followdate,source) select id, 3, ?, ? from temp.listsync_ids",
-         {stamp, Text::get(u"Module1.N_A")}},
-    };
-}
-
-// Applies a whole list in one transaction; throws DbError (and changes
-// nothing) when a step fails.
-void apply(Database &db, std::vector<qint64> &ids, const ApplyStatements &statements)
-{
-    IdTable table(db);
-    Transaction tx(db);
-    tx.status().orThrow();
-    table.fill(ids).orThrow();
-    for (const auto &[sql, params] : statements)
-        db.exec(QString::fromLatin1(sql), params).orThrow();
-    tx.commit().orThrow();
+    return FollowLists::replaceFollowing(db, ids, stamp, Text::get(u"Module1.N_A"));
 }
 
 // One list: gathered, applied, reported. False when the program is ending.
 bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts &texts, const QString &stamp,
-              std::atomic_bool &loaded, bool &refresh, ApplyStatements (*statements)(const QString &stamp))
+              std::atomic_bool &loaded, bool &refresh, Apply apply)
 {
     status(ctx, text(texts.loadingStatus));
     ctx.log(text(texts.loadingLine));
@@ -236,7 +170,7 @@ bool syncList(const PostingContext &ctx, const SyncHooks &hooks, const ListTexts
         break;
     case Outcome::Complete: {
         const auto started = std::chrono::steady_clock::now();
-        apply(*ctx.userDB, ids, statements(stamp));
+        apply(*ctx.userDB, ids, stamp).orThrow();
         if (hooks.databaseTime)
             hooks.databaseTime(std::chrono::steady_clock::now() - started);
         refresh = true;
@@ -261,24 +195,18 @@ void loadlists(const PostingContext &ctx, const ListFlags &state, const SyncHook
         const Profiles::RefreshHooks refreshHooks{hooks.quitting, hooks.messageBox};
 
         bool refresh = false;
-        if (!syncList(ctx, hooks, kFollowers, stamp, state.followersloaded, refresh, &followerStatements))
+        if (!syncList(ctx, hooks, kFollowers, stamp, state.followersloaded, refresh, &applyFollowers))
             return;
         if (refresh && dataonlogin && !Profiles::loadfollowerdata(ctx, refreshHooks))
             return;
-        if (!syncList(ctx, hooks, kFriends, stamp, state.followingloaded, refresh, &friendStatements))
+        if (!syncList(ctx, hooks, kFriends, stamp, state.followingloaded, refresh, &applyFriends))
             return;
         if (refresh && dataonlogin && !Profiles::loadfollowingdata(ctx, refreshHooks))
             return;
 
         Database &db = *ctx.userDB;
-        const auto followers = db.scalar(QStringLiteral("SELECT COUNT(*) FROM followers WHERE status=1"));
-        if (!followers)
-            throw db.lastError();
-        const auto following = db.scalar(QStringLiteral("SELECT COUNT(*) FROM following"));
-        if (!following)
-            throw db.lastError();
-        state.followers = int(followers->toInt64());
-        state.following = int(following->toInt64());
+        state.followers = int(FollowLists::followerCount(db).valueOrThrow());
+        state.following = int(FollowLists::followingCount(db).valueOrThrow());
         if (state.followersloaded && state.followingloaded)
             state.listsloaded = true;
         if (ctx.updateoverview)

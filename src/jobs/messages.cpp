@@ -5,6 +5,7 @@
 #include "store/module1.h"
 #include "text/catalogue.h"
 #include "account/accountsettings.h"
+#include "account/directmessages.h"
 #include "service/postingcontext.h"
 
 #include <exception>
@@ -31,19 +32,6 @@ bool capAllows(const PostingContext &ctx, const QString &skipPrefix)
     return true;
 }
 
-// A random text of a message pool ("thankyoumessages" or "messagestosend");
-// nullopt when the pool is empty. Throws DbError when it cannot be read.
-std::optional<QString> randomMessage(Database &db, bool thankYou)
-{
-    SqlStatement st =
-        db.query(thankYou ? QStringLiteral("select message from thankyoumessages order by random() limit 1")
-                          : QStringLiteral("select message from messagestosend order by random() limit 1"));
-    if (st.next())
-        return st.text(0);
-    st.status().orThrow();
-    return std::nullopt;
-}
-
 bool thanksStep(const PostingContext &ctx)
 {
     Database &db = *ctx.userDB;
@@ -51,22 +39,19 @@ bool thanksStep(const PostingContext &ctx)
         return false;
 
     const QString dayAgo = sqlDateTime(ctx.currentTime().addDays(-1));
-    SqlStatement pick =
-        db.query(QStringLiteral("select id from followers where status=1 and dateadded > ? and id "
-                                "not in (select user from thankyouhist) limit 1"),
-                 {dayAgo});
-    if (!pick.next()) {
+    const DbResult<std::optional<QString>> pick = DirectMessages::nextToThank(db, dayAgo);
+    if (!pick || !*pick) {
         ctx.log(Text::get(u"Module1.Thank_You_DM_skipped_bec"));
         return false;
     }
-    const QString id = pick.text(0);
-    pick = SqlStatement();
+    const QString id = **pick;
 
-    if (!db.exec(QStringLiteral("insert into thankyouhist (user) values (?)"), {id})) {
+    if (!DirectMessages::recordThanked(db, id)) {
         ctx.log(Text::get(u"Module1.Thank_You_DM_skipped_bec"));
         return false;
     }
-    const std::optional<QString> text = randomMessage(db, true);
+    const std::optional<QString> text =
+        DirectMessages::randomMessage(db, DirectMessages::Pool::ThankYou).valueOrThrow();
     if (!text) {
         ctx.log(Text::get(u"Module1.Thank_You_DM_was_skipped"));
         return false;
@@ -78,15 +63,13 @@ bool thanksStep(const PostingContext &ctx)
 
 std::optional<qint64> messagesSentToday(const PostingContext &ctx, QString *why)
 {
-    const QString today = ctx.currentTime().date().toString(Qt::ISODate);
-    const auto count = ctx.userDB->scalar(
-        QStringLiteral("select count(*) from sentmessages where date(datesent) = ?"), {today});
+    const DbResult<qint64> count = DirectMessages::sentOn(*ctx.userDB, ctx.currentTime().date());
     if (!count) {
         if (why)
-            *why = ctx.userDB->lastError().message();
+            *why = count.error().message();
         return std::nullopt;
     }
-    return count->toInt64();
+    return *count;
 }
 
 bool doDM(const PostingContext &ctx, const QString &text, const QString &userId)
@@ -124,9 +107,7 @@ bool doDM(const PostingContext &ctx, const QString &text, const QString &userId)
     const JsonDocument doc = JsonDocument::parse(reply.body);
     const QString name = Module1::getJsonValueU(doc.root(), QStringLiteral("recipient_screen_name"));
     ctx.log(QStringLiteral("Direct Message: @") + name + QLatin1Char(' ') + text);
-    const DbStatus recorded =
-        ctx.userDB->exec(QStringLiteral("insert into sentmessages (user,message,datesent) values (?,?,?)"),
-                         {userId, text, stamp});
+    const DbStatus recorded = DirectMessages::recordSent(*ctx.userDB, userId, text, stamp);
     if (!recorded) {
         // The message went out; say that it is missing from the day's count.
         ctx.log(QStringLiteral("Direct Message: @") + name + QStringLiteral(" could not be recorded - ") +
@@ -152,32 +133,27 @@ bool doDMs(const PostingContext &ctx)
         return false;
 
     const QString order = ctx.settings->getsetting(db, QStringLiteral("_dmorder"));
-    QString sql = QStringLiteral("select id from followers where status = 1 and id not in (select id from "
-                                 "blacklist where id not null) and id not in (select user from dmhist) ");
-    if (order == u"0")
-        sql += QStringLiteral("order by dateadded asc limit 1");
-    else if (order == u"1")
-        sql += QStringLiteral("order by dateadded desc limit 1");
-    else
-        sql += QStringLiteral("order by random() limit 1");
-    SqlStatement pick = db.query(sql);
-    if (!pick.next()) {
-        if (pick.failed())
-            ctx.log(QStringLiteral("DM was skipped because the followers could not be read: ") +
-                    pick.error().message());
-        else
-            ctx.log(Text::get(u"Module1.DM_was_skipped_because_t"));
+    using Order = DirectMessages::FollowerOrder;
+    const Order followerOrder = order == u"0" ? Order::Oldest : order == u"1" ? Order::Newest : Order::Random;
+    const DbResult<std::optional<QString>> pick = DirectMessages::nextToMessage(db, followerOrder);
+    if (!pick) {
+        ctx.log(QStringLiteral("DM was skipped because the followers could not be read: ") +
+                pick.error().message());
         return false;
     }
-    const QString id = pick.text(0);
-    pick = SqlStatement();
+    if (!*pick) {
+        ctx.log(Text::get(u"Module1.DM_was_skipped_because_t"));
+        return false;
+    }
+    const QString id = **pick;
 
-    const std::optional<QString> text = randomMessage(db, false);
+    const std::optional<QString> text =
+        DirectMessages::randomMessage(db, DirectMessages::Pool::Messages).valueOrThrow();
     if (!text) {
         ctx.log(Text::get(u"Module1.DM_was_skipped_because_y"));
         return false;
     }
-    if (const DbStatus st = db.exec(QStringLiteral("insert into dmhist (user) values (?)"), {id}); !st) {
+    if (const DbStatus st = DirectMessages::recordMessaged(db, id); !st) {
         // Without the record the follower would be messaged again.
         ctx.log(QStringLiteral("DM was skipped because the message history could not be written: ") +
                 st.error().message());

@@ -1,5 +1,6 @@
 #include "jobs/profilerefresh.h"
 
+#include "account/followlists.h"
 #include "account/profiles.h"
 
 #include "account/accountsettings.h"
@@ -21,7 +22,7 @@ constexpr int kBatchSize = 100;
 // The texts and the wait of one list.
 struct ListTexts
 {
-    const char *staleSql;
+    DbResult<QStringList> (*stale)(Database &db, const std::optional<QDate> &freshSince);
     const char *status;
     const char *start;
     const char *waiting;
@@ -30,8 +31,7 @@ struct ListTexts
 };
 
 const ListTexts kFollowers = {
-    "select id from followers where status=1 and (id not in (select id from userinfo "
-    "where lastupdated > ?))",
+    &FollowLists::followersWithStaleProfile,
     "Downloading follower data",
     "Downloading profile data of your followers..",
     "Downloading profile data of your followers - waiting for rate limit to reset.",
@@ -40,8 +40,7 @@ const ListTexts kFollowers = {
 };
 
 const ListTexts kFriends = {
-    "select id from following where (id not in (select id from userinfo "
-    "where lastupdated > ?))",
+    &FollowLists::followingWithStaleProfile,
     "Downloading friend data..",
     "Downloading friend's profile data..",
     "Downloading friend's profile data - waiting for rate limit to reset.",
@@ -49,16 +48,16 @@ const ListTexts kFriends = {
     10,
 };
 
-// The local date `_datadays` days before today, as "YYYY-MM-DD": a profile
-// updated on that day or later is fresh. A setting that is not a whole number
-// gives null, so that every profile counts as stale.
-SqlValue freshSince(const PostingContext &ctx)
+// The local date `_datadays` days before today: a profile updated on that
+// day or later is fresh. A setting that is not a whole number gives none, so
+// that every profile counts as stale.
+std::optional<QDate> freshSince(const PostingContext &ctx)
 {
     bool ok = false;
     const int days = ctx.settings ? ctx.settings->value(QStringLiteral("_datadays")).trimmed().toInt(&ok) : 0;
     if (!ok)
-        return {};
-    return ctx.currentTime().addDays(-days).date().toString(Qt::ISODate);
+        return std::nullopt;
+    return ctx.currentTime().addDays(-days).date();
 }
 
 } // namespace
@@ -69,13 +68,7 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
     Database &db = *ctx.userDB;
 
     // The stale ids; the batches are taken from the end of the selection.
-    QStringList stale;
-    {
-        SqlStatement st = db.query(QString::fromLatin1(texts.staleSql), {freshSince(ctx)});
-        while (st.next())
-            stale.append(st.text(0));
-        st.status().orThrow();
-    }
+    QStringList stale = texts.stale(db, freshSince(ctx)).valueOrThrow();
 
     if (ctx.updatestatus)
         ctx.updatestatus(QString::fromLatin1(texts.status));
@@ -112,21 +105,19 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
 
         Transaction tx(db);
         tx.status().orThrow();
-        SqlStatement replace = db.prepare(replaceSql());
-        replace.status().orThrow();
-        for (JsonNode user = first; user; user = user.NextNode()) {
-            const std::optional<SqlParams> values = rowValues(user, lastupdated, txnid);
-            if (!values)
-                continue;
-            (void)replace.reset();
-            DbStatus st = replace.bindAll(*values);
-            if (st)
-                st = replace.exec();
-            if (!st && hooks.messageBox)
-                hooks.messageBox(QString::number(st.error().code() & 0xff) + QStringLiteral(" - ") +
-                                 st.error().message());
+        {
+            ProfileRowWriter writer(db);
+            writer.prepare(ProfileRowWriter::Tables::UserinfoOnly).orThrow();
+            for (JsonNode user = first; user; user = user.NextNode()) {
+                const std::optional<SqlParams> values = rowValues(user, lastupdated, txnid);
+                if (!values)
+                    continue;
+                const DbStatus st = writer.write(*values, ProfileRowWriter::Tables::UserinfoOnly);
+                if (!st && hooks.messageBox)
+                    hooks.messageBox(QString::number(st.error().code() & 0xff) + QStringLiteral(" - ") +
+                                     st.error().message());
+            }
         }
-        replace = SqlStatement();
         tx.commit().orThrow();
     }
 

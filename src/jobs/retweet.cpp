@@ -5,6 +5,8 @@
 #include "platform/jsonnode.h"
 #include "store/module1.h"
 #include "text/catalogue.h"
+#include "account/retweetusers.h"
+#include "account/tweetqueue.h"
 #include "service/postingcontext.h"
 
 #include <exception>
@@ -19,19 +21,15 @@ bool retweetStep(const PostingContext &ctx)
     Database &db = *ctx.userDB;
     const QString stamp = ctx.stamp();
 
-    SqlStatement pick =
-        db.query(QStringLiteral("select user,keyword,rowid from autoretweet order by last asc limit 1"));
-    if (!pick.next()) {
-        pick.status().orThrow();
+    const std::optional<RetweetUsers::RetweetUser> next = RetweetUsers::nextUser(db).valueOrThrow();
+    if (!next) {
         ctx.log(Text::get(u"Module1.ReTweet_skipped_because_3"));
         return false;
     }
-    const QString user = pick.text(0).trimmed();
-    const QString keyword = pick.text(1);
-    const qint64 rowid = pick.integer(2);
-    pick = SqlStatement();
+    const QString &user = next->user;
+    const QString &keyword = next->keyword;
 
-    db.exec(QStringLiteral("update autoretweet set last = ? where rowid = ?"), {stamp, rowid}).orThrow();
+    RetweetUsers::markTaken(db, next->rowid, stamp).orThrow();
 
     const ServiceReply reply =
         performRequest(ctx, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
@@ -58,8 +56,7 @@ bool retweetStep(const PostingContext &ctx)
     }
 
     bool result = false;
-    const DbStatus recorded =
-        db.exec(QStringLiteral("insert into retweethist (user,tweettext) values (?,?)"), {user, text});
+    const DbStatus recorded = RetweetUsers::recordRetweet(db, user, text);
     if (!recorded) {
         if (!recorded.error().isConstraint())
             recorded.orThrow();
@@ -67,9 +64,7 @@ bool retweetStep(const PostingContext &ctx)
                 Text::get(u"Module1.had_no_new_tweets"));
     } else {
         result = DoReTweet(ctx, id, text);
-        DbError error;
-        if (!recordSentTweet(ctx, text, 4, stamp, &error))
-            throw error;
+        TweetQueue::recordSent(db, text, TweetQueue::SentType::Retweet, stamp).orThrow();
     }
     if (ctx.autoretweetChanged)
         ctx.autoretweetChanged();

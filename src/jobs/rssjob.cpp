@@ -6,6 +6,8 @@
 #include "store/module1.h"
 #include "text/catalogue.h"
 #include "account/accountsettings.h"
+#include "account/rssfeeds.h"
+#include "account/tweetqueue.h"
 #include "service/postingcontext.h"
 #include "jobs/shortener.h"
 #include "jobs/tweetactions.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr int feedTimeOutSeconds = 30;
 constexpr int budgetWithoutShortening = 90;
 constexpr int budgetWithShortening = 135;
-constexpr int rssTweetType = 2;
 
 bool isNoneField(const QString &text)
 {
@@ -194,24 +195,16 @@ bool doRSS(const PostingContext &ctx)
     Database &db = *ctx.userDB;
     const QString now = ctx.stamp();
 
-    SqlStatement pick = db.query(QStringLiteral(
-        "select url,title,description,prefix,suffix,last,rowid from autorss order by last asc limit 1"));
-    if (!pick.next()) {
-        pick.status().orThrow();
+    const std::optional<RssFeeds::Feed> feed = RssFeeds::nextFeed(db).valueOrThrow();
+    if (!feed)
         return false;
-    }
-    const QString url = pick.text(0);
-    const bool useTitle = AccountSettings::Str2Bool(pick.text(1));
-    const bool useDescription = AccountSettings::Str2Bool(pick.text(2));
-    const QString prefix = pick.text(3);
-    const QString suffix = pick.text(4);
-    const qint64 rowid = pick.integer(6);
-    pick = SqlStatement();
+    const bool useTitle = AccountSettings::Str2Bool(feed->title);
+    const bool useDescription = AccountSettings::Str2Bool(feed->description);
+    const QString &prefix = feed->prefix;
+    const QString &suffix = feed->suffix;
 
-    const FeedItem item = firstFeedItem(decodeFeed(fetchFeed(url)));
-    const auto moveFeedBack = [&] {
-        return db.exec(QStringLiteral("update autorss set last = ? where rowid = ?"), {now, rowid});
-    };
+    const FeedItem item = firstFeedItem(decodeFeed(fetchFeed(feed->url)));
+    const auto moveFeedBack = [&] { return RssFeeds::markTaken(db, feed->rowid, now); };
 
     if ((useTitle && isNoneField(item.title)) || (useDescription && isNoneField(item.description)) ||
         Module1::isNone(item.link)) {
@@ -221,8 +214,7 @@ bool doRSS(const PostingContext &ctx)
     }
 
     bool result = false;
-    if (!db.exec(QStringLiteral("insert into rsshist (title,link,pubdate) values (?,?,?)"),
-                 {item.title, item.link, item.pubDate})) {
+    if (!RssFeeds::recordItem(db, item.title, item.link, item.pubDate)) {
         ctx.log(Text::get(u"Module1.RSS_Tweet_skipped_becaus_4"));
         moveFeedBack().orThrow();
     } else {
@@ -253,9 +245,7 @@ bool doRSS(const PostingContext &ctx)
 
         Transaction tx(db);
         tx.status().orThrow();
-        DbError error;
-        if (!recordSentTweet(ctx, tweet, rssTweetType, now, &error))
-            throw error;
+        TweetQueue::recordSent(db, tweet, TweetQueue::SentType::Rss, now).orThrow();
         moveFeedBack().orThrow();
         tx.commit().orThrow();
     }

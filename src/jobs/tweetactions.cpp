@@ -5,6 +5,7 @@
 #include "store/module1.h"
 #include "text/catalogue.h"
 #include "account/accountsettings.h"
+#include "account/tweetqueue.h"
 #include "service/postingcontext.h"
 
 namespace Posting {
@@ -25,29 +26,23 @@ bool doTweets(const PostingContext &ctx)
     Database &db = *ctx.userDB;
     const QString stamp = ctx.stamp();
 
-    SqlStatement pick =
-        db.query(ctx.settings->flag(QStringLiteral("_tweetorder"))
-                     ? QStringLiteral("select message,rowid from updatestosend order by random() limit 1")
-                     : QStringLiteral("select message,rowid from updatestosend order by rowid limit 1"));
-    if (!pick.next()) {
-        pick.status().orThrow();
+    const std::optional<TweetQueue::QueuedTweet> next =
+        TweetQueue::next(db, ctx.settings->flag(QStringLiteral("_tweetorder")) ? TweetQueue::Order::Random
+                                                                               : TweetQueue::Order::InTurn)
+            .valueOrThrow();
+    if (!next) {
         ctx.log(Text::get(u"Module1.Tweet_not_posted_no_tw"));
         return false;
     }
-    const QString message = pick.text(0);
-    const qint64 rowid = pick.integer(1);
-    pick = SqlStatement();
 
-    DoTweet(ctx, message);
+    DoTweet(ctx, next->message);
 
     Transaction tx(db);
     tx.status().orThrow();
-    db.exec(QStringLiteral("delete from updatestosend where rowid = ?"), {rowid}).orThrow();
+    TweetQueue::remove(db, next->rowid).orThrow();
     if (ctx.settings->flag(QStringLiteral("_tweetrecurring")))
-        db.exec(QStringLiteral("insert into updatestosend (message) values (?)"), {message}).orThrow();
-    DbError error;
-    if (!recordSentTweet(ctx, message, 1, stamp, &error))
-        throw error;
+        TweetQueue::add(db, next->message).orThrow();
+    TweetQueue::recordSent(db, next->message, TweetQueue::SentType::Tweet, stamp).orThrow();
     tx.commit().orThrow();
     return true;
 }

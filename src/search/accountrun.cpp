@@ -106,10 +106,10 @@ bool AccountRun::writeRow(const SqlParams &values, ProfileRowWriter::Tables tabl
     return true;
 }
 
-bool AccountRun::execute(const QString &sql, const SqlParams &params)
+bool AccountRun::checked(const DbStatus &status)
 {
-    if (DbStatus st = m_db.exec(sql, params); !st) {
-        showDatabaseError(st.error());
+    if (!status) {
+        showDatabaseError(status.error());
         return false;
     }
     return true;

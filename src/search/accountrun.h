@@ -75,8 +75,8 @@ protected:
     void commitWrites();
     // Writes one row; a failure is shown as a database error. False on failure.
     bool writeRow(const SqlParams &values, ProfileRowWriter::Tables tables);
-    // Runs a statement that takes only bound values; failures are shown.
-    bool execute(const QString &sql, const SqlParams &params = {});
+    // True when `status` is a success; a failure is shown as a database error.
+    bool checked(const DbStatus &status);
     // The message box "Database Error " + code + " - " + message.
     void showDatabaseError(const DbError &error);
 

@@ -2,40 +2,10 @@
 
 #include "platform/jsonnode.h"
 #include "search/searchhost.h"
+#include "account/userlists.h"
 #include "store/module1.h"
 
-// The statements on one list table. Table and column names are fixed text
-// here, picked by the table's name; no name ever comes from data.
-struct ListTable
-{
-    const char *name;
-    const char *deleteById;   // null: the table has no such column
-    const char *deleteByName; // null: likewise
-    const char *fillName;     // back-fill of the screen name by id; null: none
-    const char *fillId;       // back-fill of the id by screen name; null: none
-};
-
 namespace {
-
-const ListTable kTables[] = {
-    {"ids", "delete from ids where id = ?", "delete from ids where txtid = ? COLLATE NOCASE",
-     "update ids set txtid = ? where id = ?", "update ids set id = ? where txtid = ? COLLATE NOCASE"},
-    {"whitelist", "delete from whitelist where id = ?",
-     "delete from whitelist where txtid = ? COLLATE NOCASE", "update whitelist set txtid = ? where id = ?",
-     "update whitelist set id = ? where txtid = ? COLLATE NOCASE"},
-    {"blacklist", "delete from blacklist where id = ?",
-     "delete from blacklist where txtid = ? COLLATE NOCASE", "update blacklist set txtid = ? where id = ?",
-     "update blacklist set id = ? where txtid = ? COLLATE NOCASE"},
-    {"following", "delete from following where id = ?", nullptr, nullptr, nullptr},
-};
-
-const ListTable *findTable(const QString &name)
-{
-    for (const ListTable &t : kTables)
-        if (name == QLatin1String(t.name))
-            return &t;
-    return nullptr;
-}
 
 // The service's 404 for a lookup of which no user exists: error code 17.
 bool isNoUserMatches(const ServiceReply &reply)
@@ -78,7 +48,7 @@ private:
 downloadProfiles::downloadProfiles(SearchHost &host, SearchAccount account, DownloadRequest request,
                                    RunOptions options)
     : AccountRun(host, std::move(account), options), m_request(std::move(request)),
-      m_table(findTable(m_request.db)), m_ids(m_request.ids)
+      m_table(UserLists::tableNamed(m_request.db)), m_ids(m_request.ids)
 {
 }
 
@@ -178,13 +148,15 @@ void downloadProfiles::deleteEntries(const QStringList &entries)
 {
     if (!m_table)
         return;
-    const char *sql = m_request.dbfield == u"id"      ? m_table->deleteById
-                      : m_request.dbfield == u"txtid" ? m_table->deleteByName
-                                                      : nullptr;
-    if (!sql)
+    UserLists::Column column = UserLists::Column::Id;
+    if (m_request.dbfield == u"txtid")
+        column = UserLists::Column::ScreenName;
+    else if (m_request.dbfield != u"id")
+        return;
+    if (!UserLists::hasColumn(*m_table, column))
         return;
     for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-        execute(QString::fromLatin1(sql), {*it});
+        checked(UserLists::removeEntry(db(), *m_table, column, *it));
 }
 
 void downloadProfiles::backFill(const QString &id, const QString &screenname)
@@ -193,8 +165,8 @@ void downloadProfiles::backFill(const QString &id, const QString &screenname)
         return;
     // The outcome is not checked: a row that would clash with another's
     // unique name or id simply keeps its old value.
-    if (m_request.numeric && m_table->fillName)
-        (void)db().exec(QString::fromLatin1(m_table->fillName), {screenname, id});
-    else if (!m_request.numeric && m_table->fillId)
-        (void)db().exec(QString::fromLatin1(m_table->fillId), {id, screenname});
+    if (m_request.numeric)
+        (void)UserLists::fillScreenName(db(), *m_table, id, screenname);
+    else
+        (void)UserLists::fillId(db(), *m_table, screenname, id);
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include "account/userlists.h"
 #include "search/accountrun.h"
 
 #include <QString>
 #include <QStringList>
 
-struct ListTable;
 
 // What a list loader asks the profile downloader to refresh.
 struct DownloadRequest
@@ -55,7 +55,7 @@ private:
     void advance();
 
     DownloadRequest m_request;
-    const ListTable *m_table = nullptr;
+    std::optional<UserLists::Table> m_table;
     QStringList m_ids;
     int m_maximum = 0;
     int m_value = 0;

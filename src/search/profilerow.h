@@ -1,4 +1,5 @@
 #pragma once
+#include "account/profiles.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 
@@ -7,10 +8,10 @@
 // Profile rows of the account tables `userinfo` and `tempsearch` (the same 19
 // columns) as the searches and the profile downloader write them: the
 // mapping of a user object is the account's one mapping
-// (Profiles::rowValues), with a check before it, and one writer stores a row
-// in either or both tables with bound values.
+// (Profiles::rowValues), with a check before it; the account's writer
+// (ProfileRowWriter in account/profiles.h) stores the rows.
 //
-// Thread: any; a ProfileRowWriter belongs to the thread of its Database.
+// Thread: any.
 
 // Why a user object gave no row.
 enum class ProfileRowProblem {
@@ -49,33 +50,4 @@ ProfileRowProblem check(const JsonNode &user);
 // number: a user id, or a count as a text source gives it.
 bool isDigits(const QString &text);
 
-// The end of every search: users the account has already acted on (an `ids`
-// row with a status other than 0) and blacklisted users leave `tempsearch`.
-// Runs in the caller's transaction, if any; stops at the first failure.
-DbStatus purgeSearchResults(Database &db);
-
 } // namespace ProfileRows
-
-// Writes profile rows by REPLACE (a row replaces the stored rows with the
-// same id, and in `userinfo` also the one with the same screen name). Every
-// value is bound; the statements are prepared once per writer.
-//
-// Errors: write() returns the first failure (the other table is still
-// written), with the database's own code and message.
-class ProfileRowWriter final
-{
-public:
-    enum class Tables { UserinfoOnly, UserinfoAndTempsearch };
-
-    explicit ProfileRowWriter(Database &db);
-
-    // `values`: the 19 values in column order (ProfileRowRead::values).
-    DbStatus write(const SqlParams &values, Tables tables);
-
-private:
-    DbStatus writeTo(SqlStatement &statement, bool tempsearch, const SqlParams &values);
-
-    Database &m_db;
-    SqlStatement m_userinfo;
-    SqlStatement m_tempsearch;
-};

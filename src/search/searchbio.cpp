@@ -95,7 +95,7 @@ void searchbio::work()
         host().showMessage(Text::get(u"Module1.The_search_query_was_emp"));
         return;
     }
-    execute(QStringLiteral("DELETE from tempsearch"));
+    checked(Profiles::clearSearchResults(db()));
     setStatus(Text::get(u"Module1.Searching_for_users_with") + m_criteria.keywords.trimmed() + u':' +
               m_criteria.location.trimmed() + u' ' + Text::get(u"Module1.Please_wait"));
 

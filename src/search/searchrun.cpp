@@ -34,7 +34,7 @@ void SearchRun::setStatus(const QString &text)
 void SearchRun::prepareTables()
 {
     takeLastUpdated();
-    execute(QStringLiteral("DELETE from tempsearch"));
+    checked(Profiles::clearSearchResults(db()));
     drawTxnid();
 }
 
@@ -117,8 +117,7 @@ bool SearchRun::pageEnd()
 void SearchRun::purgeResults()
 {
     beginWrites();
-    if (DbStatus st = ProfileRows::purgeSearchResults(db()); !st)
-        showDatabaseError(st.error());
+    checked(Profiles::purgeSearchResults(db()));
     commitWrites();
 }
 

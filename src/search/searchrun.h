@@ -34,7 +34,7 @@ protected:
     void showStarted();
     // The page's status label.
     void setStatus(const QString &text);
-    // Start steps 6 to 10: `lastupdated`, "DELETE from tempsearch" committed, `txnid`.
+    // Start steps 6 to 10: `lastupdated`, `tempsearch` emptied and committed, `txnid`.
     void prepareTables();
 
     // Where the raw reply view gets the body relative to the over-capacity test.

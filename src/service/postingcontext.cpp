@@ -76,16 +76,6 @@ bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
                                  quitting);
 }
 
-bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,
-                     DbError *error)
-{
-    const DbStatus st = ctx.userDB->exec(
-        QStringLiteral("insert into senttweets (tweet,type,datesent) values (?,?,?)"), {tweet, type, stamp});
-    if (!st && error)
-        *error = st.error();
-    return st.ok();
-}
-
 double leadingNumber(const QString &text)
 {
     const QString t = text.trimmed();

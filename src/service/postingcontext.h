@@ -89,10 +89,6 @@ bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const
 bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
                   const std::function<bool()> &quitting);
 
-// Inserts one `senttweets` row with the given text, type and stamp.
-bool recordSentTweet(const PostingContext &ctx, const QString &tweet, int type, const QString &stamp,
-                     DbError *error = nullptr);
-
 // The number a text begins with (blanks around it ignored): an optional sign,
 // digits and a fraction; 0 for a text that does not begin with a number.
 double leadingNumber(const QString &text);

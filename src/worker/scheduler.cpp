@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "account/accountsettings.h"
+#include "account/tweetqueue.h"
 
 #include <QStringList>
 
@@ -145,12 +146,10 @@ bool Scheduler::dueStep(Task task, const AccountSettings &settings, RandomSource
 
 std::optional<qint64> Scheduler::sentToday(Database &db, int type, const QDate &today)
 {
-    const std::optional<SqlValue> v =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM senttweets WHERE date(datesent) = ? and type = ?"),
-                  {today.toString(QStringLiteral("yyyy-MM-dd")), type});
-    if (!v)
+    const DbResult<qint64> sent = TweetQueue::sentOn(db, TweetQueue::SentType(type), today);
+    if (!sent)
         return std::nullopt;
-    return v->toInt64();
+    return *sent;
 }
 
 bool Scheduler::dailyLimitReached(Database &db, Task task, const AccountSettings &settings,

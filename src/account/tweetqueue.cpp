@@ -1,0 +1,48 @@
+#include "account/tweetqueue.h"
+
+#include "platform/database.h"
+
+namespace TweetQueue {
+
+DbResult<std::optional<QueuedTweet>> next(Database &db, Order order)
+{
+    SqlStatement st =
+        db.query(order == Order::Random
+                     ? QStringLiteral("select message,rowid from updatestosend order by random() limit 1")
+                     : QStringLiteral("select message,rowid from updatestosend order by rowid limit 1"));
+    if (st.next())
+        return std::optional<QueuedTweet>(QueuedTweet{st.text(0), st.integer(1)});
+    if (st.failed())
+        return st.error();
+    return std::optional<QueuedTweet>();
+}
+
+DbStatus add(Database &db, const QString &message)
+{
+    return db.exec(QStringLiteral("insert into updatestosend (message) values (?)"), {message});
+}
+
+DbStatus remove(Database &db, qint64 rowid)
+{
+    return db.exec(QStringLiteral("delete from updatestosend where rowid = ?"), {rowid});
+}
+
+DbResult<qint64> count(Database &db)
+{
+    return countOf(db.query(QStringLiteral("select count(*) from updatestosend")));
+}
+
+DbStatus recordSent(Database &db, const QString &tweet, SentType type, const QString &stamp)
+{
+    return db.exec(QStringLiteral("insert into senttweets (tweet,type,datesent) values (?,?,?)"),
+                   {tweet, int(type), stamp});
+}
+
+DbResult<qint64> sentOn(Database &db, SentType type, const QDate &day)
+{
+    return countOf(
+        db.query(QStringLiteral("select count(*) from senttweets where date(datesent) = ? and type = ?"),
+                 {day.toString(QStringLiteral("yyyy-MM-dd")), int(type)}));
+}
+
+} // namespace TweetQueue
