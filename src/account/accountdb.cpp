@@ -172,7 +172,11 @@ QString fileName(const QString &login)
 {
     if (!GlobalDb::isValidLogin(login))
         return QString();
-    return login.toLower() + QStringLiteral(".pl3");
+    const QString name = login.toLower() + QStringLiteral(".pl3");
+    // An account file is never the global database, whatever the login rule says.
+    if (name.compare(GlobalDb::fileName(), Qt::CaseInsensitive) == 0)
+        return QString();
+    return name;
 }
 
 QString filePath(const QString &login)

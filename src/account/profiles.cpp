@@ -1,5 +1,6 @@
 #include "account/profiles.h"
 
+#include "platform/asciidigits.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "store/module1.h"
@@ -29,8 +30,10 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
     const auto text = [&user](const char *name) {
         return Module1::getJsonValueU(user, QString::fromLatin1(name));
     };
-    const QString id = text("id_str");
-    if (Module1::isNone(id))
+    // Only a plain-digit id is a user's id; any other text would be stored
+    // as text in the integer `id` column and never meet its user again.
+    const std::optional<qint64> idNumber = asciiDigitsValue(text("id_str"));
+    if (!idNumber)
         return std::nullopt;
 
     QString lasttweet;
@@ -41,10 +44,8 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
         lasttweetdate =
             sqlDateTime(Module1::twittertime(Module1::getJsonValueU(status, QStringLiteral("created_at"))));
     }
-    bool numeric = false;
-    const qint64 idNumber = id.toLongLong(&numeric);
     return SqlParams{
-        numeric ? SqlValue(idNumber) : SqlValue(id),
+        *idNumber,
         text("screen_name"),
         text("name"),
         text("profile_image_url"),

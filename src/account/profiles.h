@@ -28,7 +28,8 @@ namespace Profiles {
 // texts in local time (a date that cannot be read gives the current time).
 // A missing text member reads "none" (null reads ""); a count or flag that
 // is not a number is stored as null instead of failing the row. nullopt when
-// the object has no "id_str" (an error reply).
+// the object has no "id_str" (an error reply) or one that is not plain
+// digits.
 std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupdated, const QString &txnid);
 
 // Empties `tempsearch` (a new search begins).

@@ -72,6 +72,11 @@ void ErrorReporter::setQuit(std::function<void()> quit)
     m_quit = std::move(quit);
 }
 
+void ErrorReporter::resetForTests()
+{
+    m_reporting = false;
+}
+
 void ErrorReporter::post(const QStringList &stack)
 {
     ErrorReporter &r = instance();
@@ -105,6 +110,7 @@ bool ErrorReporter::report(const QStringList &stack)
     } else {
         QCoreApplication::exit(0);
     }
-    m_reporting = false;
+    // The guard stays set: the shutdown that follows may meet further errors,
+    // and each would otherwise open a report of its own.
     return false;
 }

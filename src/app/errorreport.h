@@ -38,7 +38,8 @@ public:
     static ErrorReporter &instance();
 
     // App.Event_UnhandledException. Returns false (the error is not handled:
-    // the program quits). Returns false at once when a report is already open.
+    // the program quits). Returns false at once when a report was already
+    // made: that one ends the program, also after its window closed.
     bool report(const QStringList &stack);
     static void post(const QStringList &stack);
 
@@ -48,6 +49,9 @@ public:
     // For tests: replace showing the window modally, and the quit that follows.
     void setShowModal(std::function<void(frmError &)> show);
     void setQuit(std::function<void()> quit);
+    // For tests: no report made yet (a report otherwise stays the last one
+    // until the program ends).
+    void resetForTests();
 
 private:
     ErrorReporter() = default;

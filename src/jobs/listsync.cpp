@@ -2,6 +2,7 @@
 
 #include "account/accountsettings.h"
 #include "account/followlists.h"
+#include "platform/cancel.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "service/postingcontext.h"
@@ -98,6 +99,10 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
         const ServiceReply reply = Posting::performRequest(ctx, QStringLiteral("GET"), url,
                                                            QStringLiteral("cursor=") + cursor +
                                                                QStringLiteral("&screen_name=") + screenName);
+        // A stop during the request (the program quits, the worker is
+        // stopped and its transfer aborted) is no failure of the list.
+        if ((hooks.quitting && hooks.quitting()) || Cancel::requested())
+            return Outcome::Quit;
 
         const JsonDocument doc = JsonDocument::parse(reply.body);
         const JsonNode page = doc.root().value(QStringLiteral("ids"));

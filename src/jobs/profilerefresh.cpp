@@ -14,10 +14,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Profiles {
 namespace {
 
 constexpr int kBatchSize = 100;
+// The least wait after a refused request (429).
+constexpr qint64 kRefusedWaitSeconds = 60;
 
 // The texts and the wait of one list.
 struct ListTexts
@@ -96,6 +100,16 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
         const RateLimit limit = reply.limit(RateLimit::Reading::LeadingNumber);
         remaining = limit.remaining.value_or(0);
         reset = limit.reset.value_or(0);
+        if (reply.status == 429) {
+            // Refused: the batch goes back, whole and in order, and is asked
+            // again after the reset, at least a minute from now (a refusal
+            // without rate-limit headers names no reset at all).
+            for (auto it = batch.crbegin(); it != batch.crend(); ++it)
+                stale.append(*it);
+            remaining = 0;
+            reset = std::max(reset, ctx.currentTime().toSecsSinceEpoch() + kRefusedWaitSeconds);
+            continue;
+        }
 
         // A reply that is not JSON, or holds no value at all, ends the refresh.
         const JsonDocument doc = JsonDocument::parse(reply.body);

@@ -6,12 +6,14 @@
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 
+#include "account/overviewrow.h"
 #include "app/appinfo.h"
 #include "app/frmclosing.h"
 #include "app/keystate.h"
 #include "app/shutdownsequence.h"
 #include "app/startupgeometry.h"
 #include "platform/pluginfolder.h"
+#include "platform/transfersettings.h"
 #include "platform/uibridge.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
@@ -22,7 +24,6 @@
 #include "windows/frmconsumer.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/fubthread.h"
-#include "account/overviewrow.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -180,7 +181,13 @@ frmmain::~frmmain()
     OverviewTable::instance().subscribe({});
     m_tasks.reset(); // stops and joins what still runs, before the workers its tasks use go
     delete m_closing;
-    // Workers are stopped before the objects they use go.
+    // Workers are stopped before the objects they use go. The queue worker
+    // first: it acts through the account workers and the window's services,
+    // so it has ended (not only been asked to) before either goes.
+    if (m_fub) {
+        m_fub->requestStop();
+        m_fub->wait(-1);
+    }
     // The window owns the account workers it made: they end with it.
     for (const std::shared_ptr<userthread> &w : UserThreads::instance().all())
         if (w->environment().window == m_services.get()) {
@@ -188,8 +195,6 @@ frmmain::~frmmain()
             UserThreads::instance().take(w->login());
             OverviewTable::instance().removeLogin(w->login());
         }
-    if (m_fub)
-        m_fub->requestStop();
     g_instance = nullptr;
 }
 
@@ -265,6 +270,13 @@ void frmmain::bindSettingsPage()
     connect(CheckBox16, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
     connect(CheckBox22, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
     connect(CheckBox23, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
+    // The transfers read their own copy of `multithread`: it follows the model.
+    connect(&s, &GlobalSettings::changed, this, [] { applyTransferSettings(); });
+}
+
+void frmmain::applyTransferSettings()
+{
+    TransferSettings::setMultithread(GlobalSettings::instance().multithread());
 }
 
 void frmmain::showSettings()
@@ -361,10 +373,12 @@ void frmmain::loadsettings()
 {
     if (db.isOpen())
         db.loadsettings(GlobalSettings::instance());
+    applyTransferSettings();
 }
 
 void frmmain::savesettings()
 {
+    applyTransferSettings();
     if (!db.isOpen())
         return; // the start already said that the database could not be used
     if (const DbStatus st = db.savesettings(GlobalSettings::instance().values()); !st) {

@@ -229,3 +229,26 @@ bool Database::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db.get()) == 0;
 }
+
+DbStatus Database::backupTo(Database &target)
+{
+    if (!m_db || !target.m_db)
+        return fail(notOpen());
+    sqlite3_backup *backup = sqlite3_backup_init(target.m_db.get(), "main", m_db.get(), "main");
+    if (!backup)
+        return fail(target.errorFromDb(DbError::Kind::Sql, sqlite3_errcode(target.m_db.get())));
+    int rc = SQLITE_OK;
+    // A lock held by another connection is waited out a while, as a statement would.
+    for (int tries = 0; tries < 200; ++tries) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(100);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return fail(target.errorFromDb(DbError::Kind::Sql, rc));
+    if (finished != SQLITE_OK)
+        return fail(target.errorFromDb(DbError::Kind::Sql, finished));
+    return succeed();
+}

@@ -86,6 +86,11 @@ public:
 
     const DbError &lastError() const { return m_lastError; }
 
+    // Copies the whole database into `target` (open, same key) through
+    // SQLite's backup interface, in one step: the copy is one consistent state
+    // of the file even while other connections write to it.
+    DbStatus backupTo(Database &target);
+
 private:
     friend class Transaction;
     struct Closer

@@ -5,6 +5,7 @@
 #include "search/ratelimittext.h"
 #include "search/searchhost.h"
 #include "service/postingcontext.h"
+#include "store/module1.h"
 #include "text/catalogue.h"
 
 #include <algorithm>
@@ -129,6 +130,34 @@ ServiceReply AccountRun::perform(const QString &method, const QString &url, cons
 ServiceReply AccountRun::perform(MyCURL &transfer)
 {
     return Request::perform(transfer);
+}
+
+AccountRun::FailureStep AccountRun::serviceFailure(const ServiceReply &reply)
+{
+    const bool serverError = reply.status >= 500 && reply.status <= 599;
+    if (!serverError)
+        m_serverErrors = 0;
+    if (reply.status != 401 && !serverError)
+        return FailureStep::None;
+
+    const QString message = reply.serviceMessage();
+    const QString status = QStringLiteral("HTTP %1").arg(reply.status);
+    const QString detail =
+        Module1::isNone(message) || message.isEmpty() ? status : status + QStringLiteral(" - ") + message;
+    if (reply.status == 401) {
+        m_host.showMessage(QStringLiteral("Twitter refused the request: ") + detail);
+        return FailureStep::End;
+    }
+    if (++m_serverErrors >= serverErrorTries) {
+        m_serverErrors = 0;
+        m_host.showMessage(
+            QStringLiteral("Twitter failed to answer %1 times in a row (").arg(serverErrorTries) + detail +
+            QStringLiteral("); the run was stopped."));
+        return FailureStep::End;
+    }
+    if (!sleepMs(m_options.clock->realSleepMs(serverErrorPauseSeconds * 1000)))
+        return FailureStep::End;
+    return FailureStep::Again;
 }
 
 qint64 AccountRun::nowSeconds() const

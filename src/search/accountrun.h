@@ -99,6 +99,18 @@ protected:
     // passed by this computer's clock must not make it ask again at once.
     static constexpr qint64 refusedWaitSeconds = 60;
 
+    // What a run does after a reply that failed on the service's side:
+    // None for any other reply; End after 401 (the account's authorization
+    // was refused: every further request would be too), with a message that
+    // holds the service's own; Again after a server error (5xx), once a pause
+    // of `serverErrorPauseSeconds` is over, until the `serverErrorTries`th in
+    // a row, which is End with a message. A stop during the pause is End
+    // without a message.
+    enum class FailureStep { None, Again, End };
+    FailureStep serviceFailure(const ServiceReply &reply);
+    static constexpr int serverErrorTries = 3;
+    static constexpr int serverErrorPauseSeconds = 5;
+
     SearchHost &host() { return m_host; }
     const SearchHost &host() const { return m_host; }
     const SearchAccount &account() const { return m_account; }
@@ -115,6 +127,7 @@ private:
     QString m_txnid;
     std::unique_ptr<ProfileRowWriter> m_writer;
     std::optional<Transaction> m_tx;
+    int m_serverErrors = 0; // server errors in a row
 };
 
 // `length` (at least 1) random characters, each a decimal digit or a

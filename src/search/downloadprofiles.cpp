@@ -19,15 +19,12 @@ bool isNoUserMatches(const ServiceReply &reply)
     return false;
 }
 
-// Takes the first entry equal to `value` (letter case ignored) off the list.
+// Takes every entry equal to `value` (letter case ignored) off the list: a
+// user the service returned exists however often the list names it, so no
+// duplicate of it may be left for deletebad to delete.
 void takeOff(QStringList &list, const QString &value)
 {
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].compare(value, Qt::CaseInsensitive) == 0) {
-            list.removeAt(i);
-            return;
-        }
-    }
+    list.removeIf([&value](const QString &entry) { return entry.compare(value, Qt::CaseInsensitive) == 0; });
 }
 
 // Closes the progress window when the run leaves, on every path.
@@ -108,6 +105,8 @@ void downloadProfiles::work()
                     refused = true;
                     continue;
                 }
+                if (!reply.transferFailed() && serviceFailure(reply) == FailureStep::Again && !stopped())
+                    continue;
                 return;
             }
 
@@ -115,11 +114,7 @@ void downloadProfiles::work()
             for (const JsonNode user : root.children()) {
                 advance();
                 const ProfileRowRead read = ProfileRows::fromUser(user, lastupdated(), txnid());
-                const QString &match = m_request.numeric ? read.id : read.screenname;
-                takeOff(batch, match);
-                if (read.problem == ProfileRowProblem::NoId)
-                    continue;
-                takeOff(batch, match);
+                takeOff(batch, m_request.numeric ? read.id : read.screenname);
                 if (!read.ok())
                     continue;
                 backFill(read.id, read.screenname);

@@ -24,9 +24,12 @@ struct DownloadRequest
 //
 // Only an HTTP 200 whose top level is an array is read as users. A 404 "No
 // user matches" means none of the batch exists (deleted with `deletebad`).
-// A 429 puts the batch back and waits for the reset; any other reply (a
-// failed transfer, a 500, an error object) deletes nothing, puts the batch
-// back and ends the run, so its entries stay in remaining(). A reply that
+// A 429 puts the batch back and waits for the reset; a server error (5xx)
+// puts it back and sends it again a few times (AccountRun::serviceFailure);
+// any other reply (a failed transfer, a 401, an error object, the last
+// server error) deletes nothing, puts the batch back and ends the run, a 401
+// or the last server error with a message, so its entries stay in
+// remaining(). A reply that
 // leaves no request makes the next batch wait for the reset.
 //
 // Tables and columns come from a fixed list: an unknown `db` gets no

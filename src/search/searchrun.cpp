@@ -79,6 +79,14 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
         }
         if (raw == RawView::AfterCapacityTest)
             host().showRawReply(QString::fromUtf8(reply.body));
+        switch (serviceFailure(reply)) {
+        case FailureStep::End:
+            return std::nullopt;
+        case FailureStep::Again:
+            continue;
+        case FailureStep::None:
+            break;
+        }
         m_lastLimit = reply.limit();
         m_lastLimitPath = path;
         return reply;

@@ -21,6 +21,9 @@
 // endpoint waits for the reset. While it
 // waits the status label says so; the Stop button ends the wait.
 //
+// A 401 ends the run with the service's message; a server error is sent
+// again a few times before the run ends with a message (serviceFailure).
+//
 // Thread: as AccountRun.
 class SearchRun : public AccountRun
 {

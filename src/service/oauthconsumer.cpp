@@ -42,24 +42,11 @@ ConsumerCredentials OAuthConsumer::builtIn()
 
 void OAuthConsumer::load(GlobalDb &db)
 {
+    // Nothing is written here: the rows exist once the user entered them.
     const ConsumerCredentials seed = builtIn();
-    const QString keyName = QString::fromLatin1(keySetting);
-    const QString secretName = QString::fromLatin1(secretSetting);
-    std::optional<QString> key = db.setting(keyName);
-    std::optional<QString> secret = db.setting(secretName);
-    if (!key || !secret) {
-        QList<std::pair<QString, QString>> missing;
-        if (!key)
-            missing.append({keyName, seed.key});
-        if (!secret)
-            missing.append({secretName, seed.secret});
-        // A refused write leaves the rows missing; they are seeded again at
-        // the next start, and this run goes on with the built-in values.
-        (void)db.saveSettings(missing);
-        key = key.value_or(seed.key);
-        secret = secret.value_or(seed.secret);
-    }
-    set({key->trimmed(), secret->trimmed()});
+    const QString key = db.setting(QString::fromLatin1(keySetting)).value_or(seed.key);
+    const QString secret = db.setting(QString::fromLatin1(secretSetting)).value_or(seed.secret);
+    set({key.trimmed(), secret.trimmed()});
 }
 
 bool OAuthConsumer::save(GlobalDb &db, const ConsumerCredentials &credentials)

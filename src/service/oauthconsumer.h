@@ -33,13 +33,13 @@ public:
     static ConsumerCredentials get();
     static void set(const ConsumerCredentials &credentials);
 
-    // The built-in values written on first start. The application's own
+    // The values used while no row is stored. The application's own
     // registration with the service supplies them; the build has none, so
     // they are empty and the program asks for them.
     static ConsumerCredentials builtIn();
 
-    // Reads both settings into memory. A setting without a row is written
-    // from builtIn() first (one place seeds them).
+    // Reads both settings into memory; a setting without a row reads as
+    // builtIn()'s. Writes nothing: the rows are written when entered (save).
     static void load(GlobalDb &db);
     // Stores both settings (one transaction) and keeps them in memory;
     // false when the database refused them (memory keeps them for this run).

@@ -49,6 +49,8 @@ ServiceReply performRequest(const PostingContext &ctx, const QString &method, co
         ctx.setOAuthStatus(reply.result);
     if (ctx.rawReply)
         ctx.rawReply(reply.body);
+    if (ctx.replied)
+        ctx.replied(reply.status, reply.head);
     return reply;
 }
 

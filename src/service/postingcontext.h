@@ -37,6 +37,9 @@ struct PostingContext
     std::function<void(const QByteArray &body)> rawReply;
     // The transfer result code of every performed service request (gOAuthStatus).
     std::function<void(int result)> setOAuthStatus;
+    // The HTTP status (0 without a reply) and raw header block of every
+    // performed service request: the queue worker reads the rate limit there.
+    std::function<void(int status, const QByteArray &head)> replied;
     // A post or retweet was accepted: the account's `updates` count rises by one.
     std::function<void()> postAccepted;
     // The account's status cell and whole overview row (updatestatus, updateoverview).

@@ -1,10 +1,17 @@
 #include "service/twittercurl.h"
 
 #include "platform/mycurl.h"
+#include "store/activitylog.h"
+
+#include <QUrl>
 
 std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, const ProxySettings &proxy)
 {
     auto t = std::make_unique<MyCURL>();
+    if (proxy.use && proxy.host.trimmed().isEmpty()) {
+        t->abort();
+        return t;
+    }
     t->setOptionURL(request.url);
     if (request.hasBody)
         t->setOptionPostFields(request.body);
@@ -30,6 +37,11 @@ std::unique_ptr<MyCURL> GetTwitterCURL(const SigningState &state, const QString 
         t->abort();
         return t;
     }
+    if (state.proxy.use && state.proxy.host.trimmed().isEmpty())
+        doActivity(QStringLiteral("Request to ") + QUrl(url).path() +
+                       QStringLiteral(" FAILED - proxies are turned on but no working proxy is set; "
+                                      "nothing was sent"),
+                   state.login);
     return makeSignedTransfer(OAuth::signApiRequest(method, url, parameterText, state.consumer, state.token,
                                                     state.tokenSecret, nonce),
                               state.proxy);

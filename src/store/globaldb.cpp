@@ -181,6 +181,21 @@ std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(qint64 *rowid)
     return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
 }
 
+std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(const std::function<bool(const QString &login)> &skip,
+                                                        qint64 *rowid)
+{
+    SqlStatement st =
+        m_db.query(QStringLiteral("select login, action, screenname, id, rowid from fub order by rowid"));
+    while (st.next()) {
+        if (skip && skip(st.text(0)))
+            continue;
+        if (rowid)
+            *rowid = st.integer(4);
+        return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
+    }
+    return std::nullopt;
+}
+
 DbStatus GlobalDb::removeQueued(qint64 id)
 {
     return m_db.exec(QStringLiteral("delete from fub where id=?"), {id});
@@ -210,10 +225,29 @@ int GlobalDb::queueCount()
     return n ? static_cast<int>(n->toInt64()) : 0;
 }
 
+bool GlobalDb::isReservedLogin(const QString &login)
+{
+    // The account file of this login would be the global database itself.
+    return login.compare(QStringLiteral("Settings"), Qt::CaseInsensitive) == 0;
+}
+
 bool GlobalDb::isValidLogin(const QString &login)
 {
-    static const QRegularExpression rule(QStringLiteral("^[A-Za-z0-9_]{1,15}$"));
-    return rule.match(login).hasMatch();
+    // Anchored to the whole text: "$" alone also matches before a final line
+    // feed, which would let "name\n" through into a file name.
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,15}")));
+    return rule.match(login).hasMatch() && !isReservedLogin(login);
+}
+
+QString GlobalDb::loginRefusal(const QString &login)
+{
+    if (isReservedLogin(login))
+        return QStringLiteral("The username %1 is reserved by the service and cannot be an account.")
+            .arg(login);
+    if (!isValidLogin(login))
+        return QStringLiteral("A username has 1 to 15 letters, digits or underscores.");
+    return QString();
 }
 
 QStringList GlobalDb::accounts()
@@ -228,7 +262,7 @@ QStringList GlobalDb::accounts()
 DbStatus GlobalDb::addAccount(const QString &login)
 {
     if (!isValidLogin(login))
-        return usageError(QStringLiteral("not a valid screen name"));
+        return usageError(loginRefusal(login));
     return m_db.exec(QStringLiteral("insert into accounts (login, position) "
                                     "values (?, (select coalesce(max(position), 0) + 1 from accounts))"),
                      {login});
@@ -242,6 +276,6 @@ DbStatus GlobalDb::removeAccount(const QString &login)
 DbStatus GlobalDb::renameAccount(const QString &oldLogin, const QString &newLogin)
 {
     if (!isValidLogin(newLogin))
-        return usageError(QStringLiteral("not a valid screen name"));
+        return usageError(loginRefusal(newLogin));
     return m_db.exec(QStringLiteral("update accounts set login = ? where login = ?"), {newLogin, oldLogin});
 }

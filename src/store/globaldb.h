@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -76,6 +77,9 @@ public:
     // The row queued first (lowest rowid), if any; its rowid in `rowid`
     // when given.
     std::optional<QueueRow> firstQueued(qint64 *rowid = nullptr);
+    // The row queued first whose login `skip` does not pass over.
+    std::optional<QueueRow> firstQueued(const std::function<bool(const QString &login)> &skip,
+                                        qint64 *rowid = nullptr);
     // Deletes the rows of one user id.
     DbStatus removeQueued(qint64 id);
     // Deletes one row by its rowid (a row whose id cannot select it).
@@ -89,13 +93,18 @@ public:
     int queueCount();
 
     // Accounts, in their order. Logins keep their letter case and are unique
-    // without regard to it; only screen names (letters, digits, underscore,
-    // 1 to 15 characters) are taken.
+    // without regard to it; only screen names (the whole text letters, digits,
+    // underscore, 1 to 15 characters) are taken, and never the reserved
+    // "Settings" in any letter case (its account file would be this
+    // database's).
     QStringList accounts();
     DbStatus addAccount(const QString &login);
     DbStatus removeAccount(const QString &login);
     DbStatus renameAccount(const QString &oldLogin, const QString &newLogin);
     static bool isValidLogin(const QString &login);
+    static bool isReservedLogin(const QString &login);
+    // Why a login is refused, for the user; empty for a valid login.
+    static QString loginRefusal(const QString &login);
 
     // The connection itself, for callers that need a statement not offered
     // here (tests).

@@ -1,11 +1,16 @@
 #include "windows/frmsetuser.h"
 
+#include "platform/uibridge.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "platform/workerthread.h"
+#include "store/globaldb.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -56,11 +61,21 @@ QString refusalText(AccountRename::Outcome outcome)
         return Text::displayText(u"Module1.The_username_cannot_be_b");
     case AccountRename::Outcome::NotAScreenName:
         return QStringLiteral("A username has 1 to 15 letters, digits or underscores.");
+    case AccountRename::Outcome::Reserved:
+        return GlobalDb::loginRefusal(QStringLiteral("Settings"));
     case AccountRename::Outcome::Taken:
         return QStringLiteral("Another account already has this username.");
+    case AccountRename::Outcome::FileExists:
+        return QStringLiteral(
+            "A database file of this username already exists in the data folder. Move it away "
+            "first; the account keeps its previous username.");
     case AccountRename::Outcome::CopyFailed:
         return QStringLiteral(
             "The account's data could not be copied. The account keeps its previous username.");
+    case AccountRename::Outcome::NotRecorded:
+        return QStringLiteral(
+            "The new username could not be stored in the settings database. The account keeps its previous "
+            "username.");
     case AccountRename::Outcome::Renamed:
         break;
     }
@@ -68,6 +83,41 @@ QString refusalText(AccountRename::Outcome outcome)
 }
 
 } // namespace
+
+// The middle step of a rename, off the GUI thread: waits for the old worker
+// to end and copies its database; then hands the window the outcome.
+class frmsetuser::CopyStep final : public WorkerThread
+{
+public:
+    CopyStep(frmsetuser &window, AccountRename::Pending pending)
+        : m_window(&window), m_pending(std::move(pending))
+    {
+        setName(QStringLiteral("rename"));
+    }
+    ~CopyStep() override
+    {
+        requestStop();
+        wait(-1);
+    }
+    const AccountRename::Pending &pending() const { return m_pending; }
+    AccountRename::Copy copy() const { return m_copy.load(); }
+
+protected:
+    void run() override
+    {
+        m_copy = AccountRename::stopAndCopy(m_pending);
+        const QPointer<frmsetuser> window = m_window;
+        UiBridge::post(QPointer<QObject>(window.data()), [window] {
+            if (window)
+                window->finishRename();
+        });
+    }
+
+private:
+    QPointer<frmsetuser> m_window;
+    AccountRename::Pending m_pending;
+    std::atomic<AccountRename::Copy> m_copy{AccountRename::Copy::Failed};
+};
 
 frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
     : QDialog(parent), m_services(std::move(services)), m_controls(this, {538, 177})
@@ -89,6 +139,37 @@ frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
             &frmsetuser::PictureButton2_Action);
     connect(m_controls.get<QLineEdit>(QStringLiteral("TextField1")), &QLineEdit::textChanged, this,
             &frmsetuser::TextField1_TextChange);
+}
+
+frmsetuser::~frmsetuser()
+{
+    if (m_copyStep) {
+        // Only a window destroyed with its parent gets here mid-rename: the
+        // copy is let finish, and the account is started again either way.
+        m_copyStep->wait(-1);
+        m_result = AccountRename::finish(m_copyStep->pending(), m_copyStep->copy(), m_services);
+    }
+}
+
+bool frmsetuser::isRenaming() const
+{
+    return m_copyStep != nullptr;
+}
+
+void frmsetuser::closeEvent(QCloseEvent *event)
+{
+    // The rename in progress ends on its own; the window stays until then.
+    if (isRenaming()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmsetuser::reject()
+{
+    if (!isRenaming())
+        QDialog::reject();
 }
 
 void frmsetuser::setPreviousLogin(const QString &login)
@@ -129,7 +210,28 @@ void frmsetuser::PictureButton1_Action()
 
     done->setCaption(Text::get(u"Module1.Verifying"));
     done->setEnabled(false);
-    m_result = AccountRename::rename(oldLogin, typed, m_services);
+    AccountRename::Pending pending;
+    m_result = AccountRename::begin(oldLogin, typed, m_services, pending);
+    if (m_result.outcome != AccountRename::Outcome::Renamed) {
+        done->setCaption(Text::get(u"Module1.Done"));
+        done->setEnabled(true);
+        WindowMessages::show(this, refusalText(m_result.outcome));
+        return;
+    }
+    // The old worker is only asked to stop here: the wait for it and the
+    // copy run on a thread of their own, and finishRename() follows.
+    m_copyStep = std::make_unique<CopyStep>(*this, std::move(pending));
+    m_copyStep->start();
+}
+
+void frmsetuser::finishRename()
+{
+    if (!m_copyStep)
+        return;
+    m_copyStep->wait(-1); // it has posted its last call: the end is at hand
+    const std::unique_ptr<CopyStep> step = std::move(m_copyStep);
+    m_result = AccountRename::finish(step->pending(), step->copy(), m_services);
+    auto *done = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));
         done->setEnabled(true);

@@ -4,11 +4,16 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class StyleGrid;
 
 // The "Update Username" window: moves the account shown in Previous Username
 // to the login typed in New Username (AccountRename). A refused login leaves
-// everything as it was and the window open; a done rename closes it.
+// everything as it was and the window open; a done rename closes it. Done
+// never waits: the old worker's end and the copy run on a thread of their
+// own, and the window (which cannot be closed meanwhile) finishes the rename
+// when they are done.
 //
 // The opener sets TextField2's text (the account's login), `userindex` (the
 // account's row in the manage-accounts grid, from 1) and `manageGrid` (that
@@ -20,6 +25,7 @@ class frmsetuser final : public QDialog
     Q_OBJECT
 public:
     explicit frmsetuser(AccountRename::Services services, QWidget *parent = nullptr);
+    ~frmsetuser() override;
 
     int userindex = 0;
     StyleGrid *manageGrid = nullptr;
@@ -34,9 +40,20 @@ public:
 
     // The outcome of the last Done (Renamed also before any Done).
     const AccountRename::Result &lastResult() const { return m_result; }
+    // True from a Done that was not refused until its rename ended.
+    bool isRenaming() const;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    class CopyStep;
+    void finishRename();
+
     AccountRename::Services m_services;
     ControlMap m_controls;
     AccountRename::Result m_result;
+    std::unique_ptr<CopyStep> m_copyStep;
 };

@@ -60,6 +60,7 @@ AccountAuth::AccountAuth(userthread &worker, Hooks hooks) : m_worker(worker), m_
 SigningState AccountAuth::signingState(userthread &worker)
 {
     SigningState s;
+    s.login = worker.login();
     s.consumer = OAuthConsumer::get();
     s.token = worker.gOAuth_Access_Token.get();
     s.tokenSecret = worker.gOAuth_Access_Token_Secret.get();

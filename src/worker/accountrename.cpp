@@ -6,9 +6,30 @@
 #include "store/globaldb.h"
 #include "worker/userthread.h"
 
+#include "platform/database.h"
+#include "platform/transaction.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Flushes a file's (or a folder's) contents to the disk.
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
 
 QString AccountRename::cleaned(const QString &typed)
 {
@@ -30,12 +51,17 @@ AccountRename::Outcome AccountRename::check(const QString &oldLogin, const QStri
     const QString login = cleaned(typed);
     if (login.isEmpty())
         return Outcome::Blank;
+    if (GlobalDb::isReservedLogin(login))
+        return Outcome::Reserved;
     if (!GlobalDb::isValidLogin(login))
         return Outcome::NotAScreenName;
     for (const QString &other : otherLogins)
         if (other.compare(oldLogin, Qt::CaseInsensitive) != 0 &&
             other.compare(login, Qt::CaseInsensitive) == 0)
             return Outcome::Taken;
+    const QString to = AccountDb::filePath(login);
+    if (to != AccountDb::filePath(oldLogin) && QFileInfo::exists(to))
+        return Outcome::FileExists;
     return Outcome::Renamed;
 }
 
@@ -64,69 +90,114 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
         return Copy::SameFile;
     if (QFileInfo::exists(to))
         return Copy::TargetExists;
-    QFile source(from);
-    if (!source.exists())
+    if (!QFileInfo::exists(from))
         return Copy::SourceMissing;
-    // The file runs with a write-ahead log: what is still in the log is
-    // written back first, or the copy would miss it.
-    if (!AccountDb::checkpoint(oldLogin))
-        return Copy::Failed;
-    if (!source.open(QIODevice::ReadOnly))
+    const QByteArray key = DataFolder::encryptionKey();
+    Database source;
+    if (!source.open(from, key, Database::OpenMode::OpenExisting))
         return Copy::Failed;
 
+    // The copy is made under a name of its own (owner-only from the start)
+    // and only takes the new name once it is complete and on disk.
     QTemporaryFile temp(DataFolder::path() + QStringLiteral("/rename-XXXXXX.tmp"));
     if (!temp.open())
         return Copy::Failed;
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return Copy::Failed;
-        if (temp.write(chunk) != chunk.size())
+    temp.close();
+    {
+        Database target;
+        if (!target.open(temp.fileName(), key) || !source.backupTo(target))
             return Copy::Failed;
     }
-    if (!temp.flush())
+    source.close();
+    if (!syncFile(temp.fileName()))
         return Copy::Failed;
-    temp.close();
     // QFile::rename never replaces an existing file: a file that appeared
     // meanwhile is kept and the temporary one goes.
     if (!QFile::rename(temp.fileName(), to))
         return QFileInfo::exists(to) ? Copy::TargetExists : Copy::Failed;
     temp.setAutoRemove(false);
+    (void)syncFile(DataFolder::path()); // the new name itself
     return Copy::Copied;
 }
 
-AccountRename::Result AccountRename::rename(const QString &oldLogin, const QString &typed,
-                                            const Services &services)
+AccountRename::Result AccountRename::begin(const QString &oldLogin, const QString &typed,
+                                           const Services &services, Pending &pending)
 {
     Result result;
     result.newLogin = cleaned(typed);
     result.outcome = check(oldLogin, typed, otherLogins(oldLogin, services));
     if (result.outcome != Outcome::Renamed)
         return result;
-
-    // The worker ends before its file is copied: close() stops the thread,
-    // waits for it and closes its database.
+    pending = {oldLogin, result.newLogin, nullptr};
     if (services.threads)
-        if (const std::shared_ptr<userthread> old = services.threads->take(oldLogin))
-            old->close();
+        pending.old = services.threads->take(oldLogin);
+    if (pending.old)
+        pending.old->requestStop();
     if (services.overview)
         services.overview->removeLogin(oldLogin);
+    return result;
+}
 
-    result.copy = copyDatabase(oldLogin, result.newLogin);
-    if (result.copy == Copy::Failed) {
-        result.outcome = Outcome::CopyFailed;
+AccountRename::Copy AccountRename::stopAndCopy(const Pending &pending)
+{
+    // The worker ends before its file is copied: close() waits for its
+    // thread and closes its database.
+    if (pending.old)
+        pending.old->close();
+    return copyDatabase(pending.oldLogin, pending.newLogin);
+}
+
+AccountRename::Result AccountRename::finish(const Pending &pending, Copy copy, const Services &services)
+{
+    Result result;
+    result.newLogin = pending.newLogin;
+    result.copy = copy;
+    const auto keepOld = [&](Outcome outcome) {
+        result.outcome = outcome;
         if (services.createuser)
-            result.worker = services.createuser(oldLogin);
+            result.worker = services.createuser(pending.oldLogin);
         return result;
-    }
+    };
+    if (copy == Copy::Failed)
+        return keepOld(Outcome::CopyFailed);
+    if (copy == Copy::TargetExists)
+        return keepOld(Outcome::FileExists);
 
     if (services.db && services.db->isOpen()) {
-        (void)services.db->renameAccount(oldLogin, result.newLogin);
-        // The account's queued follows, unfollows and blocks go with it.
-        (void)services.db->renameQueued(oldLogin, result.newLogin);
+        // The account's row and its queued follows, unfollows and blocks
+        // move together or not at all.
+        Database &db = services.db->connection();
+        DbStatus st;
+        {
+            Transaction tx(db);
+            st = tx.status();
+            if (st)
+                st = services.db->renameAccount(pending.oldLogin, pending.newLogin);
+            if (st && db.changes() == 0)
+                st = DbError(DbError::Kind::Usage, 0, QStringLiteral("the account has no row"));
+            if (st)
+                st = services.db->renameQueued(pending.oldLogin, pending.newLogin);
+            if (st)
+                st = tx.commit();
+        }
+        if (!st) {
+            if (copy == Copy::Copied)
+                QFile::remove(AccountDb::filePath(pending.newLogin));
+            return keepOld(Outcome::NotRecorded);
+        }
     }
+    result.outcome = Outcome::Renamed;
     if (services.createuser)
-        result.worker = services.createuser(result.newLogin);
+        result.worker = services.createuser(pending.newLogin);
     return result;
+}
+
+AccountRename::Result AccountRename::rename(const QString &oldLogin, const QString &typed,
+                                            const Services &services)
+{
+    Pending pending;
+    const Result begun = begin(oldLogin, typed, services, pending);
+    if (begun.outcome != Outcome::Renamed)
+        return begun;
+    return finish(pending, stopAndCopy(pending), services);
 }

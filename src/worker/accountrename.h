@@ -17,16 +17,22 @@ class userthread;
 // sent to the service.
 //
 // The new login is the typed text trimmed, keeping its letter case (the file
-// name is the login in lower case). It must be a screen name, and no other
-// account may have it in any letter case; otherwise nothing changes.
+// name is the login in lower case). It must be a screen name other than the
+// reserved "Settings", no other account may have it in any letter case, and
+// no file of its name may exist (it would be a stale or foreign database
+// without the account's token); otherwise nothing changes.
 //
-// The copy is made only after the old worker's thread has ended (so of a
-// closed database), through a temporary file in the data folder that is then
-// renamed to the new name; an existing file of that name is never written
-// over. The old file stays. When the copy fails the account is started again
-// under its old login, so that it never loses its settings and token.
-//
-// Thread: GUI thread (it waits for the old worker to end).
+// The rename runs in three steps so that the window never waits for the old
+// worker: begin() (GUI thread) checks, takes the worker out of the registry
+// and asks it to stop; stopAndCopy() (any other thread) waits for it to end
+// and copies the database through SQLite's backup interface into a temporary
+// file, which is synced and then renamed to the new name (the queue worker
+// may still write to the old file through its own connection: the backup
+// copies one consistent state of it); finish() (GUI thread) renames the rows
+// and starts the new worker. An existing file of the new name is never
+// written over. The old file stays. When the copy or the row updates fail the
+// account is started again under its old login, so that it never loses its
+// settings and token, and the failure is the outcome.
 class AccountRename final
 {
 public:
@@ -34,14 +40,17 @@ public:
         Renamed,
         Blank,          // nothing but white space typed
         NotAScreenName, // letters, digits and underscore, 1 to 15
+        Reserved,       // the service reserves the login ("Settings", any letter case)
         Taken,          // another account has the login
+        FileExists,     // a file of the new login's name exists: the account stays under its old login
         CopyFailed,     // the database could not be copied: the account stays under its old login
+        NotRecorded, // the accounts or queue rows could not be renamed: the account stays under its old login
     };
 
     enum class Copy {
         Copied,
         SameFile,      // the logins differ only in letter case: one file serves both
-        TargetExists,  // a file of the new name was there; it is kept and used as it is
+        TargetExists,  // a file of the new name was there; it is kept and not used
         SourceMissing, // the old login had no file
         Failed,        // reading or writing failed; nothing of the new name was left behind
     };
@@ -73,9 +82,32 @@ public:
     // The logins of the other accounts (registry and accounts table).
     static QStringList otherLogins(const QString &oldLogin, const Services &services);
 
-    // Copies the old login's database file to the new login's.
+    // Copies the old login's database file to the new login's. The old file
+    // must not be written by the caller's thread meanwhile; other
+    // connections may write to it.
     static Copy copyDatabase(const QString &oldLogin, const QString &newLogin);
 
+    // A rename between its steps.
+    struct Pending
+    {
+        QString oldLogin;
+        QString newLogin;
+        std::shared_ptr<userthread> old; // the stopping worker; null when none ran
+    };
+
+    // Step 1, GUI thread: the checks, then the worker leaves the registry and
+    // the overview and is asked to stop (without waiting). An outcome other
+    // than Renamed changed nothing; `pending` is filled for Renamed only.
+    static Result begin(const QString &oldLogin, const QString &typed, const Services &services,
+                        Pending &pending);
+    // Step 2, any thread but the GUI thread: waits for the old worker to end
+    // and copies its database.
+    static Copy stopAndCopy(const Pending &pending);
+    // Step 3, GUI thread: the rows and the new worker (or the old one again).
+    static Result finish(const Pending &pending, Copy copy, const Services &services);
+
+    // All three steps at once, for a caller that may wait (not the GUI thread
+    // of a running program).
     static Result rename(const QString &oldLogin, const QString &typed, const Services &services);
 
     // The text with its first "@" removed (the New Username field takes no

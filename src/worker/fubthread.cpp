@@ -1,8 +1,11 @@
 #include "worker/fubthread.h"
 
+#include "account/accountdb.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/mycurl.h"
+#include "service/request.h"
+#include "service/twittercurl.h"
 #include "store/activitylog.h"
 #include "store/datafolder.h"
 #include "text/catalogue.h"
@@ -12,10 +15,17 @@
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
 #include <utility>
+
+namespace {
+// The least wait after a refused request, or after a used-up limit whose
+// reset is not named.
+constexpr qint64 kLeastWaitSeconds = 60;
+} // namespace
 
 // The account database connections of the worker, by login in lower case.
 struct fubthread::Connections
@@ -60,7 +70,8 @@ fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByt
 }
 
 fubthread::fubthread(AccountLookup lookup, QString globalDbPath, QByteArray key)
-    : m_lookup(std::move(lookup)), m_path(std::move(globalDbPath)), m_key(std::move(key))
+    : m_lookup(std::move(lookup)), m_path(std::move(globalDbPath)), m_key(std::move(key)),
+      m_clock(&Clock::system())
 {
     setName(QStringLiteral("fubthread"));
 }
@@ -93,12 +104,21 @@ void fubthread::run()
             }
         }
 
+        const qint64 now = nowSeconds();
+        std::erase_if(m_heldUntil, [now](const auto &held) { return held.second <= now; });
         qint64 rowid = 0;
-        const std::optional<GlobalDb::QueueRow> row = queue.firstQueued(&rowid);
+        const std::optional<GlobalDb::QueueRow> row = queue.firstQueued(
+            [this](const QString &login) { return m_heldUntil.contains(login.toLower()); }, &rowid);
         if (!row) {
-            connections.clear();
             lastServed.reset();
-            sleepMs(m_idleMs);
+            if (m_heldUntil.empty()) {
+                connections.clear();
+                sleepMs(m_idleMs);
+            } else {
+                // Rows wait for a reset: a second of the clock at a time, so
+                // that other accounts' new rows and the reset are met soon.
+                sleepMs(m_clock->realSleepMs(1000));
+            }
             continue;
         }
         if (lastServed && lastServed->first == rowid && lastServed->second == *row) {
@@ -108,12 +128,25 @@ void fubthread::run()
             lastServed.reset();
             continue;
         }
-        serve(queue, connections, *row);
-        lastServed.emplace(rowid, *row);
+        if (serve(queue, connections, *row))
+            lastServed.emplace(rowid, *row);
+        else
+            lastServed.reset();
     }
 }
 
-void fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row)
+qint64 fubthread::nowSeconds() const
+{
+    return m_clock->now().toSecsSinceEpoch();
+}
+
+void fubthread::holdBack(const QString &login, qint64 seconds)
+{
+    qint64 &until = m_heldUntil[login.toLower()];
+    until = std::max(until, nowSeconds() + seconds);
+}
+
+bool fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row)
 {
     const QString what = row.action + QStringLiteral(" user: ") + row.screenname;
     std::optional<Account> account = m_lookup ? m_lookup(row.login) : std::nullopt;
@@ -122,10 +155,19 @@ void fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb:
             what + QStringLiteral(" FAILED - the account no longer exists; the queued action was dropped"),
             row.login);
         (void)queue.removeQueued(row.id);
-        return;
+        return true;
     }
 
     PostingContext &ctx = account->context;
+    // The rate limit as the action's request left it.
+    int status = 0;
+    QByteArray head;
+    ctx.replied = [&status, &head, chained = std::move(ctx.replied)](int code, const QByteArray &block) {
+        status = code;
+        head = block;
+        if (chained)
+            chained(code, block);
+    };
     if (ctx.login.isEmpty())
         ctx.login = row.login;
     const auto is = [&row](const char *word) {
@@ -153,7 +195,21 @@ void fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb:
     }
     ctx.userDB = nullptr;
 
-    (void)queue.removeQueued(row.id);
+    const RateLimit limit = RateLimit::fromHead(head);
+    const qint64 untilReset = limit.reset ? limit.waitSeconds(nowSeconds()) : 0;
+    const bool refused = status == 429;
+    if (refused || (limit.remaining && *limit.remaining == 0)) {
+        // At least a minute when the reply names no reset (or one that has
+        // passed): asking again at once would only be refused again.
+        const qint64 seconds = refused ? std::max<qint64>(untilReset, kLeastWaitSeconds)
+                                       : (untilReset > 0 ? untilReset : kLeastWaitSeconds);
+        holdBack(row.login, seconds);
+        ctx.log(QStringLiteral("Queued actions wait for the rate limit to reset at ") +
+                m_clock->now().addSecs(seconds).toString(QStringLiteral("HH:mm:ss")));
+    }
+    if (!refused)
+        (void)queue.removeQueued(row.id);
     if (ctx.updateoverview)
         ctx.updateoverview(QStringLiteral("Idle"));
+    return !refused;
 }

@@ -1,14 +1,16 @@
 #pragma once
-#include "platform/workerthread.h"
-#include "store/globaldb.h"
 #include "jobs/followactions.h"
+#include "platform/clock.h"
+#include "platform/workerthread.h"
 #include "service/postingcontext.h"
+#include "store/globaldb.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <optional>
 
 // The queue worker: the one thread that carries out the follows,
@@ -20,6 +22,13 @@
 // "Idle"; an empty queue is looked at again after a second. A follow refused
 // because the account can follow no more people for now also drops that
 // account's other queued follows and follow-backs.
+//
+// Rate limits: a reply refused with 429, or one that leaves no request
+// (X-Rate-Limit-Remaining 0), holds back that account's queued rows until the
+// reset the reply names (10 s after it), at least 60 s for a 429 or a reply
+// that names none. The refused row stays queued and is carried out again
+// after the wait; other accounts' rows go on meanwhile, and a stop ends the
+// wait. The waits count by the worker's clock (setClock).
 //
 // Unlike the rest of the program's work, nothing here ends the program:
 // - a row whose login has no account any more is dropped with a line;
@@ -66,6 +75,8 @@ public:
 
     // Idle polling interval (tests shorten it).
     void setIdleMs(int ms) { m_idleMs = ms; }
+    // The clock of the rate-limit waits (default: the system's). Before start().
+    void setClock(Clock &clock) { m_clock = &clock; }
 
 protected:
     // The thread body (Event_Run): drains the queue until a stop is requested.
@@ -73,10 +84,18 @@ protected:
 
 private:
     struct Connections;
-    void serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row);
+    // False when the row was kept queued for a later pass (rate limit).
+    bool serve(GlobalDb &queue, Connections &connections, const GlobalDb::QueueRow &row);
+    // Holds back a login's rows for `seconds` from now.
+    void holdBack(const QString &login, qint64 seconds);
+    qint64 nowSeconds() const;
 
     AccountLookup m_lookup;
     QString m_path;
     QByteArray m_key;
     std::atomic_int m_idleMs{1000};
+    Clock *m_clock;
+    // Worker thread only: the logins (lower case) held back, and until when
+    // (Unix time).
+    std::map<QString, qint64> m_heldUntil;
 };

@@ -208,8 +208,8 @@ TEST_F(AccountDbTest, LoginsDifferingInCaseShareOneFile)
 TEST_F(AccountDbTest, LoginsThatAreNoScreenNameCreateNothing)
 {
     const QStringList before = folderEntries();
-    for (const char *login :
-         {"../x", "a/b", "", "sixteen_chars_xx", "dot.name", "a\\b", "..", "\xC3\xA9t\xC3\xA9"}) {
+    for (const char *login : {"../x", "a/b", "", "sixteen_chars_xx", "dot.name", "a\\b", "..",
+                              "\xC3\xA9t\xC3\xA9", "gate\n", "Settings", "SETTINGS", "settings"}) {
         const QString l = QString::fromUtf8(login);
         Database db;
         EXPECT_EQ(AccountDb::open(db, l).result, AccountDb::OpenResult::InvalidLogin) << login;
@@ -220,6 +220,7 @@ TEST_F(AccountDbTest, LoginsThatAreNoScreenNameCreateNothing)
     }
     EXPECT_EQ(folderEntries(), before);
     EXPECT_FALSE(QFileInfo::exists(m_tmp.path() + QStringLiteral("/x.pl3")));
+    EXPECT_FALSE(QFileInfo::exists(m_tmp.path() + QStringLiteral("/gate\n.pl3")));
 }
 
 TEST_F(AccountDbTest, FileWithAnotherKeyIsReportedAndLeftAlone)

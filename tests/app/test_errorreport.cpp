@@ -32,6 +32,7 @@ TEST(ErrorReporter, ReportsTheNewest20LinesOnceAndQuits)
         ActivityLog::instance().append(QStringLiteral("report line %1").arg(i), QStringLiteral("test"));
 
     ErrorReporter &r = ErrorReporter::instance();
+    r.resetForTests();
     int quits = 0;
     bool secondReturned = true;
     QString shownText;
@@ -43,13 +44,17 @@ TEST(ErrorReporter, ReportsTheNewest20LinesOnceAndQuits)
     });
     const int shownBefore = r.reportsShown();
     EXPECT_FALSE(r.report({QStringLiteral("frame A"), QStringLiteral("frame B")}));
+    // An error during the shutdown that follows the closed window opens no
+    // second report either.
+    EXPECT_TRUE(r.isReporting());
+    EXPECT_FALSE(r.report({QStringLiteral("during shutdown")}));
     r.setQuit({});
     r.setShowModal({});
 
     EXPECT_EQ(r.reportsShown(), shownBefore + 1);
     EXPECT_FALSE(secondReturned);
     EXPECT_EQ(quits, 1);
-    EXPECT_FALSE(r.isReporting());
+    r.resetForTests();
 
     const QStringList lines = shownText.split(QLatin1Char('\n'));
     EXPECT_EQ(lines.at(0), ErrorReport::osLine());
@@ -65,6 +70,7 @@ TEST(ErrorReporter, ReportsTheNewest20LinesOnceAndQuits)
 TEST(ErrorReporter, ErrorFromAnotherThreadIsReportedOnTheGuiThread)
 {
     ErrorReporter &r = ErrorReporter::instance();
+    r.resetForTests();
     bool shown = false;
     bool onGuiThread = false;
     r.setQuit([] {});
@@ -78,6 +84,7 @@ TEST(ErrorReporter, ErrorFromAnotherThreadIsReportedOnTheGuiThread)
     EXPECT_TRUE(onGuiThread);
     r.setQuit({});
     r.setShowModal({});
+    r.resetForTests();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
+#include "platform/transfersettings.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/stylegrid.h"
 #include "shellfixture.h"
@@ -133,6 +134,45 @@ TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
     EXPECT_FALSE(w->CheckBox22->isChecked());
     s.setLogindelaymax(QStringLiteral("9"));
     EXPECT_EQ(w->TextField78->text(), QStringLiteral("9"));
+}
+
+// The stored `multithread` reaches the transfers at start, and a change of
+// the setting reaches them at once.
+TEST_F(MainWindow, TheMultithreadSettingReachesTheTransfers)
+{
+    for (const bool stored : {false, true}) {
+        w.reset();
+        {
+            GlobalDb db;
+            ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()),
+                      GlobalDb::OpenResult::Ok);
+            ASSERT_TRUE(db.saveSetting(QStringLiteral("multithread"),
+                                       stored ? QStringLiteral("true") : QStringLiteral("false")));
+        }
+        TransferSettings::setMultithread(!stored);
+        w = std::make_unique<frmmain>();
+        w->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
+        standInQueue(*w);
+        w->Event_Open();
+        EXPECT_EQ(TransferSettings::multithread(), stored);
+        w->CheckBox22->setChecked(!stored);
+        EXPECT_EQ(TransferSettings::multithread(), !stored);
+    }
+    TransferSettings::setMultithread(false);
+}
+
+// The window's end stops the queue worker and waits for it, so that the
+// worker never calls through the window's services after they are gone.
+TEST_F(ShellTest, ClosingTheWindowEndsTheQueueWorker)
+{
+    auto window = std::make_unique<frmmain>();
+    window->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
+    auto queue = std::make_shared<FakeWorker>(300); // ends 300 ms after the stop
+    window->setQueueWorkerFactory([queue] { return queue; });
+    window->Event_Open();
+    ASSERT_NE(queue->state(), WorkerThread::State::NotStarted);
+    window.reset();
+    EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
 }
 
 // An account worker that is never started, whose actions count DisableAcct.
@@ -272,18 +312,18 @@ TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
 
     window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
     window->PictureButton1_Action();
+    // Done does not wait: the rename ends later, and the window closes then.
+    EXPECT_TRUE(window->isRenaming());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000)); // closed and gone
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(window->lastResult().outcome, AccountRename::Outcome::Renamed);
     EXPECT_EQ(before->state(), WorkerThread::State::Ended);
     const std::shared_ptr<userthread> after = UserThreads::instance().find(QStringLiteral("Alicia"));
     ASSERT_TRUE(after);
-    EXPECT_EQ(window->lastResult().worker, after);
     EXPECT_EQ(after->environment().window, &w->windowServices()); // the window's own worker
     EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
     EXPECT_EQ(rows(*w->StyleGrid3), (QStringList{"bob", "Alicia"}));
     EXPECT_EQ(rows(*w->StyleGrid1), (QStringList{"bob", "Alicia"}));
     EXPECT_EQ(w->db.accounts(), (QStringList{"Alicia", "bob"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000)); // closed and gone
 }
 
 class Optimisation : public MainWindow

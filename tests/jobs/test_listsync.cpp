@@ -1,6 +1,7 @@
 #include "support/followfixture.h"
 
 #include "jobs/listsync.h"
+#include "platform/cancel.h"
 
 namespace {
 
@@ -221,6 +222,30 @@ TEST_F(ListSyncTest, RateLimitWaitsBetweenPagesAndEndsAtOnceOnQuit)
         logLines().mid(linesBefore),
         (QStringList{"Loading Followers List", "Downloading Followers - Waiting for rate limit to reset"}));
     EXPECT_TRUE(m_overview.isEmpty());
+}
+
+// The program quits (or the worker is stopped, aborting its transfer) while
+// the followers are being asked for: the run ends without a failure line and
+// without asking for the friends.
+TEST_F(ListSyncTest, AStopDuringARequestWritesNoFailure)
+{
+    for (const bool byWorkerStop : {false, true}) {
+        m_service.clearRequests();
+        std::atomic_bool stop{false};
+        m_hooks.quitting = [&stop, byWorkerStop] { return !byWorkerStop && stop.load(); };
+        m_service.on("GET", "/1.1/followers/ids.json", [&stop](const FakeRequest &) {
+            stop = true;
+            return FakeReply::json("", 500);
+        });
+        const Cancel::Scope scope(byWorkerStop ? &stop : nullptr);
+        const int linesBefore = logLines().size();
+
+        sync();
+
+        EXPECT_EQ(logLines().mid(linesBefore), QStringList{"Loading Followers List"}) << byWorkerStop;
+        EXPECT_TRUE(requestsTo("/1.1/friends/ids.json").empty()) << byWorkerStop;
+        EXPECT_FALSE(m_state.followersloaded) << byWorkerStop;
+    }
 }
 
 TEST_F(ListSyncTest, ProfilesOfBothListsAreRefreshedWhenAsked)

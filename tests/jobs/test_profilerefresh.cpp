@@ -1,7 +1,7 @@
 #include "support/followfixture.h"
 
-#include "platform/jsonnode.h"
 #include "jobs/profilerefresh.h"
+#include "platform/jsonnode.h"
 
 namespace {
 
@@ -156,6 +156,33 @@ TEST_F(ProfileRefreshTest, RateLimitWaitsBeforeTheNextBatchOnly)
     EXPECT_FALSE(Profiles::loadfollowerdata(m_ctx, m_hooks));
     EXPECT_EQ(m_sleeps.size(), 2u);
     EXPECT_TRUE(m_overview.isEmpty());
+}
+
+TEST_F(ProfileRefreshTest, ARefusalWithoutHeadersWaitsAMinuteAndAsksForTheBatchAgain)
+{
+    addFollowers(1, 2);
+    m_service.onSequence(
+        "POST", "/1.1/users/lookup.json",
+        {FakeReply::json(FakeLists::errorBody(88, "Rate limit exceeded"), 429),
+         FakeReply::json("[" + FakeLists::madeUpProfile(1) + "," + FakeLists::madeUpProfile(2) + "]")});
+
+    EXPECT_TRUE(Profiles::loadfollowerdata(m_ctx, m_hooks));
+
+    EXPECT_EQ(lookedUp(), (QStringList{"2,1", "2,1"}));
+    EXPECT_GE(m_sleeps.size(), 60u);
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from userinfo")), 2);
+}
+
+TEST_F(ProfileRefreshTest, UsersWhoseIdIsNotDigitsAreSkipped)
+{
+    addFollowers(7, 8);
+    m_lists.setProfile(8,
+                       R"({"id":8,"id_str":"8x","screen_name":"Eight","protected":false,"verified":false})");
+
+    EXPECT_TRUE(Profiles::loadfollowerdata(m_ctx, m_hooks));
+
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from userinfo")), 1);
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from userinfo where id = 7")), 1);
 }
 
 TEST_F(ProfileRefreshTest, AReplyWithoutUsersEndsTheRefreshWithItsTexts)

@@ -90,6 +90,16 @@ TEST_F(DownloadTest, UsersLeftOutOfAReplyAreDeletedWithDeletebadOnly)
     }
 }
 
+TEST_F(DownloadTest, DuplicateEntriesOfAReturnedUserAreAllKept)
+{
+    addUsers(1, 3);
+    for (int id : {1, 8})
+        exec("insert into ids (id, status) values (?, 0)", {id});
+    downloadProfiles run(m_host, account(), {{"1", "8", "1", "1"}, true, "ids", true, "id"}, options());
+    runToEnd(run);
+    EXPECT_EQ(column("select id from ids order by id"), QStringList{"1"});
+}
+
 TEST_F(DownloadTest, RefusedOrFailedBatchesDeleteNothing)
 {
     fillBlacklist(numbers(1, 5));
@@ -113,9 +123,26 @@ TEST_F(DownloadTest, RefusedOrFailedBatchesDeleteNothing)
         runToEnd(run);
         EXPECT_EQ(count("select count(*) from blacklist"), 5) << status;
         EXPECT_EQ(run.remaining(), numbers(1, 5)) << status; // back in their order
-        EXPECT_EQ(lookups().size(), status == 429 ? 2u : 1u) << status;
+        // A server error is sent again until the third in a row ends the run with a message.
+        EXPECT_EQ(lookups().size(), status == 429 ? 2u : 3u) << status;
+        EXPECT_EQ(host.linesStartingWith("message:").size(), status == 429 ? 0 : 1) << status;
         EXPECT_EQ(host.lines().last(), "close") << status;
     }
+}
+
+TEST_F(DownloadTest, UnauthorizedEndsWithTheServicesMessageAndDeletesNothing)
+{
+    fillBlacklist(numbers(1, 5));
+    m_fake.intercept([](const FakeRequest &, int) -> std::optional<FakeReply> {
+        return FakeReply::json(FakeSearch::errorBody(89, "Invalid or expired token."), 401);
+    });
+    downloadProfiles run(m_host, account(), {numbers(1, 5), true, "blacklist", true, "id"}, options());
+    runToEnd(run);
+    EXPECT_EQ(lookups().size(), 1u);
+    EXPECT_EQ(m_host.linesStartingWith("message:"),
+              QStringList{"Twitter refused the request: HTTP 401 - Invalid or expired token."});
+    EXPECT_EQ(count("select count(*) from blacklist"), 5);
+    EXPECT_EQ(run.remaining(), numbers(1, 5));
 }
 
 TEST_F(DownloadTest, RateLimitedReplyIsReadThenTheNextBatchWaits)

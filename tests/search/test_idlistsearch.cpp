@@ -114,6 +114,57 @@ TEST_F(IdListSearchTest, OverCapacityIdListShowsTheBodyAndEndsEmpty)
     EXPECT_EQ(lines.last(), "results");
 }
 
+// Lookups that fail on the service's side: a 401 ends the search with the
+// service's message; server errors are sent again and end the search with a
+// message after a few in a row; one that passes lets the search go on.
+struct LookupFailure
+{
+    const char *name;
+    int status;
+    int failures;        // lookups that fail before the service answers again
+    size_t lookups;      // lookups sent
+    const char *message; // the start of the message shown; "" none
+    int found;           // users in the results
+};
+
+class LookupFailureTest : public IdListSearchTest, public testing::WithParamInterface<LookupFailure>
+{
+};
+
+TEST_P(LookupFailureTest, EndsOrGoesOnAsTheReplySays)
+{
+    const LookupFailure &c = GetParam();
+    m_fake.setFollowers("source", addUsers(250));
+    auto failed = std::make_shared<std::atomic_int>(0);
+    m_fake.intercept([c, failed](const FakeRequest &r, int) -> std::optional<FakeReply> {
+        if (r.path != "/1.1/users/lookup.json")
+            return std::nullopt;
+        if (c.failures >= 0 && failed->fetch_add(1) >= c.failures)
+            return std::nullopt;
+        return FakeReply::json(FakeSearch::errorBody(c.status == 401 ? 89 : 131, "Refused here"), c.status);
+    });
+    searchfollowers run(m_host, account(), QStringLiteral("source"), options());
+    runToEnd(run);
+    EXPECT_EQ(lookupBatches().size(), c.lookups);
+    const QStringList messages = m_host.linesStartingWith("message:");
+    if (*c.message) {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("Refused here"));
+    } else {
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    EXPECT_EQ(count("select count(*) from tempsearch"), c.found);
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LookupFailureTest,
+    testing::Values(LookupFailure{"Unauthorized", 401, -1, 1, "Twitter refused the request: HTTP 401", 0},
+                    LookupFailure{"ServerErrorsInARow", 500, -1, 3, "Twitter failed to answer 3 times", 0},
+                    LookupFailure{"BadGatewayOnce", 502, 1, 4, "", 250}),
+    [](const testing::TestParamInfo<LookupFailure> &info) { return std::string(info.param.name); });
+
 TEST_F(IdListSearchTest, UsedUpIdListLimitDoesNotHoldTheLookups)
 {
     m_fake.setFollowers("source", addUsers(150));

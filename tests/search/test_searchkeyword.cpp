@@ -204,6 +204,20 @@ TEST_F(KeywordSearch, OverCapacityEndsWithWhatEarlierPagesWrote)
     EXPECT_EQ(m_host.lines().last(), "results");
 }
 
+TEST_F(KeywordSearch, UnauthorizedEndsWithTheServicesMessage)
+{
+    addTweets(150, 1);
+    m_fake.intercept([](const FakeRequest &, int) -> std::optional<FakeReply> {
+        return FakeReply::json(FakeSearch::errorBody(89, "Invalid or expired token."), 401);
+    });
+    searchkeyword run(m_host, account(), criteria(), options());
+    runToEnd(run);
+    EXPECT_EQ(requestsTo("/1.1/search/tweets.json").size(), 1u);
+    EXPECT_EQ(m_host.linesStartingWith("message:"),
+              QStringList{"Twitter refused the request: HTTP 401 - Invalid or expired token."});
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
 TEST_F(KeywordSearch, OverCapacityWordsInAUsersTextAreJustText)
 {
     m_fake.addRawUser(7, "busy", FakeSearch::userJson(7, "busy", "We are OVER CAPACITY today"));

@@ -77,6 +77,19 @@ TEST_F(SearchListTest, AReplyWithoutUsersEndsTheRun)
     EXPECT_EQ(m_host.lines().last(), "results");
 }
 
+TEST_F(SearchListTest, UnauthorizedEndsWithTheServicesMessage)
+{
+    m_fake.intercept([](const FakeRequest &, int) -> std::optional<FakeReply> {
+        return FakeReply::json(FakeSearch::errorBody(89, "Invalid or expired token."), 401);
+    });
+    searchlist run(m_host, account(), QStringLiteral("owner"), QStringLiteral("list"), options());
+    runToEnd(run);
+    EXPECT_EQ(cursors().size(), 1u);
+    EXPECT_EQ(m_host.linesStartingWith("message:"),
+              QStringList{"Twitter refused the request: HTTP 401 - Invalid or expired token."});
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
 TEST_F(SearchListTest, FixturePageIsWritten)
 {
     const std::optional<FakeReply> recorded = fixtureReply(QStringLiteral("lists-members"));

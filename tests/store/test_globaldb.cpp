@@ -235,6 +235,47 @@ TEST_F(GlobalDbTest, AccountsKeepCaseAndOrderAndAreUniqueWithoutCase)
     EXPECT_EQ(db.accounts(), (QStringList{"alice", "Robert"}));
 }
 
+// Logins that look like screen names but must never become an account: a
+// trailing line feed (would name a file "gate\n.pl3") and the reserved
+// "Settings" in any case (its account file would be this database).
+struct RefusedLogin
+{
+    const char *name;
+    const char *login;
+};
+
+class RefusedLoginTest : public GlobalDbTest, public testing::WithParamInterface<RefusedLogin>
+{
+};
+
+TEST_P(RefusedLoginTest, IsRefusedWhereverALoginEntersWithAMessage)
+{
+    const QString login = QString::fromUtf8(GetParam().login);
+    EXPECT_FALSE(GlobalDb::isValidLogin(login));
+    EXPECT_FALSE(GlobalDb::loginRefusal(login).isEmpty());
+    GlobalDb db;
+    ASSERT_EQ(open(db), GlobalDb::OpenResult::Ok);
+    const DbStatus added = db.addAccount(login);
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().message(), GlobalDb::loginRefusal(login));
+    ASSERT_TRUE(db.addAccount(QStringLiteral("gate")));
+    EXPECT_FALSE(db.renameAccount(QStringLiteral("gate"), login));
+    EXPECT_EQ(db.accounts(), QStringList{QStringLiteral("gate")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logins, RefusedLoginTest,
+    testing::Values(RefusedLogin{"TrailingLineFeed", "gate\n"}, RefusedLogin{"TrailingCrLf", "gate\r\n"},
+                    RefusedLogin{"LeadingLineFeed", "\ngate"}, RefusedLogin{"Settings", "Settings"},
+                    RefusedLogin{"SettingsUpper", "SETTINGS"}, RefusedLogin{"SettingsLower", "settings"}),
+    [](const testing::TestParamInfo<RefusedLogin> &info) { return std::string(info.param.name); });
+
+TEST_F(GlobalDbTest, ScreenNamesNearTheReservedOneAreTaken)
+{
+    for (const char *login : {"Settings1", "my_settings", "Setting", "gate"})
+        EXPECT_TRUE(GlobalDb::isValidLogin(QString::fromUtf8(login))) << login;
+}
+
 TEST_F(GlobalDbTest, FileOpensOnlyWithTheKeyFilesKey)
 {
     {

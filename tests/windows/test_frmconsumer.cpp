@@ -2,13 +2,13 @@
 
 #include "authbrowser/authbrowserapi.h"
 #include "platform/pluginfolder.h"
+#include "service/oauthconsumer.h"
 #include "store/globaldb.h"
 #include "windows/authpageview.h"
 #include "windows/authwindows.h"
 #include "windows/frmconsumer.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
-#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QLineEdit>
@@ -53,8 +53,9 @@ protected:
 
 TEST_F(ConsumerWindow, MissingCredentialsAreAskedForAndStored)
 {
-    // The first start writes the settings, empty: nothing is built in.
-    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::keySetting)), QString());
+    // The first start writes no consumer rows: they are written only when entered.
+    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::keySetting)), std::nullopt);
+    EXPECT_EQ(m_db.setting(QString::fromLatin1(OAuthConsumer::secretSetting)), std::nullopt);
 
     EXPECT_FALSE(OAuthConsumer::ready(QStringLiteral("someone")));
     frmconsumer *w = askedWindow();

@@ -77,6 +77,13 @@ TEST_F(SetUserWindow, DoneMovesTheAccountToTheEnd)
 {
     newName()->setText(QStringLiteral(" NewName "));
     done();
+    // Done came back without waiting for the old worker or the copy; the
+    // window cannot be closed until the rename ended.
+    ASSERT_TRUE(m_window);
+    EXPECT_TRUE(m_window->isRenaming());
+    EXPECT_FALSE(m_threads.find(QStringLiteral("NewName")));
+    m_window->close();
+    EXPECT_TRUE(m_window && m_window->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_window.isNull(); }, 5000)); // closed
     EXPECT_TRUE(m_shown.isEmpty());
     ASSERT_EQ(m_grid.Rows(), 2);

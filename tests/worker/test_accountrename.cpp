@@ -1,5 +1,7 @@
 #include "renamefixture.h"
 
+#include "platform/database.h"
+
 #include <QFile>
 
 namespace {
@@ -52,6 +54,12 @@ TEST_F(Rename, RefusedLoginsChangeNothing)
     // The snapshot is taken once the worker has loaded its settings (loading
     // writes the missing fallbacks) and gone on to its first pass.
     ASSERT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("OldName:loadlists")) > 0; }));
+    {
+        // A file of this name would be a stale or foreign database without the token.
+        QFile stray(DataFolder::filePath(QStringLiteral("stray.pl3")));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("left behind");
+    }
     const QStringList before = folderEntries();
     const QByteArray oldBytes = fileBytes(QStringLiteral("oldname.pl3"));
     const std::pair<const char *, AccountRename::Outcome> cases[] = {
@@ -62,6 +70,10 @@ TEST_F(Rename, RefusedLoginsChangeNothing)
         {"name@mail.com", AccountRename::Outcome::NotAScreenName},
         {"sixteen_letters_", AccountRename::Outcome::NotAScreenName},
         {"OTHER", AccountRename::Outcome::Taken},
+        {"Settings", AccountRename::Outcome::Reserved},
+        {"settings", AccountRename::Outcome::Reserved},
+        {" SETTINGS ", AccountRename::Outcome::Reserved},
+        {"stray", AccountRename::Outcome::FileExists},
     };
     for (const auto &[typed, expected] : cases) {
         const auto r = AccountRename::rename(QStringLiteral("OldName"), QString::fromUtf8(typed), m_services);
@@ -89,6 +101,69 @@ TEST_F(Rename, AnExistingFileOfTheNewNameIsNeverWrittenOver)
     EXPECT_EQ(fileBytes(QStringLiteral("newname.pl3")), QByteArray("left behind"));
     EXPECT_EQ(fileBytes(QStringLiteral("oldname.pl3")), oldBytes);
     // No temporary file is left over.
+    EXPECT_EQ(folderEntries().filter(QStringLiteral(".tmp")), QStringList());
+}
+
+TEST_F(Rename, AFileThatAppearsBeforeTheCopyKeepsTheOldLogin)
+{
+    AccountRename::Pending pending;
+    ASSERT_EQ(AccountRename::begin(QStringLiteral("OldName"), QStringLiteral("NewName"), m_services, pending)
+                  .outcome,
+              AccountRename::Outcome::Renamed);
+    {
+        QFile stray(DataFolder::filePath(QStringLiteral("newname.pl3")));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("left behind");
+    }
+    const AccountRename::Result r =
+        AccountRename::finish(pending, AccountRename::stopAndCopy(pending), m_services);
+    EXPECT_EQ(r.outcome, AccountRename::Outcome::FileExists);
+    ASSERT_TRUE(r.worker);
+    EXPECT_EQ(r.worker->login(), QStringLiteral("OldName"));
+    EXPECT_EQ(fileBytes(QStringLiteral("newname.pl3")), QByteArray("left behind"));
+    EXPECT_EQ(m_db.accounts(), (QStringList{QStringLiteral("OldName"), QStringLiteral("Other")}));
+}
+
+// A refused update of the accounts row or of the queued rows is reported,
+// changes neither, and the account goes on under its old login.
+TEST_F(Rename, RowsThatCannotBeRenamedAreReportedAndChangeNothing)
+{
+    for (const char *table : {"accounts", "fub"}) {
+        ASSERT_TRUE(m_db.connection().execScript(
+            QStringLiteral(
+                "create trigger refuse before update on %1 begin select raise(abort, 'refused'); end")
+                .arg(QString::fromLatin1(table))))
+            << table;
+        const AccountRename::Result r =
+            AccountRename::rename(QStringLiteral("OldName"), QStringLiteral("NewName"), m_services);
+        EXPECT_EQ(r.outcome, AccountRename::Outcome::NotRecorded) << table;
+        ASSERT_TRUE(r.worker) << table;
+        EXPECT_EQ(r.worker->login(), QStringLiteral("OldName")) << table;
+        EXPECT_EQ(m_db.accounts(), (QStringList{QStringLiteral("OldName"), QStringLiteral("Other")}))
+            << table;
+        EXPECT_EQ(m_db.firstQueued()->login, QStringLiteral("oldname")) << table;
+        EXPECT_FALSE(folderEntries().contains(QStringLiteral("newname.pl3"))) << table;
+        EXPECT_FALSE(m_threads.find(QStringLiteral("NewName"))) << table;
+        ASSERT_TRUE(m_db.connection().exec(QStringLiteral("drop trigger refuse")));
+    }
+}
+
+// The copy holds what another connection wrote and committed, also while
+// that is still only in the write-ahead log (a copy of the file alone would
+// miss it).
+TEST_F(Rename, TheCopyHoldsWhatAnotherConnectionCommitted)
+{
+    m_threads.take(QStringLiteral("OldName"))->close();
+    Database writer;
+    ASSERT_TRUE(AccountDb::openConnection(writer, QStringLiteral("OldName")));
+    ASSERT_TRUE(writer.exec(QStringLiteral("pragma journal_mode=wal")));
+    ASSERT_TRUE(writer.exec(QStringLiteral("insert into following (id) values (4242)")));
+
+    ASSERT_EQ(AccountRename::copyDatabase(QStringLiteral("OldName"), QStringLiteral("NewName")),
+              AccountRename::Copy::Copied);
+    Database copy;
+    ASSERT_TRUE(AccountDb::openConnection(copy, QStringLiteral("NewName")));
+    EXPECT_EQ(copy.scalar(QStringLiteral("select count(*) from following where id = 4242"))->toInt64(), 1);
     EXPECT_EQ(folderEntries().filter(QStringLiteral(".tmp")), QStringList());
 }
 

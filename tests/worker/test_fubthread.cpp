@@ -1,10 +1,11 @@
 #include "support/followfixture.h"
 
+#include "service/oauthconsumer.h"
 #include "store/globaldb.h"
 #include "support/fakeoauth.h"
 #include "worker/fubthread.h"
-#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
+#include "workerfakes.h"
 
 #include <mutex>
 
@@ -35,8 +36,9 @@ protected:
     }
 
     // Starts the worker over the queued rows; "poster" is the one account,
-    // unless `others` names more (each with an account database).
-    void start(const QStringList &others = {})
+    // unless `others` names more (each with an account database); `clock` is
+    // the worker's clock when given.
+    void start(const QStringList &others = {}, FakeClock *clock = nullptr)
     {
         for (const QString &login : others) {
             Database db;
@@ -62,6 +64,8 @@ protected:
                 return account;
             });
         m_worker->setIdleMs(20);
+        if (clock)
+            m_worker->setClock(*clock);
         ASSERT_TRUE(m_worker->start());
     }
 
@@ -189,6 +193,151 @@ TEST_F(FubThreadTest, StopEndsTheIdleWorkerPromptly)
     m_worker->requestStop();
     EXPECT_TRUE(m_worker->wait(5000));
     EXPECT_EQ(m_worker->state(), WorkerThread::State::Ended);
+}
+
+// Follows that the service answers by the worker's clock: refused (429, or
+// accepted with no request left) until `refusedUntil`, with the rate-limit
+// headers `headers` gives for that time. The times of the requests are kept.
+class RateLimitedFollows
+{
+public:
+    using Headers = std::function<FakeFields(qint64 now)>;
+
+    RateLimitedFollows(FakeService &service, FakeClock &clock, qint64 refusedUntil, int refusedStatus,
+                       Headers headers)
+        : m_times(std::make_shared<Times>())
+    {
+        service.on("POST", "/1.1/friendships/create.json",
+                   [&clock, refusedUntil, refusedStatus, headers, times = m_times](const FakeRequest &r) {
+                       const qint64 now = clock.now().toSecsSinceEpoch();
+                       times->add(now);
+                       const std::string name = r.formValue("screen_name");
+                       FakeReply ok = FakeReply::json(R"({"id_str":")" + name.substr(1) +
+                                                      R"(","screen_name":")" + name + R"("})");
+                       if (now >= refusedUntil)
+                           return ok;
+                       FakeReply refused =
+                           refusedStatus == 429
+                               ? FakeReply::json(FakeLists::errorBody(88, "Rate limit exceeded"), 429)
+                               : ok;
+                       refused.headers = headers(now);
+                       return refused;
+                   });
+    }
+
+    std::vector<qint64> times() const { return m_times->all(); }
+
+private:
+    struct Times
+    {
+        std::mutex mutex;
+        std::vector<qint64> seen;
+        void add(qint64 t)
+        {
+            std::lock_guard lock(mutex);
+            seen.push_back(t);
+        }
+        std::vector<qint64> all()
+        {
+            std::lock_guard lock(mutex);
+            return seen;
+        }
+    };
+    std::shared_ptr<Times> m_times;
+};
+
+const QDateTime kStart(QDate(2024, 5, 6), QTime(12, 0, 0));
+
+// 40 queued follows meet a 429 whose reset is 15 minutes away: one request
+// is sent, the rows stay queued while another account's rows go on, and all
+// 40 are sent once the reset has passed by the worker's clock.
+TEST_F(FubThreadTest, ARefusedFollowHoldsTheAccountsRowsUntilTheReset)
+{
+    FakeClock clock(kStart);
+    clock.setFrozen(true);
+    const qint64 reset = kStart.toSecsSinceEpoch() + 15 * 60;
+    RateLimitedFollows service(m_service, clock, reset, 429, [reset](qint64) {
+        return FakeFields{{"x-rate-limit-remaining", "0"}, {"x-rate-limit-reset", std::to_string(reset)}};
+    });
+    for (int i = 1; i <= 40; ++i)
+        enqueue("poster", "Follow", QStringLiteral("u%1").arg(1000 + i), 1000 + i);
+    enqueue("other", "Block", "bob", 101);
+    enqueue("other", "Block", "carol", 102);
+    start({QStringLiteral("other")}, &clock);
+
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 40; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(service.times().size(), 1u);
+    EXPECT_EQ(m_queue.queueCount(), 40);
+    EXPECT_EQ(requestsTo("/1.1/blocks/create.json").size(), 2u);
+
+    clock.setFrozen(false); // the worker's waits now move its clock on
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0; }, 30));
+    const std::vector<qint64> times = service.times();
+    ASSERT_EQ(times.size(), 41u);
+    EXPECT_GE(times[1], reset);
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from ids where status = 1")), 40);
+    EXPECT_FALSE(logLines().filter("Queued actions wait for the rate limit to reset at ").isEmpty());
+}
+
+struct WaitCase
+{
+    const char *name;
+    int status;       // of the refused reply
+    qint64 resetIn;   // seconds from the reply to the reset it names; -1: no headers
+    qint64 leastWait; // the least seconds until the next follow
+    qint64 mostWait;  // the most
+    size_t requests;  // follows sent for the two rows
+};
+
+class FubThreadWaitTest : public FubThreadTest, public testing::WithParamInterface<WaitCase>
+{
+};
+
+TEST_P(FubThreadWaitTest, TheNextFollowWaitsAsTheReplySays)
+{
+    const WaitCase &c = GetParam();
+    FakeClock clock(kStart);
+    const qint64 reset = kStart.toSecsSinceEpoch() + c.resetIn;
+    const qint64 refusedUntil = kStart.toSecsSinceEpoch() + 1;
+    RateLimitedFollows service(m_service, clock, refusedUntil, c.status, [&c, reset](qint64) {
+        if (c.resetIn < 0)
+            return FakeFields{};
+        return FakeFields{{"x-rate-limit-remaining", "0"}, {"x-rate-limit-reset", std::to_string(reset)}};
+    });
+    enqueue("poster", "Follow", "u1001", 1001);
+    enqueue("poster", "Follow", "u1002", 1002);
+    start({}, &clock);
+
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0; }, 30));
+    const std::vector<qint64> times = service.times();
+    ASSERT_EQ(times.size(), c.requests);
+    EXPECT_GE(times[1] - times[0], c.leastWait);
+    EXPECT_LE(times[1] - times[0], c.mostWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FubThreadWaitTest,
+                         testing::Values(WaitCase{"RefusedWithAResetInFifteenMinutes", 429, 900, 900, 915, 3},
+                                         WaitCase{"RefusedWithoutHeaders", 429, -1, 60, 65, 3},
+                                         WaitCase{"RefusedWithAResetThatPassed", 429, -3600, 60, 65, 3},
+                                         WaitCase{"AcceptedWithNoRequestLeft", 200, 120, 120, 135, 2}),
+                         [](const testing::TestParamInfo<WaitCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(FubThreadTest, AStopEndsARateLimitWaitAndKeepsTheRow)
+{
+    FakeClock clock(kStart);
+    clock.setFrozen(true);
+    RateLimitedFollows service(m_service, clock, kStart.toSecsSinceEpoch() + 3600, 429,
+                               [](qint64) { return FakeFields{}; });
+    enqueue("poster", "Follow", "u1001", 1001);
+    start({}, &clock);
+    ASSERT_TRUE(eventually([&] { return service.times().size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+    m_worker->requestStop();
+    EXPECT_TRUE(m_worker->wait(5000));
+    EXPECT_EQ(m_queue.queueCount(), 1);
 }
 
 // The program's own lookup: the registry's worker signs the request with its

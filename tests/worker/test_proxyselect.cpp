@@ -1,6 +1,7 @@
 #include "authfixture.h"
 
 #include "platform/mycurl.h"
+#include "service/request.h"
 #include "support/fakeproxy.h"
 
 #include <curl/curl.h>
@@ -125,4 +126,31 @@ TEST_F(ProxySelection, WhenNoneAnswersTheAccountIsTurnedOff)
     EXPECT_TRUE(ports.contains(m_worker->port.load()));
     EXPECT_EQ(needsCredentials.seen().size(), 1u);
     EXPECT_FALSE(needsCredentials.seen()[0].admitted);
+}
+
+// Proxies on, but the proxy list cannot be read (or no proxy was chosen yet):
+// the account's requests are refused with a FAILED line instead of going out
+// directly from the user's own address.
+TEST_F(ProxySelection, WithoutAChosenProxyNoRequestGoesOutDirectly)
+{
+    useProxies();
+    {
+        Database db;
+        ASSERT_TRUE(AccountDb::openConnection(db, QString::fromLatin1(kLogin)));
+        ASSERT_TRUE(db.exec(QStringLiteral("drop table proxies")));
+    }
+    m_auth->Setproxy();
+    EXPECT_EQ(activity(), QStringList{QStringLiteral(
+                              "Proxy selection FAILED - the account's proxy list could not be read")});
+    EXPECT_TRUE(m_worker->proxy.get().isEmpty());
+
+    const size_t before = m_service.requestCount();
+    auto t =
+        m_auth->GetTwitterCURL(QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
+                               QStringLiteral("screen_name=x"));
+    EXPECT_EQ(t->Perform(), CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_EQ(m_service.requestCount(), before);
+    EXPECT_EQ(activity().last(),
+              QStringLiteral("Request to /1.1/users/show.json FAILED - proxies are turned on "
+                             "but no working proxy is set; nothing was sent"));
 }
