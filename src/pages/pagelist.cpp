@@ -3,12 +3,14 @@
 // that pages added side by side touch separate lines.
 #include "pages/pagelist.h"
 
+#include "pages/accountsettings.h"
 #include "pages/pageregistry.h"
 
 void registerWorkPages(PageRegistry &registry)
 {
     (void)registry;
     // 0 AccountSettings
+    registry.add(Nav::AccountSettings, pageFactory<AccountSettingsPage>());
     // 1 Followers
     // 2 Friends
     // 3 FollowLater

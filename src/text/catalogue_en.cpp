@@ -135,6 +135,17 @@ constexpr CatalogueEntry kEntries[] = {
     {"Module1.No_such_account", "No such account:"},
     {"Module1.The_account_was_removed_bu", "The account was removed, but its database file could not be deleted:"},
     {"Module1.The_file_could_not_be_writ", "The file could not be written:"},
+    {"App.kLoad_profile_data_at_login", "Load profile data of Following/Followers when logging in"},
+    {"App.kDisable_to_login_faster", "Disable this to login faster.  Especially with large accounts or multiple accounts"},
+    {"App.kUpdate_profile_data_older", "Update profile data if it is more than"},
+    {"App.kdays_old", "days old"},
+    {"App.kPassword", "Password"},
+    {"App.kProxy_partner_link",
+        "Click here for high quality, fast, private proxies that have been \r"
+        "specificly configured to work with Plumora "},
+    {"App.kProxies_not_read", "The proxy list could not be read:"},
+    {"App.kProxies_not_stored", "The proxy list could not be stored:"},
+    {"App.kFile_not_read", "The file could not be read:"},
 
     // Settings page
     {"Module1.General_Settings", "General Settings"},

@@ -1,0 +1,46 @@
+// Account Settings (PagePanel2 page 1).
+#include "pages/accountsettings.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> AccountSettingsPage::rows()
+{
+    using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.helpIcon("Canvas15", {740, 30, 32, 32}, TR),
+        s.check("CheckBox10", {230, 77, 256, 20}, "Module1.Only_run_automated_tasks"),
+        s.timeControl("TimeControl2", {489, 74, 100, 23}),
+        s.timeControl("TimeControl1", {598, 74, 100, 23}),
+        s.check("CheckBox14", {230, 111, 263, 20}, "Module1.Update_Following_Follo").set({.fontPx = 12}),
+        s.field("TextField81", {498, 109, 35, 22}).set({.mask = "###"}),
+        s.label("StaticText171", {537, 109, 18, 20}, "Module1.to1").set({.fontPx = 12}),
+        s.field("TextField80", {556, 109, 35, 22}).set({.mask = "###"}),
+        s.label("StaticText172", {597, 110, 100, 20}, "Module1.minutes_2"),
+        s.check("CheckBox20", {230, 142, 419, 20}, "App.kLoad_profile_data_at_login"),
+        s.label("Label23", {255, 162, 517, 20}, "App.kDisable_to_login_faster").set({.textColor = 0x686868, .multiline = true}),
+        s.label("Label24", {229, 187, 241, 20}, "App.kUpdate_profile_data_older"),
+        s.field("TextField97", {469, 185, 35, 22}).set({.mask = "###"}),
+        s.label("Label25", {510, 187, 100, 20}, "App.kdays_old"),
+        s.check("CheckBox15", {229, 228, 272, 20}, "Module1.Connect_using_proxies_fo"),
+        s.label("StaticText175", {229, 258, 558, 20}, "Module1.You_must_turn_the_accoun").set({.textColor = 0xFF0003}),
+        s.listBox("Listbox3", {229, 281, 405, 118}, nullptr, LTR).set({.columns = 4, .heading = true, .columnWidths = "30%,10%,30%,30%"}),
+        s.button("PictureButton146", {646, 279, 141, 36}, "Module1.Import_Proxy_List", "import", TR),
+        s.button("PictureButton145", {646, 320, 141, 36}, "Module1.Export_Proxy_List", "export", TR),
+        s.button("PictureButton87", {646, 362, 141, 36}, "Module1.Clear_List", "stop", TR),
+        s.label("StaticText173", {230, 414, 24, 20}).text("IP*").set({.fontName = "Arial"}),
+        s.field("TextField82", {249, 410, 106, 22}).set({.fontPx = 11}),
+        s.label("StaticText174", {359, 413, 36, 20}).text("Port*").set({.fontName = "Arial"}),
+        s.field("TextField83", {392, 410, 45, 22}).set({.fontPx = 11}),
+        s.label("Label2", {442, 411, 28, 20}, "Module1.User"),
+        s.field("TextField87", {474, 410, 80, 22}),
+        s.label("Label3", {564, 411, 70, 20}, "App.kPassword"),
+        s.field("TextField88", {634, 410, 69, 22}).set({.password = true}),
+        s.button("PictureButton144", {715, 408, 67, 24}, "Module1.Add", "add1"),
+        s.label("StaticText4", {229, 446, 554, 38}, "App.kProxy_partner_link", LTR)
+            .set({.fontPx = 12, .bold = true, .underline = true, .align = 1, .textColor = 0x0000FF, .multiline = true}),
+    };
+    // clang-format on
+    return rows;
+}

@@ -1,0 +1,132 @@
+#include "support/accountfixture.h"
+
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "pages/accountsettings.h"
+#include "pages/boundsettings.h"
+#include "pages/navigation.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/timecontrol.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+// The work panel with the registered pages, the Account Settings page built,
+// and an account database with the new-account settings.
+class AccountSettingsPageTest : public AccountFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        top.resize(800, 530);
+        panel = new PagePanel(Nav::WorkPageCount, &top);
+        panel->setGeometry(Nav::kWorkPanelRect);
+        context.tell = [this](const QString &text) { told.append(text); };
+        registry = std::make_unique<PageRegistry>(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
+        registerWorkPages(*registry);
+        page = qobject_cast<AccountSettingsPage *>(registry->ensure(Nav::AccountSettings));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(AccountDb::open(db, QStringLiteral("erin")).ok());
+        ASSERT_TRUE(store.writeDefaultsIfFew(db));
+    }
+
+    QHash<QString, QString> reloaded()
+    {
+        AccountSettings fresh;
+        (void)fresh.loadsettings(db);
+        return fresh.snapshot();
+    }
+    template <class T> T *control(const char *name) const
+    {
+        return page->controls().get<T>(QString::fromLatin1(name));
+    }
+
+    QWidget top;
+    PagePanel *panel = nullptr;
+    PageContext context;
+    QStringList told;
+    std::unique_ptr<PageRegistry> registry;
+    AccountSettingsPage *page = nullptr;
+    Database db;
+    AccountSettings store;
+};
+
+} // namespace
+
+TEST_F(AccountSettingsPageTest, BoundControlsShowTheAccountAndSaveBackInOneBatch)
+{
+    ASSERT_TRUE(store.saveSettings(db, {{"_bool_automatedtimes", "TRUE"},
+                                        {"_starttime", "08:05"},
+                                        {"_endtime", "7"},
+                                        {"_datadays", "12"},
+                                        {"_unfollowdays", "9"}}));
+    // A previous account left other values in the controls.
+    control<TimeControl>("TimeControl1")->setTime(QTime(3, 3));
+    const std::vector<const ControlMap *> maps{&page->controls()};
+    BoundSettings::show(maps, reloaded());
+    EXPECT_TRUE(control<QCheckBox>("CheckBox10")->isChecked());
+    EXPECT_EQ(control<TimeControl>("TimeControl2")->time(), QTime(8, 5));
+    // A malformed time shows the default, not the previous account's.
+    EXPECT_EQ(control<TimeControl>("TimeControl1")->time(), QTime(20, 0));
+    EXPECT_EQ(control<QLineEdit>("TextField97")->text(), QStringLiteral("12"));
+    EXPECT_TRUE(control<QCheckBox>("CheckBox14")->isChecked());
+
+    control<QCheckBox>("CheckBox15")->setChecked(true);
+    control<QLineEdit>("TextField81")->setText(QStringLiteral("99"));
+    control<TimeControl>("TimeControl1")->setTime(QTime(21, 30));
+    ASSERT_TRUE(store.saveSettings(db, BoundSettings::collect(maps, reloaded())));
+    const QHash<QString, QString> after = reloaded();
+    EXPECT_EQ(after.value("_useproxies"), QStringLiteral("true"));
+    EXPECT_EQ(after.value("_updatelistsmindelay"), QStringLiteral("99"));
+    EXPECT_EQ(after.value("_starttime"), QStringLiteral("8:5"));
+    EXPECT_EQ(after.value("_endtime"), QStringLiteral("21:30"));
+    // A setting whose page is not built keeps its stored value.
+    EXPECT_EQ(after.value("_unfollowdays"), QStringLiteral("9"));
+}
+
+TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInTheList)
+{
+    page->setAccountDatabase(&db);
+    EXPECT_EQ(control<QLineEdit>("TextField88")->echoMode(), QLineEdit::Password);
+    control<QLineEdit>("TextField82")->setText(QStringLiteral(" 10.0.0.1 "));
+    control<QLineEdit>("TextField83")->setText(QStringLiteral(" 8080"));
+    control<QLineEdit>("TextField87")->setText(QStringLiteral("bob"));
+    control<QLineEdit>("TextField88")->setText(QStringLiteral("s3cret"));
+    page->PictureButton144_Action();
+    ASSERT_EQ(page->proxies().size(), 1);
+    EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.1", "8080", "bob", "s3cret", true}));
+    auto *list = control<ListBox>("Listbox3");
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->cell(0, 0), QStringLiteral("10.0.0.1"));
+    EXPECT_FALSE(list->cell(0, 3).contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(control<QLineEdit>("TextField82")->text().isEmpty());
+
+    // Without a port nothing is added.
+    control<QLineEdit>("TextField82")->setText(QStringLiteral("h"));
+    page->PictureButton144_Action();
+    EXPECT_EQ(page->proxies().size(), 1);
+
+    // Export, clear, import: the same proxies, the password as entered.
+    const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
+    ASSERT_TRUE(page->exportFile(file));
+    page->PictureButton87_Action();
+    EXPECT_EQ(list->rowCount(), 0);
+    ASSERT_TRUE(page->importFile(file));
+    ASSERT_EQ(page->proxies().size(), 1);
+    EXPECT_EQ(page->proxies()[0].pass, QStringLiteral("s3cret"));
+    EXPECT_TRUE(told.isEmpty());
+
+    // A write the database refuses is reported and the list stays as stored.
+    ASSERT_TRUE(db.exec(
+        QStringLiteral("create trigger no before insert on proxies begin select raise(abort, 'x'); end")));
+    EXPECT_FALSE(page->importFile(file));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(list->rowCount(), 1);
+}
