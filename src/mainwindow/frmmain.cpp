@@ -1,7 +1,5 @@
 #include "mainwindow/frmmain.h"
-#include "mainwindow/layout_frame.h"
 
-#include "mainwindow/screens.h"
 #include "navrail/navrailapi.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
@@ -12,6 +10,16 @@
 #include "app/keystate.h"
 #include "app/shutdownsequence.h"
 #include "app/startupgeometry.h"
+#include "pages/activity.h"
+#include "pages/appsettings.h"
+#include "pages/frame_layout.h"
+#include "pages/mainview.h"
+#include "pages/manageusers.h"
+#include "pages/overview.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
+#include "pages/rawreply.h"
+#include "platform/widgets/picturebutton.h"
 #include "platform/pluginfolder.h"
 #include "platform/transfersettings.h"
 #include "platform/uibridge.h"
@@ -51,36 +59,9 @@ void postRawReply(const QPointer<QObject> &window, const QByteArray &body)
     UiBridge::post(window, [body] {
         if (!g_instance)
             return;
-        if (auto *view = g_instance->findChild<QPlainTextEdit *>(QStringLiteral("TextArea1")))
-            view->setPlainText(QString::fromUtf8(body));
+        if (auto *view = g_instance->screens().page<RawReplyPage>(Screen::RawReply))
+            view->showReply(body);
     });
-}
-
-// One row of the overview table in row `r` of StyleGrid1. Cells not yet
-// written by the account's worker stay empty.
-void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
-{
-    const auto text = [&](int column, const QString &value) {
-        if (grid.CellText(column, r) != value)
-            grid.SetCellText(column, r, value);
-    };
-    text(1, row.login);
-    grid.SetCellTopIndent(1, r, 12);
-    text(2, row.status);
-    if (row.icon == OverviewRow::Icon::None)
-        return;
-    grid.SetCellLeftIndent(1, r, 18);
-    grid.SetCellPictureName(1, r, OverviewRow::pictureName(row.icon), 0, 12);
-    for (int column = 3; column <= 8; ++column) {
-        text(column, row.cellText(column));
-        grid.SetCellTopIndent(column, r, column == 8 ? 20 : 5);
-    }
-    grid.SetCellPictureName(8, r, OverviewRow::switchPicture(row.autotweet), 25, 3);
-    const std::pair<int, bool> switches[] = {{9, row.autothanks}, {10, row.autorss}, {11, row.autoretweet}};
-    for (const auto &[column, on] : switches) {
-        text(column, QString());
-        grid.SetCellPictureName(column, r, OverviewRow::switchPicture(on), 25, 10);
-    }
 }
 
 // What the account workers ask of the main window. Called on a worker's
@@ -124,7 +105,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_uniqu
     Q_ASSERT(!g_instance);
     g_instance = this;
     setObjectName(QStringLiteral("frmmain"));
-    setWindowTitle(QStringLiteral("Plumora 4.0"));
+    setWindowTitle(Text::get(u"App.kWindowTitle"));
     setMinimumSize(800, 530);
     setMaximumSize(32000, 32000);
     resize(800, 530);
@@ -171,8 +152,6 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_uniqu
     for (const QString &line : earlier)
         showActivityLine(line);
 
-    connect(&GlobalSettings::instance(), &GlobalSettings::changed, this, &frmmain::showSettings);
-    showSettings();
 }
 
 frmmain::~frmmain()
@@ -202,102 +181,66 @@ frmmain::~frmmain()
 
 void frmmain::buildPages()
 {
-    // The content area is the screens' root, at the design size 800 x 530.
+    // The content area is the root of the frame and the screens, at the
+    // design size 800 x 530; no control moves left of or above its place.
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
+    content->setMinimumSize(800, 530);
     setCentralWidget(content);
-    Screens = buildMainScreens(content);
-    const ControlMap &c = Screens->controls();
-    PagePanel1 = c.get<PagePanel>(QStringLiteral("PagePanel1"));
-    StyleGrid1 = c.get<StyleGrid>(QStringLiteral("StyleGrid1"));
-    StyleGrid2 = c.get<StyleGrid>(QStringLiteral("StyleGrid2"));
-    StyleGrid3 = c.get<StyleGrid>(QStringLiteral("StyleGrid3"));
-    PictureButton19 = c.get<QPushButton>(QStringLiteral("PictureButton19"));
-    PictureButton43 = c.get<QPushButton>(QStringLiteral("PictureButton43"));
-    ScreenHandlers &h = Screens->handlers();
-    h.StyleGrid1_ControlCreated = [this] { StyleGrid1_ControlCreated(); };
-    h.StyleGrid3_ControlCreated = [this] { StyleGrid3_ControlCreated(); };
-    h.PictureButton19_Action = [this] { PictureButton19_Action(); };
-    h.PictureButton43_Action = [this] { PictureButton43_Action(); };
-    bindSettingsPage();
-    // The side panel comes from its plug-in beside the program; without it the
-    // main view shows an empty slot.
-    Screens->createNavrail(loadNavrailFactory(pluginFolder()));
-    // The builder raises no creation events: the screens' Open and
-    // ControlCreated handlers run here, once, now that they are filled.
-    Screens->open();
-}
+    m_frame = std::make_unique<ControlMap>(content);
+    m_frame->setTextResolver(layoutText);
+    m_frame->build(Layout::frameRows());
+    PagePanel1 = m_frame->get<PagePanel>(QStringLiteral("PagePanel1"));
 
-void frmmain::StyleGrid1_ControlCreated()
-{
-    StyleGrid &g = *StyleGrid1;
-    for (int column : {1, 7, 8, 9, 10, 11})
-        g.SetCellFactoryID(column, 1);
-    g.SetColumnWidth(1, 150);
-    g.SetColumnWidth(2, 150);
-    g.SetColumnWidth(7, 80);
-    static constexpr QStringView headers[] = {
-        u"Module1.User",    u"Module1.Status",   u"Module1.Following",   u"Module1.Followers",
-        u"Module1.Updates", u"Module1.Unfollow", u"Module1.Follow_Back", u"Module1.Tweet",
-        u"Module1.Thanks",  u"Module1.RSS",      u"Module1.ReTweet"};
-    int column = 1;
-    for (QStringView key : headers)
-        g.SetHeaderText(column++, Text::get(key));
-    g.SetColumnAlignment(7, 1);
-    g.SetColumnAlignment(8, 1);
-}
-
-void frmmain::StyleGrid3_ControlCreated()
-{
-    StyleGrid3->SetHeaderText(1, Text::get(u"Module1.Twitter_Username"));
-}
-
-void frmmain::bindSettingsPage()
-{
-    const ControlMap &c = Screens->controls();
-    TextField79 = c.get<QLineEdit>(QStringLiteral("TextField79"));
-    TextField78 = c.get<QLineEdit>(QStringLiteral("TextField78"));
-    CheckBox1 = c.get<QCheckBox>(QStringLiteral("CheckBox1"));
-    CheckBox16 = c.get<QCheckBox>(QStringLiteral("CheckBox16"));
-    CheckBox22 = c.get<QCheckBox>(QStringLiteral("CheckBox22"));
-    CheckBox23 = c.get<QCheckBox>(QStringLiteral("CheckBox23"));
-
-    // The controls edit the settings model; readers read the model.
-    GlobalSettings &s = GlobalSettings::instance();
-    connect(TextField79, &QLineEdit::textEdited, this, [&s](const QString &t) { s.setLogindelaymin(t); });
-    connect(TextField78, &QLineEdit::textEdited, this, [&s](const QString &t) { s.setLogindelaymax(t); });
-    connect(CheckBox1, &QCheckBox::toggled, this, [&s](bool on) { s.setMintotray(on); });
-    connect(CheckBox16, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
-    connect(CheckBox22, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
-    connect(CheckBox23, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
+    m_pageContext.window = this;
+    m_pageContext.db = &db;
+    m_pageContext.tell = [this](const QString &text) { tell(text); };
+    m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
+    m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
+    m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
+    registerScreens(*m_screens);
+    // The screens the shell feeds from the start are built now; the others
+    // when first shown.
+    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers, Screen::Settings,
+                      Screen::RawReply, Screen::MainView})
+        m_screens->ensure(value);
+    m_overview = m_screens->page<OverviewPage>(Screen::Overview);
+    m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);
+    auto *settings = m_screens->page<AppSettingsPage>(Screen::Settings);
+    StyleGrid1 = m_overview->c.StyleGrid1;
+    StyleGrid2 = m_screens->page<ActivityPage>(Screen::ActivityLog)->c.StyleGrid2;
+    StyleGrid3 = m_manage->c.StyleGrid3;
+    PictureButton19 = m_manage->c.PictureButton19;
+    PictureButton43 = m_manage->c.PictureButton43;
+    TextField79 = settings->c.TextField79;
+    TextField78 = settings->c.TextField78;
+    CheckBox1 = settings->c.CheckBox1;
+    CheckBox16 = settings->c.CheckBox16;
+    CheckBox22 = settings->c.CheckBox22;
+    CheckBox23 = settings->c.CheckBox23;
+    connect(m_overview, &OverviewPage::openAccount, this, &frmmain::loadUserSettings);
+    connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
+    connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // The transfers read their own copy of `multithread`: it follows the model.
-    connect(&s, &GlobalSettings::changed, this, [] { applyTransferSettings(); });
+    connect(&GlobalSettings::instance(), &GlobalSettings::changed, this, [] { applyTransferSettings(); });
+
+    // The side panel comes from its plug-in; without it the main view shows
+    // an empty slot.
+    QString error;
+    if (NavrailFactory *factory = loadNavrailFactory(pluginFolder(), &error))
+        mainView()->createNavrail(factory);
+    else
+        qWarning("Plumora: no side panel: %s", qPrintable(error));
+}
+
+MainViewPage *frmmain::mainView() const
+{
+    return m_screens->page<MainViewPage>(Screen::MainView);
 }
 
 void frmmain::applyTransferSettings()
 {
     TransferSettings::setMultithread(GlobalSettings::instance().multithread());
-}
-
-void frmmain::showSettings()
-{
-    const GlobalSettings::Values v = GlobalSettings::instance().values();
-    const auto setText = [](QLineEdit *field, const QString &text) {
-        if (field->text() != text) {
-            const QSignalBlocker block(field);
-            field->setText(text);
-        }
-    };
-    setText(TextField79, v.logindelaymin);
-    setText(TextField78, v.logindelaymax);
-    const std::pair<QCheckBox *, bool> boxes[] = {{CheckBox1, v.mintotray},
-                                                  {CheckBox16, v.loadimages},
-                                                  {CheckBox22, v.multithread},
-                                                  {CheckBox23, v.embededbrowser}};
-    for (const auto &[box, on] : boxes) {
-        const QSignalBlocker block(box);
-        box->setChecked(on);
-    }
 }
 
 // ---------------------------------------------------------------- opening
@@ -383,14 +326,14 @@ void frmmain::savesettings()
         return; // the start already said that the database could not be used
     if (const DbStatus st = db.savesettings(GlobalSettings::instance().values()); !st) {
         qWarning("Plumora: settings not saved: %s", qPrintable(st.error().message()));
-        tell(QStringLiteral("The settings could not be saved: ") + st.error().message());
+        tell(Text::get(u"App.kSettingsNotSaved").arg(st.error().message()));
     }
 }
 
 void frmmain::createuser(const QString &login)
 {
     if (startAccount(login))
-        StyleGrid3->AddRow({login});
+        m_manage->addAccount(login);
 }
 
 std::shared_ptr<userthread> frmmain::startAccount(const QString &login)
@@ -415,7 +358,7 @@ void frmmain::doActivity(const QString &message, const QString &source)
 
 void frmmain::showActivityLine(const QString &line)
 {
-    StyleGrid2->InsertRow(1, {line});
+    m_screens->page<ActivityPage>(Screen::ActivityLog)->addLine(line);
 }
 
 // ---------------------------------------------------------------- accounts overview
@@ -424,17 +367,7 @@ void frmmain::refreshOverview()
 {
     // Cleared before reading, so a change made meanwhile posts a new refresh.
     m_overviewPending->store(false);
-    const QList<OverviewRow> rows = OverviewTable::instance().rows();
-    StyleGrid &grid = *StyleGrid1;
-    const bool locked = grid.LockDrawing();
-    grid.SetLockDrawing(true);
-    if (grid.Rows() > rows.size())
-        grid.SetRows(int(rows.size()));
-    while (grid.Rows() < rows.size())
-        grid.AddRow();
-    for (int i = 0; i < rows.size(); ++i)
-        showOverviewRow(grid, i + 1, rows[i]);
-    grid.SetLockDrawing(locked);
+    m_overview->showRows(OverviewTable::instance().rows());
 }
 
 // ---------------------------------------------------------------- workers
@@ -495,8 +428,7 @@ void frmmain::beginShutdown()
     };
     hooks.saveSettings = [this] {
         savesettings();
-        if (PagePanel1->value() == Layout::ScreenMainView)
-            saveUserSettings();
+        m_screens->saveShown(); // the main view: the shown work page
     };
     hooks.closeGlobalDb = [this] { db.close(); };
     hooks.queueWorker = [this]() -> std::optional<StoppableWorker> {
@@ -563,5 +495,5 @@ void frmmain::tell(const QString &text)
         m_messages.tell(text);
         return;
     }
-    QMessageBox::information(isVisible() ? this : nullptr, QStringLiteral("Plumora"), text);
+    QMessageBox::information(isVisible() ? this : nullptr, Text::get(u"App.kProgramName"), text);
 }

@@ -1,7 +1,11 @@
 // The main window's menu bar, toolbar, authorization timers, the Update
 // Username window and database optimisation.
 #include "mainwindow/frmmain.h"
-#include "mainwindow/layout_frame.h"
+
+#include "pages/mainview.h"
+#include "pages/manageusers.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
 
 #include "platform/endpoints.h"
 #include "platform/task.h"
@@ -71,10 +75,10 @@ class AuthStandIn final : public QDialog
 public:
     explicit AuthStandIn(const QString &login, QWidget *parent) : QDialog(parent)
     {
-        setWindowTitle(QStringLiteral("Authorization"));
+        setWindowTitle(Text::get(u"App.kAuthorization"));
         auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Sign into Twitter with account: ") + login, this));
-        layout->addWidget(new QLabel(QStringLiteral("Authorization is not available in this build."), this));
+        layout->addWidget(new QLabel(Text::get(u"App.kSignInWithAccount").arg(login), this));
+        layout->addWidget(new QLabel(Text::get(u"App.kAuthorizationUnavailable"), this));
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         layout->addWidget(buttons);
@@ -89,7 +93,7 @@ void frmmain::buildMenuBar()
 
     QMenu *file = bar->addMenu(Text::get(u"Module1.File"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    QAction *check = file->addAction(QStringLiteral("Check for Update"));
+    QAction *check = file->addAction(Text::get(u"App.kCheckForUpdate"));
     check->setObjectName(QStringLiteral("checkupdate"));
     connect(check, &QAction::triggered, this, [this] { _checkupdate_Action(); });
     QAction *quit = file->addAction(Text::get(u"Module1.Quit"));
@@ -145,16 +149,16 @@ void frmmain::buildToolbar()
         {"ToolItem5", nullptr, nullptr, nullptr},
         {"status", "Module1.Activity", nullptr, "activity"},
         {"ToolItem3", nullptr, nullptr, nullptr},
-        {"tools", nullptr, "Pro Tools", "servicesnew"},
+        {"tools", "App.kProTools", nullptr, "servicesnew"},
         {"ToolItem1", nullptr, nullptr, nullptr},
-        {"support", nullptr, "Support", "support1"},
+        {"support", "App.kSupport", nullptr, "support1"},
         {"help", "Module1.Help1", nullptr, "SymbolsHelpicon"},
     };
     for (const Item &it : items) {
         QAction *a = nullptr;
         if (!it.icon) {
             a = Toolbar11->addSeparator();
-            a->setText(QStringLiteral("Untitled"));
+            a->setText(QStringLiteral("Untitled")); // the separator's name, never shown
         } else {
             const QString caption =
                 it.key ? Text::get(QString::fromLatin1(it.key)) : QString::fromLatin1(it.caption);
@@ -167,20 +171,19 @@ void frmmain::buildToolbar()
 
 void frmmain::Toolbar11_Action(QAction *item)
 {
-    if (PagePanel1->value() == Layout::ScreenMainView)
-        saveUserSettings();
+    // The shown screen saves first (the main view: its shown work page).
     const QString name = item->objectName();
-    if (name == QLatin1String("overview")) {
-        PagePanel1->setValue(Layout::ScreenOverview);
-    } else if (name == QLatin1String("status")) {
-        PagePanel1->setValue(Layout::ScreenActivityLog);
-    } else if (name == QLatin1String("manage")) {
-        PagePanel1->setValue(Layout::ScreenManageUsers);
-    } else if (name == QLatin1String("settings")) {
-        PagePanel1->setValue(Layout::ScreenSettings);
-    } else if (name == QLatin1String("tools")) {
-        PagePanel1->setValue(Layout::ScreenTools);
-    } else if (name == QLatin1String("switch")) {
+    const std::pair<const char *, int> screens[] = {
+        {"overview", Screen::Overview}, {"status", Screen::ActivityLog}, {"manage", Screen::ManageUsers},
+        {"settings", Screen::Settings}, {"tools", Screen::Tools},
+    };
+    for (const auto &[toolName, value] : screens)
+        if (name == QLatin1String(toolName)) {
+            m_screens->show(value);
+            return;
+        }
+    m_screens->saveShown();
+    if (name == QLatin1String("switch")) {
         QMenu menu(this);
         for (int row = 1; row <= StyleGrid1->Rows(); ++row)
             menu.addAction(StyleGrid1->CellText(1, row).trimmed())->setData(row);
@@ -197,13 +200,18 @@ void frmmain::Toolbar11_Action(QAction *item)
 
 void frmmain::saveUserSettings()
 {
-    // SEAM: writes the open account's pages into its settings once the
-    // account pages exist.
+    m_screens->saveShown();
 }
 
 void frmmain::loadUserSettings()
 {
-    // SEAM: opens the chosen account in the account view once it exists.
+    // The account's session and settings reach the pages through the
+    // current account once it is built; the window shows the main view on
+    // the tweet search page.
+    if (StyleGrid1->SelectedRows().size() != 1)
+        return;
+    m_screens->show(Screen::MainView);
+    mainView()->showWorkPage(Nav::TweetSearch);
 }
 
 void frmmain::enabletoolbar(bool enabled)
@@ -222,7 +230,7 @@ bool frmmain::_checkupdate_Action()
 {
     const bool newer = m_updateCheck ? m_updateCheck() : false;
     if (!newer)
-        tell(QStringLiteral("You have the latest version of Plumora."));
+        tell(Text::get(u"App.kLatestVersion"));
     return true;
 }
 
@@ -261,13 +269,8 @@ void frmmain::authlogintimer_Action()
 
 // ---------------------------------------------------------------- rename
 
-void frmmain::PictureButton19_Action()
+void frmmain::renameAccount(int row, const QString &login)
 {
-    if (StyleGrid3->SelectedRows().size() != 1) {
-        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
-        return;
-    }
-    const int row = StyleGrid3->FirstSelectedRow();
     AccountRename::Services services;
     services.threads = &UserThreads::instance();
     services.overview = &OverviewTable::instance();
@@ -276,7 +279,7 @@ void frmmain::PictureButton19_Action()
     services.createuser = [this](const QString &login) { return startAccount(login); };
     auto *window = new frmsetuser(std::move(services), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setPreviousLogin(StyleGrid3->CellText(1, row));
+    window->setPreviousLogin(login);
     window->userindex = row;
     window->manageGrid = StyleGrid3;
     // Modal; nothing here waits for it to close.
@@ -285,25 +288,18 @@ void frmmain::PictureButton19_Action()
 
 // ---------------------------------------------------------------- optimisation
 
-void frmmain::PictureButton43_Action()
+void frmmain::optimizeAccount(const QString &login)
 {
     if (m_optimizing)
         return; // one optimisation at a time
-    if (StyleGrid3->SelectedRows().size() != 1) {
-        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
-        return;
-    }
-    const QString login = StyleGrid3->CellText(1, StyleGrid3->FirstSelectedRow());
-    if (!ask(QStringLiteral("Optimize user database?"),
-             QStringLiteral("Are you sure you want to optimize the settings database for user: ") + login +
-                 QStringLiteral(" ?\n\nThis will clean the database file structure and restore free space.")))
+    if (!ask(Text::get(u"App.kOptimizeTitle"), Text::displayText(u"App.kOptimizeQuestion").arg(login)))
         return;
 
     const QString file = GlobalDb::isValidLogin(login)
                              ? DataFolder::filePath(login.toLower() + QStringLiteral(".pl3"))
                              : QString();
     if (file.isEmpty()) {
-        tell(QStringLiteral("Not a valid account: ") + login);
+        tell(Text::get(u"App.kNotAValidAccount").arg(login));
         return;
     }
     const QByteArray key = DataFolder::encryptionKey();
@@ -319,8 +315,7 @@ void frmmain::optimizeFinished(const QString &login, const DbStatus &result)
     m_optimizing = false;
     PictureButton43->setEnabled(true);
     if (result)
-        tell(QStringLiteral("Database has been optimized."));
+        tell(Text::get(u"App.kDatabaseOptimized"));
     else
-        tell(QStringLiteral("The database of ") + login + QStringLiteral(" could not be optimized: ") +
-             result.error().message());
+        tell(Text::get(u"App.kDatabaseNotOptimized").arg(login, result.error().message()));
 }

@@ -146,6 +146,7 @@ std::span<const ControlRow> titleRows(int page)
 } // namespace Nav
 
 #include "pages/pageregistry.h"
+#include "platform/widgets/pagepanel.h"
 
 bool Nav::openNode(PageRegistry &workPages, const QString &text)
 {
@@ -156,7 +157,7 @@ bool Nav::openNode(PageRegistry &workPages, const QString &text)
     Page *page = workPages.ensure(node->page);
     if (page && node->load == Load::Before)
         page->load();
-    workPages.show(node->page);
+    workPages.panel()->setValue(node->page); // the shown page saved above
     if (page && node->titleKey)
         if (auto *label = qobject_cast<QLabel *>(page->titleLabel()))
             label->setText(Text::get(QString::fromLatin1(node->titleKey)));

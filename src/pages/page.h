@@ -40,7 +40,7 @@
 // a global instance.
 //
 // Thread: GUI thread only.
-#include "platform/widgets/layoutbuilder.h"
+#include "platform/widgets/layouttable.h"
 
 #include <QUrl>
 #include <QWidget>

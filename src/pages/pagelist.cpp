@@ -1,20 +1,51 @@
 // One line per page class: `registry.add(<value>, pageFactory<<Class>>());`
-// Keep one value per line, in value order, with the comment line above it, so
-// that pages added side by side touch separate lines.
+// Keep one value per line, in value order, under its comment line, so that
+// pages added side by side touch separate lines.
 #include "pages/pagelist.h"
 
 #include "pages/accountsettings.h"
+#include "pages/activity.h"
+#include "pages/appsettings.h"
+#include "pages/mainview.h"
+#include "pages/manageusers.h"
+#include "pages/onlinehelp.h"
+#include "pages/overview.h"
 #include "pages/pageregistry.h"
+#include "pages/rawreply.h"
+#include "pages/support.h"
+#include "pages/tools.h"
+#include "pages/tweetsearch.h"
+
+// The pictures are compiled into this library; referring to their resource
+// here links them in wherever the screens are used.
+static void linkPictureResources()
+{
+    Q_INIT_RESOURCE(plumora);
+}
+
+void registerScreens(PageRegistry &registry)
+{
+    linkPictureResources();
+    registry.add(Screen::Overview, pageFactory<OverviewPage>());
+    registry.add(Screen::ActivityLog, pageFactory<ActivityPage>());
+    registry.add(Screen::ManageUsers, pageFactory<ManageUsersPage>());
+    registry.add(Screen::Settings, pageFactory<AppSettingsPage>());
+    registry.add(Screen::OnlineHelp, pageFactory<OnlineHelpPage>());
+    registry.add(Screen::MainView, pageFactory<MainViewPage>());
+    registry.add(Screen::Support, pageFactory<SupportPage>());
+    registry.add(Screen::RawReply, pageFactory<RawReplyPage>());
+    registry.add(Screen::Tools, pageFactory<ToolsPage>());
+}
 
 void registerWorkPages(PageRegistry &registry)
 {
-    (void)registry;
     // 0 AccountSettings
     registry.add(Nav::AccountSettings, pageFactory<AccountSettingsPage>());
     // 1 Followers
     // 2 Friends
     // 3 FollowLater
     // 4 TweetSearch (and the location search)
+    registry.add(Nav::TweetSearch, pageFactory<TweetSearchPage>());
     // 5 ProfileSearch
     // 6 LocationSearch
     // 7 FollowersOfUser

@@ -20,6 +20,9 @@ enum Value : int {
 };
 } // namespace Screen
 
+// Registers the factory of every top-level screen (PagePanel1 values).
+void registerScreens(PageRegistry &registry);
+
 // Registers the factory of every work page built so far (PagePanel2 values,
 // Nav::WorkPage). A value without a line shows its title only.
 void registerWorkPages(PageRegistry &registry);

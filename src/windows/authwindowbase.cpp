@@ -3,7 +3,6 @@
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"
-#include "worker/authtext.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -31,7 +30,7 @@ AuthWindowBase::AuthWindowBase(std::shared_ptr<userthread> account, QSize design
     : QDialog(parent), m_controller(new AuthWindowController(std::move(account), std::move(hooks), this)),
       m_controls(this, designSize), Timer1(new QTimer(this))
 {
-    setWindowTitle(AuthText::windowTitle());
+    setWindowTitle(Text::get(u"App.kAuthWindowTitle"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
@@ -63,7 +62,7 @@ void AuthWindowBase::wireControls()
     connect(m_controller, &AuthWindowController::refused, this, [this, submit] {
         // The window stays open for another try; closing it turns the account off.
         submit->setEnabled(true);
-        showMessage(AuthText::pinRefused());
+        showMessage(Text::get(u"App.kAuthPinRefused"));
     });
 }
 
@@ -96,7 +95,7 @@ void AuthWindowBase::PictureButton2_Action()
 void AuthWindowBase::PictureButton3_Action()
 {
     const QUrl url(m_controller->authorizeUrl());
-    showMessage(AuthText::returnHereNotice(), [this, url] { openUrl(url); });
+    showMessage(Text::displayText(u"App.kAuthReturnHere"), [this, url] { openUrl(url); });
 }
 
 void AuthWindowBase::Timer1_Action()

@@ -2,7 +2,7 @@
 
 #include "platform/task.h"
 #include "worker/accountauth.h"
-#include "worker/authtext.h"
+#include "text/catalogue.h"
 #include "worker/userthread.h"
 
 AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, QObject *parent)
@@ -43,7 +43,7 @@ QString AuthWindowController::authorizeUrl() const
 
 QString AuthWindowController::signInText() const
 {
-    return AuthText::signInLabel() + m_account->login();
+    return Text::get(u"App.kAuthSignIn") + m_account->login();
 }
 
 QString AuthWindowController::pinFromPage(const QString &page)

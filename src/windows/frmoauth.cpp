@@ -1,7 +1,8 @@
 #include "windows/frmoauth.h"
 
 #include "windows/authpageview.h"
-#include "worker/authtext.h"
+#include "platform/widgets/layouttable.h"
+#include "text/catalogue.h"
 
 #include <QLineEdit>
 
@@ -10,39 +11,18 @@ namespace {
 std::vector<ControlRow> layoutRows()
 {
     using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
     return {
-        {.name = "Label1",
-         .kind = Kind::Label,
-         .place = {1, 5, 328, 20},
-         .anchors = LT,
-         .set = {.bold = true}},
-        {.name = "PictureButton3",
-         .kind = Kind::PictureButton,
-         .place = {341, 5, 303, 20},
-         .anchors = RB,
-         .text = AuthText::loadInBrowserCaption(),
-         .picture = "warn"},
-        {.name = "hv", .kind = Kind::HTMLViewer, .place = {0, 32, 650, 483}, .anchors = LTRB},
-        {.name = "Label2",
-         .kind = Kind::Label,
-         .place = {20, 533, 122, 20},
-         .anchors = LB,
-         .text = AuthText::pinLabel()},
-        {.name = "TextField1", .kind = Kind::TextField, .place = {148, 534, 204, 22}, .anchors = LB},
-        {.name = "PictureButton2",
-         .kind = Kind::PictureButton,
-         .place = {445, 525, 96, 38},
-         .anchors = RB,
-         .text = AuthText::submitCaption(),
-         .picture = "check"},
-        {.name = "PictureButton1",
-         .kind = Kind::PictureButton,
-         .place = {553, 525, 91, 38},
-         .anchors = RB,
-         .key = "Module1.Cancel",
-         .text = "Cancel",
-         .picture = "stop"},
+        s.label("Label1", {1, 5, 328, 20}).set({.bold = true}),
+        s.button("PictureButton3", {341, 5, 303, 20}, "App.kAuthLoadInBrowser", "warn", RB),
+        s.html("hv", {0, 32, 650, 483}, LTRB),
+        s.label("Label2", {20, 533, 122, 20}, "App.kAuthPin", LB),
+        s.field("TextField1", {148, 534, 204, 22}, LB),
+        s.button("PictureButton2", {445, 525, 96, 38}, "App.kAuthSubmit", "check", RB),
+        s.button("PictureButton1", {553, 525, 91, 38}, "Module1.Cancel", "stop", RB),
     };
+    // clang-format on
 }
 
 } // namespace
@@ -76,5 +56,5 @@ void frmoauth::hv_DocumentComplete(const QString &source)
 
 QString frmoauth::emptyPinMessage() const
 {
-    return AuthText::emptyPinEmbedded();
+    return Text::get(u"App.kAuthEmptyPinEmbedded");
 }

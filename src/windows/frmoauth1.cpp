@@ -1,44 +1,25 @@
 #include "windows/frmoauth1.h"
 
-#include "worker/authtext.h"
+#include "platform/widgets/layouttable.h"
+#include "text/catalogue.h"
 
 namespace {
 
 std::vector<ControlRow> layoutRows()
 {
     using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
     return {
-        {.name = "PictureButton3",
-         .kind = Kind::PictureButton,
-         .place = {20, 16, 309, 28},
-         .anchors = RB,
-         .text = AuthText::openInBrowserCaption()},
-        {.name = "Label2",
-         .kind = Kind::Label,
-         .place = {20, 56, 122, 20},
-         .anchors = LB,
-         .text = AuthText::pinLabel()},
-        {.name = "TextField1", .kind = Kind::TextField, .place = {148, 57, 204, 22}, .anchors = LB},
-        {.name = "PictureButton2",
-         .kind = Kind::PictureButton,
-         .place = {445, 48, 96, 38},
-         .anchors = RB,
-         .text = AuthText::submitCaption(),
-         .picture = "check"},
-        {.name = "PictureButton1",
-         .kind = Kind::PictureButton,
-         .place = {553, 48, 91, 38},
-         .anchors = RB,
-         .key = "Module1.Cancel",
-         .text = "Cancel",
-         .picture = "stop"},
+        s.button("PictureButton3", {20, 16, 309, 28}, "App.kAuthOpenInBrowser", nullptr, RB),
+        s.label("Label2", {20, 56, 122, 20}, "App.kAuthPin", LB),
+        s.field("TextField1", {148, 57, 204, 22}, LB),
+        s.button("PictureButton2", {445, 48, 96, 38}, "App.kAuthSubmit", "check", RB),
+        s.button("PictureButton1", {553, 48, 91, 38}, "Module1.Cancel", "stop", RB),
         // Below the window's bottom edge at its design size, as laid out.
-        {.name = "Label1",
-         .kind = Kind::Label,
-         .place = {335, 610, 309, 20},
-         .anchors = LR,
-         .set = {.bold = true}},
+        s.label("Label1", {335, 610, 309, 20}, nullptr, LR).set({.bold = true}),
     };
+    // clang-format on
 }
 
 } // namespace
@@ -54,5 +35,5 @@ frmoauth1::frmoauth1(std::shared_ptr<userthread> account, AuthWindowController::
 
 QString frmoauth1::emptyPinMessage() const
 {
-    return AuthText::emptyPinBrowser();
+    return Text::get(u"App.kAuthEmptyPinBrowser");
 }

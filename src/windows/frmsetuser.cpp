@@ -5,6 +5,7 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
 #include "store/globaldb.h"
+#include "platform/widgets/layouttable.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"
 
@@ -16,42 +17,19 @@ namespace {
 
 std::vector<ControlRow> layoutRows()
 {
-    using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
     return {
-        {.name = "Canvas1", .kind = Kind::Canvas, .place = {20, 14, 73, 59}, .picture = "switchusers"},
-        {.name = "StaticText3",
-         .kind = Kind::Label,
-         .place = {109, 14, 404, 67},
-         .key = "Module1.Update_your_Twitter_User",
-         .set = {.multiline = true}},
-        {.name = "StaticText2",
-         .kind = Kind::Label,
-         .place = {20, 87, 126, 20},
-         .key = "Module1.Previous_Username",
-         .text = "Previous Username"},
-        {.name = "TextField2",
-         .kind = Kind::TextField,
-         .place = {147, 86, 121, 22},
-         .set = {.readOnly = true}},
-        {.name = "StaticText1",
-         .kind = Kind::Label,
-         .place = {277, 87, 112, 20},
-         .key = "Module1.New_Username",
-         .text = "New Username"},
-        {.name = "TextField1", .kind = Kind::TextField, .place = {392, 85, 121, 22}},
-        {.name = "PictureButton2",
-         .kind = Kind::PictureButton,
-         .place = {318, 119, 92, 38},
-         .key = "Module1.Cancel",
-         .text = "Cancel",
-         .picture = "stop"},
-        {.name = "PictureButton1",
-         .kind = Kind::PictureButton,
-         .place = {422, 119, 91, 38},
-         .key = "Module1.Done",
-         .text = "Done",
-         .picture = "check"},
+        s.canvas("Canvas1", {20, 14, 73, 59}, "switchusers"),
+        s.label("StaticText3", {109, 14, 404, 67}, "Module1.Update_your_Twitter_User").set({.multiline = true}),
+        s.label("StaticText2", {20, 87, 126, 20}, "Module1.Previous_Username"),
+        s.field("TextField2", {147, 86, 121, 22}).set({.readOnly = true}),
+        s.label("StaticText1", {277, 87, 112, 20}, "Module1.New_Username"),
+        s.field("TextField1", {392, 85, 121, 22}),
+        s.button("PictureButton2", {318, 119, 92, 38}, "Module1.Cancel", "stop"),
+        s.button("PictureButton1", {422, 119, 91, 38}, "Module1.Done", "check"),
     };
+    // clang-format on
 }
 
 QString refusalText(AccountRename::Outcome outcome)

@@ -9,7 +9,6 @@
 #include "store/module1.h"
 #include "store/timehelpers.h"
 #include "text/catalogue.h"
-#include "worker/authtext.h"
 #include "worker/userthread.h"
 
 #include <QDateTime>
@@ -145,7 +144,7 @@ bool AccountAuth::RequestToken()
     m_worker.gOAuth_Request_Token.set(QString());
     m_worker.gOAuth_Request_Token_Secret.set(QString());
     if (!OAuthConsumer::ready(m_worker.login())) {
-        log(AuthText::consumerMissingActivity());
+        log(Text::get(u"App.kAuthConsumerMissing"));
         return false;
     }
     const ConsumerCredentials consumer = OAuthConsumer::get();
@@ -164,9 +163,9 @@ bool AccountAuth::RequestToken()
     }
 
     if (t->output.isEmpty()) {
-        message(AuthText::blankPageMessage());
+        message(Text::get(u"App.kAuthBlankPage"));
         DisableAcct();
-        log(AuthText::blankPageActivity());
+        log(Text::get(u"App.kAuthBlankPageActivity"));
         return false;
     }
     // The clock message only when the reply's Date header could be read: an
@@ -175,7 +174,7 @@ bool AccountAuth::RequestToken()
         Module1::headertime(Module1::GetHeaderValue(QStringLiteral("date"), QString::fromLatin1(t->head)));
     const bool clockOff =
         serverTime.isValid() && std::abs(serverTime.secsTo(QDateTime::currentDateTimeUtc())) > 5 * 60;
-    message(clockOff ? AuthText::clockMessage() : AuthText::connectionMessage());
+    message(clockOff ? Text::get(u"App.kAuthClock") : Text::get(u"App.kAuthConnection"));
     return false;
 }
 
@@ -214,7 +213,7 @@ QString AccountAuth::GetOAuthPin(const QString &page)
 bool AccountAuth::DoLogin(const QString &, const QString &)
 {
     if (!OAuthConsumer::ready(m_worker.login())) {
-        log(AuthText::consumerMissingActivity());
+        log(Text::get(u"App.kAuthConsumerMissing"));
         m_worker.isloggedin = false;
         m_worker.updateoverview(Text::get(u"Module1.Login_Failed"));
         return false;
@@ -222,8 +221,8 @@ bool AccountAuth::DoLogin(const QString &, const QString &)
     try {
         return performDoLogin();
     } catch (const std::exception &) {
-        log(AuthText::loginErrorActivity());
-        message(AuthText::loginErrorMessage() + m_worker.login());
+        log(Text::get(u"App.kAuthLoginError"));
+        message(Text::get(u"App.kAuthLoginErrorAccount") + m_worker.login());
         return false;
     }
 }
@@ -264,8 +263,8 @@ bool AccountAuth::performDoLogin()
         log(serviceMessage);
         message(m_worker.login() + QStringLiteral(" - ") + serviceMessage);
     } else {
-        log(AuthText::unableToLogin());
-        message(m_worker.login() + QStringLiteral(" - ") + AuthText::unableToLogin());
+        log(Text::get(u"App.kAuthUnableToLogin"));
+        message(m_worker.login() + QStringLiteral(" - ") + Text::get(u"App.kAuthUnableToLogin"));
     }
     m_worker.updateoverview(Text::get(u"Module1.Login_Failed"));
     return false;

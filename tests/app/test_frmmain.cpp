@@ -1,4 +1,8 @@
 #include "mainwindow/frmmain.h"
+#include "navrail/navrailapi.h"
+#include "pages/mainview.h"
+#include "pages/pagelist.h"
+#include "platform/widgets/picturebutton.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
 #include "platform/transfersettings.h"
@@ -352,7 +356,7 @@ TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
     for (auto rows : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
         told.clear();
         select(rows);
-        w->PictureButton43_Action();
+        w->PictureButton43->click();
         EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
         EXPECT_TRUE(asked.isEmpty());
     }
@@ -363,7 +367,7 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
     makeAccountFile(QStringLiteral("Alice"));
     select({1});
     answer = false;
-    w->PictureButton43_Action();
+    w->PictureButton43->click();
     EXPECT_EQ(asked,
               QStringList{QStringLiteral(
                   "Optimize user database? | Are you sure you want to optimize the settings database for "
@@ -372,7 +376,7 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
     EXPECT_FALSE(w->isOptimizing());
 
     answer = true;
-    w->PictureButton43_Action();
+    w->PictureButton43->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     EXPECT_EQ(told, QStringList{QStringLiteral("Database has been optimized.")});
     EXPECT_TRUE(w->PictureButton43->isEnabled());
@@ -382,7 +386,7 @@ TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
 {
     w->StyleGrid3->AddRow({QStringLiteral("ghost")}); // no database file
     select({1});
-    w->PictureButton43_Action();
+    w->PictureButton43->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().startsWith(QStringLiteral("The database of ghost could not be optimized: ")))
@@ -390,3 +394,24 @@ TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
 }
 
 } // namespace
+
+// The accounts of RenameWiring, opened from the overview.
+using OpenAccount = RenameWiring;
+
+// Open User shows the main view on the tweet search page, with the side panel
+// the program found beside it; without one selected account nothing opens.
+TEST_F(OpenAccount, OpenUserShowsTheMainViewWithTheSidePanel)
+{
+    ASSERT_NE(w->mainView()->navrail(), nullptr) << "the program found no side panel";
+    w->show();
+    auto *openUser = w->findChild<PictureButton *>(QStringLiteral("PictureButton24"));
+    openUser->click();
+    EXPECT_EQ(w->PagePanel1->value(), Screen::Overview);
+
+    w->StyleGrid1->SelectRow(2);
+    openUser->click();
+    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::TweetSearch);
+    EXPECT_TRUE(w->mainView()->navrail()->widget()->isVisible());
+    EXPECT_EQ(w->mainView()->navrail()->Categories()->Count(), 6);
+}

@@ -1,4 +1,5 @@
 #include "platform/widgets/layoutbuilder.h"
+#include "support/anchored.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -14,28 +15,11 @@
 
 using namespace AnchorSet;
 
-// Readable rectangles in failure messages.
-void PrintTo(const QRect &r, std::ostream *os)
-{
-    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-
 namespace {
 
-// Where a control placed at `r` in a parent of size `from` must stand when the
-// parent has size `to`, written out from the anchor rules.
 QRect expected(QRect r, QSize from, QSize to, Anchors a)
 {
-    const int dw = to.width() - from.width(), dh = to.height() - from.height();
-    if ((a & L) && (a & R))
-        r.setWidth(r.width() + dw);
-    else if (a & R)
-        r.translate(dw, 0);
-    if ((a & T) && (a & B))
-        r.setHeight(r.height() + dh);
-    else if (a & B)
-        r.translate(0, dh);
-    return r;
+    return anchoredRect(r, from, to, a);
 }
 
 QString anchorName(Anchors a)

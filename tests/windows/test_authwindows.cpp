@@ -6,7 +6,7 @@
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
 #include "windows/windowmessages.h"
-#include "worker/authtext.h"
+#include "text/catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -109,7 +109,7 @@ TEST_F(AuthWindows, ARefusedPinKeepsTheWindowOpenAndASecondTryLogsIn)
     pinField()->setText(QStringLiteral("  999  "));
     press("PictureButton2");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_shown.isEmpty(); }, 10000));
-    EXPECT_EQ(m_shown, QStringList{AuthText::pinRefused()});
+    EXPECT_EQ(m_shown, QStringList{Text::get(u"App.kAuthPinRefused")});
     EXPECT_EQ(m_worker->gOAuth_Verifier.get(), QStringLiteral("999"));
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(m_window->isVisible());
@@ -136,7 +136,7 @@ TEST_F(AuthWindows, AnEmptyPinIsNotSent)
     open<frmoauth>();
     pinField()->setText(QStringLiteral(" \t "));
     press("PictureButton2");
-    EXPECT_EQ(m_shown, QStringList{AuthText::emptyPinEmbedded()});
+    EXPECT_EQ(m_shown, QStringList{Text::get(u"App.kAuthEmptyPinEmbedded")});
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(m_worker->gOAuth_Verifier.isEmpty());
 }
@@ -172,12 +172,12 @@ TEST_F(AuthWindows, BrowserWindowOpensThePageOnlyOnRequest)
 
     press("PictureButton3");
     press("PictureButton3");
-    EXPECT_EQ(m_shown, (QStringList{AuthText::returnHereNotice(), AuthText::returnHereNotice()}));
+    EXPECT_EQ(m_shown, (QStringList{Text::displayText(u"App.kAuthReturnHere"), Text::displayText(u"App.kAuthReturnHere")}));
     ASSERT_EQ(m_opened.size(), 2);
     EXPECT_EQ(m_opened[0], QUrl(w->controller().authorizeUrl()));
 
     press("PictureButton2");
-    EXPECT_EQ(m_shown.last(), AuthText::emptyPinBrowser());
+    EXPECT_EQ(m_shown.last(), Text::get(u"App.kAuthEmptyPinBrowser"));
 }
 
 TEST_F(AuthWindows, BrowserWindowExchangesAPastedPin)

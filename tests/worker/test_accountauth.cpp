@@ -2,7 +2,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
-#include "worker/authtext.h"
+#include "text/catalogue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -104,7 +104,7 @@ struct RefusalCase
     std::string body;
     int dateOffsetSeconds; // 0: no Date header
     bool unreadableDate;
-    QString (*expectedMessage)();
+    const char *expectedKey; // catalogue key of the message
     bool turnedOff;
 };
 
@@ -124,29 +124,29 @@ TEST_P(RequestTokenRefusal, TellsTheUserWhatWentWrong)
     m_service.on("POST", "/oauth/request_token", reply);
 
     EXPECT_FALSE(m_auth->RequestToken());
-    EXPECT_EQ(messages(), QStringList{c.expectedMessage()});
+    EXPECT_EQ(messages(), QStringList{Text::get(QString::fromLatin1(c.expectedKey))});
     EXPECT_EQ(m_worker->isenabled.load(), !c.turnedOff);
     EXPECT_TRUE(m_worker->gOAuth_Request_Token.isEmpty());
     if (c.turnedOff) {
         EXPECT_EQ(stored(QStringLiteral("isenabled")), QStringLiteral("false"));
-        EXPECT_EQ(activity(), QStringList{AuthText::blankPageActivity()});
+        EXPECT_EQ(activity(), QStringList{Text::get(u"App.kAuthBlankPageActivity")});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, RequestTokenRefusal,
-    ::testing::Values(RefusalCase{"EmptyBody", 500, "", 0, false, &AuthText::blankPageMessage, true},
+    ::testing::Values(RefusalCase{"EmptyBody", 500, "", 0, false, "App.kAuthBlankPage", true},
                       RefusalCase{"RefusedWithoutDate", 401, "Failed to validate oauth signature and token",
-                                  0, false, &AuthText::connectionMessage, false},
+                                  0, false, "App.kAuthConnection", false},
                       RefusalCase{"UnreadableDate", 401, "Failed to validate", 0, true,
-                                  &AuthText::connectionMessage, false},
+                                  "App.kAuthConnection", false},
                       // One second of slack each way for the time the test itself takes.
                       RefusalCase{"ClockFourMinutesOff", 401, "Failed to validate", 4 * 60, false,
-                                  &AuthText::connectionMessage, false},
+                                  "App.kAuthConnection", false},
                       RefusalCase{"ClockSixMinutesBehind", 401, "Failed to validate", -6 * 60, false,
-                                  &AuthText::clockMessage, false},
+                                  "App.kAuthClock", false},
                       RefusalCase{"OkWithoutTokens", 200, "oauth_callback_confirmed=true", 0, false,
-                                  &AuthText::connectionMessage, false}),
+                                  "App.kAuthConnection", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Login : public AuthFixture
@@ -173,8 +173,8 @@ TEST_F(Login, RefusalWithoutABodyLogsTheFixedText)
     giveToken();
     m_oauth.setVerifyReply(FakeReply::json("", 407));
     EXPECT_FALSE(m_auth->DoLogin());
-    EXPECT_EQ(activity(), QStringList{AuthText::unableToLogin()});
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("someone - ") + AuthText::unableToLogin()});
+    EXPECT_EQ(activity(), QStringList{Text::get(u"App.kAuthUnableToLogin")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("someone - ") + Text::get(u"App.kAuthUnableToLogin")});
 }
 
 // Every performed request leaves its transfer result code in the worker's

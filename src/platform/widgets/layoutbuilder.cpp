@@ -89,6 +89,12 @@ QRect ControlMap::windowRect(const QString &name) const
     return it == m_entries.constEnd() ? QRect() : it->windowRect;
 }
 
+const ControlRow *ControlMap::row(const QString &name) const
+{
+    auto it = m_rows.constFind(name);
+    return it == m_rows.constEnd() ? nullptr : &*it;
+}
+
 QString ControlMap::resolve(const QString &key, const QString &fallback) const
 {
     if (key.isEmpty() || !m_resolve)
@@ -148,6 +154,7 @@ void ControlMap::build(std::span<const ControlRow> rows)
             for (int i = 0; i < static_cast<PagePanel *>(w)->count(); ++i)
                 AnchorLayout::of(static_cast<PagePanel *>(w)->page(i), windowRect.size());
         m_entries.insert(row.name, {w, windowRect});
+        m_rows.insert(row.name, row);
         m_order.append(row.name);
     }
 }

@@ -221,6 +221,9 @@ public:
     bool contains(const QString &name) const { return m_entries.contains(name); }
     // The design place of a control in window coordinates.
     QRect windowRect(const QString &name) const;
+    // The row a control was built from; null for the root and for controls
+    // added by hand.
+    const ControlRow *row(const QString &name) const;
     QStringList names() const { return m_order; }
 
     // The text of a key through the resolver, or the fallback.
@@ -241,6 +244,7 @@ private:
     TextResolver m_resolve;
     QHash<QString, Factory> m_factories;
     QHash<QString, Entry> m_entries;
+    QHash<QString, ControlRow> m_rows;
     QStringList m_order;
 };
 

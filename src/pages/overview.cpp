@@ -1,0 +1,104 @@
+#include "pages/overview.h"
+
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "text/catalogue.h"
+
+namespace {
+// One overview row in grid row `r`. Cells not yet written by the account's
+// worker stay empty.
+void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
+{
+    const auto text = [&](int column, const QString &value) {
+        if (grid.CellText(column, r) != value)
+            grid.SetCellText(column, r, value);
+    };
+    text(1, row.login);
+    grid.SetCellTopIndent(1, r, 12);
+    text(2, row.status);
+    if (row.icon == OverviewRow::Icon::None)
+        return;
+    grid.SetCellLeftIndent(1, r, 18);
+    grid.SetCellPictureName(1, r, OverviewRow::pictureName(row.icon), 0, 12);
+    for (int column = 3; column <= 8; ++column) {
+        text(column, row.cellText(column));
+        grid.SetCellTopIndent(column, r, column == 8 ? 20 : 5);
+    }
+    grid.SetCellPictureName(8, r, OverviewRow::switchPicture(row.autotweet), 25, 3);
+    const std::pair<int, bool> switches[] = {{9, row.autothanks}, {10, row.autorss}, {11, row.autoretweet}};
+    for (const auto &[column, on] : switches) {
+        text(column, QString());
+        grid.SetCellPictureName(column, r, OverviewRow::switchPicture(on), 25, 10);
+    }
+}
+} // namespace
+
+void OverviewPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(StyleGrid1);
+    BIND(PictureButton24);
+    BIND(PictureButton95);
+    BIND(PictureButton77);
+}
+
+OverviewPage::OverviewPage(const PageSetup &setup) : Page(setup)
+{
+    build(rows());
+    c.bind(controls());
+    StyleGrid1_ControlCreated();
+    connect(c.StyleGrid1, &StyleGrid::CellDblClick, this, &OverviewPage::StyleGrid1_CellDblClick);
+    connect(c.PictureButton24, &PictureButton::Action, this, &OverviewPage::PictureButton24_Action);
+}
+
+void OverviewPage::StyleGrid1_ControlCreated()
+{
+    StyleGrid &g = *c.StyleGrid1;
+    for (int column : {1, 7, 8, 9, 10, 11})
+        g.SetCellFactoryID(column, 1);
+    g.SetColumnWidth(1, 150);
+    g.SetColumnWidth(2, 150);
+    g.SetColumnWidth(7, 80);
+    static constexpr QStringView headers[] = {
+        u"Module1.User",    u"Module1.Status",   u"Module1.Following",   u"Module1.Followers",
+        u"Module1.Updates", u"Module1.Unfollow", u"Module1.Follow_Back", u"Module1.Tweet",
+        u"Module1.Thanks",  u"Module1.RSS",      u"Module1.ReTweet"};
+    int column = 1;
+    for (QStringView key : headers)
+        g.SetHeaderText(column++, Text::get(key));
+    g.SetColumnAlignment(7, 1);
+    g.SetColumnAlignment(8, 1);
+}
+
+void OverviewPage::showRows(const QList<OverviewRow> &rows)
+{
+    StyleGrid &grid = *c.StyleGrid1;
+    const bool locked = grid.LockDrawing();
+    grid.SetLockDrawing(true);
+    if (grid.Rows() > rows.size())
+        grid.SetRows(int(rows.size()));
+    while (grid.Rows() < rows.size())
+        grid.AddRow();
+    for (int i = 0; i < rows.size(); ++i)
+        showOverviewRow(grid, i + 1, rows[i]);
+    grid.SetLockDrawing(locked);
+}
+
+QString OverviewPage::selectedLogin() const
+{
+    if (c.StyleGrid1->SelectedRows().size() != 1)
+        return {};
+    return c.StyleGrid1->CellText(1, c.StyleGrid1->FirstSelectedRow()).trimmed();
+}
+
+void OverviewPage::StyleGrid1_CellDblClick(int, int row)
+{
+    if (row >= 1)
+        emit openAccount();
+}
+
+void OverviewPage::PictureButton24_Action()
+{
+    emit openAccount();
+}

@@ -1,0 +1,285 @@
+// The screens and pages as built: texts, settings, pictures, events, the side
+// panel, and screenshots on request.
+#include "navrail/navrailapi.h"
+#include "pages/activity.h"
+#include "pages/manageusers.h"
+#include "pages/overview.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+#include "shell.h"
+#include "text/catalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QSize kDesign(800, 530);
+constexpr QSize kGrown(1000, 630);
+
+std::vector<const ControlRow *> allRows(const ShellPages &shell)
+{
+    std::vector<const ControlRow *> rows;
+    for (const ControlMap *map : shell.maps())
+        for (const QString &name : map->names())
+            if (const ControlRow *row = map->row(name))
+                rows.push_back(row);
+    return rows;
+}
+} // namespace
+
+TEST(Screens, TextsSettingsAndListsAsLaidOut)
+{
+    ShellPages win;
+    EXPECT_EQ(win.get<QLabel>("StaticText8")->text(), QStringLiteral("Accounts Overview"));
+    EXPECT_EQ(win.get<PictureButton>("PictureButton20")->caption(), QStringLiteral("Reset 0Auth"));
+    EXPECT_EQ(win.get<QCheckBox>("CheckBox23")->text(),
+              QStringLiteral("Use Embedded Browser for Twitter oAuth Login "));
+    EXPECT_EQ(win.get<QLabel>("StaticText13")->text(), QStringLiteral("Tweet Search"));
+    EXPECT_TRUE(win.get<QLabel>("StaticText13")->font().bold());
+    EXPECT_EQ(win.get<QLabel>("Label1")->text(), Text::displayText(u"Module1.Warning_You_are_not_us"));
+    EXPECT_TRUE(win.get<QLabel>("Label1")->text().endsWith(QStringLiteral("\n\nThank you")));
+
+    // Hidden at construction.
+    for (const char *name : {"PictureButton77", "Label1", "ProgressWheel13", "ListBox1", "Listbox2"})
+        EXPECT_TRUE(win.get<QWidget>(name)->isHidden()) << name;
+
+    // Settings screen: layout values before any stored setting is loaded.
+    EXPECT_EQ(win.get<TextField>("TextField79")->text(), QStringLiteral("3"));
+    EXPECT_EQ(win.get<TextField>("TextField78")->text(), QStringLiteral("6"));
+    EXPECT_EQ(win.get<TextField>("TextField79")->mask(), QStringLiteral("####"));
+    for (const char *name : {"CheckBox16", "CheckBox22", "CheckBox23"})
+        EXPECT_TRUE(win.get<QCheckBox>(name)->isChecked()) << name;
+    EXPECT_FALSE(win.get<QCheckBox>("CheckBox1")->isChecked());
+
+    // Grids.
+    auto *accounts = win.get<StyleGrid>("StyleGrid1");
+    EXPECT_EQ(accounts->Cols(), 11);
+    EXPECT_EQ(accounts->Rows(), 0);
+    EXPECT_TRUE(accounts->HasHeader());
+    EXPECT_EQ(accounts->DefaultRowHeight(), 36);
+    EXPECT_TRUE(accounts->SelectEntireRow());
+    auto *log = win.get<StyleGrid>("StyleGrid2");
+    EXPECT_EQ(log->Cols(), 1);
+    EXPECT_FALSE(log->HasHeader());
+    EXPECT_FALSE(log->VerticalGrid());
+    EXPECT_TRUE(log->HorizontalGrid());
+    EXPECT_FALSE(log->SelectEntireRow());
+    auto *manage = win.get<StyleGrid>("StyleGrid3");
+    EXPECT_TRUE(manage->HasHeader());
+    EXPECT_EQ(manage->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // Reply text: editable, white on black.
+    auto *reply = win.get<QPlainTextEdit>("TextArea1");
+    EXPECT_FALSE(reply->isReadOnly());
+    EXPECT_EQ(reply->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(reply->palette().color(QPalette::Text), QColor(Qt::white));
+    // The offers' texts cannot be edited.
+    EXPECT_TRUE(win.get<QPlainTextEdit>("TextArea5")->isReadOnly());
+    EXPECT_TRUE(win.get<QPlainTextEdit>("TextArea6")->toPlainText().endsWith(QStringLiteral("Plumora. ")));
+    EXPECT_EQ(win.get<QPlainTextEdit>("TextArea5")->toPlainText().count(QStringLiteral("\n\n")), 3);
+
+    // Support form topics: six rows, the first selected.
+    auto *topics = win.get<QComboBox>("PopupMenu6");
+    ASSERT_EQ(topics->count(), 6);
+    EXPECT_EQ(topics->itemText(0), QStringLiteral("Pre-Sales"));
+    EXPECT_EQ(topics->itemText(5), QStringLiteral("Billing"));
+    EXPECT_EQ(topics->currentIndex(), 0);
+
+    // Lookup lists: language codes by pop-up row, and the yes/no values.
+    auto *languages = win.get<ListBox>("ListBox1");
+    ASSERT_EQ(languages->rowCount(), 30);
+    EXPECT_EQ(languages->cell(0, 0), QString());
+    EXPECT_EQ(languages->cell(1, 0), QStringLiteral("ar"));
+    EXPECT_EQ(languages->cell(5, 0), QStringLiteral("en-gb"));
+    EXPECT_EQ(languages->cell(18, 0), QStringLiteral("msa"));
+    EXPECT_EQ(languages->cell(29, 0), QStringLiteral("ur"));
+    // Each code lines up with its row of the language pop-up.
+    const QStringList names = Text::items(u"Module1.Any_Language_Chinese_Dut");
+    ASSERT_EQ(names.size(), 30);
+    EXPECT_EQ(names[23], QStringLiteral("Simplified Chinese"));
+    EXPECT_EQ(languages->cell(23, 0), QStringLiteral("zh-cn"));
+    auto *yesNo = win.get<ListBox>("Listbox2");
+    ASSERT_EQ(yesNo->rowCount(), 3);
+    EXPECT_EQ(yesNo->cell(0, 0), QString());
+    EXPECT_EQ(yesNo->cell(1, 0), QStringLiteral("yes"));
+    EXPECT_EQ(yesNo->cell(2, 0), QStringLiteral("no"));
+}
+
+TEST(Screens, EveryNamedPictureIsDrawn)
+{
+    ShellPages win;
+    // The pictures of the screens' tables, and those the toolbar, the side
+    // panel, the grids and the work pages use.
+    QStringList names = {"detailsicon", "switchusers",  "manageusers", "SystemControlPanelicon",
+                         "activity",    "servicesnew",  "support1",    "SymbolsHelpicon",
+                         "enableuser1", "disableuser1", "loginfail",   "on",
+                         "off",         "help1",        "help21",      "on1",
+                         "off1",        "search",       "stop",        "check",
+                         "cancel",      "import",       "export",      "csv",
+                         "add",         "add1",         "remove",      "remove1",
+                         "link",        "musicnote",    "face",        "history",
+                         "dice",        "tweet",        "rss",         "filter",
+                         "later",       "later16",      "nopic",       "twitterbird16x16",
+                         "checksmall",  "warning",      "warn",        "down",
+                         "mail",        "tweettrans",   "logo1"};
+    for (const ControlRow *row : allRows(win))
+        if (!row->picture.isEmpty())
+            names.append(row->picture);
+    for (const QString &name : names)
+        EXPECT_FALSE(Pictures::get(name).isNull()) << name.toStdString();
+    // Canvases and buttons show theirs.
+    EXPECT_FALSE(win.get<Canvas>("Canvas2")->backdrop().isNull());
+    EXPECT_FALSE(win.get<Canvas>("Canvas36")->backdrop().isNull());
+    EXPECT_FALSE(win.get<PictureButton>("PictureButton24")->icon().isNull());
+    EXPECT_EQ(Pictures::get(QStringLiteral("logo1")).size(), QSize(184, 39));
+    EXPECT_EQ(Pictures::get(QStringLiteral("on")).size(), QSize(16, 16));
+}
+
+TEST(Screens, PageEventsReachTheirHandlers)
+{
+    ShellPages win;
+    QStringList told;
+    win.context.tell = [&](const QString &text) { told.append(text); };
+    auto *overview = win.screens->page<OverviewPage>(Screen::Overview);
+    QSignalSpy opens(overview, &OverviewPage::openAccount);
+    QTest::mouseClick(win.get<PictureButton>("PictureButton24"), Qt::LeftButton);
+    EXPECT_EQ(opens.count(), 1);
+
+    // The manage commands need exactly one selected account; with one, the
+    // window is asked to carry them out.
+    auto *manage = win.screens->page<ManageUsersPage>(Screen::ManageUsers);
+    QSignalSpy optimize(manage, &ManageUsersPage::optimizeAccount);
+    QSignalSpy rename(manage, &ManageUsersPage::renameAccount);
+    manage->c.PictureButton43->click();
+    EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.You_must_select_a_user_f")});
+    manage->addAccount("alice");
+    manage->addAccount("bob");
+    manage->c.StyleGrid3->SelectRow(2);
+    manage->c.PictureButton43->click();
+    manage->c.PictureButton19->click();
+    ASSERT_EQ(optimize.count(), 1);
+    EXPECT_EQ(optimize.at(0).at(0).toString(), "bob");
+    ASSERT_EQ(rename.count(), 1);
+    EXPECT_EQ(rename.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(told.size(), 1);
+
+    EXPECT_EQ(win.get<StyleGrid>("StyleGrid1")->HeaderText(1), Text::get(u"Module1.User"));
+    EXPECT_EQ(win.get<StyleGrid>("StyleGrid3")->HeaderText(1), QStringLiteral("Twitter Username"));
+}
+
+TEST(Screens, ScreensAreBuiltWhenFirstShown)
+{
+    ShellPages win(false);
+    EXPECT_TRUE(win.screens->built().empty());
+    win.frame->get<PagePanel>("PagePanel1")->setValue(Screen::MainView);
+    ASSERT_NE(win.mainView(), nullptr);
+    // The main view shows its first work page's title at once.
+    EXPECT_EQ(win.mainView()->workPages().built().size(), 1u);
+    EXPECT_EQ(win.screens->built().size(), 1u);
+}
+
+TEST(Screens, SidePanelHasItsCategoriesAndNodesAndItsClicksSwitchPages)
+{
+    QString error;
+    NavrailFactory *factory = loadNavrailFactory(QStringLiteral(PLUMORA_PLUGIN_DIR), &error);
+    ASSERT_NE(factory, nullptr) << "side-panel plug-in not built: " << error.toStdString();
+    ShellPages win;
+    MainViewPage *view = win.mainView();
+    Navrail *panel = view->createNavrail(factory);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(view->createNavrail(factory), panel);
+    EXPECT_EQ(view->controls().widget(QStringLiteral("Navrail1")), panel->widget());
+    EXPECT_TRUE(panel->widget()->isEnabled());
+    EXPECT_TRUE(panel->DrawBorder());
+    EXPECT_EQ(panel->OSXCategoryStyle(), 2);
+    EXPECT_EQ(panel->LinuxBackColor(), QColor(0x69, 0xA6, 0xE3));
+    EXPECT_EQ(panel->OSXHeaderHitTest(), 0);
+
+    // Six categories, 27 nodes, the first category collapsed.
+    auto categories = panel->Categories();
+    ASSERT_EQ(categories->Count(), 6);
+    EXPECT_FALSE(categories->GetAt(0)->Expanded());
+    EXPECT_TRUE(categories->GetAt(1)->Expanded());
+    int nodes = 0;
+    for (int c = 0; c < categories->Count(); ++c)
+        nodes += categories->GetAt(c)->Nodes()->Count();
+    EXPECT_EQ(nodes, 27);
+    EXPECT_EQ(categories->GetAt(2)->Nodes()->GetAt(1)->Text(), QStringLiteral("UnFollowed Me"));
+    EXPECT_FALSE(categories->GetAt(3)->Nodes()->GetAt(0)->Image().isNull()); // "off"
+
+    win.frame->get<PagePanel>("PagePanel1")->setValue(Screen::MainView);
+    const auto place = [&] { return QRect(panel->widget()->mapTo(win.root, QPoint(0, 0)), panel->widget()->size()); };
+    EXPECT_EQ(place(), QRect(-1, 48, 220, 482));
+    win.root->resize(kGrown);
+    EXPECT_EQ(place(), QRect(-1, 48, 220, 582)); // grows in height only
+
+    // A click on a node shows its page.
+    QWidget *w = panel->widget();
+    w->setFocus();
+    view->changeicon(3, 0, QStringLiteral("on"));
+    EXPECT_FALSE(categories->GetAt(3)->Nodes()->GetAt(0)->Image().isNull());
+    PagePanel *work = view->c.PagePanel2;
+    work->setValue(Nav::TweetSearch);
+    QSignalSpy changes(work, &PagePanel::Change);
+    // Clicking through the panel itself: find the node "Quiet" by scanning
+    // the panel's rows (categories expanded except the first).
+    const auto expanded = [&] {
+        QList<bool> states;
+        for (int c = 0; c < categories->Count(); ++c)
+            states.append(categories->GetAt(c)->Expanded());
+        return states;
+    };
+    bool clicked = false;
+    for (int y = 2; y < w->height() && !clicked; y += 4) {
+        const QList<bool> before = expanded();
+        QTest::mouseMove(w, QPoint(60, y));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(60, y));
+        if (expanded() != before) // a category header: fold it back
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(60, y));
+        clicked = work->value() == Nav::Quiet;
+    }
+    EXPECT_TRUE(clicked) << "no node of the panel opened the Quiet page";
+}
+
+// Not a check: renders every screen to PNG files when PLUMORA_SCREENSHOTS_DIR
+// names a folder (scripts/screenshots sets it).
+TEST(Screens, RenderScreenshots)
+{
+    const QString dir = qEnvironmentVariable("PLUMORA_SCREENSHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "PLUMORA_SCREENSHOTS_DIR not set";
+    QDir().mkpath(dir);
+    ShellPages win;
+    if (NavrailFactory *factory = loadNavrailFactory(QStringLiteral(PLUMORA_PLUGIN_DIR)))
+        win.mainView()->createNavrail(factory);
+    auto *panel1 = win.frame->get<PagePanel>("PagePanel1");
+    const std::pair<int, const char *> shots[] = {
+        {Screen::Overview, "01-overview"},   {Screen::ActivityLog, "02-activity-log"},
+        {Screen::ManageUsers, "03-manage"},  {Screen::Settings, "04-settings"},
+        {Screen::OnlineHelp, "06-online-help"}, {Screen::MainView, "07-main-view"},
+        {Screen::Support, "08-support"},     {Screen::RawReply, "09-reply-text"},
+        {Screen::Tools, "10-tools"},
+    };
+    for (QSize size : {kDesign, kGrown}) {
+        win.root->resize(size);
+        for (const auto &[value, name] : shots) {
+            panel1->setValue(value);
+            win.mainView()->c.PagePanel2->setValue(Nav::TweetSearch);
+            QCoreApplication::processEvents();
+            const QString file = QDir(dir).filePath(
+                QStringLiteral("%1-%2x%3.png").arg(QString::fromLatin1(name)).arg(size.width()).arg(size.height()));
+            EXPECT_TRUE(win.root->grab().save(file)) << file.toStdString();
+        }
+    }
+}
