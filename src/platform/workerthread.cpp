@@ -6,7 +6,12 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+// The niceness of every worker thread (the GUI thread keeps 0).
+constexpr int kBackgroundNice = 5;
 std::mutex g_reporterMutex;
 WorkerThread::ErrorReporter g_reporter;
 } // namespace
@@ -65,6 +70,9 @@ bool WorkerThread::start()
 
 void WorkerThread::threadMain()
 {
+    // Background work yields to the GUI thread: many workers starting at once
+    // (each deriving its database key) would otherwise hold the window back.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
     Cancel::setCurrentFlag(&m_stop);
     // The reporter runs inside the guard as well: nothing may leave the thread.
     try {

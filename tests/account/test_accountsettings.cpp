@@ -163,7 +163,7 @@ TEST_F(AccountSettingsTest, CacheIsSafeUnderConcurrentReadersAndWriters)
     std::atomic<int> wrong{0};
     std::atomic_bool clearerDone{false};
     std::thread clearer([&] {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             m_settings.clearCache();
             std::this_thread::yield();
         }
