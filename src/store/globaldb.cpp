@@ -194,6 +194,13 @@ std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(const std::function<bool
         return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
     }
     return std::nullopt;
+std::optional<GlobalDb::QueueRow> GlobalDb::queuedFor(qint64 id)
+{
+    SqlStatement st =
+        m_db.query(QStringLiteral("select login, action, screenname, id from fub where id = ? limit 1"), {id});
+    if (!st.next())
+        return std::nullopt;
+    return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
 }
 
 DbStatus GlobalDb::removeQueued(qint64 id)

@@ -80,6 +80,8 @@ public:
     // The row queued first whose login `skip` does not pass over.
     std::optional<QueueRow> firstQueued(const std::function<bool(const QString &login)> &skip,
                                         qint64 *rowid = nullptr);
+    // The row waiting for one user id, if any.
+    std::optional<QueueRow> queuedFor(qint64 id);
     // Deletes the rows of one user id.
     DbStatus removeQueued(qint64 id);
     // Deletes one row by its rowid (a row whose id cannot select it).

@@ -778,6 +778,30 @@ constexpr CatalogueEntry kEntries[] = {
         "Add users to the white list to prevent Plumora from displaying the user in UnFollow lists.\r"
         "\r"
         "Import - A list of Twitter users can be imported.  The list must be a plain text file with one Twitter username or user id per line OR a CSV (comma seperated values) file with the username or user id in the first column."},
+    // User lists: menus, card captions and buttons, context menus, messages
+    {"Lists.Order_By", "- Order By -\rName\rScreen Name\rFollowers\rFriends\rTweets\rLast Tweet Date\rJoin Date\rLocation"},
+    {"Lists.Display", "Display Last Available Tweet / Tweet Date\rDisplay Profile Description / Join Date"},
+    {"Lists.Follow", "Follow"},
+    {"Lists.Later", "Later"},
+    {"Lists.Discard", "Discard"},
+    {"Lists.Remove", "Remove"},
+    {"Lists.UnFollow", "UnFollow"},
+    {"Lists.Whitelist", "Whitelist"},
+    {"Lists.Follow_Back", "Follow Back"},
+    {"Lists.Black_List", "Black List"},
+    {"Lists.Block", "Block"},
+    {"Lists.Friends_", "Friends: "},
+    {"Lists.Followers_", "Followers: "},
+    {"Lists.Tweets_", "Tweets: "},
+    {"Lists.Copy_Name", "Copy Name"},
+    {"Lists.Copy_Username", "Copy Username"},
+    {"Lists.Copy_URL", "Copy URL"},
+    {"Lists.Copy_Tweet", "Copy Tweet"},
+    {"Lists.Visit_URL", "Visit URL "},
+    {"Lists.Error_downloading_icon", "Error downloading user icon."},
+    {"Lists.Queue_refused", "%1 @%2 not queued - %3 for this user is already waiting in the queue (@%4)"},
+    {"Lists.Not_a_user_id", "\"%1\" is not a user id."},
+    {"Lists.Action_failed", "The list could not be changed:\r%1"},
 };
 // clang-format on
 

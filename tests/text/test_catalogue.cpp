@@ -36,10 +36,10 @@ protected:
 TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
 {
     const QStringList keys = Text::keys();
-    EXPECT_EQ(keys.size(), 395);
+    EXPECT_EQ(keys.size(), 418);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "duplicate keys";
 
-    int module1 = 0, strings = 0, app = 0;
+    int module1 = 0, strings = 0, app = 0, lists = 0;
     for (const QString &key : keys) {
         if (key.startsWith(u"Module1."))
             ++module1;
@@ -47,8 +47,10 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
             ++strings;
         else if (key.startsWith(u"App.k"))
             ++app;
+        else if (key.startsWith(u"Lists."))
+            ++lists;
         else
-            ADD_FAILURE() << "key outside the three groups: " << key.toStdString();
+            ADD_FAILURE() << "key outside the groups: " << key.toStdString();
         const qsizetype length = Text::english(key).size();
         EXPECT_TRUE(length >= 2 && length <= 1204) << key.toStdString() << " has " << length << " characters";
         EXPECT_FALSE(Text::english(key).contains(QLatin1Char('\n'))) << key.toStdString();
@@ -56,6 +58,7 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
     EXPECT_EQ(module1, 303);
     EXPECT_EQ(strings, 27);
     EXPECT_EQ(app, 65);
+    EXPECT_EQ(lists, 23);
 }
 
 struct ExactText

@@ -1,0 +1,47 @@
+#include "lists/itemdata.h"
+
+itemdata::itemdata(const Columns &columns)
+{
+    qsizetype total = 0;
+    for (const QString &c : columns)
+        total += c.size();
+    m_text.reserve(total + total / 4);
+    for (int i = 0; i < ColumnCount; ++i) {
+        m_text.append(columns[i].toUtf8());
+        m_end[i] = quint32(m_text.size());
+    }
+    m_text.squeeze();
+}
+
+itemdata::itemdata(const UserRecord &record)
+    : itemdata([&record] {
+          Columns c;
+          const auto values = record.columns();
+          for (int i = 0; i < ColumnCount; ++i)
+              c[i] = *values[i];
+          return c;
+      }())
+{
+}
+
+QString itemdata::field(Column column) const
+{
+    if (column < 0 || column >= ColumnCount)
+        return QString();
+    const quint32 b = begin(column);
+    return QString::fromUtf8(m_text.constData() + b, qsizetype(m_end[column] - b));
+}
+
+UserRecord itemdata::toUserRecord() const
+{
+    UserRecord r;
+    const auto values = r.columns();
+    for (int i = 0; i < ColumnCount; ++i)
+        *values[i] = field(Column(i));
+    return r;
+}
+
+ItemPtr makeItem(const itemdata::Columns &columns)
+{
+    return std::make_shared<const itemdata>(columns);
+}

@@ -1,0 +1,67 @@
+#include "lists/listrole.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CardColumns kTwelveColumns{348, 268, 342, 327};
+constexpr CardColumns kUitemColumns{340, 268, 334, 319};
+constexpr CardColumns kBitemColumns{330, 250, 324, 309};
+
+const CardButton kFollowT{RowButton::Follow, "PictureButton1", "Lists.Follow", "Follow", "twitterbird16x16",
+                          QRect(470, 3, 72, 22), 2};
+const CardButton kLater{RowButton::Later, "PictureButton2", "Lists.Later", "Later", "later16", QRect(470, 30, 72, 22), 0};
+const CardButton kDiscardT{RowButton::Discard, "PictureButton3", "Lists.Discard", "Discard", "remove1",
+                           QRect(470, 57, 72, 22), 0};
+const CardButton kFollowF{RowButton::Follow, "PictureButton1", "Lists.Follow", "Follow", "twitterbird16x16",
+                          QRect(470, 14, 72, 22), 2};
+const CardButton kDiscardF{RowButton::Discard, "PictureButton3", "Lists.Discard", "Discard", "remove1",
+                           QRect(470, 43, 72, 22), 0};
+const CardButton kRemove{RowButton::Remove, "PictureButton2", "Lists.Remove", "Remove", "remove1", QRect(470, 30, 72, 22), 0};
+const CardButton kUnFollow{RowButton::UnFollow, "PictureButton1", "Lists.UnFollow", "UnFollow", "remove1",
+                           QRect(463, 14, 79, 22), 2};
+const CardButton kWhitelist{RowButton::Whitelist, "PictureButton2", "Lists.Whitelist", "Whitelist", "whitelist",
+                            QRect(463, 41, 79, 22), 0};
+const CardButton kFollowBack{RowButton::FollowBack, "PictureButton1", "Lists.Follow_Back", "Follow Back",
+                             "twitterbird16x16", QRect(453, 4, 89, 22), 2};
+const CardButton kBlackList{RowButton::BlackList, "PictureButton3", "Lists.Black_List", "Black List", "blacklist",
+                            QRect(453, 31, 89, 22), 0};
+const CardButton kBlock{RowButton::Block, "PictureButton4", "Lists.Block", "Block", "cancel", QRect(453, 57, 89, 22), 0};
+
+} // namespace
+
+const RoleSpec &roleSpec(ListRole role)
+{
+    static const RoleSpec search{"titem", {kFollowT, kLater, kDiscardT}, kTwelveColumns, false, false, true};
+    static const RoleSpec later{"fitem", {kFollowF, kDiscardF}, kTwelveColumns, false, false, true};
+    static const RoleSpec listed{"ritem", {kRemove}, kTwelveColumns, false, false, true};
+    static const RoleSpec friends{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, true, false, false};
+    static const RoleSpec unfollow{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, false, false, true};
+    static const RoleSpec followers{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, false};
+    static const RoleSpec followBack{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, true};
+    switch (role) {
+    case ListRole::SearchResults:
+        return search;
+    case ListRole::FollowLater:
+        return later;
+    case ListRole::Blacklist:
+    case ListRole::Whitelist:
+        return listed;
+    case ListRole::Friends:
+        return friends;
+    case ListRole::UnfollowCandidates:
+        return unfollow;
+    case ListRole::Followers:
+        return followers;
+    case ListRole::FollowBackCandidates:
+        return followBack;
+    }
+    return search;
+}
+
+const CardButton *cardButton(ListRole role, RowButton button)
+{
+    const auto &buttons = roleSpec(role).buttons;
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [button](const CardButton &b) { return b.button == button; });
+    return it == buttons.end() ? nullptr : &*it;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "lists/itemdata.h"
+#include "lists/listrole.h"
+
+#include <QString>
+
+#include <vector>
+
+class Database;
+class GlobalDb;
+
+// The account a user list acts for: its login, the GUI thread's connection to
+// its database and the global database with the work queue. A list without
+// an account (none shown) does nothing when a button is pressed.
+//
+// Thread: GUI thread (the connections belong to it).
+class ListAccount
+{
+public:
+    virtual ~ListAccount() = default;
+    virtual QString login() const = 0;
+    virtual Database &accountDb() = 0;
+    virtual GlobalDb &globalDb() = 0;
+};
+
+// What a row button did, for the list to show.
+struct RowActionResult
+{
+    enum class Status {
+        Done,      // the statements ran (a refused duplicate counts as done)
+        NoAccount, // no account shown: nothing happened
+        Failed,    // a statement failed: the card stays, `message` says why
+    };
+    Status status = Status::Done;
+    bool removeRow = false;          // take the user out of the list
+    std::vector<RowButton> disable;  // or grey these buttons of the card
+    QString message;                 // the database's message when Failed
+};
+
+// Runs the button's statements for `user` on the account's tables and the
+// work queue, each value bound and each change committed at once, and says
+// what becomes of the card.
+//
+// A statement that fails stops the action: the card stays and the result
+// carries the database's message. A user already in the table (the
+// follow-later rows, the blacklist, the whitelist) counts as added. A queue
+// row refused because another action for that user id is waiting writes an
+// activity-log line naming the waiting action and counts as done, as the
+// user is taken care of by that action.
+RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account);
+
+// The buttons of a shown card that the redraw greys: on the friends list both
+// buttons of a whitelisted user; on the follower lists "Black List" for a
+// blacklisted user and "Follow Back" for a followed one. A failed look-up
+// counts as not found. Other roles (or no account) make no look-up.
+std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAccount *account);

@@ -1,0 +1,132 @@
+#include "lists/userlistcore.h"
+
+#include <algorithm>
+
+ItemPtr UserListCore::at(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return m_items[size_t(index)];
+}
+
+int UserListCore::indexOf(const itemdata *record) const
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [record](const ItemPtr &p) { return p.get() == record; });
+    return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+void UserListCore::AddItem(ItemPtr record)
+{
+    if (record)
+        m_items.push_back(std::move(record));
+}
+
+void UserListCore::setRecords(std::vector<ItemPtr> records)
+{
+    ++m_fillToken;
+    m_filling = false;
+    std::erase(records, nullptr);
+    m_items = std::move(records);
+}
+
+void UserListCore::Removeall()
+{
+    ++m_fillToken;
+    m_filling = false;
+    m_items.clear();
+    m_cursor = 0;
+}
+
+bool UserListCore::Removeitem(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    m_items.erase(m_items.begin() + index);
+    return true;
+}
+
+bool UserListCore::remove(const itemdata *record)
+{
+    return Removeitem(indexOf(record));
+}
+
+quint64 UserListCore::beginFill()
+{
+    Removeall();
+    m_filling = true;
+    return m_fillToken;
+}
+
+bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
+{
+    if (!m_filling || token != m_fillToken)
+        return false;
+    m_items.reserve(m_items.size() + batch.size());
+    for (ItemPtr &item : batch) {
+        if (item)
+            m_items.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool UserListCore::endFill(quint64 token)
+{
+    if (!m_filling || token != m_fillToken)
+        return false;
+    m_filling = false;
+    return true;
+}
+
+void UserListCore::setOrder(SortOrder order)
+{
+    m_order = order;
+    listsort(m_items, order);
+}
+
+int UserListCore::fittingRows(int listHeight)
+{
+    int fitting = 0;
+    while (fitting < kPoolSize && kCardsTop + kCardHeight * (fitting + 1) < listHeight)
+        ++fitting;
+    return fitting;
+}
+
+bool UserListCore::wheel(int deltaY, int fitting)
+{
+    if (deltaY >= 1 && m_cursor < scrollMaximum(fitting)) {
+        ++m_cursor;
+        return true;
+    }
+    if (deltaY < 0 && m_cursor > 0) {
+        --m_cursor;
+        return true;
+    }
+    return false;
+}
+
+bool UserListCore::arrowDown()
+{
+    if (m_cursor < count() - 3) {
+        ++m_cursor;
+        return true;
+    }
+    return false;
+}
+
+bool UserListCore::arrowUp()
+{
+    if (m_cursor > 0) {
+        --m_cursor;
+        return true;
+    }
+    return false;
+}
+
+int UserListCore::indexForCard(int card, int fitting) const
+{
+    if (card < 0 || card >= fitting)
+        return -1;
+    const int i = m_cursor + card;
+    return i < count() ? i : -1;
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include "lists/itemdata.h"
+#include "lists/listsort.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// The state of one user list without any window: its records (`tidata`) in
+// display order, the Order By and Display choices, the scroll position
+// (`cursor`, the index of the record on the top card), the picture hold-off
+// (`loaddelay`) and the fill in progress. The list view draws from it; tests
+// drive it directly.
+//
+// Geometry: a list shows at most kPoolSize cards of kCardHeight pixels, the
+// first kCardsTop pixels below the list's top; a card is used only when it
+// lies wholly inside the list (its bottom strictly above the list's bottom).
+//
+// Fills: a loader delivers records in batches, possibly while the user
+// scrolls, sorts or removes records. beginFill() empties the list and returns
+// a token; appendFill() with an older token is dropped, so batches of an
+// overtaken fill never reach the list.
+//
+// Thread: GUI thread only (one owner; no locks).
+class UserListCore final
+{
+public:
+    static constexpr int kPoolSize = 15;
+    static constexpr int kCardHeight = 85;
+    static constexpr int kCardsTop = 34;
+    static constexpr int kHoldOffMs = 500;
+    static constexpr int kTickMs = 100;
+
+    const std::vector<ItemPtr> &tidata() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+    // The record at `index`, or null past either end.
+    ItemPtr at(int index) const;
+    // The position of a record (by identity), or -1.
+    int indexOf(const itemdata *record) const;
+
+    // AddItem: appends one record (no check for a record of the same user).
+    void AddItem(ItemPtr record);
+    void AddItem(const itemdata::Columns &columns) { AddItem(makeItem(columns)); }
+    // Replaces the records (a finished load); cancels a fill in progress.
+    void setRecords(std::vector<ItemPtr> records);
+    // Removeall: no records, cursor 0; cancels a fill in progress.
+    void Removeall();
+    // Removeitem: drops the record at `index`; false (nothing changes) past the end.
+    bool Removeitem(int index);
+    // Drops `record` by identity; false when the list does not hold it.
+    bool remove(const itemdata *record);
+
+    // A fill: empties the list and returns the fill's token.
+    quint64 beginFill();
+    // Appends a batch of the fill `token`; false (dropped) when another fill
+    // or an emptying came since.
+    bool appendFill(quint64 token, std::vector<ItemPtr> batch);
+    // Marks the fill `token` as complete; false when it was overtaken.
+    bool endFill(quint64 token);
+    bool filling() const { return m_filling; }
+
+    // The Order By row: choosing one sorts the records at once (None keeps
+    // their order); the cursor stays where it is.
+    SortOrder order() const { return m_order; }
+    void setOrder(SortOrder order);
+    // Puts the Order By row back to None without sorting (a loader's reset).
+    void resetOrder() { m_order = SortOrder::None; }
+
+    // 0 shows each user's last tweet and its date, 1 the description and the join date.
+    int displayMode() const { return m_displayMode; }
+    void setDisplayMode(int mode) { m_displayMode = mode == 0 ? 0 : 1; }
+
+    // Scrolling.
+    int cursor() const { return m_cursor; }
+    void setCursor(int cursor) { m_cursor = qMax(0, cursor); }
+    // How many cards fit in a list `listHeight` pixels high.
+    static int fittingRows(int listHeight);
+    // The scroll bar's maximum: records minus fitting cards, at least 0.
+    int scrollMaximum(int fitting) const { return qMax(0, count() - fitting); }
+    // One wheel step (only the sign of deltaY counts); true when the cursor moved.
+    bool wheel(int deltaY, int fitting);
+    // The arrow keys: down stops when the top card shows the third user from
+    // the end, up at 0; true when the cursor moved.
+    bool arrowDown();
+    bool arrowUp();
+    // The index that card `card` shows, or -1 when it shows nothing.
+    int indexForCard(int card, int fitting) const;
+
+    // Picture hold-off in milliseconds: pictures are fetched only at 0.
+    int loaddelay() const { return m_loaddelay; }
+    void holdOff() { m_loaddelay = kHoldOffMs; }
+    // One timer tick: the hold-off falls by kTickMs, down to 0.
+    void tick() { m_loaddelay = qMax(0, m_loaddelay - kTickMs); }
+
+private:
+    std::vector<ItemPtr> m_items;
+    SortOrder m_order = SortOrder::None;
+    int m_displayMode = 0;
+    int m_cursor = 0;
+    int m_loaddelay = 0;
+    quint64 m_fillToken = 0;
+    bool m_filling = false;
+};

@@ -1,0 +1,290 @@
+#include "lists/userlistview.h"
+
+#include "lists/picturefetcher.h"
+#include "lists/userlistloader.h"
+#include "lists/userrowcard.h"
+#include "platform/widgets/pictures.h"
+#include "store/globalsettings.h"
+#include "text/catalogue.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+UserListView::UserListView(ListRole role, QWidget *parent)
+    : QWidget(parent), m_role(role), m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      m_controls(this, QSize(575, 339))
+{
+    setObjectName(QString::fromLatin1(roleSpec(role).cardClass).replace(QStringLiteral("item"), QStringLiteral("list")));
+    setFocusPolicy(Qt::NoFocus);
+    m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
+    m_controls.addFactory(QStringLiteral("ScrollBar"), [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });
+    const std::vector<ControlRow> rows = userListViewLayout();
+    m_controls.build(rows);
+    m_canvas = m_controls.widget(QStringLiteral("Canvas1"));
+    m_canvas->setFocusPolicy(Qt::StrongFocus);
+    m_scroll = m_controls.get<QScrollBar>(QStringLiteral("ScrollBar1"));
+    m_scroll->setRange(0, 100);
+    m_scroll->setSingleStep(1);
+    m_scroll->setPageStep(20);
+    m_scroll->setTracking(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_count = m_controls.get<QLabel>(QStringLiteral("Label1"));
+    m_order = m_controls.get<QComboBox>(QStringLiteral("PopupMenu2"));
+    m_display = m_controls.get<QComboBox>(QStringLiteral("PopupMenu1"));
+
+    for (int j = 0; j < UserListCore::kPoolSize; ++j) {
+        auto *card = new UserRowCard(role, m_canvas);
+        card->setObjectName(card->objectName() + QString::number(j));
+        card->setGeometry(0, j * UserListCore::kCardHeight, m_canvas->width(), UserListCore::kCardHeight);
+        card->setOpener([this](const QUrl &url) {
+            if (m_opener)
+                m_opener(url);
+        });
+        connect(card, &UserRowCard::buttonPressed, this, [this, card](RowButton b) { pressed(card, b); });
+        m_cards[size_t(j)] = card;
+    }
+
+    connect(m_scroll, &QScrollBar::valueChanged, this, &UserListView::scrolled);
+    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int row) {
+        m_core.setOrder(row >= 0 && row < kSortOrderCount ? SortOrder(row) : SortOrder::None);
+        listupdate();
+    });
+    connect(m_display, &QComboBox::currentIndexChanged, this, [this](int row) {
+        m_core.setDisplayMode(row);
+        listupdate();
+    });
+    m_timer.setInterval(UserListCore::kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &UserListView::tick);
+    m_timer.start();
+}
+
+UserListView::~UserListView()
+{
+    m_loader.reset(); // stops and joins a running reader
+}
+
+void UserListView::setPictureFetcher(PictureFetcher *fetcher)
+{
+    if (m_fetcher)
+        disconnect(m_fetcher, nullptr, this, nullptr);
+    m_fetcher = fetcher;
+    if (fetcher)
+        connect(fetcher, &PictureFetcher::pictureReady, this, &UserListView::pictureReady);
+}
+
+void UserListView::setOpener(Opener opener)
+{
+    m_opener = std::move(opener);
+}
+
+void UserListView::load(Reader reader)
+{
+    m_loader.reset();
+    const quint64 token = m_core.beginFill();
+    {
+        const QSignalBlocker block(m_order);
+        m_order->setCurrentIndex(0);
+    }
+    m_core.resetOrder();
+    syncScrollBar();
+    listupdate();
+    m_loader = std::make_unique<UserListLoader>(this, token, std::move(reader));
+    m_loader->start();
+}
+
+void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch)
+{
+    if (m_core.appendFill(token, std::move(batch)))
+        listupdate();
+}
+
+void UserListView::loadEnded(quint64 token, const DbStatus &status)
+{
+    if (m_core.endFill(token))
+        emit loadFinished(status);
+}
+
+void UserListView::setRecords(std::vector<ItemPtr> records)
+{
+    m_loader.reset();
+    m_core.setRecords(std::move(records));
+    listupdate();
+}
+
+void UserListView::Removeall()
+{
+    m_loader.reset();
+    m_core.Removeall();
+    syncScrollBar();
+}
+
+QList<UserRecord> UserListView::records() const
+{
+    QList<UserRecord> out;
+    out.reserve(m_core.count());
+    for (const ItemPtr &item : m_core.tidata())
+        out.append(item->toUserRecord());
+    return out;
+}
+
+void UserListView::scrolled(int value)
+{
+    m_core.holdOff();
+    m_core.setCursor(value);
+    listupdate();
+}
+
+// Writes the cursor into the scroll bar; a value that changes runs the
+// scroll bar's own handling (hold-off and redraw), as the user's would.
+void UserListView::syncScrollBar()
+{
+    m_scroll->setValue(m_core.cursor());
+}
+
+void UserListView::listupdate()
+{
+    if (m_redrawing)
+        return;
+    m_redrawing = true;
+    const int fitting = fittingRows();
+    for (int j = 0; j < UserListCore::kPoolSize; ++j) {
+        UserRowCard *card = m_cards[size_t(j)];
+        const int i = m_core.indexForCard(j, fitting);
+        if (i < 0) {
+            card->hide();
+            m_wantsPicture[size_t(j)] = false;
+            continue;
+        }
+        const ItemPtr user = m_core.at(i);
+        card->fill(user, i, m_core.displayMode());
+        for (const RowButton b : greyedButtons(m_role, *user, m_account))
+            card->setButtonEnabled(b, false);
+        showPicture(card);
+        card->show();
+    }
+    {
+        // The redraw never moves the cursor: a maximum below it (users removed
+        // near the end) only leaves the cards past the last user hidden.
+        const QSignalBlocker block(m_scroll);
+        m_scroll->setMaximum(m_core.scrollMaximum(fitting));
+    }
+    m_count->setText(QString::number(m_core.count()));
+    m_canvas->setFocus();
+    m_redrawing = false;
+    if (m_core.loaddelay() == 0)
+        requestPictures();
+}
+
+void UserListView::showPicture(UserRowCard *card)
+{
+    const size_t j = size_t(std::find(m_cards.begin(), m_cards.end(), card) - m_cards.begin());
+    m_wantsPicture[j] = false;
+    if (!m_fetcher || !GlobalSettings::instance().loadimages()) {
+        card->setPicture(QPixmap());
+        return;
+    }
+    bool present = false;
+    card->setPicture(m_fetcher->cached(card->data()->id(), &present));
+    m_wantsPicture[j] = !present;
+}
+
+void UserListView::requestPictures()
+{
+    if (!m_fetcher)
+        return;
+    for (int j = 0; j < UserListCore::kPoolSize; ++j) {
+        if (!m_wantsPicture[size_t(j)] || m_cards[size_t(j)]->isHidden())
+            continue;
+        m_wantsPicture[size_t(j)] = false;
+        const ItemPtr &user = m_cards[size_t(j)]->data();
+        m_fetcher->request(user->id(), user->imageurl());
+    }
+}
+
+void UserListView::pictureReady(const QString &id, const QImage &picture)
+{
+    if (!GlobalSettings::instance().loadimages())
+        return;
+    for (UserRowCard *card : m_cards) {
+        // Only a card that still shows the user gets the picture.
+        if (!card->isHidden() && card->data() && card->data()->id() == id)
+            card->setPicture(QPixmap::fromImage(picture));
+    }
+}
+
+void UserListView::tick()
+{
+    const bool waiting = m_core.loaddelay() > 0;
+    m_core.tick();
+    if (waiting && m_core.loaddelay() == 0)
+        requestPictures();
+}
+
+void UserListView::pressed(UserRowCard *card, RowButton button)
+{
+    m_core.holdOff();
+    const ItemPtr user = card->data();
+    if (!user || card->isHidden())
+        return;
+    const RowActionResult result = runRowAction(m_role, button, *user, m_account);
+    switch (result.status) {
+    case RowActionResult::Status::NoAccount:
+        return;
+    case RowActionResult::Status::Failed: {
+        emit actionFailed(result.message);
+        auto *box = new QMessageBox(QMessageBox::Warning, QString(),
+                                    Text::displayText(u"Lists.Action_failed").arg(result.message), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    case RowActionResult::Status::Done:
+        break;
+    }
+    if (result.removeRow) {
+        m_core.remove(user.get());
+        listupdate();
+    } else {
+        for (const RowButton b : result.disable)
+            card->setButtonEnabled(b, false);
+    }
+    emit rowActed(button, user);
+}
+
+void UserListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (UserRowCard *card : m_cards)
+        card->resize(m_canvas->width(), UserListCore::kCardHeight);
+    listupdate();
+}
+
+void UserListView::wheelEvent(QWheelEvent *event)
+{
+    // Qt counts a turn towards the user as negative; the list moves down then.
+    const int deltaY = -event->angleDelta().y();
+    if (m_core.wheel(deltaY, fittingRows()))
+        listupdate();
+    syncScrollBar();
+    event->ignore();
+}
+
+void UserListView::keyPressEvent(QKeyEvent *event)
+{
+    bool moved = false;
+    if (event->key() == Qt::Key_Down)
+        moved = m_core.arrowDown();
+    else if (event->key() == Qt::Key_Up)
+        moved = m_core.arrowUp();
+    if (moved)
+        listupdate();
+    syncScrollBar();
+    event->ignore();
+}

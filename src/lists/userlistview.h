@@ -1,0 +1,140 @@
+#pragma once
+#include "account/listrows.h"
+#include "lists/listrole.h"
+#include "lists/rowactions.h"
+#include "lists/userlistcore.h"
+#include "platform/widgets/layoutbuilder.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class PictureFetcher;
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class UserListLoader;
+class UserRowCard;
+struct UserRecord;
+
+// A user list on a page: a header with the Display and Order By menus and the
+// number of users, and a column of row cards beside a scroll bar. It shows
+// any number of users through a pool of 15 cards made once and reused while
+// scrolling; only the cards that fit are shown.
+//
+// One class serves every list; its role (ListRole) decides which buttons the
+// cards show and what they do. The pages that show lists use it so:
+//
+//     auto *list = new UserListView(ListRole::FollowLater, page);
+//     list->setAccount(account);        // null: no account shown, buttons do nothing
+//     list->setPictureFetcher(fetcher); // the program's one fetcher; null: placeholders only
+//     list->load([login](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+//         Database db;
+//         if (DbStatus st = AccountDb::openConnection(db, login); !st)
+//             return st;
+//         return ListRows::readUserinfo(db, visit, &stop);
+//     });
+//
+// load() empties the list, puts the Order By menu back to its first row and
+// runs the reader on a thread of its own; the rows reach the list in batches
+// (the user may scroll, sort and press buttons meanwhile) and loadFinished()
+// follows. A later load() or Removeall() drops the batches of an earlier one.
+// setRecords() fills the list at once from records in memory. records()
+// hands the users, in display order, to the CSV export.
+//
+// Row buttons run their statements through runRowAction() with the account
+// given; the user leaves the list by identity (the record the card shows),
+// or the card's buttons are greyed, as the role says. A failed statement
+// keeps the card and shows the database's message.
+//
+// Thread: GUI thread only.
+class UserListView final : public QWidget
+{
+    Q_OBJECT
+public:
+    using Reader = std::function<DbStatus(const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop)>;
+    using Opener = std::function<void(const QUrl &)>;
+
+    explicit UserListView(ListRole role, QWidget *parent = nullptr);
+    ~UserListView() override;
+
+    ListRole role() const { return m_role; }
+    void setAccount(ListAccount *account) { m_account = account; }
+    ListAccount *account() const { return m_account; }
+    void setPictureFetcher(PictureFetcher *fetcher);
+    // How addresses open (the default browser unless set).
+    void setOpener(Opener opener);
+
+    // Filling.
+    void load(Reader reader);
+    void setRecords(std::vector<ItemPtr> records);
+    void AddItem(const itemdata::Columns &columns) { m_core.AddItem(columns); }
+    void Removeall();
+    bool loading() const { return m_core.filling(); }
+
+    // Redraws the cards from the scroll position.
+    void listupdate();
+
+    QList<UserRecord> records() const;
+    int count() const { return m_core.count(); }
+    const UserListCore &core() const { return m_core; }
+
+    // The controls, for tests and pages.
+    UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
+    QScrollBar *scrollBar() const { return m_scroll; }
+    QComboBox *orderMenu() const { return m_order; }
+    QComboBox *displayMenu() const { return m_display; }
+    QLabel *countLabel() const { return m_count; }
+    // The cards that fit the list's height now.
+    int fittingRows() const { return UserListCore::fittingRows(height()); }
+    // A picture-hold-off tick, as the list's timer gives every 100 ms.
+    void tick();
+
+signals:
+    void loadFinished(const DbStatus &status);
+    void rowActed(RowButton button, const ItemPtr &user);
+    void actionFailed(const QString &message);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class UserListLoader;
+    void scrolled(int value);
+    void syncScrollBar();
+    void pressed(UserRowCard *card, RowButton button);
+    void showPicture(UserRowCard *card);
+    void requestPictures();
+    void pictureReady(const QString &id, const QImage &picture);
+    void batchArrived(quint64 token, std::vector<ItemPtr> batch);
+    void loadEnded(quint64 token, const DbStatus &status);
+
+    ListRole m_role;
+    UserListCore m_core;
+    ListAccount *m_account = nullptr;
+    QPointer<PictureFetcher> m_fetcher;
+    Opener m_opener;
+    ControlMap m_controls;
+    QWidget *m_canvas = nullptr;
+    QScrollBar *m_scroll = nullptr;
+    QLabel *m_count = nullptr;
+    QComboBox *m_order = nullptr;
+    QComboBox *m_display = nullptr;
+    QTimer m_timer;
+    std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};
+    std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
+    std::unique_ptr<UserListLoader> m_loader;
+    bool m_redrawing = false;
+};
+
+// The control table of a list (list coordinates, design size 575 x 339).
+std::vector<ControlRow> userListViewLayout();

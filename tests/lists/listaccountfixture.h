@@ -1,0 +1,35 @@
+#pragma once
+#include "account/accountdb.h"
+#include "lists/rowactions.h"
+#include "store/activitylog.h"
+#include "store/globaldb.h"
+#include "support/accountfixture.h"
+
+// An account "alice" with its database and the global database open in a
+// temporary data folder, as a list's account.
+class ListAccountFixture : public AccountFixture, public ListAccount
+{
+protected:
+    void SetUp() override
+    {
+        AccountFixture::SetUp();
+        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("alice")).ok());
+        ASSERT_EQ(m_global.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
+    }
+    void TearDown() override
+    {
+        m_db.close();
+        m_global.close();
+        AccountFixture::TearDown();
+    }
+
+    QString login() const override { return QStringLiteral("alice"); }
+    Database &accountDb() override { return m_db; }
+    GlobalDb &globalDb() override { return m_global; }
+
+    qint64 rows(const QString &sql) { return count(m_db, sql); }
+    QStringList queue() { return column(m_global.connection(), "select login || ' ' || action || ' ' || screenname || ' ' || id from fub order by rowid"); }
+
+    Database m_db;
+    GlobalDb m_global;
+};

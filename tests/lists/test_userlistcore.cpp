@@ -1,0 +1,111 @@
+#include "lists/userlistcore.h"
+#include "listtestdata.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<ItemPtr> batch(int from, int count)
+{
+    std::vector<ItemPtr> out;
+    for (int n = from; n < from + count; ++n)
+        out.push_back(numberedItem(n));
+    return out;
+}
+
+TEST(UserListCore, RemovesByIdentityWhileAFillRuns)
+{
+    UserListCore list;
+    const quint64 token = list.beginFill();
+    std::vector<ItemPtr> first = batch(0, 5);
+    const ItemPtr pressed = first[2];
+    const ItemPtr twin = numberedItem(2); // same user, another record
+    ASSERT_TRUE(list.appendFill(token, first));
+    list.AddItem(twin);
+
+    // A card's record goes by identity: its twin and its old index stay.
+    EXPECT_TRUE(list.remove(pressed.get()));
+    EXPECT_FALSE(list.remove(pressed.get()));
+    ASSERT_TRUE(list.appendFill(token, batch(5, 3)));
+    EXPECT_EQ(list.count(), 8);
+    EXPECT_EQ(list.indexOf(pressed.get()), -1);
+    EXPECT_EQ(list.indexOf(twin.get()), 4);
+    EXPECT_EQ(list.at(2)->id(), u"1003");
+
+    // A sort in the middle of a fill keeps every key with its record; later
+    // batches are appended after the sorted ones.
+    list.setOrder(SortOrder::ScreenName);
+    ASSERT_TRUE(list.appendFill(token, batch(8, 1)));
+    EXPECT_EQ(list.at(list.count() - 1)->screenname(), u"user_8");
+    EXPECT_TRUE(list.endFill(token));
+    EXPECT_FALSE(list.filling());
+}
+
+TEST(UserListCore, BatchesOfAnOvertakenFillAreDropped)
+{
+    UserListCore list;
+    const quint64 old = list.beginFill();
+    ASSERT_TRUE(list.appendFill(old, batch(0, 3)));
+    const quint64 fresh = list.beginFill();
+    EXPECT_FALSE(list.appendFill(old, batch(3, 3)));
+    EXPECT_FALSE(list.endFill(old));
+    EXPECT_EQ(list.count(), 0);
+    ASSERT_TRUE(list.appendFill(fresh, batch(10, 2)));
+    list.Removeall();
+    EXPECT_FALSE(list.appendFill(fresh, batch(12, 2)));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(UserListCore, RemoveitemPastTheEndChangesNothing)
+{
+    UserListCore list;
+    list.setRecords(batch(0, 5));
+    EXPECT_FALSE(list.Removeitem(5));
+    EXPECT_TRUE(list.Removeitem(0));
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_EQ(list.at(0)->id(), u"1001");
+}
+
+TEST(UserListCore, FittingRowsFollowTheListHeight)
+{
+    EXPECT_EQ(UserListCore::fittingRows(339), 3);
+    EXPECT_EQ(UserListCore::fittingRows(436), 4);
+    EXPECT_EQ(UserListCore::fittingRows(468), 5);
+    EXPECT_EQ(UserListCore::fittingRows(568), 6);
+    EXPECT_EQ(UserListCore::fittingRows(34 + 85 * 5), 4); // a bottom edge on the list's edge is not used
+    EXPECT_EQ(UserListCore::fittingRows(5000), 15);
+}
+
+TEST(UserListCore, WheelStopsAtTheScrollMaximumArrowsAtThreeFromTheEnd)
+{
+    UserListCore list;
+    list.setRecords(batch(0, 12));
+    const int fitting = 5;
+    EXPECT_EQ(list.scrollMaximum(fitting), 7);
+    while (list.wheel(5, fitting)) {
+    }
+    EXPECT_EQ(list.cursor(), 7);
+    EXPECT_FALSE(list.wheel(0, fitting));
+    while (list.arrowDown()) {
+    }
+    EXPECT_EQ(list.cursor(), 9);
+    EXPECT_EQ(list.indexForCard(2, fitting), 11);
+    EXPECT_EQ(list.indexForCard(3, fitting), -1);
+    while (list.arrowUp()) {
+    }
+    EXPECT_EQ(list.cursor(), 0);
+    EXPECT_FALSE(list.wheel(-1, fitting));
+}
+
+TEST(UserListCore, HoldOffFallsToZeroInFiveTicks)
+{
+    UserListCore list;
+    list.holdOff();
+    list.tick();
+    EXPECT_EQ(list.loaddelay(), 400);
+    for (int i = 0; i < 10; ++i)
+        list.tick();
+    EXPECT_EQ(list.loaddelay(), 0);
+}
+
+} // namespace

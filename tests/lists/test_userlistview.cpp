@@ -1,0 +1,275 @@
+#include "account/listrows.h"
+#include "lists/listlinks.h"
+#include "lists/picturefetcher.h"
+#include "lists/userlistview.h"
+#include "lists/userrowcard.h"
+#include "listaccountfixture.h"
+#include "listtestdata.h"
+#include "platform/transaction.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<ItemPtr> users(int n)
+{
+    std::vector<ItemPtr> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(numberedItem(i));
+    return out;
+}
+
+QString text(const UserRowCard *card, const char *label)
+{
+    return card->get<QLabel>(QString::fromLatin1(label))->text();
+}
+
+// Every card in use shows the user at cursor + its place; the rest are hidden.
+void expectCardsMatch(const UserListView &list)
+{
+    const int fitting = list.fittingRows();
+    for (int j = 0; j < UserListCore::kPoolSize; ++j) {
+        const UserRowCard *card = list.card(j);
+        const int i = list.core().indexForCard(j, fitting);
+        if (i < 0) {
+            EXPECT_TRUE(card->isHidden()) << "card " << j;
+            continue;
+        }
+        ASSERT_FALSE(card->isHidden()) << "card " << j;
+        ASSERT_EQ(card->data(), list.core().at(i)) << "card " << j;
+        EXPECT_EQ(card->index(), i);
+        EXPECT_EQ(text(card, "labelrow"), QString::number(i + 1));
+        EXPECT_EQ(text(card, "Label7"), QStringLiteral("@") + card->data()->screenname());
+        EXPECT_EQ(text(card, "Label1"), card->data()->name());
+    }
+}
+
+TEST(UserListView, ScrollsAThousandUsersWithFifteenCards)
+{
+    UserListView list(ListRole::SearchResults);
+    list.resize(575, 34 + 85 * 15 + 1);
+    list.show();
+    list.setRecords(users(1000));
+    EXPECT_EQ(list.fittingRows(), 15);
+    EXPECT_EQ(list.scrollBar()->maximum(), 985);
+    EXPECT_EQ(list.countLabel()->text(), u"1000");
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 15);
+
+    for (int v = 0; v <= list.scrollBar()->maximum(); ++v) {
+        list.scrollBar()->setValue(v);
+        ASSERT_EQ(list.core().cursor(), v);
+        expectCardsMatch(list);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_EQ(list.card(14)->data()->id(), u"1999");
+
+    // A shorter list: five cards, the wheel moves one user per event.
+    list.resize(575, 468);
+    EXPECT_EQ(list.scrollBar()->maximum(), 995);
+    QWheelEvent up(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &up);
+    EXPECT_EQ(list.core().cursor(), 984);
+    expectCardsMatch(list);
+    EXPECT_TRUE(list.card(5)->isHidden());
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 15);
+}
+
+TEST(UserListView, SortKeepsTheScrollPositionAndRedraws)
+{
+    UserListView list(ListRole::FollowLater);
+    list.resize(575, 468);
+    list.setRecords({testItem({.id = "1", .screenname = "c", .followers = "30"}),
+                     testItem({.id = "2", .screenname = "a", .followers = "1000"}),
+                     testItem({.id = "3", .screenname = "b", .followers = "200"})});
+    list.orderMenu()->setCurrentIndex(int(SortOrder::Followers));
+    EXPECT_EQ(list.card(0)->data()->id(), u"2");
+    EXPECT_EQ(list.card(2)->data()->id(), u"1");
+    EXPECT_EQ(list.orderMenu()->count(), 9);
+    EXPECT_EQ(list.orderMenu()->itemText(0), u"- Order By -");
+    list.displayMenu()->setCurrentIndex(1);
+    EXPECT_EQ(list.core().displayMode(), 1);
+}
+
+TEST(UserListView, CardsShowTheirRecordsTexts)
+{
+    UserListView list(ListRole::Blacklist);
+    list.resize(575, 468);
+    list.setRecords({testItem({.id = "5", .screenname = "bob", .name = "<b>Bob</b>", .followers = "12",
+                               .friends = "", .updates = "007", .joined = "2012-03-04 05:06:07",
+                               .lasttweetdate = "Tue Mar 4", .location = "Oslo", .url = " ",
+                               .lasttweet = "see http://a.example/x, HTTP://B.example and https://c.example",
+                               .description = "about me"})});
+    const UserRowCard *card = list.card(0);
+    EXPECT_EQ(text(card, "Label1"), u"<b>Bob</b>");
+    EXPECT_EQ(card->get<QLabel>("Label1")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text(card, "Label2"), u"Friends: ");
+    EXPECT_EQ(text(card, "Label3"), u"Followers: 12");
+    EXPECT_EQ(text(card, "Label4"), u"Tweets: 007");
+    EXPECT_EQ(text(card, "Label8"), u"Tue Mar 4"); // not a date: shown as it stands
+    EXPECT_TRUE(card->control("Canvas2")->isVisibleTo(&list));
+    list.displayMenu()->setCurrentIndex(1);
+    EXPECT_EQ(text(card, "Label6"), u"about me");
+    EXPECT_EQ(text(card, "Label8"), ListLinks::dateText("2012-03-04 05:06:07"));
+    EXPECT_EQ(text(card, "Label8"), u"3/4/12 5:06 AM");
+
+    // Only the Remove button on a blacklist card.
+    EXPECT_NE(card->button(RowButton::Remove), nullptr);
+    EXPECT_EQ(card->button(RowButton::Remove)->geometry().top(), 30);
+    EXPECT_EQ(card->button(RowButton::Follow), nullptr);
+    EXPECT_EQ(card->button(RowButton::Remove)->caption(), u"Remove");
+}
+
+TEST(UserListView, HoverClicksAndMenus)
+{
+    UserListView list(ListRole::SearchResults);
+    QList<QUrl> opened;
+    list.setOpener([&opened](const QUrl &url) { opened.append(url); });
+    list.resize(575, 468);
+    list.show();
+    list.setRecords({testItem({.id = "5", .screenname = "bo b?x", .location = "A very long location name, far too wide",
+                               .url = "example.com/me", .lasttweet = "go http://a.example/x, now http://a.example/x"}),
+                     testItem({.id = "6", .screenname = "eve", .url = "javascript:alert(1)"})});
+    UserRowCard *card = list.card(0);
+    EXPECT_EQ(card->toolTipFor("Label1"), u"https://twitter.com/bo%20b%3Fx");
+    EXPECT_EQ(card->toolTipFor("Canvas1"), card->toolTipFor("Label7"));
+    EXPECT_EQ(card->toolTipFor("Canvas2"), u"example.com/me");
+    EXPECT_FALSE(card->toolTipFor("Label5").isEmpty());
+    EXPECT_TRUE(card->toolTipFor("Label2").isEmpty());
+
+    QTest::mouseClick(card->control("Label1"), Qt::LeftButton);
+    QTest::mouseClick(card->control("Canvas2"), Qt::LeftButton);
+    QTest::mouseClick(card->control("Label6"), Qt::LeftButton);
+    QTest::mouseClick(list.card(1)->control("Canvas2"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded), u"https://twitter.com/bo%20b%3Fx");
+    EXPECT_EQ(opened[1].toString(QUrl::FullyEncoded), u"http://example.com/me");
+
+    const auto menu = card->menuFor("Label6");
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0].text, u"Copy Tweet");
+    EXPECT_EQ(menu[1].text, u"Visit URL http://a.example/x,");
+    EXPECT_EQ(menu[2].tag, u"url http://a.example/x");
+    EXPECT_EQ(card->menuFor("Label7")[0].text, u"Copy Username");
+    EXPECT_EQ(card->copyTextFor("Label7"), u"bo b?x");
+    EXPECT_TRUE(card->menuFor("Canvas1").empty());
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(card, &enter);
+    EXPECT_TRUE(card->highlighted());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    EXPECT_FALSE(card->highlighted());
+}
+
+TEST(UserListView, APictureLandsOnlyOnACardThatStillShowsItsUser)
+{
+    UserListView list(ListRole::SearchResults);
+    PictureFetcher fetcher(1);
+    list.setPictureFetcher(&fetcher);
+    list.resize(575, 468);
+    list.setRecords(users(3));
+    auto *canvas = list.card(0)->get<Canvas>("Canvas1");
+    const QPixmap placeholder = canvas->backdrop();
+    QImage red(48, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    emit fetcher.pictureReady("999", red);
+    EXPECT_EQ(canvas->backdrop().toImage(), placeholder.toImage());
+    emit fetcher.pictureReady("1000", red);
+    EXPECT_EQ(canvas->backdrop().toImage().pixelColor(1, 1), QColor(Qt::red));
+}
+
+class UserListViewActions : public ListAccountFixture
+{
+};
+
+TEST_F(UserListViewActions, AButtonRemovesTheCardsUserByIdentity)
+{
+    UserListView list(ListRole::SearchResults);
+    list.setAccount(this);
+    list.resize(575, 468);
+    list.setRecords(users(10));
+    list.scrollBar()->setValue(3);
+    const ItemPtr pressed = list.card(1)->data();
+    QSignalSpy acted(&list, &UserListView::rowActed);
+    list.card(1)->button(RowButton::Follow)->click();
+    ASSERT_EQ(acted.count(), 1);
+    EXPECT_EQ(list.count(), 9);
+    EXPECT_EQ(list.core().indexOf(pressed.get()), -1);
+    EXPECT_EQ(list.card(1)->data()->id(), u"1005");
+    EXPECT_EQ(list.core().loaddelay(), UserListCore::kHoldOffMs);
+    EXPECT_EQ(queue(), QStringList{"alice Follow user_4 1004"});
+
+    // A failed statement keeps the card and reports the database's message.
+    ASSERT_TRUE(m_db.exec("drop table tempsearch"));
+    QSignalSpy failed(&list, &UserListView::actionFailed);
+    list.card(0)->button(RowButton::Discard)->click();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(0).toString().contains(u"no such table"));
+    EXPECT_EQ(list.count(), 9);
+    for (QMessageBox *box : list.findChildren<QMessageBox *>())
+        box->close();
+
+    // No account shown: nothing happens.
+    list.setAccount(nullptr);
+    list.card(0)->button(RowButton::Follow)->click();
+    EXPECT_EQ(list.count(), 9);
+}
+
+TEST_F(UserListViewActions, FriendsListGreysWhitelistedUsers)
+{
+    ASSERT_TRUE(ListRows::addToList(m_db, ListRows::ListTable::Whitelist, "user_1", "1001"));
+    UserListView list(ListRole::Friends);
+    list.setAccount(this);
+    list.resize(575, 468);
+    list.setRecords(users(3));
+    EXPECT_TRUE(list.card(0)->button(RowButton::UnFollow)->isEnabled());
+    EXPECT_FALSE(list.card(1)->button(RowButton::UnFollow)->isEnabled());
+    EXPECT_FALSE(list.card(1)->button(RowButton::Whitelist)->isEnabled());
+    list.card(2)->button(RowButton::Whitelist)->click();
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_FALSE(list.card(2)->button(RowButton::Whitelist)->isEnabled());
+}
+
+TEST_F(UserListViewActions, LoadsFromTheAccountDatabaseOffTheGuiThread)
+{
+    {
+        Transaction tx(m_db);
+        for (int i = 0; i < 4500; ++i) {
+            ASSERT_TRUE(m_db.exec("insert into userinfo (id, screenname, name) values (?, ?, ?)",
+                                  {i + 1, QStringLiteral("u%1").arg(i), QStringLiteral("U %1").arg(i)}));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    UserListView list(ListRole::Followers);
+    list.resize(575, 468);
+    list.orderMenu()->setCurrentIndex(2);
+    QSignalSpy finished(&list, &UserListView::loadFinished);
+    const QString path = m_db.path();
+    const QByteArray key = m_key;
+    list.load([path, key](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        Database db;
+        if (DbStatus st = db.open(path, key, Database::OpenMode::OpenExisting); !st)
+            return st;
+        return ListRows::readUserinfo(db, visit, &stop);
+    });
+    EXPECT_EQ(list.orderMenu()->currentIndex(), 0);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(finished.at(0).at(0).value<DbStatus>().ok());
+    EXPECT_EQ(list.count(), 4500);
+    EXPECT_EQ(list.card(0)->data()->screenname(), u"u0");
+    EXPECT_EQ(list.records().size(), 4500);
+    EXPECT_EQ(list.records().at(7).name, u"U 7");
+}
+
+} // namespace
