@@ -697,6 +697,15 @@ std::vector<Picture> pictures()
         fillCircle(p, {8, 8}, 7.5, kBlue);
         plus(p, {8, 8}, 3.6, kWhite, 2);
     });
+    add("whitelist", 16, 16, [](QPainter &p, double) {
+        sheet(p, QRectF(2.5, 1.5, 10, 13), kGrey, kPaper);
+        checkMark(p, QRectF(6, 8, 9, 7), kGreen, 2.2);
+    });
+    add("blacklist", 16, 16, [](QPainter &p, double) {
+        sheet(p, QRectF(2.5, 1.5, 10, 13), kDark, kGrey);
+        fillCircle(p, {11.5, 11.5}, 4.2, kRed);
+        minus(p, {11.5, 11.5}, 2.4, kWhite, 1.6);
+    });
     add("checksmall", 16, 16,
         [](QPainter &p, double) { checkMark(p, QRectF(2.5, 4, 11, 8.5), kGreen, 2.6); });
     add("nopic", 48, 48, [](QPainter &p, double) {

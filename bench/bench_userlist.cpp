@@ -1,0 +1,202 @@
+// A user list of 100,000 users from an account database: the fill (the rows
+// read into records off the GUI thread and handed to the list in batches),
+// each of the eight sorts, and a scroll from the first user to the last, one
+// user per step, with pictures on (each shown card looks its picture up in
+// the cache). Prints the time of each step, the longest GUI-thread stall
+// while the fill's batches arrive and per scroll step, the memory the list's
+// records take and the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include "account/accountdb.h"
+#include "account/listrows.h"
+#include "lists/picturefetcher.h"
+#include "lists/userlistview.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "store/datafolder.h"
+#include "support/tempdatadir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kUsers = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double rssMB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+double peakMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// 100,000 profiles with texts of the usual lengths.
+bool makeAccount(const QString &login)
+{
+    Database db;
+    if (!AccountDb::open(db, login).ok())
+        return false;
+    std::mt19937 random(7);
+    const QString words = QStringLiteral("coffee travel code music photos news running books cats design ");
+    Transaction tx(db);
+    SqlStatement st = db.prepare(QStringLiteral(
+        "insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
+        "friends, updates, listed, protect, verified, lasttweet, lasttweetdate) values "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < kUsers; ++i) {
+        const qint64 id = 1000000000000000000LL + qint64(random() % 1000000000000LL) * 1000 + i;
+        const QString text = words.repeated(2).mid(int(random() % 60), 40 + int(random() % 100));
+        const SqlParams values{id,
+                               QStringLiteral("user_%1").arg(i),
+                               QStringLiteral("Person Number %1").arg(random() % 100000),
+                               QStringLiteral("https://pbs.example.com/profile_images/%1/picture_normal.jpg").arg(id),
+                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
+                               i % 3 ? QStringLiteral("http://example.com/u%1").arg(i) : QString(),
+                               QStringLiteral("en"),
+                               QStringLiteral("City %1, Country").arg(random() % 500),
+                               text,
+                               qint64(random() % 1000000),
+                               qint64(random() % 5000),
+                               qint64(random() % 100000),
+                               qint64(random() % 300),
+                               0,
+                               0,
+                               text,
+                               QStringLiteral("2014-0%1-1%2 08:%3:00").arg(1 + random() % 9).arg(random() % 10).arg(10 + random() % 50)};
+        (void)st.reset();
+        if (!st.bindAll(values) || !st.exec())
+            return false;
+    }
+    return bool(tx.commit());
+}
+
+void BM_UserList100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TempDataDir dir;
+        DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3"));
+        DataFolder::ensure();
+        const QString login = QStringLiteral("bench");
+        if (!makeAccount(login)) {
+            state.SkipWithError("account database could not be made");
+            return;
+        }
+        PictureFetcher fetcher(4);
+        auto list = std::make_unique<UserListView>(ListRole::SearchResults);
+        list->setPictureFetcher(&fetcher);
+        list->resize(575, 468);
+        list->show();
+        const double rssBefore = rssMB();
+
+        // Fill: the reader runs on the list's loader thread; the GUI thread
+        // takes the batches. The longest GUI-thread step is one batch.
+        double longestBatchMs = 0;
+        QElapsedTimer gap;
+        const auto fillStart = Clock::now();
+        QEventLoop loop;
+        QObject::connect(list.get(), &UserListView::loadFinished, &loop, &QEventLoop::quit);
+        list->load([login](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+            Database db;
+            if (DbStatus st = AccountDb::openConnection(db, login); !st)
+                return st;
+            return ListRows::readUserinfo(db, visit, &stop);
+        });
+        // Measures each event the GUI thread handles while the fill runs.
+        QTimer probe;
+        probe.setInterval(0);
+        gap.start();
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longestBatchMs = std::max(longestBatchMs, double(gap.nsecsElapsed()) / 1e6);
+            gap.restart();
+        });
+        probe.start();
+        loop.exec();
+        probe.stop();
+        const double fillMs = msSince(fillStart);
+        if (list->count() != kUsers) {
+            state.SkipWithError("the fill did not deliver every user");
+            return;
+        }
+        qsizetype recordBytes = 0;
+        for (const ItemPtr &item : list->core().tidata())
+            recordBytes += item->byteSize() + 32; // the shared pointer's control block
+        const double rssAfter = rssMB();
+
+        // Sorts, by each order.
+        double sortTotal = 0;
+        for (int order = 1; order < kSortOrderCount; ++order) {
+            const auto t = Clock::now();
+            list->orderMenu()->setCurrentIndex(order);
+            const double ms = msSince(t);
+            sortTotal += ms;
+            state.counters[std::string("sort") + std::to_string(order) + "_ms"] = ms;
+        }
+
+        // Scroll end to end, one user per step.
+        const int maximum = list->scrollBar()->maximum();
+        double longestStepMs = 0;
+        const auto scrollStart = Clock::now();
+        for (int v = 0; v <= maximum; ++v) {
+            const auto t = Clock::now();
+            list->scrollBar()->setValue(v);
+            longestStepMs = std::max(longestStepMs, msSince(t));
+        }
+        const double scrollMs = msSince(scrollStart);
+
+        state.counters["fill_ms"] = fillMs;
+        state.counters["fill_longest_gui_step_ms"] = longestBatchMs;
+        state.counters["sort_all_8_ms"] = sortTotal;
+        state.counters["scroll_steps"] = maximum + 1;
+        state.counters["scroll_total_ms"] = scrollMs;
+        state.counters["scroll_step_avg_ms"] = scrollMs / (maximum + 1);
+        state.counters["scroll_step_longest_ms"] = longestStepMs;
+        state.counters["records_MB"] = double(recordBytes) / (1024.0 * 1024.0);
+        state.counters["list_rss_growth_MB"] = rssAfter - rssBefore;
+        state.counters["peak_rss_MB"] = peakMB();
+        list.reset();
+        DataFolder::setOverride(QString());
+    }
+}
+
+BENCHMARK(BM_UserList100k)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
