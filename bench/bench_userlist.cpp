@@ -109,6 +109,23 @@ void BM_UserList100k(benchmark::State &state)
             state.SkipWithError("account database could not be made");
             return;
         }
+        // The reader alone, for comparison: the key derivation of the opening
+        // and the read of every row into packed records, on one thread.
+        double openMs = 0, readMs = 0;
+        {
+            const auto t = Clock::now();
+            Database db;
+            if (!AccountDb::openConnection(db, login)) {
+                state.SkipWithError("account database could not be opened");
+                return;
+            }
+            openMs = msSince(t);
+            const auto r = Clock::now();
+            std::vector<ItemPtr> items;
+            items.reserve(kUsers);
+            (void)ListRows::readUserinfo(db, [&](ListRows::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
+            readMs = msSince(r);
+        }
         PictureFetcher fetcher(4);
         auto list = std::make_unique<UserListView>(ListRole::SearchResults);
         list->setPictureFetcher(&fetcher);
@@ -172,6 +189,8 @@ void BM_UserList100k(benchmark::State &state)
         const double scrollMs = msSince(scrollStart);
 
         state.counters["fill_ms"] = fillMs;
+        state.counters["open_ms"] = openMs;
+        state.counters["read_100k_ms"] = readMs;
         state.counters["fill_longest_gui_step_ms"] = longestBatchMs;
         state.counters["sort_all_8_ms"] = sortTotal;
         state.counters["scroll_steps"] = maximum + 1;

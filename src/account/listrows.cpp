@@ -65,16 +65,30 @@ std::optional<bool> isFollowing(Database &db, qint64 id)
     return exists(db, QStringLiteral("select 1 from following where id = ?"), id);
 }
 
+PackedProfile packProfile(const SqlStatement &row)
+{
+    PackedProfile packed;
+    std::array<QByteArrayView, PackedProfile::kColumns> columns;
+    qsizetype total = 0;
+    for (int i = 0; i < PackedProfile::kColumns; ++i) {
+        columns[size_t(i)] = row.utf8(i);
+        total += columns[size_t(i)].size();
+    }
+    packed.text.reserve(total);
+    for (int i = 0; i < PackedProfile::kColumns; ++i) {
+        packed.text.append(columns[size_t(i)]);
+        packed.ends[size_t(i)] = quint32(packed.text.size());
+    }
+    return packed;
+}
+
 DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop)
 {
     SqlStatement st = db.query(QStringLiteral(
         "select id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
         "friends, updates, listed, protect, verified, lasttweet, lasttweetdate from userinfo order by rowid"));
-    ProfileColumns row;
     while (st.next()) {
-        for (int i = 0; i < int(row.size()); ++i)
-            row[size_t(i)] = st.text(i);
-        visit(row);
+        visit(packProfile(st));
         if (stop && stop->load(std::memory_order_relaxed))
             break;
     }

@@ -45,9 +45,20 @@ std::optional<bool> isFollowing(Database &db, qint64 id);
 // The 17 profile columns of a list row, in the order the list takes them:
 // id, screenname, name, imageurl, joined, url, lang, location, description,
 // followers, friends, updates, listed, protect, verified, lasttweet,
-// lasttweetdate (null reads as the empty text).
-using ProfileColumns = std::array<QString, 17>;
-using ProfileVisitor = std::function<void(const ProfileColumns &row)>;
+// lasttweetdate; each as UTF-8 text (null as empty), one after another in
+// `text`, column i ending at `ends[i]`. A list keeps a row in this form, one
+// allocation per user.
+struct PackedProfile
+{
+    static constexpr int kColumns = 17;
+    QByteArray text;
+    std::array<quint32, kColumns> ends{};
+};
+using ProfileVisitor = std::function<void(PackedProfile &&row)>;
+
+// The first 17 columns of the statement's current row (a reader's SELECT
+// names the profile columns in the order above).
+PackedProfile packProfile(const SqlStatement &row);
 
 // Every stored profile of `userinfo`, in the order stored; stops early when
 // `stop` turns true. The status of the read.

@@ -13,6 +13,15 @@ itemdata::itemdata(const Columns &columns)
     m_text.squeeze();
 }
 
+itemdata::itemdata(ListRows::PackedProfile &&packed) : m_text(std::move(packed.text)), m_end(packed.ends)
+{
+    // A row whose ends do not fit its text is read as empty fields past the text.
+    for (quint32 &end : m_end)
+        end = qMin(end, quint32(m_text.size()));
+    for (int i = 1; i < ColumnCount; ++i)
+        m_end[i] = qMax(m_end[i], m_end[i - 1]);
+}
+
 itemdata::itemdata(const UserRecord &record)
     : itemdata([&record] {
           Columns c;
@@ -39,6 +48,11 @@ UserRecord itemdata::toUserRecord() const
     for (int i = 0; i < ColumnCount; ++i)
         *values[i] = field(Column(i));
     return r;
+}
+
+ItemPtr makeItem(ListRows::PackedProfile &&packed)
+{
+    return std::make_shared<const itemdata>(std::move(packed));
 }
 
 ItemPtr makeItem(const itemdata::Columns &columns)

@@ -31,8 +31,8 @@ void UserListLoader::run()
         batch->reserve(kBatch);
     };
     const DbStatus status = m_reader(
-        [&](const ListRows::ProfileColumns &row) {
-            batch->push_back(makeItem(row));
+        [&](ListRows::PackedProfile &&row) {
+            batch->push_back(makeItem(std::move(row)));
             if (int(batch->size()) >= kBatch)
                 flush();
         },

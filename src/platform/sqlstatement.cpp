@@ -291,6 +291,15 @@ double SqlStatement::real(int index) const
     return columnReadable(index) ? sqlite3_column_double(m_stmt.get(), index) : 0.0;
 }
 
+QByteArrayView SqlStatement::utf8(int index) const
+{
+    if (!columnReadable(index))
+        return QByteArrayView();
+    const unsigned char *text = sqlite3_column_text(m_stmt.get(), index);
+    const int size = sqlite3_column_bytes(m_stmt.get(), index);
+    return text ? QByteArrayView(reinterpret_cast<const char *>(text), size) : QByteArrayView();
+}
+
 QByteArray SqlStatement::bytes(int index) const
 {
     if (!columnReadable(index))

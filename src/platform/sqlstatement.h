@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <concepts>
@@ -160,6 +161,9 @@ public:
     qint64 integer(int index) const;
     double real(int index) const;
     QByteArray bytes(int index) const;
+    // The column as UTF-8 text without a copy (numbers as their decimal
+    // text, null as empty); valid until the next step, reset or bind.
+    QByteArrayView utf8(int index) const;
     bool isNull(const QString &name) const { return isNull(namedIndex(name)); }
     SqlValue value(const QString &name) const { return value(namedIndex(name)); }
     QString text(const QString &name) const { return text(namedIndex(name)); }
