@@ -1,8 +1,9 @@
 #include "lists/userlistview.h"
 
 #include "lists/picturefetcher.h"
-#include "lists/userlistloader.h"
 #include "lists/userrowcard.h"
+#include "platform/task.h"
+#include "platform/uibridge.h"
 #include "platform/widgets/pictures.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
@@ -67,7 +68,8 @@ UserListView::UserListView(ListRole role, QWidget *parent)
 
 UserListView::~UserListView()
 {
-    m_loader.reset(); // stops and joins a running reader
+    if (m_tasks)
+        m_tasks->stop(m_slot);
 }
 
 void UserListView::setPictureFetcher(PictureFetcher *fetcher)
@@ -86,7 +88,10 @@ void UserListView::setOpener(Opener opener)
 
 void UserListView::load(Reader reader)
 {
-    m_loader.reset();
+    if (!m_tasks)
+        m_tasks = new TaskList(this);
+    if (m_slot.isEmpty())
+        m_slot = QStringLiteral("user list %1").arg(quintptr(this), 0, 16);
     const quint64 token = m_core.beginFill();
     {
         const QSignalBlocker block(m_order);
@@ -95,8 +100,35 @@ void UserListView::load(Reader reader)
     m_core.resetOrder();
     syncScrollBar();
     listupdate();
-    m_loader = std::make_unique<UserListLoader>(this, token, std::move(reader));
-    m_loader->start();
+    // The reader runs on the task's thread and posts its rows in batches; a
+    // newer load overtakes this one (same slot), and its batches are dropped
+    // by the token.
+    const QPointer<QObject> context(this);
+    const QPointer<UserListView> self(this);
+    m_tasks->start(
+        m_slot, this,
+        [reader = std::move(reader), context, self, token](Task &task) {
+            auto batch = std::make_shared<std::vector<ItemPtr>>();
+            auto flush = [&] {
+                if (batch->empty())
+                    return;
+                UiBridge::post(context, [self, token, batch] {
+                    if (self)
+                        self->batchArrived(token, std::move(*batch));
+                });
+                batch = std::make_shared<std::vector<ItemPtr>>();
+            };
+            const DbStatus status = reader(
+                [&](ListRows::PackedProfile &&row) {
+                    batch->push_back(makeItem(std::move(row)));
+                    if (int(batch->size()) >= kBatch)
+                        flush();
+                },
+                task.stopFlag());
+            flush();
+            return status;
+        },
+        [this, token](DbStatus status) { loadEnded(token, status); });
 }
 
 void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch)
@@ -113,14 +145,16 @@ void UserListView::loadEnded(quint64 token, const DbStatus &status)
 
 void UserListView::setRecords(std::vector<ItemPtr> records)
 {
-    m_loader.reset();
+    if (m_tasks)
+        m_tasks->stop(m_slot);
     m_core.setRecords(std::move(records));
     listupdate();
 }
 
 void UserListView::Removeall()
 {
-    m_loader.reset();
+    if (m_tasks)
+        m_tasks->stop(m_slot);
     m_core.Removeall();
     syncScrollBar();
 }

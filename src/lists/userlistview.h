@@ -3,6 +3,7 @@
 #include "lists/listrole.h"
 #include "lists/rowactions.h"
 #include "lists/userlistcore.h"
+#include "platform/task.h"
 #include "platform/widgets/layoutbuilder.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class PictureFetcher;
 class QComboBox;
 class QLabel;
 class QScrollBar;
-class UserListLoader;
+
 class UserRowCard;
 struct UserRecord;
 
@@ -43,7 +44,7 @@ struct UserRecord;
 //     });
 //
 // load() empties the list, puts the Order By menu back to its first row and
-// runs the reader on a thread of its own; the rows reach the list in batches
+// runs the reader as a Task (setTaskList()); the rows reach the list in batches
 // (the user may scroll, sort and press buttons meanwhile) and loadFinished()
 // follows. A later load() or Removeall() drops the batches of an earlier one.
 // setRecords() fills the list at once from records in memory. records()
@@ -64,11 +65,16 @@ public:
 
     explicit UserListView(ListRole role, QWidget *parent = nullptr);
     ~UserListView() override;
+    // Rows a load hands to the GUI thread at a time.
+    static constexpr int kBatch = 2000;
 
     ListRole role() const { return m_role; }
     void setAccount(ListAccount *account) { m_account = account; }
     ListAccount *account() const { return m_account; }
     void setPictureFetcher(PictureFetcher *fetcher);
+    // The task list that runs the list's loads (the main window's, which
+    // stops and joins them at shutdown); without one the list keeps its own.
+    void setTaskList(TaskList *tasks) { m_tasks = tasks; }
     // How addresses open (the default browser unless set).
     void setOpener(Opener opener);
 
@@ -108,7 +114,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class UserListLoader;
+    friend class TaskList;
     void scrolled(int value);
     void syncScrollBar();
     void pressed(UserRowCard *card, RowButton button);
@@ -132,7 +138,8 @@ private:
     QTimer m_timer;
     std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};
     std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
-    std::unique_ptr<UserListLoader> m_loader;
+    QPointer<TaskList> m_tasks;
+    QString m_slot;
     bool m_redrawing = false;
 };
 
