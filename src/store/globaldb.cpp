@@ -194,6 +194,8 @@ std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(const std::function<bool
         return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};
     }
     return std::nullopt;
+}
+
 std::optional<GlobalDb::QueueRow> GlobalDb::queuedFor(qint64 id)
 {
     SqlStatement st =
