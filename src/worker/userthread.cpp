@@ -81,13 +81,14 @@ bool userthread::pause(int ms)
     // A wake for an overview refresh is served and the pause goes on for the
     // rest of its time; any other wake ends it, as before.
     using namespace std::chrono;
-    const auto end = steady_clock::now() + milliseconds(m_env.clock->realSleepMs(ms));
+    int left = m_env.clock->realSleepMs(ms);
+    const auto end = steady_clock::now() + milliseconds(left);
     for (;;) {
         serveOverviewRequest();
-        const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
-        if (!sleepMs(int(std::max<long long>(left, 0))))
+        if (!sleepMs(left))
             return false;
-        if (!m_overviewRequested || manualRequestPending() || steady_clock::now() >= end) {
+        left = int(duration_cast<milliseconds>(end - steady_clock::now()).count());
+        if (!m_overviewRequested || manualRequestPending() || left <= 0) {
             serveOverviewRequest();
             return true;
         }
