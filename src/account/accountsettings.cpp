@@ -160,6 +160,11 @@ DbStatus AccountSettings::saveSettings(Database &db, const Pairs &pairs)
 {
     for (const auto &[key, value] : pairs)
         setCached(key, value);
+    return writePairs(db, pairs);
+}
+
+DbStatus AccountSettings::writePairs(Database &db, const Pairs &pairs)
+{
     Transaction tx(db);
     if (!tx.ok())
         return tx.status();
@@ -167,6 +172,15 @@ DbStatus AccountSettings::saveSettings(Database &db, const Pairs &pairs)
         if (DbStatus st = db.exec(kReplace, {key, value}); !st)
             return st;
     return tx.commit();
+}
+
+DbStatus AccountSettings::storeSettings(Database &db, const Pairs &pairs)
+{
+    if (DbStatus st = writePairs(db, pairs); !st)
+        return st;
+    for (const auto &[key, value] : pairs)
+        setCached(key, value);
+    return {};
 }
 
 QString AccountSettings::getsetting(Database &db, const QString &key, DbError *error)

@@ -65,6 +65,10 @@ public:
     // A batch in one call: one transaction, rolled back on failure; the cache
     // takes every value.
     DbStatus saveSettings(Database &db, const Pairs &pairs);
+    // A write for a page: one transaction; only when it committed does the
+    // cache take the values. A failure is returned and leaves the cache as
+    // it was, so the page never shows a value that is not stored.
+    DbStatus storeSettings(Database &db, const Pairs &pairs);
     // Reads one setting from the database and refreshes its cache entry ("" and
     // an empty entry for a key without a row). On a database error returns ""
     // and leaves the cache as it is; `error` (when given) receives it.
@@ -95,6 +99,9 @@ public:
     Loaded loadsettings(Database &db);
 
 private:
+    // The pairs in one transaction, rolled back on failure.
+    static DbStatus writePairs(Database &db, const Pairs &pairs);
+
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_cache;
 };

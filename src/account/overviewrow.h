@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -101,6 +102,10 @@ public:
     // Installs the listener and returns, under the same lock, the rows there
     // are now, so none is missed. An empty listener removes it.
     QList<OverviewRow> subscribe(Listener listener);
+    // A further listener (an account session) beside the window's, with the
+    // same contract; the handle removes it again.
+    int addListener(Listener listener);
+    void removeListener(int handle);
 
 private:
     std::optional<int> findLocked(const QString &login) const;
@@ -109,4 +114,6 @@ private:
     mutable std::mutex m_mutex;
     QList<OverviewRow> m_rows;
     Listener m_listener;
+    std::map<int, Listener> m_listeners;
+    int m_nextHandle = 1;
 };

@@ -1,8 +1,10 @@
 #include "mainwindow/frmmain.h"
 
+#include "mainwindow/currentaccount.h"
 #include "navrail/navrailapi.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
+#include "worker/accountsession.h"
 
 #include "account/overviewrow.h"
 #include "app/appinfo.h"
@@ -88,6 +90,20 @@ public:
         });
     }
     void rawReply(const QByteArray &body) override { postRawReply(m_window, body); }
+    void loadautoretweet(const QString &login) override
+    {
+        UiBridge::post(m_window, [login] {
+            if (AccountSession *session = g_instance ? g_instance->currentAccount().session(login) : nullptr)
+                session->notifyAutoretweet();
+        });
+    }
+    void loadautorss(const QString &login) override
+    {
+        UiBridge::post(m_window, [login] {
+            if (AccountSession *session = g_instance ? g_instance->currentAccount().session(login) : nullptr)
+                session->notifyAutorss();
+        });
+    }
 
 private:
     QPointer<QObject> m_window;
@@ -102,6 +118,9 @@ frmmain *frmmain::instance()
 
 frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_unique<TaskList>())
 {
+    m_currentAccount = std::make_unique<CurrentAccount>([this](const QString &login) {
+        return std::make_unique<AccountSession>(login, UserThreads::instance().find(login), *m_tasks);
+    });
     Q_ASSERT(!g_instance);
     g_instance = this;
     setObjectName(QStringLiteral("frmmain"));
@@ -158,6 +177,7 @@ frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
     OverviewTable::instance().subscribe({});
+    m_currentAccount.reset();
     m_tasks.reset(); // stops and joins what still runs, before the workers its tasks use go
     delete m_closing;
     // Workers are stopped before the objects they use go. The queue worker
@@ -446,7 +466,8 @@ void frmmain::beginShutdown()
         std::vector<StoppableWorker> out;
         if (!m_tasks->allEnded())
             out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
-                                          [this] { return m_tasks->allEnded(); }, [this] { m_tasks->joinEnded(); }});
+                                          [this] { return m_tasks->allEnded(); },
+                                          [this] { m_tasks->joinEnded(); }});
         return out;
     };
     hooks.finished = [this](bool allEnded) {

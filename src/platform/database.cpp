@@ -65,8 +65,19 @@ DbError Database::errorFromDb(DbError::Kind kind, int rc, const QString &sql) co
     return DbError(kind, code, message, sql);
 }
 
+namespace {
+Database::OpenObserver g_openObserver;
+} // namespace
+
+void Database::setOpenObserver(OpenObserver observer)
+{
+    g_openObserver = std::move(observer);
+}
+
 DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mode)
 {
+    if (g_openObserver)
+        g_openObserver(path);
     close();
     m_path = path;
     m_created = false;

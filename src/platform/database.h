@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,13 @@ public:
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
+
+    // Called at the start of every keyed open(), on the opening thread, with
+    // the file's path: tests count the keyed opens (each costs a key
+    // derivation) and the threads they happen on. Set it while no other
+    // thread opens; empty removes it.
+    using OpenObserver = std::function<void(const QString &path)>;
+    static void setOpenObserver(OpenObserver observer);
 
     // Opens `path` and keys it with the key's bytes. The key is checked at once
     // by reading the schema: a key that does not decrypt the file (or a file

@@ -61,6 +61,9 @@ fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByt
         account.context = Posting::contextFor(*worker, AccountAuth::signedRequests(worker),
                                               Posting::ContextThread::Other);
         account.context.rawReply = rawReply;
+        // The account's worker refreshes its row on its own connection; a
+        // keyed open here per queued row cost tens of milliseconds each.
+        account.context.updateoverview = [worker](const QString &) { (void)worker->requestOverview(); };
         WindowServices *window = worker->environment().window;
         account.messageBox = [window](const QString &text) {
             (window ? *window : WindowServices::none()).showMessage(text);

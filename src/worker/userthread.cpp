@@ -1,11 +1,13 @@
 #include "worker/userthread.h"
 
+#include "account/accountdb.h"
 #include "platform/clock.h"
 #include "store/activitylog.h"
 #include "text/catalogue.h"
-#include "account/accountdb.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace {
 
@@ -76,7 +78,37 @@ void userthread::run()
 
 bool userthread::pause(int ms)
 {
-    return sleepMs(m_env.clock->realSleepMs(ms));
+    // A wake for an overview refresh is served and the pause goes on for the
+    // rest of its time; any other wake ends it, as before.
+    using namespace std::chrono;
+    int left = m_env.clock->realSleepMs(ms);
+    const auto end = steady_clock::now() + milliseconds(left);
+    for (;;) {
+        serveOverviewRequest();
+        if (!sleepMs(left))
+            return false;
+        left = int(duration_cast<milliseconds>(end - steady_clock::now()).count());
+        if (!m_overviewRequested || manualRequestPending() || left <= 0) {
+            serveOverviewRequest();
+            return true;
+        }
+    }
+}
+
+bool userthread::requestOverview()
+{
+    const State s = state();
+    if (s != State::Running && s != State::Sleeping)
+        return false;
+    m_overviewRequested = true;
+    wake();
+    return true;
+}
+
+void userthread::serveOverviewRequest()
+{
+    if (onWorkerThread() && m_userDB.isOpen() && m_overviewRequested.exchange(false))
+        writeOverview(std::nullopt, m_userDB);
 }
 
 bool userthread::openDB()
@@ -210,7 +242,7 @@ void userthread::updateoverview(const QString &status, Database &db)
     writeOverview(status, db);
 }
 
-void userthread::writeOverview(const QString &status, Database &db)
+void userthread::writeOverview(const std::optional<QString> &status, Database &db)
 {
     const std::optional<int> index = m_env.overview->find(m_login);
     std::optional<OverviewRow> current = index ? m_env.overview->row(*index) : std::nullopt;
@@ -218,36 +250,55 @@ void userthread::writeOverview(const QString &status, Database &db)
         doActivity(QStringLiteral("An error occurred while refreshing the overview screen"), m_login);
         return;
     }
-    // Cells are written in order; after a failed count the rest keep what they had.
-    OverviewRow row = *current;
+    // Counted first; after a failed count the rest keep what they had.
+    OverviewRow counted = *current;
+    counted.updates = updates;
+    const std::optional<QString> failed = countOverview(db, m_env.clock->now().date(), counted);
+    if (counted.countsKnown) {
+        following = counted.following;
+        followingtoday = counted.followingtoday;
+        followers = counted.followers;
+        followerstoday = counted.followerstoday;
+        updatestoday = counted.updatestoday;
+    }
+    counted.autotweet = settings.flag(QStringLiteral("autotweet"));
+    counted.autothanks = settings.flag(QStringLiteral("autothanks"));
+    counted.autorss = settings.flag(QStringLiteral("autorss"));
+    counted.autoretweet = settings.flag(QStringLiteral("autoretweet"));
+    // Only the cells worked out here are written, under the table's lock: a
+    // status another thread set while the counts ran is not replaced by the
+    // copy read before them.
     const bool on = isenabled;
     const bool in = isloggedin;
-    if (on && in) {
-        row.icon = OverviewRow::Icon::enableuser1;
-        row.status = status;
-    } else if (on) {
-        row.icon = OverviewRow::Icon::loginfail;
-        row.status = Text::get(u"Module1.Login_Failed");
-    } else {
-        row.icon = OverviewRow::Icon::disableuser1;
-        row.status = Text::get(u"Module1.Turned_Off");
-    }
-    row.updates = updates;
-    const std::optional<QString> failed = countOverview(db, m_env.clock->now().date(), row);
-    if (row.countsKnown) {
-        following = row.following;
-        followingtoday = row.followingtoday;
-        followers = row.followers;
-        followerstoday = row.followerstoday;
-        updatestoday = row.updatestoday;
-    }
-    if (!failed) {
-        row.autotweet = settings.flag(QStringLiteral("autotweet"));
-        row.autothanks = settings.flag(QStringLiteral("autothanks"));
-        row.autorss = settings.flag(QStringLiteral("autorss"));
-        row.autoretweet = settings.flag(QStringLiteral("autoretweet"));
-    }
-    const bool written = m_env.overview->edit(m_login, [&](OverviewRow &cells) { cells = row; });
+    const bool written = m_env.overview->edit(m_login, [&](OverviewRow &cells) {
+        if (on && in) {
+            cells.icon = OverviewRow::Icon::enableuser1;
+            if (status)
+                cells.status = *status;
+        } else if (on) {
+            cells.icon = OverviewRow::Icon::loginfail;
+            cells.status = Text::get(u"Module1.Login_Failed");
+        } else {
+            cells.icon = OverviewRow::Icon::disableuser1;
+            cells.status = Text::get(u"Module1.Turned_Off");
+        }
+        cells.countsKnown = counted.countsKnown;
+        cells.following = counted.following;
+        cells.followingtoday = counted.followingtoday;
+        cells.followers = counted.followers;
+        cells.followerstoday = counted.followerstoday;
+        cells.updates = counted.updates;
+        cells.updatestoday = counted.updatestoday;
+        cells.unfollowedtoday = counted.unfollowedtoday;
+        cells.followback = counted.followback;
+        cells.queuedtweets = counted.queuedtweets;
+        if (!failed) {
+            cells.autotweet = counted.autotweet;
+            cells.autothanks = counted.autothanks;
+            cells.autorss = counted.autorss;
+            cells.autoretweet = counted.autoretweet;
+        }
+    });
     if (failed || !written)
         doActivity(QStringLiteral("An error occurred while refreshing the overview screen"), m_login);
 }

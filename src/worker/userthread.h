@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/database.h"
-#include "platform/workerthread.h"
 #include "account/accountsettings.h"
 #include "account/overviewrow.h"
+#include "platform/database.h"
+#include "platform/workerthread.h"
 #include "worker/scheduler.h"
 #include "worker/workerservices.h"
 
@@ -160,6 +160,13 @@ public:
     void updateoverview(const QString &status, Database &db);
     // Rewrites only the status cell; nothing when the account has no row.
     void updatestatus(const QString &status);
+    // Asks the worker to refresh its overview row (counts, switches, the
+    // on/off picture) on its own connection, keeping the status text the row
+    // shows then: the queue worker after each queued action, without a keyed
+    // open of its own. Sets a flag and wakes the worker; never waits. The
+    // worker serves it at its next pause or pass without cutting that pause
+    // short. False when the worker's thread is not running.
+    bool requestOverview();
 
     // Every \uXXXX escape replaced by its character (see the definition).
     static QString DecodeUnicodeString(const QString &text);
@@ -175,12 +182,16 @@ private:
     void jobBlock(Scheduler::Task task, const char *switchKey, const char *skipKey, const char *workingKey,
                   bool (AccountActions::*method)(), bool wholeRow);
     void idleUntilStopped();
-    void writeOverview(const QString &status, Database &db);
+    // `status` nullopt: keep the status text the row shows.
+    void writeOverview(const std::optional<QString> &status, Database &db);
+    void serveOverviewRequest();
+    bool manualRequestPending() const { return manualDMs || manuallogin || manualloadlists; }
 
     const QString m_login;
     WorkerEnvironment m_env;
     std::unique_ptr<AccountActions> m_actions;
     std::atomic<std::thread::id> m_threadId{};
+    std::atomic_bool m_overviewRequested{false};
     Database m_userDB;
     Scheduler m_scheduler;
 

@@ -100,6 +100,7 @@ bool userthread::runPass()
     for (;;) {
         if (stopRequested())
             return false;
+        serveOverviewRequest();
         // Cleared before it is served, so a request made meanwhile is kept.
         if (manuallogin.exchange(false)) {
             m_actions->Setproxy();

@@ -286,6 +286,51 @@ TEST_F(UserThreadTest, SettingsFromAnotherThreadReachTheDatabase)
     EXPECT_EQ(w->getsetting(QStringLiteral("autotweet")), QStringLiteral("true"));
 }
 
+// The queue worker asks the account's worker to refresh its row after each
+// queued action: the counts are made on the worker's own connection (no keyed
+// open on the asking thread), the pause the worker was in goes on, and a
+// status set meanwhile stays (it used to be overwritten by a copy of the row
+// read before the counts, or by "Idle").
+TEST_F(UserThreadTest, OverviewRefreshOnRequestKeepsTheStatusSetMeanwhile)
+{
+    prepare(QStringLiteral("queued"), kToken);
+    {
+        Database db;
+        ASSERT_TRUE(AccountDb::openConnection(db, QStringLiteral("queued")));
+        ASSERT_TRUE(db.exec(QStringLiteral("insert into updatestosend (message) values (?)"),
+                            {QStringLiteral("hi")}));
+    }
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("queued"));
+    ASSERT_TRUE(waitFor([&] {
+        return m_script.calls.count(QStringLiteral("queued:loadlists")) == 1 &&
+               w->state() == WorkerThread::State::Sleeping;
+    }));
+    const size_t sleeps = m_clock.sleeps().size();
+    w->updatestatus(QStringLiteral("Sending Message..."));
+    ASSERT_EQ(m_table.row(0)->queuedtweets, 0);
+
+    std::atomic_int opensHere{0};
+    const std::thread::id here = std::this_thread::get_id();
+    Database::setOpenObserver([&](const QString &) {
+        if (std::this_thread::get_id() == here)
+            ++opensHere;
+    });
+    ASSERT_TRUE(w->requestOverview());
+    EXPECT_TRUE(waitFor([&] { return m_table.row(0)->queuedtweets == 1; }));
+    Database::setOpenObserver({});
+    EXPECT_EQ(opensHere.load(), 0);
+    EXPECT_EQ(status(QStringLiteral("queued")), QStringLiteral("Sending Message..."));
+    EXPECT_EQ(m_table.row(0)->icon, OverviewRow::Icon::enableuser1);
+    ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping; }));
+    EXPECT_EQ(m_clock.sleeps().size(), sleeps); // still the same pause: no new pass began
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("queued:loadlists")), 1);
+
+    // A worker whose thread has ended refuses the request.
+    w->close();
+    EXPECT_FALSE(w->requestOverview());
+}
+
 TEST(UserThreadsTest, OneWorkerPerLoginWhateverItsCase)
 {
     TempDataDir tmp;

@@ -1,0 +1,62 @@
+#include "mainwindow/currentaccount.h"
+
+#include "worker/accountsession.h"
+
+CurrentAccount::CurrentAccount(Factory factory, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory))
+{
+}
+
+CurrentAccount::~CurrentAccount()
+{
+    m_current = nullptr;
+}
+
+AccountSession *CurrentAccount::open(const QString &login)
+{
+    if (login.isEmpty()) {
+        show(nullptr);
+        return nullptr;
+    }
+    std::unique_ptr<AccountSession> &held = m_sessions[login.toLower()];
+    if (!held) {
+        held = m_factory ? m_factory(login) : nullptr;
+        if (!held) {
+            m_sessions.erase(login.toLower());
+            show(nullptr);
+            return nullptr;
+        }
+        held->open();
+    }
+    show(held.get());
+    return m_current;
+}
+
+void CurrentAccount::clear()
+{
+    show(nullptr);
+}
+
+void CurrentAccount::close(const QString &login)
+{
+    const auto it = m_sessions.find(login.toLower());
+    if (it == m_sessions.end())
+        return;
+    if (m_current == it->second.get())
+        show(nullptr);
+    m_sessions.erase(it);
+}
+
+AccountSession *CurrentAccount::session(const QString &login) const
+{
+    const auto it = m_sessions.find(login.toLower());
+    return it == m_sessions.end() ? nullptr : it->second.get();
+}
+
+void CurrentAccount::show(AccountSession *session)
+{
+    if (m_current == session)
+        return;
+    m_current = session;
+    emit switched(session);
+}

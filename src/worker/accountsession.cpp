@@ -1,0 +1,150 @@
+#include "worker/accountsession.h"
+
+#include "account/accountdb.h"
+#include "platform/task.h"
+#include "platform/uibridge.h"
+#include "worker/userthread.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+struct Opened
+{
+    std::unique_ptr<Database> db;
+    QString error;
+};
+
+// Runs on the task's thread: the account's file is made (schema only) when
+// the worker has not made it yet, then a connection of its own is opened.
+Opened openConnection(const QString &login)
+{
+    Opened out;
+    if (!QFileInfo::exists(AccountDb::filePath(login))) {
+        if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
+            out.error = made.error.message();
+            return out;
+        }
+    }
+    auto db = std::make_unique<Database>();
+    if (const DbStatus st = AccountDb::openConnection(*db, login); !st) {
+        out.error = st.error().message();
+        return out;
+    }
+    out.db = std::move(db);
+    return out;
+}
+
+OverviewTable &overviewOf(const std::shared_ptr<userthread> &worker)
+{
+    OverviewTable *table = worker ? worker->environment().overview : nullptr;
+    return table ? *table : OverviewTable::instance();
+}
+
+} // namespace
+
+AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
+                               QObject *parent)
+    : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks)
+{
+    // The listener runs under the table's lock on whichever thread changed
+    // the row: it only posts.
+    const QPointer<QObject> self(this);
+    m_listener =
+        overviewOf(m_worker).addListener([self, login = m_login](const OverviewTable::Change &change) {
+            if (change.kind != OverviewTable::Change::Kind::Changed ||
+                change.row.login.compare(login, Qt::CaseInsensitive) != 0)
+                return;
+            UiBridge::post(self, [self, row = change.row] {
+                if (auto *session = qobject_cast<AccountSession *>(self.data()))
+                    emit session->overviewChanged(row);
+            });
+        });
+}
+
+AccountSession::~AccountSession()
+{
+    overviewOf(m_worker).removeListener(m_listener);
+    // An opening still running delivers nothing to a session that is gone.
+    m_tasks.stop(QStringLiteral("session ") + m_login.toLower());
+}
+
+void AccountSession::open()
+{
+    if (m_opening || m_db)
+        return;
+    m_opening = true;
+    m_tasks.start(
+        QStringLiteral("session ") + m_login.toLower(), this,
+        [login = m_login](Task &) { return openConnection(login); },
+        [this](Opened opened) {
+            m_opening = false;
+            if (!opened.db) {
+                emit openFailed(opened.error);
+                return;
+            }
+            m_db = std::move(opened.db);
+            emit ready();
+        });
+}
+
+Database &AccountSession::db()
+{
+    Q_ASSERT(m_db);
+    return *m_db;
+}
+
+AccountSettings &AccountSession::settings()
+{
+    return m_worker ? m_worker->settings : m_ownSettings;
+}
+
+QString AccountSession::setting(const QString &key)
+{
+    AccountSettings &s = settings();
+    if (s.contains(key) || !m_db)
+        return s.value(key);
+    return s.getsetting(*m_db, key);
+}
+
+DbStatus AccountSession::saveSetting(const QString &key, const QString &value)
+{
+    return saveSettings({{key, value}});
+}
+
+DbStatus AccountSession::saveSettings(const AccountSettings::Pairs &pairs)
+{
+    if (!m_db)
+        return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's database is not open yet"));
+    return settings().storeSettings(*m_db, pairs);
+}
+
+bool AccountSession::request(Request request)
+{
+    const WorkerThread::State state = m_worker ? m_worker->state() : WorkerThread::State::Ended;
+    if (state == WorkerThread::State::Ended || state == WorkerThread::State::NotStarted) {
+        emit workerEnded();
+        return false;
+    }
+    switch (request) {
+    case Request::Login:
+        m_worker->manuallogin = true;
+        break;
+    case Request::LoadLists:
+        m_worker->manualloadlists = true;
+        break;
+    case Request::ManualDMs:
+        m_worker->manualDMs = true;
+        break;
+    }
+    m_worker->wake();
+    return true;
+}
+
+std::optional<OverviewRow> AccountSession::overview() const
+{
+    OverviewTable &table = overviewOf(m_worker);
+    const std::optional<int> index = table.find(m_login);
+    return index ? table.row(*index) : std::nullopt;
+}

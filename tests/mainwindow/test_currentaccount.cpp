@@ -1,0 +1,81 @@
+#include "mainwindow/currentaccount.h"
+#include "platform/task.h"
+#include "store/datafolder.h"
+#include "support/tempdatadir.h"
+#include "worker/accountsession.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page as the registry will make it: it only hears switched().
+class FakePage final : public QObject
+{
+public:
+    explicit FakePage(CurrentAccount &current)
+    {
+        connect(&current, &CurrentAccount::switched, this, [this](AccountSession *session) {
+            handed.append(session ? session->login() : QStringLiteral("<none>"));
+            last = session;
+        });
+    }
+    QStringList handed;
+    AccountSession *last = nullptr;
+};
+
+class CurrentAccountTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3")); }
+    void TearDown() override { DataFolder::setOverride(QString()); }
+
+    TempDataDir m_tmp;
+    TaskList m_tasks;
+    QStringList m_made;
+    CurrentAccount m_current{[this](const QString &login) -> std::unique_ptr<AccountSession> {
+        if (login == u"refused")
+            return nullptr;
+        m_made.append(login);
+        return std::make_unique<AccountSession>(login, nullptr, m_tasks);
+    }};
+};
+
+} // namespace
+
+// Switching between two accounts and to none: the page is handed each
+// session (the same one again for an account shown before) and nullptr for
+// none; a session is made and opened once per login.
+TEST_F(CurrentAccountTest, PagesAreHandedEachSwitchNoneIncluded)
+{
+    FakePage page(m_current);
+    EXPECT_EQ(m_current.current(), nullptr); // none at first
+
+    AccountSession *alice = m_current.open(QStringLiteral("alice"));
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(page.last, alice);
+    AccountSession *bob = m_current.open(QStringLiteral("bob"));
+    EXPECT_NE(bob, alice);
+    EXPECT_EQ(m_current.open(QStringLiteral("ALICE")), alice); // letter case ignored, same session
+    m_current.open(QStringLiteral("Alice"));                   // already shown: no switch
+    m_current.clear();
+    EXPECT_EQ(m_current.current(), nullptr);
+    m_current.clear();
+    m_current.open(QStringLiteral("refused"));
+    m_current.open(QStringLiteral("bob"));
+    m_current.close(QStringLiteral("bob")); // shown and dropped: none first
+    EXPECT_EQ(m_current.session(QStringLiteral("bob")), nullptr);
+    EXPECT_EQ(m_current.session(QStringLiteral("alice")), alice);
+    m_current.open(QString());
+
+    EXPECT_EQ(page.handed, (QStringList{"alice", "bob", "alice", "<none>", "bob", "<none>"}));
+    EXPECT_EQ(m_made, (QStringList{"alice", "bob"}));
+
+    // Sessions were opened when first shown; alice's is ready once its task ran.
+    QString failure;
+    QObject::connect(alice, &AccountSession::openFailed, [&](const QString &message) { failure = message; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alice->isReady() || !failure.isEmpty(); }, 10000));
+    EXPECT_TRUE(alice->isReady()) << failure.toStdString();
+}
