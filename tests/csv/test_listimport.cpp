@@ -11,7 +11,7 @@ namespace {
 
 QString dataFile(const char *name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QLatin1String("/data/") + QLatin1String(name);
+    return QStringLiteral(PLUMORA_TESTS_DIR "/csv/data/") + QLatin1String(name);
 }
 
 struct ImportCase

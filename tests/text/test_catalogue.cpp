@@ -17,7 +17,7 @@ namespace {
 
 QString dataFile(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") + name;
+    return QStringLiteral(PLUMORA_TESTS_DIR "/text/data/") + name;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
