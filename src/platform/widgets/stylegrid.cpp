@@ -171,6 +171,26 @@ void StyleGrid::SwapRows(int row1, int row2)
     }
 }
 
+void StyleGrid::SetRowTag(int row, const QVariant &tag)
+{
+    if (row < 1 || row > Rows() || Cols() < 1)
+        return;
+    QTableWidgetItem *it = item(row - 1, 0);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row - 1, 0, it);
+    }
+    it->setData(RowTagRole, tag);
+}
+
+QVariant StyleGrid::RowTag(int row) const
+{
+    if (row < 1 || row > Rows() || Cols() < 1)
+        return {};
+    const QTableWidgetItem *it = item(row - 1, 0);
+    return it ? it->data(RowTagRole) : QVariant();
+}
+
 // ---- cells ----
 
 QTableWidgetItem *StyleGrid::cellItem(int column, int row, bool create)

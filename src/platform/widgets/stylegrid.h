@@ -70,6 +70,11 @@ public:
     void SetCellFactoryID(int column, int id);
     int CellFactoryID(int column) const;
 
+    // A value a row carries along (its table's rowid, say): it moves with the
+    // row when rows are swapped or sorted, and goes when the row goes.
+    void SetRowTag(int row, const QVariant &tag);
+    QVariant RowTag(int row) const;
+
     // Selection (row numbers from 1, ascending).
     QList<int> SelectedRows() const;
     int FirstSelectedRow() const; // 0 when none
@@ -125,6 +130,7 @@ public:
         PictureTopRole,
         LeftIndentRole,
         TopIndentRole,
+        RowTagRole,
     };
 
 signals:
