@@ -1,6 +1,7 @@
 #include "account/directmessages.h"
 
 #include "platform/database.h"
+#include "platform/transaction.h"
 
 namespace DirectMessages {
 namespace {
@@ -13,6 +14,12 @@ DbResult<std::optional<QString>> firstText(SqlStatement st)
     if (st.failed())
         return st.error();
     return std::optional<QString>();
+}
+
+// Table names come from this fixed pair only.
+QString poolTable(Pool pool)
+{
+    return pool == Pool::ThankYou ? QStringLiteral("thankyoumessages") : QStringLiteral("messagestosend");
 }
 
 } // namespace
@@ -72,6 +79,48 @@ DbResult<std::optional<QString>> nextToMessage(Database &db, FollowerOrder order
 DbStatus recordMessaged(Database &db, const QString &user)
 {
     return db.exec(QStringLiteral("insert into dmhist (user) values (?)"), {user});
+}
+
+DbResult<std::vector<PoolText>> texts(Database &db, Pool pool)
+{
+    SqlStatement st = db.query(QStringLiteral("select message,rowid from %1 order by rowid").arg(poolTable(pool)));
+    std::vector<PoolText> rows;
+    while (st.next())
+        rows.push_back({st.text(0), st.integer(1)});
+    if (st.failed())
+        return st.error();
+    return rows;
+}
+
+DbStatus addText(Database &db, Pool pool, const QString &message)
+{
+    return db.exec(QStringLiteral("insert into %1 (message) values (?)").arg(poolTable(pool)), {message});
+}
+
+DbStatus addTexts(Database &db, Pool pool, const std::vector<QString> &messages)
+{
+    Transaction txn(db);
+    if (!txn.ok())
+        return txn.status();
+    for (const QString &message : messages)
+        if (DbStatus st = addText(db, pool, message); !st.ok())
+            return st;
+    return txn.commit();
+}
+
+DbStatus removeText(Database &db, Pool pool, qint64 rowid)
+{
+    return db.exec(QStringLiteral("delete from %1 where rowid = ?").arg(poolTable(pool)), {rowid});
+}
+
+DbStatus clearTexts(Database &db, Pool pool)
+{
+    return db.exec(QStringLiteral("delete from %1").arg(poolTable(pool)));
+}
+
+DbStatus clearMessaged(Database &db)
+{
+    return db.exec(QStringLiteral("delete from dmhist"));
 }
 
 } // namespace DirectMessages

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -49,5 +50,23 @@ DbStatus recordThanked(Database &db, const QString &user);
 DbResult<std::optional<QString>> nextToMessage(Database &db, FollowerOrder order);
 // Records that user id `user` was messaged; a constraint error when it was before.
 DbStatus recordMessaged(Database &db, const QString &user);
+
+// The pages' statements on the text pools. Writes of several rows are one
+// transaction: on a failure nothing of it stays.
+//
+// One text of a pool with the rowid that removes it.
+struct PoolText
+{
+    QString message;
+    qint64 rowid = 0;
+};
+// Every text of a pool in the order it was added.
+DbResult<std::vector<PoolText>> texts(Database &db, Pool pool);
+DbStatus addText(Database &db, Pool pool, const QString &message);
+DbStatus addTexts(Database &db, Pool pool, const std::vector<QString> &messages);
+DbStatus removeText(Database &db, Pool pool, qint64 rowid);
+DbStatus clearTexts(Database &db, Pool pool);
+// Forgets which followers the manual runs messaged (`dmhist`).
+DbStatus clearMessaged(Database &db);
 
 } // namespace DirectMessages

@@ -25,4 +25,25 @@ DbStatus recordRetweet(Database &db, const QString &user, const QString &text)
     return db.exec(QStringLiteral("insert into retweethist (user,tweettext) values (?,?)"), {user, text});
 }
 
+DbResult<std::vector<ListedUser>> all(Database &db)
+{
+    SqlStatement st = db.query(QStringLiteral("select user,keyword,last,rowid from autoretweet order by rowid"));
+    std::vector<ListedUser> users;
+    while (st.next())
+        users.push_back({st.text(0), st.text(1), st.text(2), st.integer(3)});
+    if (st.failed())
+        return st.error();
+    return users;
+}
+
+DbStatus add(Database &db, const QString &user, const QString &keyword)
+{
+    return db.exec(QStringLiteral("insert into autoretweet (user,keyword) values (?,?)"), {user, keyword});
+}
+
+DbStatus remove(Database &db, qint64 rowid)
+{
+    return db.exec(QStringLiteral("delete from autoretweet where rowid = ?"), {rowid});
+}
+
 } // namespace RetweetUsers

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -31,5 +32,21 @@ DbStatus markTaken(Database &db, qint64 rowid, const QString &stamp);
 // Records a re-tweeted text of `user`; fails with a constraint error when
 // that text of that user was recorded before.
 DbStatus recordRetweet(Database &db, const QString &user, const QString &text);
+
+// The page's statements.
+//
+// One listed user as the page shows it.
+struct ListedUser
+{
+    QString user;
+    QString keyword;
+    QString last; // when the job last took the user; "" not yet
+    qint64 rowid = 0;
+};
+// Every user in the order they were added.
+DbResult<std::vector<ListedUser>> all(Database &db);
+// Adds a user; a user already listed fails with the database's message.
+DbStatus add(Database &db, const QString &user, const QString &keyword);
+DbStatus remove(Database &db, qint64 rowid);
 
 } // namespace RetweetUsers

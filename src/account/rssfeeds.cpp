@@ -27,4 +27,27 @@ DbStatus recordItem(Database &db, const QString &title, const QString &link, con
                    {title, link, pubDate});
 }
 
+DbResult<std::vector<Feed>> all(Database &db)
+{
+    SqlStatement st = db.query(
+        QStringLiteral("select url,title,description,prefix,suffix,last,rowid from autorss order by rowid"));
+    std::vector<Feed> feeds;
+    while (st.next())
+        feeds.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.integer(6)});
+    if (st.failed())
+        return st.error();
+    return feeds;
+}
+
+DbStatus add(Database &db, const Feed &feed)
+{
+    return db.exec(QStringLiteral("insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
+                   {feed.url, feed.title, feed.description, feed.prefix, feed.suffix});
+}
+
+DbStatus remove(Database &db, qint64 rowid)
+{
+    return db.exec(QStringLiteral("delete from autorss where rowid = ?"), {rowid});
+}
+
 } // namespace RssFeeds

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -36,5 +37,14 @@ DbStatus markTaken(Database &db, qint64 rowid, const QString &stamp);
 // Records a posted item; fails with a constraint error when the same title,
 // link and date were recorded before.
 DbStatus recordItem(Database &db, const QString &title, const QString &link, const QString &pubDate);
+
+// The page's statements.
+//
+// Every feed in the order it was added.
+DbResult<std::vector<Feed>> all(Database &db);
+// Adds a feed (its `last` stays empty); an address already listed fails
+// with the database's message (the address is unique).
+DbStatus add(Database &db, const Feed &feed);
+DbStatus remove(Database &db, qint64 rowid);
 
 } // namespace RssFeeds

@@ -1,6 +1,9 @@
 #include "account/tweetqueue.h"
 
 #include "platform/database.h"
+#include "platform/transaction.h"
+
+#include <algorithm>
 
 namespace TweetQueue {
 
@@ -43,6 +46,54 @@ DbResult<qint64> sentOn(Database &db, SentType type, const QDate &day)
     return countOf(
         db.query(QStringLiteral("select count(*) from senttweets where date(datesent) = ? and type = ?"),
                  {day.toString(QStringLiteral("yyyy-MM-dd")), int(type)}));
+}
+
+DbResult<std::vector<QueuedTweet>> all(Database &db)
+{
+    SqlStatement st = db.query(QStringLiteral("select message,rowid from updatestosend order by rowid"));
+    std::vector<QueuedTweet> rows;
+    while (st.next())
+        rows.push_back({st.text(0), st.integer(1)});
+    if (st.failed())
+        return st.error();
+    return rows;
+}
+
+DbStatus addAll(Database &db, const std::vector<QString> &messages)
+{
+    Transaction txn(db);
+    if (!txn.ok())
+        return txn.status();
+    for (const QString &message : messages)
+        if (DbStatus st = add(db, message); !st.ok())
+            return st;
+    return txn.commit();
+}
+
+DbStatus clear(Database &db)
+{
+    return db.exec(QStringLiteral("delete from updatestosend"));
+}
+
+DbStatus shuffle(Database &db, std::mt19937 &random)
+{
+    Transaction txn(db);
+    if (!txn.ok())
+        return txn.status();
+    const DbResult<std::vector<QueuedTweet>> rows = all(db);
+    if (!rows)
+        return rows.status();
+    std::vector<QString> messages;
+    messages.reserve(rows->size());
+    for (const QueuedTweet &row : *rows)
+        messages.push_back(row.message);
+    std::shuffle(messages.begin(), messages.end(), random);
+    if (DbStatus st = clear(db); !st.ok())
+        return st;
+    for (const QString &message : messages)
+        if (DbStatus st = add(db, message); !st.ok())
+            return st;
+    return txn.commit();
 }
 
 } // namespace TweetQueue

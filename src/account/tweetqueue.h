@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <random>
+#include <vector>
 
 class Database;
 
@@ -49,5 +51,19 @@ DbResult<qint64> count(Database &db);
 DbStatus recordSent(Database &db, const QString &tweet, SentType type, const QString &stamp);
 // The posts of `type` recorded on `day` (by the date part of their stamp).
 DbResult<qint64> sentOn(Database &db, SentType type, const QDate &day);
+
+// The page's statements. Writes of several rows are one transaction: on a
+// failure nothing of it stays.
+//
+// Every waiting tweet in queue order.
+DbResult<std::vector<QueuedTweet>> all(Database &db);
+// Adds `messages` at the end of the queue, in their order.
+DbStatus addAll(Database &db, const std::vector<QString> &messages);
+// Empties the queue.
+DbStatus clear(Database &db);
+// Puts the queue as it stands now in a random order: reads it, shuffles it
+// and writes it back, all in one transaction, so a tweet the worker posted
+// meanwhile does not come back and one added meanwhile is not lost.
+DbStatus shuffle(Database &db, std::mt19937 &random);
 
 } // namespace TweetQueue

@@ -1,0 +1,92 @@
+#include "pages/contentlogic.h"
+
+#include "account/tweetqueue.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace Content {
+
+TextTable TextTable::tweetQueue()
+{
+    TextTable t;
+    t.all = [](Database &db) -> DbResult<std::vector<TextRow>> {
+        const auto rows = TweetQueue::all(db);
+        if (!rows)
+            return rows.error();
+        std::vector<TextRow> out;
+        for (const auto &row : *rows)
+            out.push_back({row.message, row.rowid});
+        return out;
+    };
+    t.add = [](Database &db, const QString &text) { return TweetQueue::add(db, text); };
+    t.addAll = [](Database &db, const std::vector<QString> &texts) { return TweetQueue::addAll(db, texts); };
+    t.remove = [](Database &db, qint64 rowid) { return TweetQueue::remove(db, rowid); };
+    t.clear = [](Database &db) { return TweetQueue::clear(db); };
+    t.shuffle = [](Database &db, std::mt19937 &random) { return TweetQueue::shuffle(db, random); };
+    return t;
+}
+
+TextTable TextTable::pool(DirectMessages::Pool pool)
+{
+    TextTable t;
+    t.all = [pool](Database &db) -> DbResult<std::vector<TextRow>> {
+        const auto rows = DirectMessages::texts(db, pool);
+        if (!rows)
+            return rows.error();
+        std::vector<TextRow> out;
+        for (const auto &row : *rows)
+            out.push_back({row.message, row.rowid});
+        return out;
+    };
+    t.add = [pool](Database &db, const QString &text) { return DirectMessages::addText(db, pool, text); };
+    t.addAll = [pool](Database &db, const std::vector<QString> &texts) {
+        return DirectMessages::addTexts(db, pool, texts);
+    };
+    t.remove = [pool](Database &db, qint64 rowid) { return DirectMessages::removeText(db, pool, rowid); };
+    t.clear = [pool](Database &db) { return DirectMessages::clearTexts(db, pool); };
+    return t;
+}
+
+std::vector<QString> importLines(const QByteArray &file)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    std::vector<QString> lines;
+    for (const QString &line : QString::fromUtf8(file).split(lineEnd)) {
+        const QString text = line.trimmed();
+        if (!text.isEmpty())
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+QByteArray exportText(const QStringList &texts)
+{
+    QByteArray out;
+    for (const QString &text : texts)
+        out += text.toUtf8() + '\n';
+    return out;
+}
+
+QString charactersLeft(const QString &text)
+{
+    return QString::number(140 - text.size());
+}
+
+bool isFeedAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+CleanedName cleanUserName(const QString &typed)
+{
+    static const QRegularExpression screenName(QStringLiteral("^[a-zA-Z0-9_]*$"));
+    CleanedName out;
+    out.text = QString(typed).remove(u'@').trimmed();
+    out.valid = out.text.size() <= 15 && screenName.match(out.text).hasMatch();
+    return out;
+}
+
+} // namespace Content

@@ -1,0 +1,69 @@
+#pragma once
+// What the content pages (tweet queue, thank-you and direct-message texts, RSS
+// feeds, re-tweet users) do apart from their widgets: the tables behind the
+// three text lists, the import and export of text files, the composer's
+// counter and the checks of a new feed address and re-tweet user.
+//
+// Thread: any (no widgets; the database calls run on the caller's connection).
+#include "account/dbresult.h"
+#include "account/directmessages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+class Database;
+
+namespace Content {
+
+// One row of a text list with the rowid that removes exactly it.
+struct TextRow
+{
+    QString text;
+    qint64 rowid = 0;
+};
+
+// The statements of one text list. Writes of several rows are one
+// transaction.
+struct TextTable
+{
+    std::function<DbResult<std::vector<TextRow>>(Database &)> all;
+    std::function<DbStatus(Database &, const QString &)> add;
+    std::function<DbStatus(Database &, const std::vector<QString> &)> addAll;
+    std::function<DbStatus(Database &, qint64 rowid)> remove;
+    std::function<DbStatus(Database &)> clear;
+    // The tweet queue only: a new order in one transaction.
+    std::function<DbStatus(Database &, std::mt19937 &)> shuffle;
+
+    static TextTable tweetQueue();                   // `updatestosend`
+    static TextTable pool(DirectMessages::Pool pool); // `thankyoumessages`, `messagestosend`
+};
+
+// The texts of an imported file: read as UTF-8, any line end, each line
+// trimmed, empty lines left out.
+std::vector<QString> importLines(const QByteArray &file);
+// The texts as a file that importLines reads back: UTF-8, one per line, each
+// ending with a line feed.
+QByteArray exportText(const QStringList &texts);
+
+// The composer's counter: 140 minus the characters of the text.
+QString charactersLeft(const QString &text);
+
+// A feed address the RSS job may fetch: http or https with a host. Anything
+// else (a file, ftp, a bare word) is refused before it reaches the table.
+bool isFeedAddress(const QString &address);
+
+// The user-name field's cleaning: every "@" and the blanks at both ends
+// removed; `valid` when what is left is a screen name or empty.
+struct CleanedName
+{
+    QString text;
+    bool valid = true;
+};
+CleanedName cleanUserName(const QString &typed);
+
+} // namespace Content

@@ -1,0 +1,37 @@
+#include "pages/tweetnow.h"
+
+#include "account/tweetqueue.h"
+#include "jobs/tweetactions.h"
+#include "platform/task.h"
+#include "platform/widgets/textfield.h"
+
+namespace TweetNow {
+
+bool postable(const QString &composer)
+{
+    return composer.trimmed().size() > 5;
+}
+
+void post(TaskList &tasks, QObject *context, PostingContext ctx, Target target)
+{
+    const QString text = target.composer->text().trimmed();
+    const QString stamp = ctx.stamp();
+    // No slot: a second post never drops the outcome of the first, whose
+    // tweet must be recorded once it went out.
+    tasks.start(
+        QString(), context, [ctx = std::move(ctx), text](Task &) { return Posting::DoTweet(ctx, text); },
+        [target = std::move(target), text, stamp](bool posted) {
+            if (posted) {
+                Database *db = target.database ? target.database() : nullptr;
+                const DbStatus status =
+                    db ? TweetQueue::recordSent(*db, text, TweetQueue::SentType::Tweet, stamp) : DbStatus();
+                if (!status.ok() && target.tell)
+                    target.tell(status.error().message());
+                target.composer->clear();
+            }
+            if (target.finished)
+                target.finished();
+        });
+}
+
+} // namespace TweetNow

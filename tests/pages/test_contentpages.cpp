@@ -1,0 +1,293 @@
+// The content pages' list operations, switches and Tweet Now on a real
+// account file, with the fake service behind the posts.
+#include "support/postingfixture.h"
+
+#include "account/retweetusers.h"
+#include "account/rssfeeds.h"
+#include "account/tweetqueue.h"
+#include "pages/automationswitch.h"
+#include "pages/contentframe.h"
+#include "pages/contentlogic.h"
+#include "pages/tweetnow.h"
+#include "platform/task.h"
+#include "platform/widgets/gridmenus.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+#include "text/catalogue.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class ContentPagesTest : public PostingFixture
+{
+protected:
+    // A message-list frame over the tweet queue or a message pool of the
+    // fixture's account.
+    struct Frame
+    {
+        StyleGrid grid;
+        QLabel count;
+        TextField composer;
+        QLabel counter;
+        QStringList told;
+        ContentFrame frame;
+
+        Frame(Database &db, Content::TextTable table)
+            : frame({&grid, &count, &composer, &counter}, std::move(table), nullptr)
+        {
+            grid.SetCols(1);
+            frame.database = [&db] { return &db; };
+            frame.tell = [this](const QString &text) { told << text; };
+            frame.load();
+        }
+        void select(int row) { grid.SelectRow(row); }
+    };
+
+    QStringList queued() { return column(m_db, QStringLiteral("select message from updatestosend order by rowid")); }
+    void queue(const QStringList &texts)
+    {
+        for (const QString &t : texts)
+            exec(QStringLiteral("insert into updatestosend (message) values (?)"), {t});
+    }
+};
+
+// Remove deletes exactly the row it was shown for: texts that read as column
+// names in SQL, and one of two equal texts.
+struct RemoveCase
+{
+    const char *name;
+    QStringList rows;
+    int remove; // grid row, from 1
+    QStringList left;
+};
+
+class RemoveTable : public ContentPagesTest, public ::testing::WithParamInterface<RemoveCase>
+{
+};
+
+TEST_P(RemoveTable, RemovesTheSelectedRowOnly)
+{
+    const RemoveCase &c = GetParam();
+    queue(c.rows);
+    Frame f(m_db, Content::TextTable::tweetQueue());
+    f.select(c.remove);
+    f.frame.remove();
+
+    EXPECT_EQ(queued(), c.left);
+    EXPECT_EQ(f.frame.texts(), c.left);
+    EXPECT_EQ(f.count.text(), QString::number(c.left.size()));
+    EXPECT_TRUE(f.told.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentPages, RemoveTable,
+    ::testing::Values(
+        RemoveCase{"ColumnNamedText", {"first", "Message", "last"}, 2, {"first", "last"}},
+        RemoveCase{"LowerCaseColumnName", {"message", "other"}, 1, {"other"}},
+        RemoveCase{"OneOfTwoEqualTexts", {"same", "same", "x"}, 2, {"same", "x"}},
+        RemoveCase{"QuotedText", {"say \"hi\"", "b"}, 1, {"b"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ContentPagesTest, RemoveWithoutSelectionChangesNothing)
+{
+    queue({"a", "b"});
+    Frame f(m_db, Content::TextTable::tweetQueue());
+    f.frame.remove();
+    EXPECT_EQ(queued(), (QStringList{"a", "b"}));
+}
+
+TEST_F(ContentPagesTest, FeedAndUserRowsNamedLikeTheirColumnRemoveAlone)
+{
+    ASSERT_TRUE(RssFeeds::add(m_db, {"url", "true", "false", "", "", "", 0}).ok());
+    ASSERT_TRUE(RssFeeds::add(m_db, {"https://x/feed", "true", "false", "", "", "", 0}).ok());
+    ASSERT_TRUE(RetweetUsers::add(m_db, "user", "").ok());
+    ASSERT_TRUE(RetweetUsers::add(m_db, "other_user", "kw").ok());
+
+    const auto feeds = RssFeeds::all(m_db);
+    ASSERT_TRUE(feeds.ok());
+    ASSERT_TRUE(RssFeeds::remove(m_db, feeds->at(0).rowid).ok());
+    const auto users = RetweetUsers::all(m_db);
+    ASSERT_TRUE(users.ok());
+    ASSERT_TRUE(RetweetUsers::remove(m_db, users->at(0).rowid).ok());
+
+    EXPECT_EQ(column(m_db, "select url from autorss"), QStringList{"https://x/feed"});
+    EXPECT_EQ(column(m_db, "select user from autoretweet"), QStringList{"other_user"});
+    // An address already listed is refused by the table with its message.
+    const DbStatus again = RssFeeds::add(m_db, {"https://x/feed", "false", "false", "", "", "", 0});
+    EXPECT_FALSE(again.ok());
+    EXPECT_FALSE(again.error().message().isEmpty());
+}
+
+TEST_F(ContentPagesTest, RandomizeShufflesTheQueueAsItStandsNow)
+{
+    queue({"a", "b", "c"});
+    Frame f(m_db, Content::TextTable::tweetQueue());
+    // The worker posts "a" and someone adds "d" after the grid was filled.
+    Database worker;
+    ASSERT_TRUE(AccountDb::open(worker, QStringLiteral("poster")).ok());
+    ASSERT_TRUE(worker.exec("delete from updatestosend where message = 'a'").ok());
+    ASSERT_TRUE(worker.exec("insert into updatestosend (message) values ('d')").ok());
+
+    std::mt19937 random(7);
+    f.frame.randomize(random);
+
+    QStringList stored = queued();
+    EXPECT_EQ(f.frame.texts(), stored);
+    EXPECT_EQ(f.count.text(), "3");
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"b", "c", "d"}));
+    worker.close();
+}
+
+TEST_F(ContentPagesTest, ImportAddsTrimmedLinesInOneGoAndExportReadsBack)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.txt");
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  one  \r\n\r\n   \ntwo \"q\"\rthree");
+    file.close();
+
+    queue({"zero"});
+    Frame f(m_db, Content::TextTable::pool(DirectMessages::Pool::Messages));
+    f.frame.importFile(in);
+    EXPECT_EQ(f.frame.texts(), (QStringList{"one", "two \"q\"", "three"}));
+
+    const QString out = dir.filePath("out.txt");
+    f.frame.exportFile(out);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("one\ntwo \"q\"\nthree\n"));
+    EXPECT_EQ(queued(), QStringList{"zero"}); // another table
+}
+
+TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
+{
+    queue({"a"});
+    Frame f(m_db, Content::TextTable::tweetQueue());
+    exec("drop table updatestosend");
+
+    f.composer.setText("  new tweet ");
+    f.frame.add();
+    EXPECT_EQ(f.composer.text(), "  new tweet ");
+    EXPECT_EQ(f.frame.texts(), QStringList{"a"});
+    EXPECT_EQ(f.count.text(), "1");
+    f.select(1);
+    f.frame.remove();
+    f.frame.clear();
+    EXPECT_EQ(f.frame.texts(), QStringList{"a"});
+    ASSERT_EQ(f.told.size(), 3);
+    EXPECT_TRUE(f.told[0].contains("updatestosend")) << f.told[0].toStdString();
+}
+
+TEST_F(ContentPagesTest, AddTrimsAndBlankAddsNothing)
+{
+    Frame f(m_db, Content::TextTable::tweetQueue());
+    f.composer.setText("   ");
+    f.frame.add();
+    EXPECT_TRUE(queued().isEmpty());
+    f.composer.setText("  hello  ");
+    EXPECT_EQ(f.counter.text(), QString::number(140 - 9));
+    f.frame.add();
+    EXPECT_EQ(queued(), QStringList{"hello"});
+    EXPECT_EQ(f.composer.text(), "");
+    EXPECT_EQ(f.counter.text(), "140");
+}
+
+TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
+{
+    PictureButton button;
+    AutomationSwitch sw(&button, QStringLiteral("autotweet"), nullptr);
+    QStringList told;
+    QList<bool> changed;
+    sw.save = [this](const QString &key, const QString &value) { return m_settings.saveSetting(m_db, key, value); };
+    sw.tell = [&told](const QString &text) { told << text; };
+    sw.changed = [&changed](bool on) { changed << on; };
+    sw.show(false);
+
+    sw.toggle();
+    EXPECT_TRUE(sw.isOn());
+    EXPECT_EQ(button.caption(), Text::get(u"Module1.Automation_On"));
+    EXPECT_EQ(column(m_db, "select setval from settings where setname = 'autotweet'"), QStringList{"true"});
+
+    exec("drop table settings");
+    sw.toggle();
+    EXPECT_TRUE(sw.isOn());
+    EXPECT_EQ(button.caption(), Text::get(u"Module1.Automation_On"));
+    EXPECT_EQ(changed, QList<bool>{true});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("settings")) << told[0].toStdString();
+}
+
+// Tweet Now against the fake answering 200 and then 403.
+TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
+{
+    TaskList tasks;
+    TextField composer;
+    int finished = 0;
+    const auto target = [&] {
+        return TweetNow::Target{[this] { return &m_db; }, &composer, {}, [&finished] { ++finished; }};
+    };
+    const auto waitFor = [&finished](int n) { return QTest::qWaitFor([&] { return finished == n; }, 20000); };
+
+    composer.setText("  posted now  ");
+    TweetNow::post(tasks, &composer, m_ctx, target());
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(m_fake.statuses(), std::vector<std::string>{"posted now"});
+    EXPECT_EQ(column(m_db, "select tweet || '|' || type from senttweets"), QStringList{"posted now|1"});
+    EXPECT_EQ(composer.text(), "");
+
+    m_fake.failPosts(FakeReply{403, {}, R"({"errors":[{"message":"Status is a duplicate."}]})"});
+    composer.setText("refused text");
+    TweetNow::post(tasks, &composer, m_ctx, target());
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(composer.text(), "refused text");
+    EXPECT_EQ(count(m_db, "select count(*) from senttweets"), 1);
+    EXPECT_TRUE(logLines().last().contains(" FAILED - ")) << logLines().last().toStdString();
+}
+
+TEST(ContentLogic, FeedAddressesAreHttpOrHttpsOnly)
+{
+    EXPECT_FALSE(Content::isFeedAddress("file:///etc/passwd"));
+    EXPECT_FALSE(Content::isFeedAddress("ftp://x"));
+    EXPECT_FALSE(Content::isFeedAddress("http://"));
+    EXPECT_FALSE(Content::isFeedAddress("javascript:alert(1)"));
+    EXPECT_TRUE(Content::isFeedAddress("https://x/feed"));
+    EXPECT_TRUE(Content::isFeedAddress(" HTTP://example.com/rss "));
+}
+
+TEST(ContentLogic, UserNameFieldCleansAndChecks)
+{
+    EXPECT_EQ(Content::cleanUserName(" @some_user ").text, "some_user");
+    EXPECT_TRUE(Content::cleanUserName("").valid);
+    EXPECT_TRUE(Content::cleanUserName("abcdefghijklmno").valid);
+    EXPECT_FALSE(Content::cleanUserName("abcdefghijklmnop").valid);
+    EXPECT_FALSE(Content::cleanUserName("two words").valid);
+    EXPECT_FALSE(Content::cleanUserName("x;drop").valid);
+}
+
+TEST(ContentGrids, CopyTakesTheOneSelectedRowAndTheColumnFollowsTheWidth)
+{
+    StyleGrid grid;
+    grid.SetCols(2);
+    grid.AddRow({"a1", "a2"});
+    grid.AddRow({"b1", ""});
+    EXPECT_FALSE(GridMenus::copyText(grid, 1));
+    grid.SelectRow(2);
+    EXPECT_EQ(GridMenus::copyText(grid, 1), "b1");
+    EXPECT_EQ(GridMenus::copyText(grid, 2), "");
+    grid.SelectRow(1, true);
+    EXPECT_FALSE(GridMenus::copyText(grid, 1));
+
+    GridMenus::fitColumnToWidth(&grid);
+    grid.resize(408, 202);
+    emit grid.ControlResized();
+    EXPECT_EQ(grid.ColumnWidth(1), 388);
+}
+
+} // namespace
