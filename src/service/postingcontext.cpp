@@ -74,8 +74,28 @@ bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const
 bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
                   const std::function<bool()> &quitting)
 {
-    return Request::waitForReset(reset + extraSeconds - ctx.currentTime().toSecsSinceEpoch(), ctx.sleepMs,
-                                 quitting);
+    // A wake of the worker (a request from the window, such as Start of the
+    // manual messages) ends its sleeps early. A rate-limit wait must still
+    // last until the limit resets, or the next request is refused again, so
+    // each second is slept out in full by the context's clock. A clock that
+    // did not move during a sleep (a test's) ends the second there.
+    std::function<bool(int)> fullSleep;
+    if (ctx.sleepMs) {
+        fullSleep = [&ctx](int ms) {
+            const QDateTime until = ctx.currentTime().addMSecs(ms);
+            for (;;) {
+                const QDateTime before = ctx.currentTime();
+                const qint64 left = before.msecsTo(until);
+                if (left <= 0)
+                    return true;
+                if (!ctx.sleepMs(int(left)))
+                    return false;
+                if (ctx.currentTime() <= before)
+                    return true;
+            }
+        };
+    }
+    return Request::waitForReset(reset + extraSeconds - ctx.currentTime().toSecsSinceEpoch(), fullSleep, quitting);
 }
 
 double leadingNumber(const QString &text)

@@ -1,4 +1,5 @@
 #include "service/request.h"
+#include "service/postingcontext.h"
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
@@ -130,4 +131,23 @@ TEST(ServiceRequest, PerformReadsTheReplyAndABuilderWithoutTransferFails)
     EXPECT_EQ(none.status, 0);
     EXPECT_FALSE(none.errorText.isEmpty());
     EXPECT_EQ(Request::perform(RequestBuilder(), QStringLiteral("GET"), url, QString()).result, -1);
+}
+
+// A wake (the window's request to the worker) cuts a sleep short; the wait
+// for a rate limit still lasts its full time by the context's clock.
+TEST(ServiceRequest, AWakeDoesNotShortenARateLimitWait)
+{
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1700000000);
+    qint64 elapsed = 0;
+    int sleeps = 0;
+    PostingContext ctx;
+    ctx.now = [&] { return start.addMSecs(elapsed); };
+    ctx.sleepMs = [&](int ms) {
+        // The first two sleeps are woken after 10 ms.
+        elapsed += ++sleeps <= 2 ? 10 : ms;
+        return true;
+    };
+    EXPECT_TRUE(Posting::waitForReset(ctx, start.toSecsSinceEpoch() + 2, 0, {}));
+    EXPECT_GE(elapsed, 3000);
+    EXPECT_LT(elapsed, 3100);
 }
