@@ -6,19 +6,25 @@
 #include <QUrl>
 
 namespace Content {
+namespace {
+
+// The rows of a module's read as the page's text rows.
+template <typename Row> DbResult<std::vector<TextRow>> textRows(const DbResult<std::vector<Row>> &rows)
+{
+    if (!rows)
+        return rows.error();
+    std::vector<TextRow> out;
+    for (const Row &row : *rows)
+        out.push_back({row.message, row.rowid});
+    return out;
+}
+
+} // namespace
 
 TextTable TextTable::tweetQueue()
 {
     TextTable t;
-    t.all = [](Database &db) -> DbResult<std::vector<TextRow>> {
-        const auto rows = TweetQueue::all(db);
-        if (!rows)
-            return rows.error();
-        std::vector<TextRow> out;
-        for (const auto &row : *rows)
-            out.push_back({row.message, row.rowid});
-        return out;
-    };
+    t.all = [](Database &db) { return textRows(TweetQueue::all(db)); };
     t.add = [](Database &db, const QString &text) { return TweetQueue::add(db, text); };
     t.addAll = [](Database &db, const std::vector<QString> &texts) { return TweetQueue::addAll(db, texts); };
     t.remove = [](Database &db, qint64 rowid) { return TweetQueue::remove(db, rowid); };
@@ -30,15 +36,7 @@ TextTable TextTable::tweetQueue()
 TextTable TextTable::pool(DirectMessages::Pool pool)
 {
     TextTable t;
-    t.all = [pool](Database &db) -> DbResult<std::vector<TextRow>> {
-        const auto rows = DirectMessages::texts(db, pool);
-        if (!rows)
-            return rows.error();
-        std::vector<TextRow> out;
-        for (const auto &row : *rows)
-            out.push_back({row.message, row.rowid});
-        return out;
-    };
+    t.all = [pool](Database &db) { return textRows(DirectMessages::texts(db, pool)); };
     t.add = [pool](Database &db, const QString &text) { return DirectMessages::addText(db, pool, text); };
     t.addAll = [pool](Database &db, const std::vector<QString> &texts) {
         return DirectMessages::addTexts(db, pool, texts);
