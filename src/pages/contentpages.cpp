@@ -4,6 +4,9 @@
 #include "pages/contentframe.h"
 #include "pages/navigation.h"
 #include "pages/page.h"
+#include "platform/widgets/gridmenus.h"
+#include "platform/widgets/stylegrid.h"
+#include "text/catalogue.h"
 
 #include <QFileDialog>
 
@@ -29,6 +32,22 @@ void exportFrom(QWidget *parent, ContentFrame &frame)
     const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), textFilter());
     if (!path.isEmpty())
         frame.exportFile(path);
+}
+
+void setUpColumns(StyleGrid *grid, std::span<const GridColumn> columns)
+{
+    int column = 1;
+    for (const GridColumn &col : columns) {
+        grid->SetHeaderText(column, Text::get(QString::fromLatin1(col.key)));
+        grid->SetColumnWidth(column, col.width);
+        ++column;
+    }
+    GridMenus::installCopyMenu(grid, [columns] {
+        QStringList items;
+        for (const GridColumn &col : columns)
+            items << Text::get(u"Module1.Copy1") + Text::get(QString::fromLatin1(col.key));
+        return items;
+    });
 }
 
 void switched(const PageContext &context, AccountSession *session, int page, bool on)

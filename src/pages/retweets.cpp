@@ -7,7 +7,6 @@
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "platform/widgets/ccolumnresize.h"
-#include "platform/widgets/gridmenus.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -16,12 +15,7 @@
 
 namespace {
 
-struct Column
-{
-    const char *key;
-    int width;
-};
-constexpr Column kColumns[] = {
+constexpr ContentPages::GridColumn kColumns[] = {
     {"Module1.Re_Tweet_User", 180}, {"Module1.Keywords", 180}, {"Module1.Last_Re_Tweet", 140}};
 
 } // namespace
@@ -54,18 +48,7 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
 
 void RetweetsPage::StyleGrid15_ControlCreated()
 {
-    int column = 1;
-    for (const Column &col : kColumns) {
-        c.StyleGrid15->SetHeaderText(column, Text::get(QString::fromLatin1(col.key)));
-        c.StyleGrid15->SetColumnWidth(column, col.width);
-        ++column;
-    }
-    GridMenus::installCopyMenu(c.StyleGrid15, [] {
-        QStringList items;
-        for (const Column &col : kColumns)
-            items << Text::get(u"Module1.Copy1") + Text::get(QString::fromLatin1(col.key));
-        return items;
-    });
+    ContentPages::setUpColumns(c.StyleGrid15, kColumns);
 }
 
 void RetweetsPage::accountSwitched(AccountSession *session)

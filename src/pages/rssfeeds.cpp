@@ -7,7 +7,6 @@
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "platform/widgets/ccolumnresize.h"
-#include "platform/widgets/gridmenus.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -18,14 +17,9 @@
 
 namespace {
 
-struct Column
-{
-    const char *key;
-    int width;
-};
-constexpr Column kColumns[] = {{"Module1.RSS_URL", 220},    {"Module1.Title", 60},
-                               {"Module1.Description", 60}, {"Module1.Prefix", 150},
-                               {"Module1.Suffix", 150},     {"Module1.Last_Checked", 150}};
+constexpr ContentPages::GridColumn kColumns[] = {{"Module1.RSS_URL", 220},    {"Module1.Title", 60},
+                                                 {"Module1.Description", 60}, {"Module1.Prefix", 150},
+                                                 {"Module1.Suffix", 150},     {"Module1.Last_Checked", 150}};
 
 QString flag(bool on)
 {
@@ -64,18 +58,7 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
 
 void RssFeedsPage::StyleGrid14_ControlCreated()
 {
-    int column = 1;
-    for (const Column &col : kColumns) {
-        c.StyleGrid14->SetHeaderText(column, Text::get(QString::fromLatin1(col.key)));
-        c.StyleGrid14->SetColumnWidth(column, col.width);
-        ++column;
-    }
-    GridMenus::installCopyMenu(c.StyleGrid14, [] {
-        QStringList items;
-        for (const Column &col : kColumns)
-            items << Text::get(u"Module1.Copy1") + Text::get(QString::fromLatin1(col.key));
-        return items;
-    });
+    ContentPages::setUpColumns(c.StyleGrid14, kColumns);
 }
 
 void RssFeedsPage::accountSwitched(AccountSession *session)
