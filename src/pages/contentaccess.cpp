@@ -1,6 +1,7 @@
 #include "pages/contentaccess.h"
 
 #include "pages/automationswitch.h"
+#include "pages/page.h"
 #include "worker/accountauth.h"
 #include "worker/accountsession.h"
 #include "worker/postingworker.h"
@@ -37,6 +38,12 @@ std::optional<PostingContext> postingContext(AccountSession *session)
         return std::nullopt;
     const std::shared_ptr<userthread> &worker = session->worker();
     return Posting::contextFor(*worker, AccountAuth::signedRequests(worker), Posting::ContextThread::Other);
+}
+
+void reloadWhenReady(AccountSession *session, Page *page)
+{
+    if (session && !session->isReady())
+        QObject::connect(session, &AccountSession::ready, page, &Page::load, Qt::UniqueConnection);
 }
 
 void attach(AutomationSwitch &sw, AccountSession *session)

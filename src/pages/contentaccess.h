@@ -15,6 +15,7 @@
 class AccountSession;
 class AutomationSwitch;
 class Database;
+class Page;
 
 namespace ContentAccess {
 
@@ -28,6 +29,10 @@ bool loggedIn(AccountSession *session);
 void showStatus(AccountSession *session, const QString &status);
 // A posting context usable on a task's thread; nullopt without a worker.
 std::optional<PostingContext> postingContext(AccountSession *session);
+
+// Runs the page's loader again once the session's connection is open (a
+// page shown while the account is still opening fills itself then).
+void reloadWhenReady(AccountSession *session, Page *page);
 
 // Wires a switch to the session (null: presses do nothing) and shows its
 // stored value.

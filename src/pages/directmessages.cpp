@@ -86,6 +86,7 @@ DirectMessagesPage::~DirectMessagesPage()
 void DirectMessagesPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
+    ContentAccess::reloadWhenReady(session, this);
     m_frame->load();
 }
 

@@ -54,6 +54,7 @@ void RetweetsPage::StyleGrid15_ControlCreated()
 void RetweetsPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
+    ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);
     if (session)
         connect(session, &AccountSession::autoretweetChanged, this, &RetweetsPage::loadautoretweet,

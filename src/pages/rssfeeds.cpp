@@ -64,6 +64,7 @@ void RssFeedsPage::StyleGrid14_ControlCreated()
 void RssFeedsPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
+    ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);
     if (session)
         connect(session, &AccountSession::autorssChanged, this, &RssFeedsPage::loadautorss,

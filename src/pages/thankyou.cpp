@@ -49,6 +49,7 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
 void ThankYouPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
+    ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);
     m_frame->load();
 }

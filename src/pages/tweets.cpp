@@ -63,6 +63,7 @@ TweetsPage::~TweetsPage() = default;
 void TweetsPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
+    ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);
     m_frame->load();
 }
