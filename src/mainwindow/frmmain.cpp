@@ -217,6 +217,9 @@ void frmmain::buildPages()
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
+    m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
+        mainView()->changeicon(category, node, picture);
+    };
     m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
     registerScreens(*m_screens);
     // The screens the shell feeds from the start are built now; the others

@@ -30,8 +30,8 @@ class ContentFrame final : public QObject
     Q_OBJECT
 public:
     // The grid of the frame: one text column 406 wide, rows 32 high.
-    static constexpr GridSettings kMessageGrid{.cols = 1, .rowHeight = 32, .columnWidth = 406, .hScroll = false,
-                                               .vScroll = true};
+    static constexpr GridSettings kMessageGrid{
+        .cols = 1, .rowHeight = 32, .columnWidth = 406, .hScroll = false, .vScroll = true};
 
     struct Controls
     {

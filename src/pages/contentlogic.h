@@ -39,7 +39,7 @@ struct TextTable
     // The tweet queue only: a new order in one transaction.
     std::function<DbStatus(Database &, std::mt19937 &)> shuffle;
 
-    static TextTable tweetQueue();                   // `updatestosend`
+    static TextTable tweetQueue();                    // `updatestosend`
     static TextTable pool(DirectMessages::Pool pool); // `thankyoumessages`, `messagestosend`
 };
 

@@ -62,6 +62,9 @@ struct PageContext
     std::function<void(const QString &text)> tell;                        // message box
     std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
     std::function<void(const QUrl &url)> openUrl;                         // system browser
+    // The picture of a side-panel node (0-based category and node), as the
+    // automation switches mark theirs "on" or "off".
+    std::function<void(int category, int node, const QString &picture)> changeicon;
 };
 
 // Where a page is built: its panel and value, the panel's place in window

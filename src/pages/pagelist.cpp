@@ -6,14 +6,19 @@
 #include "pages/accountsettings.h"
 #include "pages/activity.h"
 #include "pages/appsettings.h"
+#include "pages/directmessages.h"
 #include "pages/mainview.h"
 #include "pages/manageusers.h"
 #include "pages/onlinehelp.h"
 #include "pages/overview.h"
 #include "pages/pageregistry.h"
 #include "pages/rawreply.h"
+#include "pages/retweets.h"
+#include "pages/rssfeeds.h"
 #include "pages/support.h"
+#include "pages/thankyou.h"
 #include "pages/tools.h"
+#include "pages/tweets.h"
 #include "pages/tweetsearch.h"
 
 // The pictures are compiled into this library; referring to their resource
@@ -56,11 +61,16 @@ void registerWorkPages(PageRegistry &registry)
     // 12 FollowBack
     // 13 Page14
     // 14 ThankYou
+    registry.add(Nav::ThankYou, pageFactory<ThankYouPage>());
     // 15 DirectMessages
+    registry.add(Nav::DirectMessages, pageFactory<DirectMessagesPage>());
     // 16 TweetQueue
+    registry.add(Nav::TweetQueue, pageFactory<TweetsPage>());
     // 17 RssFeeds
+    registry.add(Nav::RssFeeds, pageFactory<RssFeedsPage>());
     // 18 SearchResults
     // 19 ReTweets
+    registry.add(Nav::ReTweets, pageFactory<RetweetsPage>());
     // 20 BlackList
     // 21 Trends
     // 22 WhiteList

@@ -370,6 +370,12 @@ constexpr CatalogueEntry kEntries[] = {
     {"Module1.Start1", "Start"},
     {"Module1.Clear_Message_History", "Clear Message History"},
     {"Module1.Direct_Message_history_h", "Direct Message history has been cleared"},
+    {"App.kDMs_per_day_cap", "Error:  You cannot send more than 250 DMs per day"},
+    {"App.kWorker_not_running",
+        "This account's worker is not running, so nothing can be sent now.  Turn the account on, or restart "
+        "the program."},
+    {"App.kMessage_history_not_cleared", "The Direct Message history could not be cleared: "},
+    {"App.kFeed_address_refused", "Only http:// and https:// addresses can be added as RSS feeds."},
 
     // Main window
     {"Module1.Plumora_loaded", "Plumora loaded"},

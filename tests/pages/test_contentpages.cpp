@@ -48,7 +48,10 @@ protected:
         void select(int row) { grid.SelectRow(row); }
     };
 
-    QStringList queued() { return column(m_db, QStringLiteral("select message from updatestosend order by rowid")); }
+    QStringList queued()
+    {
+        return column(m_db, QStringLiteral("select message from updatestosend order by rowid"));
+    }
     void queue(const QStringList &texts)
     {
         for (const QString &t : texts)
@@ -86,11 +89,10 @@ TEST_P(RemoveTable, RemovesTheSelectedRowOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     ContentPages, RemoveTable,
-    ::testing::Values(
-        RemoveCase{"ColumnNamedText", {"first", "Message", "last"}, 2, {"first", "last"}},
-        RemoveCase{"LowerCaseColumnName", {"message", "other"}, 1, {"other"}},
-        RemoveCase{"OneOfTwoEqualTexts", {"same", "same", "x"}, 2, {"same", "x"}},
-        RemoveCase{"QuotedText", {"say \"hi\"", "b"}, 1, {"b"}}),
+    ::testing::Values(RemoveCase{"ColumnNamedText", {"first", "Message", "last"}, 2, {"first", "last"}},
+                      RemoveCase{"LowerCaseColumnName", {"message", "other"}, 1, {"other"}},
+                      RemoveCase{"OneOfTwoEqualTexts", {"same", "same", "x"}, 2, {"same", "x"}},
+                      RemoveCase{"QuotedText", {"say \"hi\"", "b"}, 1, {"b"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ContentPagesTest, RemoveWithoutSelectionChangesNothing)
@@ -205,7 +207,9 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     AutomationSwitch sw(&button, QStringLiteral("autotweet"), nullptr);
     QStringList told;
     QList<bool> changed;
-    sw.save = [this](const QString &key, const QString &value) { return m_settings.saveSetting(m_db, key, value); };
+    sw.save = [this](const QString &key, const QString &value) {
+        return m_settings.saveSetting(m_db, key, value);
+    };
     sw.tell = [&told](const QString &text) { told << text; };
     sw.changed = [&changed](bool on) { changed << on; };
     sw.show(false);
@@ -288,6 +292,44 @@ TEST(ContentGrids, CopyTakesTheOneSelectedRowAndTheColumnFollowsTheWidth)
     grid.resize(408, 202);
     emit grid.ControlResized();
     EXPECT_EQ(grid.ColumnWidth(1), 388);
+}
+
+} // namespace
+
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
+#include "platform/widgets/pagepanel.h"
+
+namespace {
+
+// Every content page builds and takes every press with no account shown.
+TEST(ContentPagesWithoutAccount, BuildAndIgnoreEveryPress)
+{
+    QWidget top;
+    top.resize(800, 530);
+    auto *panel = new PagePanel(Nav::WorkPageCount, &top);
+    panel->setGeometry(Nav::kWorkPanelRect);
+    QStringList told;
+    PageContext context;
+    context.tell = [&told](const QString &text) { told << text; };
+    PageRegistry registry(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
+    registerWorkPages(registry);
+    for (const int value :
+         {Nav::ThankYou, Nav::DirectMessages, Nav::TweetQueue, Nav::RssFeeds, Nav::ReTweets}) {
+        panel->setValue(value);
+        Page *page = registry.page(value);
+        ASSERT_NE(page, nullptr) << value;
+        page->load();
+        for (PictureButton *button : page->findChildren<PictureButton *>()) {
+            // The file dialogs would wait for a user.
+            if (button->pictureName() == u"import" || button->pictureName() == u"export")
+                continue;
+            emit button->Action();
+        }
+    }
+    // Only Tweet Now and Start say why nothing happens.
+    EXPECT_EQ(told, (QStringList{Text::get(u"Module1.You_must_be_logged_in_to"),
+                                 Text::get(u"Module1.You_must_be_logged_in_to")}));
 }
 
 } // namespace

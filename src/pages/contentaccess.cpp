@@ -1,0 +1,62 @@
+#include "pages/contentaccess.h"
+
+#include "pages/automationswitch.h"
+#include "pages/page.h"
+#include "worker/accountauth.h"
+#include "worker/accountsession.h"
+#include "worker/postingworker.h"
+#include "worker/userthread.h"
+
+namespace ContentAccess {
+
+Database *db(AccountSession *session)
+{
+    return session && session->isReady() ? &session->db() : nullptr;
+}
+
+DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value)
+{
+    if (!session)
+        return DbError(DbError::Kind::NotOpen, 0, QString());
+    return session->saveSetting(key, value);
+}
+
+bool loggedIn(AccountSession *session)
+{
+    return session && session->worker() && session->worker()->isloggedin.load();
+}
+
+void showStatus(AccountSession *session, const QString &status)
+{
+    if (Database *connection = db(session); connection && session->worker())
+        session->worker()->updateoverview(status, *connection);
+}
+
+std::optional<PostingContext> postingContext(AccountSession *session)
+{
+    if (!session || !session->worker())
+        return std::nullopt;
+    const std::shared_ptr<userthread> &worker = session->worker();
+    return Posting::contextFor(*worker, AccountAuth::signedRequests(worker), Posting::ContextThread::Other);
+}
+
+void reloadWhenReady(AccountSession *session, Page *page)
+{
+    if (session && !session->isReady())
+        QObject::connect(session, &AccountSession::ready, page, &Page::load, Qt::UniqueConnection);
+}
+
+void attach(AutomationSwitch &sw, AccountSession *session)
+{
+    if (!session) {
+        sw.save = nullptr;
+        sw.show(false);
+        return;
+    }
+    sw.save = [session](const QString &key, const QString &value) {
+        return saveSetting(session, key, value);
+    };
+    sw.show(session->flag(sw.key()));
+}
+
+} // namespace ContentAccess

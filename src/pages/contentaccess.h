@@ -1,0 +1,41 @@
+#pragma once
+// What the content pages take from the shown account's session, in one place:
+// its connection once open, its settings, its worker's overview row and a
+// posting context for Tweet Now.
+//
+// Thread: GUI thread only.
+#include "platform/sqlstatement.h"
+#include "service/postingcontext.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AccountSession;
+class AutomationSwitch;
+class Database;
+class Page;
+
+namespace ContentAccess {
+
+// The session's connection; null without a session or before it is open.
+Database *db(AccountSession *session);
+// Writes one setting of the session's account (NotOpen before it is open).
+DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value);
+// Whether the account's worker is logged in.
+bool loggedIn(AccountSession *session);
+// The account's overview row shows `status` again (the switches' "Idle").
+void showStatus(AccountSession *session, const QString &status);
+// A posting context usable on a task's thread; nullopt without a worker.
+std::optional<PostingContext> postingContext(AccountSession *session);
+
+// Runs the page's loader again once the session's connection is open (a
+// page shown while the account is still opening fills itself then).
+void reloadWhenReady(AccountSession *session, Page *page);
+
+// Wires a switch to the session (null: presses do nothing) and shows its
+// stored value.
+void attach(AutomationSwitch &sw, AccountSession *session);
+
+} // namespace ContentAccess

@@ -1,0 +1,45 @@
+#pragma once
+// The Re-Tweets work page (Nav::ReTweets): the users to re-tweet, each with an
+// optional keyword, in a sortable grid with a remove button, the fields of a
+// new user, and the re-tweet automation switch. The interval, daily maximum
+// and "Random Order" are filled and stored by the account-settings binding.
+#include "pages/page.h"
+
+class AutomationSwitch;
+class CColumnResize;
+class PictureButton;
+class TextField;
+
+class RetweetsPage final : public Page
+{
+    Q_OBJECT
+public:
+    explicit RetweetsPage(const PageSetup &setup);
+
+    static std::span<const ControlRow> rows(); // retweets_layout.cpp
+
+    void accountSwitched(AccountSession *session) override;
+    void load() override;
+
+    struct Controls
+    {
+        PictureButton *PictureButton55 = nullptr;
+        CColumnResize *StyleGrid15 = nullptr;
+        PictureButton *PictureButton94 = nullptr;
+        TextField *TextField41 = nullptr;
+        TextField *TextField42 = nullptr;
+        PictureButton *PictureButton93 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+private:
+    void PictureButton55_Action();
+    void PictureButton94_Action();
+    void PictureButton93_Action();
+    void TextField41_TextChange();
+    void StyleGrid15_ControlCreated();
+    // loadautoretweet: the grid from `autoretweet`.
+    void loadautoretweet();
+
+    AutomationSwitch *m_switch;
+};

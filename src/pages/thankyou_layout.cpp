@@ -1,0 +1,35 @@
+#include "pages/thankyou.h"
+
+#include "platform/widgets/layouttable.h"
+
+#include "pages/contentframe.h"
+
+std::span<const ControlRow> ThankYouPage::rows()
+{
+    using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.button("PictureButton52", {228, 10, 149, 38}, "Module1.Automation_Off", "off1"),
+        s.helpIcon("Canvas29", {740, 25, 32, 32}, TR),
+        s.grid("StyleGrid20", {230, 60, 408, 202}, ContentFrame::kMessageGrid, LTRB),
+        s.button("PictureButton109", {650, 62, 141, 36}, "Module1.Import_Messages", "import", TR),
+        s.button("PictureButton115", {650, 103, 141, 36}, "Module1.Export_Messages", "export", TR),
+        s.button("PictureButton102", {650, 144, 141, 36}, "Module1.Clear_List", "stop", TR),
+        s.button("PictureButton116", {650, 185, 141, 36}, "Module1.Remove_Message", "remove", TR),
+        s.field("TextField66", {230, 277, 370, 22}, LRB).set({.limitText = 140}),
+        s.label("StaticText137", {603, 277, 31, 20}, nullptr, RB).text("140"),
+        s.button("PictureButton110", {645, 277, 60, 22}, "Module1.Add", "add1", RB),
+        s.button("PictureButton133", {230, 306, 111, 22}, "Module1.URL_Shortener", "link", LB),
+        s.button("PictureButton72", {348, 306, 54, 22}, "Module1.MP3", "musicnote", LB),
+        s.button("PictureButton112", {410, 306, 82, 22}, "Module1.Symbols", "face", LB),
+        s.button("PictureButton111", {499, 306, 99, 22}, "Module1.Link_History", "history", LB),
+        s.label("StaticText138", {232, 340, 177, 20}, "Module1.Check_for_new_Follows_ev", LB).set({.fontPx = 12}),
+        s.field("TextField67", {413, 338, 35, 22}, LB).text("10").set({.mask = "###"}),
+        s.label("StaticText139", {451, 339, 18, 20}, "Module1.to1", LB).set({.fontPx = 12}),
+        s.field("TextField68", {469, 339, 35, 22}, LB).text("20").set({.mask = "###"}),
+        s.label("StaticText140", {509, 339, 58, 20}, "Module1.Minutes", LB).set({.fontPx = 12}),
+    };
+    // clang-format on
+    return rows;
+}
