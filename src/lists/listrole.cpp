@@ -30,15 +30,15 @@ const CardButton kBlock{RowButton::Block, "PictureButton4", "Lists.Block", "Bloc
 
 } // namespace
 
-const RoleSpec &roleSpec(ListRole role)
+const RoleTraits &roleTraits(ListRole role)
 {
-    static const RoleSpec search{"titem", {kFollowT, kLater, kDiscardT}, kTwelveColumns, false, false, true};
-    static const RoleSpec later{"fitem", {kFollowF, kDiscardF}, kTwelveColumns, false, false, true};
-    static const RoleSpec listed{"ritem", {kRemove}, kTwelveColumns, false, false, true};
-    static const RoleSpec friends{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, true, false, false};
-    static const RoleSpec unfollow{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, false, false, true};
-    static const RoleSpec followers{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, false};
-    static const RoleSpec followBack{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, true};
+    static const RoleTraits search{"titem", {kFollowT, kLater, kDiscardT}, kTwelveColumns, false, false, true};
+    static const RoleTraits later{"fitem", {kFollowF, kDiscardF}, kTwelveColumns, false, false, true};
+    static const RoleTraits listed{"ritem", {kRemove}, kTwelveColumns, false, false, true};
+    static const RoleTraits friends{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, true, false, false};
+    static const RoleTraits unfollow{"uitem", {kUnFollow, kWhitelist}, kUitemColumns, false, false, true};
+    static const RoleTraits followers{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, false};
+    static const RoleTraits followBack{"bitem", {kFollowBack, kBlackList, kBlock}, kBitemColumns, false, true, true};
     switch (role) {
     case ListRole::SearchResults:
         return search;
@@ -61,7 +61,7 @@ const RoleSpec &roleSpec(ListRole role)
 
 const CardButton *cardButton(ListRole role, RowButton button)
 {
-    const auto &buttons = roleSpec(role).buttons;
+    const auto &buttons = roleTraits(role).buttons;
     const auto it = std::find_if(buttons.begin(), buttons.end(), [button](const CardButton &b) { return b.button == button; });
     return it == buttons.end() ? nullptr : &*it;
 }

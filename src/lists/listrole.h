@@ -44,7 +44,7 @@ struct CardColumns
     int linkLeft;   // Canvas2
 };
 
-struct RoleSpec
+struct RoleTraits
 {
     const char *cardClass; // "titem", "fitem", "ritem", "uitem" or "bitem"
     std::vector<CardButton> buttons;
@@ -58,6 +58,6 @@ struct RoleSpec
     bool listEditRemoves;
 };
 
-const RoleSpec &roleSpec(ListRole role);
+const RoleTraits &roleTraits(ListRole role);
 // The card button of `button` in `role`, or null when its cards have none.
 const CardButton *cardButton(ListRole role, RowButton button);

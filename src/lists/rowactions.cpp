@@ -79,7 +79,7 @@ RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &us
     if (!cardButton(role, button))
         return failed(QStringLiteral("no such button on this list"));
     Database &db = account->accountDb();
-    const bool removes = roleSpec(role).listEditRemoves;
+    const bool removes = roleTraits(role).listEditRemoves;
     // The queue and the follow-later rows keep ids as numbers: a record whose
     // id is not one is refused before anything is written.
     const std::optional<qint64> id = asciiDigitsValue(user.id());
@@ -151,13 +151,13 @@ std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAc
     std::vector<RowButton> out;
     if (!account)
         return out;
-    const RoleSpec &spec = roleSpec(role);
+    const RoleTraits &traits = roleTraits(role);
     Database &db = account->accountDb();
-    if (spec.whitelistLookup && ListRows::isListed(db, ListRows::ListTable::Whitelist, user.id()).value_or(false)) {
+    if (traits.whitelistLookup && ListRows::isListed(db, ListRows::ListTable::Whitelist, user.id()).value_or(false)) {
         out.push_back(RowButton::UnFollow);
         out.push_back(RowButton::Whitelist);
     }
-    if (spec.followerLookups) {
+    if (traits.followerLookups) {
         if (ListRows::isListed(db, ListRows::ListTable::Blacklist, user.id()).value_or(false))
             out.push_back(RowButton::BlackList);
         const std::optional<qint64> id = asciiDigitsValue(user.id());

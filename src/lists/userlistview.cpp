@@ -22,7 +22,7 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     : QWidget(parent), m_role(role), m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); }),
       m_controls(this, QSize(575, 339))
 {
-    setObjectName(QString::fromLatin1(roleSpec(role).cardClass).replace(QStringLiteral("item"), QStringLiteral("list")));
+    setObjectName(QString::fromLatin1(roleTraits(role).cardClass).replace(QStringLiteral("item"), QStringLiteral("list")));
     setFocusPolicy(Qt::NoFocus);
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
     m_controls.addFactory(QStringLiteral("ScrollBar"), [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });

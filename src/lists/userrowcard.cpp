@@ -51,7 +51,7 @@ void RoundRectangle::paintEvent(QPaintEvent *)
 UserRowCard::UserRowCard(ListRole role, QWidget *parent)
     : QWidget(parent), m_role(role), m_controls(this, QSize(549, 85))
 {
-    setObjectName(QString::fromLatin1(roleSpec(role).cardClass));
+    setObjectName(QString::fromLatin1(roleTraits(role).cardClass));
     resize(549, 85);
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
     m_controls.addFactory(QStringLiteral("RoundRectangle"), [](QWidget *p) { return new RoundRectangle(p); });
@@ -76,7 +76,7 @@ bool UserRowCard::highlighted() const
 
 void UserRowCard::connectControls()
 {
-    for (const CardButton &b : roleSpec(m_role).buttons) {
+    for (const CardButton &b : roleTraits(m_role).buttons) {
         const RowButton which = b.button;
         connect(button(which), &PictureButton::Action, this, [this, which] { emit buttonPressed(which); });
     }
@@ -212,7 +212,7 @@ void UserRowCard::fill(const ItemPtr &user, int index, int displayMode)
     const bool tweet = displayMode == 0;
     setText("Label8", ListLinks::dateText(tweet ? user->lasttweetdate() : user->joined()));
     setText("Label6", tweet ? user->lasttweet() : user->description());
-    for (const CardButton &b : roleSpec(m_role).buttons)
+    for (const CardButton &b : roleTraits(m_role).buttons)
         button(b.button)->setEnabled(true);
 }
 

@@ -3,8 +3,8 @@
 std::vector<ControlRow> userRowCardLayout(ListRole role)
 {
     using namespace AnchorSet;
-    const RoleSpec &spec = roleSpec(role);
-    const CardColumns &c = spec.columns;
+    const RoleTraits &traits = roleTraits(role);
+    const CardColumns &c = traits.columns;
     const QString face = QStringLiteral("RoundRectangle1");
     std::vector<ControlRow> rows = {
         {.name = face, .kind = Kind::Custom, .place = {0, 0, 548, 83}, .anchors = LTRB, .className = "RoundRectangle"},
@@ -30,7 +30,7 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
         {.name = "Canvas2", .kind = Kind::Canvas, .parent = face, .place = {c.linkLeft, 3, 18, 18}, .anchors = TR,
          .picture = "link"},
     };
-    for (const CardButton &b : spec.buttons) {
+    for (const CardButton &b : traits.buttons) {
         rows.push_back({.name = b.name, .kind = Kind::PictureButton, .parent = face,
                         .place = {b.place.x(), b.place.y(), b.place.width(), b.place.height()}, .anchors = TR,
                         .key = b.key, .text = b.caption, .picture = b.picture, .set = {.align = b.captionAlign}});

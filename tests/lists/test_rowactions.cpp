@@ -25,7 +25,7 @@ TEST(RoleMatrix, ButtonsPerList)
 {
     auto buttons = [](ListRole role) {
         std::vector<RowButton> out;
-        for (const CardButton &b : roleSpec(role).buttons)
+        for (const CardButton &b : roleTraits(role).buttons)
             out.push_back(b.button);
         return out;
     };
