@@ -20,10 +20,11 @@ DbStatus insert(Database &db, const ProxyEntry &e)
 }
 } // namespace
 
-std::optional<QList<ProxyEntry>> list(Database &db, DbError *error)
+namespace {
+
+std::optional<QList<ProxyEntry>> rows(SqlStatement st, DbError *error)
 {
     QList<ProxyEntry> out;
-    SqlStatement st = db.query(QStringLiteral("select proxy, port, user, pass from proxies order by rowid"));
     while (st.next())
         out.append(
             ProxyEntry{st.text(0), st.text(1), st.text(2), st.text(3), !(st.isNull(2) && st.isNull(3))});
@@ -33,6 +34,18 @@ std::optional<QList<ProxyEntry>> list(Database &db, DbError *error)
         return std::nullopt;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<QList<ProxyEntry>> list(Database &db, DbError *error)
+{
+    return rows(db.query(QStringLiteral("select proxy, port, user, pass from proxies order by rowid")), error);
+}
+
+std::optional<QList<ProxyEntry>> inRandomOrder(Database &db, DbError *error)
+{
+    return rows(db.query(QStringLiteral("select proxy,port,user,pass from proxies order by random()")), error);
 }
 
 DbStatus add(Database &db, const ProxyEntry &entry)

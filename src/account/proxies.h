@@ -28,6 +28,8 @@ namespace Proxies {
 // Every row in insertion order (NULL reads as the empty text); nullopt on a
 // database error, which `error` receives.
 std::optional<QList<ProxyEntry>> list(Database &db, DbError *error = nullptr);
+// The same in random order (the order in which the worker tries them).
+std::optional<QList<ProxyEntry>> inRandomOrder(Database &db, DbError *error = nullptr);
 // Adds one row.
 DbStatus add(Database &db, const ProxyEntry &entry);
 // Adds the rows in one transaction: all or none.
