@@ -92,6 +92,8 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
         return Copy::TargetExists;
     if (!QFileInfo::exists(from))
         return Copy::SourceMissing;
+    // The backup reads the file as its connections see it, the write-ahead
+    // log included, so nothing still in the log is missed.
     const QByteArray key = DataFolder::encryptionKey();
     Database source;
     if (!source.open(from, key, Database::OpenMode::OpenExisting))
