@@ -46,6 +46,8 @@ struct ActionScript
     std::atomic_bool requestToken{true};
     // Runs inside DoLogin before it answers (to hold logins back).
     std::function<void(userthread &)> beforeLogin;
+    // Runs inside loadlists before it ends (to keep the worker busy).
+    std::function<void(userthread &)> duringLoadLists;
 };
 
 // The account actions as fakes that record their calls and change the
@@ -86,6 +88,8 @@ public:
     void loadlists() override
     {
         record("loadlists");
+        if (m_s.duringLoadLists)
+            m_s.duringLoadLists(m_w);
         m_w.listsloaded = true;
     }
     bool doTweets() override { return record("doTweets"); }

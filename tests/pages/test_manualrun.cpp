@@ -1,0 +1,77 @@
+#include "../worker/workerharness.h"
+
+#include "jobs/manualdms.h"
+#include "pages/manualrun.h"
+#include "platform/task.h"
+#include "worker/accountsession.h"
+
+#include <future>
+
+namespace {
+
+const AccountSettings::Pairs kToken{{"gOAuth_Access_Token", "tok"}, {"gOAuth_Access_Token_Secret", "sec"}};
+
+using ManualRunTest = WorkerHarness;
+
+// Lets a held job go; at the latest when the test ends, so a failed check
+// never leaves the worker held.
+struct Release
+{
+    std::promise<void> promise;
+    std::shared_future<void> released = promise.get_future().share();
+    bool done = false;
+    void operator()()
+    {
+        if (!std::exchange(done, true))
+            promise.set_value();
+    }
+    ~Release() { (*this)(); }
+};
+
+ManualRun::Started startOn(AccountSession &session)
+{
+    return ManualRun::start(ManualDmPage::instance(), {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2")},
+                            true, [&session] { return session.request(AccountSession::Request::ManualDMs); });
+}
+
+} // namespace
+
+// Start hands the run to a worker that is in the middle of a job: the call
+// comes back while that job is still held (so it cannot have waited for it),
+// and the run follows as soon as the job ends. A worker that has ended cannot
+// take the run, which Start reports.
+TEST_F(ManualRunTest, StartNeverWaitsForABusyWorkerAndReportsOneThatEnded)
+{
+    prepare(QStringLiteral("runner"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("runner"));
+    ASSERT_TRUE(waitFor([&] {
+        return m_script.calls.count(QStringLiteral("runner:loadlists")) == 1 &&
+               w->state() == WorkerThread::State::Sleeping;
+    }));
+
+    Release release;
+    std::atomic_bool busy{false};
+    m_script.duringLoadLists = [&](userthread &) {
+        busy = true;
+        release.released.wait();
+    };
+    TaskList tasks;
+    AccountSession session(QStringLiteral("runner"), w, tasks);
+    ASSERT_TRUE(session.request(AccountSession::Request::LoadLists));
+    ASSERT_TRUE(waitFor([&] { return busy.load(); }));
+
+    EXPECT_EQ(startOn(session), ManualRun::Started::Yes);
+    EXPECT_EQ(release.released.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "Start came back only after the worker's job ended";
+    EXPECT_EQ(ManualDmPage::instance().sent(), QStringLiteral("0"));
+    EXPECT_EQ(m_script.calls.count(QStringLiteral("runner:doManualDMs")), 0);
+
+    release();
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("runner:doManualDMs")) == 1; }));
+
+    w->close();
+    EXPECT_EQ(startOn(session), ManualRun::Started::WorkerNotRunning);
+    EXPECT_FALSE(ManualRun::message(ManualRun::Started::WorkerNotRunning).isEmpty());
+    EXPECT_FALSE(w->manualDMs);
+}
