@@ -82,17 +82,25 @@ PackedProfile packProfile(const SqlStatement &row)
     return packed;
 }
 
-DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop)
+DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params, const ProfileVisitor &visit,
+                      const std::atomic_bool *stop)
 {
-    SqlStatement st = db.query(QStringLiteral(
-        "select id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
-        "friends, updates, listed, protect, verified, lasttweet, lasttweetdate from userinfo order by rowid"));
+    SqlStatement st = db.query(sql, params);
     while (st.next()) {
         visit(packProfile(st));
         if (stop && stop->load(std::memory_order_relaxed))
             break;
     }
     return st.status();
+}
+
+DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop)
+{
+    return readProfiles(db,
+                        QStringLiteral("select id, screenname, name, imageurl, joined, url, lang, location, "
+                                       "description, followers, friends, updates, listed, protect, verified, "
+                                       "lasttweet, lasttweetdate from userinfo order by rowid"),
+                        {}, visit, stop);
 }
 
 } // namespace ListRows

@@ -60,6 +60,10 @@ using ProfileVisitor = std::function<void(PackedProfile &&row)>;
 // names the profile columns in the order above).
 PackedProfile packProfile(const SqlStatement &row);
 
+// The rows of a SELECT of the 17 profile columns (in the order above) with
+// its values bound; stops early when `stop` turns true. The status of the read.
+DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params, const ProfileVisitor &visit,
+                      const std::atomic_bool *stop = nullptr);
 // Every stored profile of `userinfo`, in the order stored; stops early when
 // `stop` turns true. The status of the read.
 DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop = nullptr);

@@ -7,6 +7,9 @@
 #include "pages/activity.h"
 #include "pages/appsettings.h"
 #include "pages/directmessages.h"
+#include "pages/followers.h"
+#include "pages/followlater.h"
+#include "pages/friends.h"
 #include "pages/mainview.h"
 #include "pages/manageusers.h"
 #include "pages/onlinehelp.h"
@@ -47,8 +50,11 @@ void registerWorkPages(PageRegistry &registry)
     // 0 AccountSettings
     registry.add(Nav::AccountSettings, pageFactory<AccountSettingsPage>());
     // 1 Followers
+    registry.add(Nav::Followers, pageFactory<FollowersPage>());
     // 2 Friends
+    registry.add(Nav::Friends, pageFactory<FriendsPage>());
     // 3 FollowLater
+    registry.add(Nav::FollowLater, pageFactory<FollowLaterPage>());
     // 4 TweetSearch (and the location search)
     registry.add(Nav::TweetSearch, pageFactory<TweetSearchPage>());
     // 5 ProfileSearch

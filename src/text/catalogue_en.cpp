@@ -184,6 +184,21 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kProxies_not_stored", "The proxy list could not be stored:"},
     {"App.kFile_not_read", "The file could not be read:"},
 
+    // Search, follow and trends pages
+    {"App.kRemove_All", "Remove All"},
+    {"App.kList_not_read", "The list could not be read: %1"},
+    {"App.kFile_not_written", "The file could not be written: %1"},
+    {"App.kImport_counts", "%1 users added to the Follow Later List, %2 were in the list already, %3 were neither a user id nor a username."},
+    {"App.kSearch_running", "A search is already running for this account.  Stop it or wait until it ends before starting another one."},
+    {"App.kLists_not_loaded", "The friends and follower lists have not finished loading for this account.  This feature is not available until these lists are finished loading"},
+    {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},
+    {"App.kLocal_trends_unavailable", "Local Trends not available for this Twitter account."},
+    {"App.kFollow_back_help",
+        "Follow Back List\r\r"
+        "This feature displays users who are currently following you so you can choose whether to follow them back.  Following users is a good way to show them you appreciate them following you, and help build a relationship.\r\r"
+        "If you don't want to follow someone back, you can choose to add them to the Black List.\r\r"
+        "If you don't want a user to follow you, you can choose to block the user."},
+
     // Settings page
     {"Module1.General_Settings", "General Settings"},
     {"Module1.Time_Delay_Between_Accou", "Time Delay Between Account Logins:"},

@@ -36,7 +36,7 @@ protected:
 TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
 {
     const QStringList keys = Text::keys();
-    EXPECT_EQ(keys.size(), 422);
+    EXPECT_EQ(keys.size(), 431);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "duplicate keys";
 
     int module1 = 0, strings = 0, app = 0, lists = 0;
@@ -57,7 +57,7 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
     }
     EXPECT_EQ(module1, 303);
     EXPECT_EQ(strings, 27);
-    EXPECT_EQ(app, 69);
+    EXPECT_EQ(app, 78);
     EXPECT_EQ(lists, 23);
 }
 

@@ -1,0 +1,297 @@
+#include "account/peoplelists.h"
+
+#include "account/followlists.h"
+#include "platform/asciidigits.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "store/globaldb.h"
+
+#include <QDate>
+
+namespace PeopleLists {
+namespace {
+
+#define PROFILE_SELECT                                                                                       \
+    "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, followers, " \
+    "friends, updates, listed, protect, verified, lasttweet, lasttweetdate"
+
+// The follow-back candidates: current followers not followed, not
+// blacklisted by id, without an `ids` row other than a follow-later one.
+#define CANDIDATES                                                                                  \
+    "select id from followers where status=1 and id not in (select id from following) and id not in " \
+    "(select id from blacklist where id not null) and id not in (select id from ids where status != 0 " \
+    "and id is not null)"
+
+// A stored profile counts as fresh when it was updated after the local date
+// `?` days ago; a NULL day count gives a NULL date and every profile stale.
+#define FRESH "(select id from userinfo where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"
+
+SqlValue daysValue(std::optional<qint64> days)
+{
+    return days ? SqlValue(*days) : SqlValue();
+}
+
+DbResult<QStringList> column(SqlStatement st)
+{
+    QStringList out;
+    while (st.next())
+        out.append(st.text(0));
+    if (st.failed())
+        return st.error();
+    return out;
+}
+
+std::optional<QDate> freshSince(std::optional<qint64> days)
+{
+    if (!days)
+        return std::nullopt;
+    return QDate::currentDate().addDays(-*days);
+}
+
+// The screen-name rule for an imported name: "@" in front dropped.
+std::optional<QString> importedName(QString value)
+{
+    value = value.trimmed();
+    while (value.startsWith(QLatin1Char('@')))
+        value.remove(0, 1);
+    if (!GlobalDb::isValidLogin(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop)
+{
+    return ListRows::readProfiles(
+        db,
+        QStringLiteral(PROFILE_SELECT " from userinfo, followers where followers.status=1 and "
+                                      "userinfo.id = followers.id order by followers.dateadded"),
+        {}, visit, stop);
+}
+
+DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop)
+{
+    return ListRows::readProfiles(db,
+                                  QStringLiteral(PROFILE_SELECT
+                                                 " from userinfo, following, ids where following.id > 0 and "
+                                                 "userinfo.id = following.id and userinfo.id = ids.id "
+                                                 "order by ids.followdate"),
+                                  {}, visit, stop);
+}
+
+DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop)
+{
+    return ListRows::readProfiles(
+        db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (select id from ids where status=0)"), {},
+        visit, stop);
+}
+
+DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visitor &visit,
+                           const std::atomic_bool *stop)
+{
+    QString sql = QStringLiteral(
+        "select id, screenname, name, imageurl, joined, url, lang, location, description, followers, friends, "
+        "updates, listed, protect, verified, lasttweet, lasttweetdate from tempsearch where 1");
+    SqlParams params;
+    if (filter) {
+        const ResultFilter::Sql clauses = filter->sql(ResultFilter::Sequence::SearchResults);
+        sql += clauses.text;
+        params = clauses.params;
+    }
+    return ListRows::readProfiles(db, sql, params, visit, stop);
+}
+
+DbStatus readFollowBack(Database &db, const ResultFilter *filter, const Visitor &visit,
+                        const std::atomic_bool *stop)
+{
+    QString sql = QStringLiteral(PROFILE_SELECT " from userinfo where id in (" CANDIDATES ")");
+    SqlParams params;
+    if (filter) {
+        const ResultFilter::Sql clauses = filter->sql(ResultFilter::Sequence::FollowBack);
+        sql += clauses.text;
+        params = clauses.params;
+    }
+    return ListRows::readProfiles(db, sql, params, visit, stop);
+}
+
+DbResult<qint64> hiddenFollowerCount(Database &db)
+{
+    return countOf(db.query(QStringLiteral(
+        "select count(*) from followers where status=1 and id not in (select id from following) and "
+        "(id in (select id from blacklist where id not null) or id in (select id from ids where status != 0 "
+        "and id is not null))")));
+}
+
+DbResult<QStringList> followersStale(Database &db, std::optional<qint64> days)
+{
+    return FollowLists::followersWithStaleProfile(db, freshSince(days));
+}
+
+DbResult<QStringList> friendsStale(Database &db, std::optional<qint64> days)
+{
+    return FollowLists::followingWithStaleProfile(db, freshSince(days));
+}
+
+DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days)
+{
+    return column(db.query(QStringLiteral(CANDIDATES " and id not in " FRESH), {daysValue(days)}));
+}
+
+DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days)
+{
+    return column(db.query(
+        QStringLiteral("select id from ids where status=0 and id notnull and id not in " FRESH),
+        {daysValue(days)}));
+}
+
+DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days)
+{
+    return column(db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
+                                          "lower(txtid) not in (select lower(screenname) from userinfo "
+                                          "where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"),
+                           {daysValue(days)}));
+}
+
+DbStatus markQueuedFollowed(Database &db)
+{
+    return db.exec(QStringLiteral("update ids set status=1 where status=0 and id in (select id from following)"));
+}
+
+namespace {
+
+// One back-fill: for every row of `select` (rowid, key), the value `lookup`
+// finds for the key is written by `update` (value, rowid). A row whose
+// update a unique key refuses keeps its gap.
+DbResult<int> backFill(Database &db, const char *select, const char *lookup, const char *update)
+{
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status().error();
+    std::vector<std::pair<qint64, SqlValue>> rows;
+    {
+        SqlStatement st = db.query(QString::fromLatin1(select));
+        while (st.next())
+            rows.emplace_back(st.integer(0), st.value(1));
+        if (st.failed())
+            return st.error();
+    }
+    int filled = 0;
+    for (const auto &[rowid, key] : rows) {
+        SqlStatement found = db.query(QString::fromLatin1(lookup), {key});
+        if (!found.next()) {
+            if (found.failed())
+                return found.error();
+            continue;
+        }
+        const SqlValue value = found.value(0);
+        found = SqlStatement();
+        if (DbStatus st = db.exec(QString::fromLatin1(update), {value, rowid}); !st) {
+            if (st.error().isConstraint())
+                continue;
+            return st.error();
+        }
+        filled += db.changes();
+    }
+    if (DbStatus st = tx.commit(); !st)
+        return st.error();
+    return filled;
+}
+
+} // namespace
+
+DbResult<int> backFillScreenNames(Database &db)
+{
+    return backFill(db, "select rowid, id from ids where txtid isnull and id notnull",
+                    "select screenname from userinfo where id = ? and screenname notnull",
+                    "update ids set txtid = ? where rowid = ?");
+}
+
+DbResult<int> backFillIds(Database &db)
+{
+    return backFill(db, "select rowid, txtid from ids where id isnull and txtid notnull",
+                    "select id from userinfo where screenname = ? collate nocase and id notnull "
+                    "order by lastupdated desc limit 1",
+                    "update ids set id = ? where rowid = ?");
+}
+
+DbResult<ImportResult> importFollowLater(Database &db, const QStringList &values, bool numeric,
+                                         const QString &source)
+{
+    ImportResult result;
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status().error();
+    for (const QString &value : values) {
+        DbStatus st;
+        if (numeric) {
+            const std::optional<qint64> id = asciiDigitsValue(value.trimmed());
+            if (!id) {
+                ++result.rejected;
+                continue;
+            }
+            st = db.exec(QStringLiteral("insert into ids (id, status, source) values (?, 0, ?)"), {*id, source});
+        } else {
+            const std::optional<QString> name = importedName(value);
+            if (!name) {
+                ++result.rejected;
+                continue;
+            }
+            // A name queued already in another letter case is the same user.
+            const std::optional<SqlValue> known = db.scalar(
+                QStringLiteral("select count(*) from ids where txtid = ? collate nocase"), {*name});
+            if (!known)
+                return db.lastError();
+            if (known->toInt64() > 0) {
+                ++result.duplicates;
+                continue;
+            }
+            st = db.exec(QStringLiteral("insert into ids (txtid, status, source) values (?, 0, ?)"),
+                         {*name, source});
+        }
+        if (!st) {
+            if (!st.error().isConstraint())
+                return st.error();
+            ++result.duplicates;
+            continue;
+        }
+        ++result.added;
+    }
+    if (DbStatus st = tx.commit(); !st)
+        return st.error();
+    return result;
+}
+
+DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, QString>> &users)
+{
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status().error();
+    int added = 0;
+    for (const auto &[id, screenname] : users) {
+        const DbStatus st = db.exec(
+            QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 0, '')"),
+            {FollowLists::idValue(id), screenname});
+        if (!st) {
+            if (!st.error().isConstraint())
+                return st.error();
+            continue;
+        }
+        ++added;
+    }
+    if (DbStatus st = tx.commit(); !st)
+        return st.error();
+    return added;
+}
+
+DbStatus removeAllFollowLater(Database &db)
+{
+    return db.exec(QStringLiteral("delete from ids where status=0"));
+}
+
+std::optional<qint64> ageLimit(const QString &datadays)
+{
+    return asciiDigitsValue(datadays.trimmed());
+}
+
+} // namespace PeopleLists

@@ -1,0 +1,92 @@
+#pragma once
+#include "account/dbresult.h"
+#include "account/listrows.h"
+#include "account/resultfilter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The statements of the people pages: the followers, friends, follow-later
+// and follow-back lists and the search results, with the follow-later
+// queue's own writes (import, Follow All Later, Remove All, the back-fills).
+//
+// Every value is bound. The age limit of stored profiles (the account's
+// `_datadays`, parsed by the caller) sits as a bound value inside the date
+// expression; without a number every profile counts as stale. Screen names
+// are matched exactly, letter case ignored ("= ? collate nocase"), never
+// with LIKE, whose "_" and "%" would match other names.
+//
+// Readers hand each row to `visit` as a packed profile (ListRows) and stop
+// early when `stop` turns true.
+//
+// Thread: any; each call works on the connection it is given.
+namespace PeopleLists {
+
+using Visitor = ListRows::ProfileVisitor;
+
+// --- the lists, in the order each page shows them
+// Current followers with a stored profile, oldest follower first.
+DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// Friends (id above 0) with a stored profile and an `ids` row, by follow date.
+DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// Queued follow-later entries with a stored profile.
+DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// The search results (`tempsearch`); with a filter, its clauses and order.
+DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visitor &visit,
+                           const std::atomic_bool *stop = nullptr);
+// Follow-back candidates with a stored profile: current followers the
+// account does not follow, not blacklisted by id, without an `ids` row other
+// than a follow-later one. With a filter, its clauses and order.
+DbStatus readFollowBack(Database &db, const ResultFilter *filter, const Visitor &visit,
+                        const std::atomic_bool *stop = nullptr);
+// Current followers not followed that are hidden from the follow-back list
+// because they are blacklisted by id or have an `ids` row of another status.
+DbResult<qint64> hiddenFollowerCount(Database &db);
+
+// --- stale profiles (missing, or older than `days` days; none: all)
+DbResult<QStringList> followersStale(Database &db, std::optional<qint64> days);
+DbResult<QStringList> friendsStale(Database &db, std::optional<qint64> days);
+DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days);
+DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days);
+DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days);
+
+// --- the follow-later queue
+// Queued entries the account follows already leave the queue (status 1).
+DbStatus markQueuedFollowed(Database &db);
+// Entries without a screen name get the stored profile's name of their id;
+// entries without an id get the id of the stored profile whose screen name
+// equals theirs without regard to letter case (the newest such profile).
+// Row by row by rowid, in one transaction; an entry whose value another entry
+// holds already keeps its gap. The number of entries filled.
+DbResult<int> backFillScreenNames(Database &db);
+DbResult<int> backFillIds(Database &db);
+
+// What an import did with the values of a file.
+struct ImportResult
+{
+    int added = 0;      // new queue entries
+    int duplicates = 0; // already in `ids` (any status)
+    int rejected = 0;   // not an id / not a screen name: not stored
+};
+// Queues the values as follow-later entries, with `source`: user ids when
+// `numeric` (plain digits only), else screen names ("@" in front dropped,
+// the screen-name rule). One transaction, committed at the end; a failure
+// other than a duplicate rolls everything back and is returned.
+DbResult<ImportResult> importFollowLater(Database &db, const QStringList &values, bool numeric,
+                                         const QString &source);
+// Puts users (id, screen name) on the follow-later queue in one transaction;
+// users already in `ids` are left as they are. The number added.
+DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, QString>> &users);
+// Empties the follow-later queue (entries of other statuses stay).
+DbStatus removeAllFollowLater(Database &db);
+
+// The age limit of a `_datadays` text: a plain whole number of days, else
+// none (every profile stale).
+std::optional<qint64> ageLimit(const QString &datadays);
+
+} // namespace PeopleLists

@@ -1,0 +1,37 @@
+#include "pages/followers.h"
+
+#include "account/peoplelists.h"
+#include "lists/userlistview.h"
+#include "platform/widgets/picturebutton.h"
+
+void FollowersPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(blist1);
+    BIND(PictureButton117);
+}
+
+FollowersPage::FollowersPage(const PageSetup &setup) : PeopleListPage(setup, ListRole::Followers, "Followers")
+{
+    prepareList(QStringLiteral("blist"));
+    build(rows());
+    c.bind(controls());
+    adoptList(c.blist1);
+    connect(c.PictureButton117, &PictureButton::Action, this, &FollowersPage::PictureButton117_Action);
+}
+
+void FollowersPage::load()
+{
+    beginLoad();
+    emptyList();
+    const std::optional<qint64> days = ageLimit();
+    step<QStringList>([days](Database &db) { return PeopleLists::followersStale(db, days); },
+                      [this](const QStringList &stale) {
+                          refresh({.ids = stale}, [this] {
+                              fill([](Database &db, const ListRows::ProfileVisitor &visit,
+                                      const std::atomic_bool &stop) {
+                                  return PeopleLists::readFollowers(db, visit, &stop);
+                              });
+                          });
+                      });
+}

@@ -1,0 +1,141 @@
+#include "pages/followlater.h"
+
+#include "account/peoplelists.h"
+#include "csv/filetypes.h"
+#include "csv/listimport.h"
+#include "lists/userlistview.h"
+#include "platform/widgets/picturebutton.h"
+#include "text/catalogue.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+void FollowLaterPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(flist1);
+    BIND(PictureButton63);
+    BIND(PictureButton64);
+    BIND(PictureButton119);
+}
+
+FollowLaterPage::FollowLaterPage(const PageSetup &setup)
+    : PeopleListPage(setup, ListRole::FollowLater, "Follow Later")
+{
+    prepareList(QStringLiteral("flist"));
+    build(rows());
+    c.bind(controls());
+    adoptList(c.flist1);
+    connect(c.PictureButton63, &PictureButton::Action, this, &FollowLaterPage::PictureButton63_Action);
+    connect(c.PictureButton64, &PictureButton::Action, this, &FollowLaterPage::PictureButton64_Action);
+    connect(c.PictureButton119, &PictureButton::Action, this, &FollowLaterPage::PictureButton119_Action);
+}
+
+void FollowLaterPage::load()
+{
+    beginLoad();
+    emptyList();
+    const std::optional<qint64> days = ageLimit();
+    // Each refresh is a step of its own: cancelling one skips only its
+    // download, and the load goes on with what is stored.
+    step<QStringList>(
+        [days](Database &db) -> DbResult<QStringList> {
+            if (DbStatus st = PeopleLists::markQueuedFollowed(db); !st)
+                return st.error();
+            return PeopleLists::followLaterStaleIds(db, days);
+        },
+        [this, days](const QStringList &staleIds) {
+            refresh({.ids = staleIds, .numeric = true, .db = QStringLiteral("ids"), .deletebad = true},
+                    [this, days] {
+                        step<QStringList>(
+                            [days](Database &db) -> DbResult<QStringList> {
+                                if (DbResult<int> filled = PeopleLists::backFillScreenNames(db); !filled)
+                                    return filled.error();
+                                return PeopleLists::followLaterStaleNames(db, days);
+                            },
+                            [this](const QStringList &staleNames) {
+                                refresh({.ids = staleNames,
+                                         .numeric = false,
+                                         .db = QStringLiteral("ids"),
+                                         .deletebad = true,
+                                         .dbfield = QStringLiteral("txtid")},
+                                        [this] {
+                                            step<int>([](Database &db) { return PeopleLists::backFillIds(db); },
+                                                      [this](int) {
+                                                          fill([](Database &db,
+                                                                  const ListRows::ProfileVisitor &visit,
+                                                                  const std::atomic_bool &stop) {
+                                                              return PeopleLists::readFollowLater(db, visit,
+                                                                                                  &stop);
+                                                          });
+                                                      });
+                                        });
+                            });
+                    });
+        });
+}
+
+void FollowLaterPage::PictureButton63_Action()
+{
+    if (!openSession())
+        return;
+    const QString path =
+        QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void FollowLaterPage::importFile(const QString &path)
+{
+    if (!openSession())
+        return;
+    beginLoad();
+    const QString prefix = Text::get(u"Module1.Imported_from_file");
+    const QString fileName = QFileInfo(path).fileName();
+    struct Outcome
+    {
+        QString readError;
+        PeopleLists::ImportResult counts;
+    };
+    step<Outcome>(
+        [path, prefix, fileName](Database &db) -> DbResult<Outcome> {
+            Outcome out;
+            ImportedList list;
+            if (!readImportListFile(path, &list, &out.readError))
+                return out;
+            // A file of ids names its file right after the colon, one of
+            // screen names after a blank, as the queue's sources always did.
+            const QString source = prefix + (list.numeric ? QString() : QStringLiteral(" ")) + fileName;
+            const DbResult<PeopleLists::ImportResult> done =
+                PeopleLists::importFollowLater(db, list.values, list.numeric, source);
+            if (!done)
+                return done.error();
+            out.counts = *done;
+            return out;
+        },
+        [this](const Outcome &out) {
+            if (!out.readError.isEmpty()) {
+                tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + out.readError);
+                return;
+            }
+            tell(Text::get(u"App.kImport_counts")
+                     .arg(out.counts.added)
+                     .arg(out.counts.duplicates)
+                     .arg(out.counts.rejected));
+            load();
+        });
+}
+
+void FollowLaterPage::PictureButton64_Action()
+{
+    if (!openSession())
+        return;
+    beginLoad();
+    step<int>(
+        [](Database &db) -> DbResult<int> {
+            if (DbStatus st = PeopleLists::removeAllFollowLater(db); !st)
+                return st.error();
+            return 0;
+        },
+        [this](int) { emptyList(); });
+}

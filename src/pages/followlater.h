@@ -1,0 +1,37 @@
+#pragma once
+// The Follow Later List work page (Nav::FollowLater): the account's
+// follow-later queue. Its loader takes queued users the account follows
+// already out of the queue, refreshes stale profiles by id and by screen
+// name, fills in the missing half of each entry and lists the queued users
+// with a stored profile. Import queues the ids or screen names of a file,
+// Remove All empties the queue, Export writes the list as CSV.
+#include "pages/peoplelistpage.h"
+
+class PictureButton;
+
+class FollowLaterPage final : public PeopleListPage
+{
+    Q_OBJECT
+public:
+    explicit FollowLaterPage(const PageSetup &setup);
+    static std::span<const ControlRow> rows(); // followlater_layout.cpp
+
+    void load() override;
+    // Queues the values of the file at `path` and reloads; the counts of
+    // what was added, already there and refused are shown.
+    void importFile(const QString &path);
+
+    struct Controls
+    {
+        UserListView *flist1 = nullptr;
+        PictureButton *PictureButton63 = nullptr;
+        PictureButton *PictureButton64 = nullptr;
+        PictureButton *PictureButton119 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+private:
+    void PictureButton63_Action();
+    void PictureButton64_Action();
+    void PictureButton119_Action() { exportList(); }
+};

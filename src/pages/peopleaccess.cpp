@@ -1,0 +1,45 @@
+#include "pages/peopleaccess.h"
+
+#include "account/accountdb.h"
+#include "platform/database.h"
+#include "worker/accountsession.h"
+
+#include <stdexcept>
+
+SessionListAccount::SessionListAccount(AccountSession *session, GlobalDb *global)
+    : m_session(session), m_global(global)
+{
+}
+
+QString SessionListAccount::login() const
+{
+    return m_session ? m_session->login() : QString();
+}
+
+Database &SessionListAccount::accountDb()
+{
+    if (!m_session || !m_session->isReady())
+        throw std::logic_error("the account's connection is not open");
+    return m_session->db();
+}
+
+GlobalDb &SessionListAccount::globalDb()
+{
+    if (!m_global)
+        throw std::logic_error("no global database");
+    return *m_global;
+}
+
+bool SessionListAccount::usable() const
+{
+    return m_session && m_session->isReady() && m_global;
+}
+
+namespace PeopleAccess {
+
+DbStatus openOwn(Database &db, const QString &login)
+{
+    return AccountDb::openConnection(db, login);
+}
+
+} // namespace PeopleAccess

@@ -1,0 +1,145 @@
+#include "pages/peoplelistpage.h"
+
+#include "account/accountdb.h"
+#include "account/peoplelists.h"
+#include "csv/csvexport.h"
+#include "csv/filetypes.h"
+#include "lists/userlistview.h"
+#include "pages/contentaccess.h"
+#include "pages/profilerefresh.h"
+#include "pages/searchcentre.h"
+#include "platform/widgets/pagepanel.h"
+#include "text/catalogue.h"
+#include "worker/accountsession.h"
+
+#include <QFileDialog>
+
+PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char *listName)
+    : Page(setup), m_role(role), m_listName(listName), m_centre(&SearchCentre::of(setup.panel, setup.context))
+{
+    m_slot = QStringLiteral("people page %1").arg(setup.value);
+}
+
+void PeopleListPage::prepareList(const QString &className)
+{
+    controls().addFactory(className, [role = m_role](QWidget *parent) { return new UserListView(role, parent); });
+}
+
+void PeopleListPage::adoptList(UserListView *list)
+{
+    m_list = list;
+    m_list->setTaskList(&centre().tasks());
+    m_list->setOpener([this](const QUrl &url) { openUrl(url); });
+    connect(m_list, &UserListView::loadFinished, this, [this](const DbStatus &status) {
+        if (!status)
+            showFailure(status.error());
+    });
+    connect(m_list, &UserListView::actionFailed, this, [](const QString &) {
+        // The list shows the database's message itself.
+    });
+    m_account = std::make_unique<SessionListAccount>(session(), context().db);
+    m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+}
+
+void PeopleListPage::accountSwitched(AccountSession *shown)
+{
+    Page::accountSwitched(shown);
+    beginLoad();
+    emptyList();
+    m_account = std::make_unique<SessionListAccount>(shown, context().db);
+    if (m_list)
+        m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+    if (shown && !shown->isReady())
+        connect(shown, &AccountSession::ready, this, [this, shown] {
+            if (session() == shown && m_list)
+                m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+        });
+}
+
+AccountSession *PeopleListPage::openSession() const
+{
+    return ContentAccess::db(session()) ? session() : nullptr;
+}
+
+std::optional<qint64> PeopleListPage::ageLimit() const
+{
+    AccountSession *shown = session();
+    // Without a stored value the account's default applies.
+    const QString days = shown ? shown->setting(QStringLiteral("_datadays")) : QString();
+    return PeopleLists::ageLimit(days.isEmpty() ? QStringLiteral("7") : days);
+}
+
+QString PeopleListPage::loginOf(AccountSession *session)
+{
+    return session ? session->login() : QString();
+}
+
+TaskList &PeopleListPage::tasks() const
+{
+    return centre().tasks();
+}
+
+void PeopleListPage::emptyList()
+{
+    if (!m_list)
+        return;
+    m_list->Removeall();
+    m_list->listupdate();
+}
+
+void PeopleListPage::beginLoad()
+{
+    ++m_load;
+    tasks().stop(m_slot);
+}
+
+void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
+{
+    AccountSession *shown = openSession();
+    if (!shown)
+        return;
+    const quint64 load = m_load;
+    ProfileRefreshWindow::run(
+        context().window ? context().window : window(), centre().accountOf(shown), std::move(request),
+        [this, load, then = std::move(then)] {
+            if (current(load))
+                then();
+        },
+        [this](const QString &message) { tell(message); });
+}
+
+void PeopleListPage::fill(ListReader reader)
+{
+    AccountSession *shown = openSession();
+    if (!shown || !m_list)
+        return;
+    const QString login = shown->login();
+    m_list->load([login, reader = std::move(reader)](const ListRows::ProfileVisitor &visit,
+                                                     const std::atomic_bool &stop) -> DbStatus {
+        Database db;
+        if (DbStatus st = PeopleAccess::openOwn(db, login); !st)
+            return st;
+        return reader(db, visit, stop);
+    });
+}
+
+void PeopleListPage::showFailure(const DbError &error) const
+{
+    tell(Text::get(u"App.kList_not_read").arg(error.message()));
+}
+
+void PeopleListPage::exportList(bool withLogin)
+{
+    if (!m_list)
+        return;
+    const QString name = withLogin ? loginOf(session()) + QLatin1Char(' ') + QLatin1String(m_listName)
+                                   : QLatin1String(m_listName);
+    const QString path =
+        QFileDialog::getSaveFileName(context().window, QString(), suggestedExportFileName(name),
+                                     FileTypes::filter({FileTypes::CSV()}));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!csvexport(path, m_list->records(), &error))
+        tell(Text::get(u"App.kFile_not_written").arg(error));
+}

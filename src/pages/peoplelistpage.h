@@ -1,0 +1,109 @@
+#pragma once
+// The base of the pages that show one user list of the shown account (the
+// followers, friends, follow-later, follow-back and search results pages):
+// the list view bound to the account, the loader frame, the export.
+//
+// A loader runs in steps, none on the GUI thread: the statements on a
+// connection of the account's own (a task), the stale-profile refresh in its
+// progress window (ProfileRefreshWindow), the fill through the list's own
+// load. Whatever fails is shown as the database's message; an empty list
+// then never stands for "nobody".
+//
+// Thread: GUI thread only.
+#include "account/dbresult.h"
+#include "account/listrows.h"
+#include "lists/listrole.h"
+#include "pages/page.h"
+#include "pages/peopleaccess.h"
+#include "search/downloadprofiles.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SearchCentre;
+class UserListView;
+
+class PeopleListPage : public Page
+{
+    Q_OBJECT
+public:
+    void accountSwitched(AccountSession *session) override;
+
+    // Loads run in this many steps at most; each step's result is dropped
+    // when a newer load (or an account switch) overtook it.
+    using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;
+    using ListReader = std::function<DbStatus(Database &db, const ListRows::ProfileVisitor &visit,
+                                              const std::atomic_bool &stop)>;
+
+protected:
+    PeopleListPage(const PageSetup &setup, ListRole role, const char *listName);
+
+    // Registers the factory of the page's list under `className` before the
+    // table is built; bind the list after building with adoptList().
+    void prepareList(const QString &className);
+    void adoptList(UserListView *list);
+    UserListView *list() const { return m_list; }
+    SearchCentre &centre() const { return *m_centre; }
+
+    // The shown account when its connection is open; null otherwise.
+    AccountSession *openSession() const;
+    // The account's age limit of stored profiles (`_datadays`).
+    std::optional<qint64> ageLimit() const;
+
+    // Empties the list (and stops a load in progress).
+    void emptyList();
+    // Step: `work` on a connection of the account's own, then `then` with its
+    // result on the GUI thread (dropped when overtaken). A failure is shown
+    // and ends the load.
+    template <typename T>
+    void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then);
+    // Step: refreshes the stale entries (none: goes on at once).
+    void refresh(DownloadRequest request, std::function<void()> then);
+    // Step: fills the list through `reader`.
+    void fill(ListReader reader);
+    // Starts a new load: later steps of earlier loads are dropped.
+    void beginLoad();
+
+    // Shows a database failure.
+    void showFailure(const DbError &error) const;
+    // Export: the list's users as a CSV file named after the account and the
+    // list (no account name when `withLogin` is false).
+    void exportList(bool withLogin = true);
+
+    static QString loginOf(AccountSession *session);
+    // The people pages' tasks (the centre's).
+    TaskList &tasks() const;
+
+private:
+    bool current(quint64 load) const { return load == m_load; }
+
+    ListRole m_role;
+    const char *m_listName;
+    SearchCentre *m_centre = nullptr;
+    UserListView *m_list = nullptr;
+    std::unique_ptr<SessionListAccount> m_account;
+    quint64 m_load = 0;
+    QString m_slot;
+};
+
+template <typename T>
+void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then)
+{
+    AccountSession *shown = openSession();
+    if (!shown)
+        return;
+    const quint64 load = m_load;
+    PeopleAccess::onConnection<T>(
+        tasks(), m_slot, this, loginOf(shown),
+        [work = std::move(work)](Database &db, Task &) { return work(db); },
+        [this, load, then = std::move(then)](const DbResult<T> &result) {
+            if (!current(load))
+                return;
+            if (!result) {
+                showFailure(result.error());
+                return;
+            }
+            then(*result);
+        });
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The stale-profile refresh of the people pages' loaders: a progress window
+// over the profile downloader (downloadProfiles), with a Cancel button.
+//
+// The window is shown window-modal and never waits: the loader goes on in
+// `done`, which runs on the GUI thread once the download has ended (however
+// it ended, cancelled included) and the window is gone. Cancel ends only this
+// download; the loader's other steps still run.
+//
+// Thread: GUI thread only; the download's calls reach the window through
+// UiBridge.
+#include "search/downloadprofiles.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class ProfileRefreshWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    // Refreshes the profiles of `request` for `account`. With no entries,
+    // `done` runs at once and no window is shown. A download that cannot
+    // start hands its message to `tell` and then runs `done`.
+    static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request,
+                    std::function<void()> done, const std::function<void(const QString &)> &tell);
+    ~ProfileRefreshWindow() override;
+
+    QProgressBar *bar() const { return m_bar; }
+    QLabel *label() const { return m_label; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    // Escape cancels, as the button does; the window closes when the
+    // download has ended.
+    void reject() override;
+
+private:
+    class Host;
+    ProfileRefreshWindow(QWidget *parent, std::function<void()> done);
+    void closeWhenEnded();
+
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancel = nullptr;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<downloadProfiles> m_run;
+    std::function<void()> m_done;
+};
