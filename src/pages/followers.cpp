@@ -22,16 +22,8 @@ FollowersPage::FollowersPage(const PageSetup &setup) : PeopleListPage(setup, Lis
 
 void FollowersPage::load()
 {
-    beginLoad();
-    emptyList();
-    const std::optional<qint64> days = ageLimit();
-    step<QStringList>([days](Database &db) { return PeopleLists::followersStale(db, days); },
-                      [this](const QStringList &stale) {
-                          refresh({.ids = stale}, [this] {
-                              fill([](Database &db, const ListRows::ProfileVisitor &visit,
-                                      const std::atomic_bool &stop) {
-                                  return PeopleLists::readFollowers(db, visit, &stop);
-                              });
-                          });
-                      });
+    loadRefreshed(&PeopleLists::followersStale, [](Database &db, const ListRows::ProfileVisitor &visit,
+                                              const std::atomic_bool &stop) {
+        return PeopleLists::readFollowers(db, visit, &stop);
+    });
 }

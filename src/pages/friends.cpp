@@ -22,16 +22,8 @@ FriendsPage::FriendsPage(const PageSetup &setup) : PeopleListPage(setup, ListRol
 
 void FriendsPage::load()
 {
-    beginLoad();
-    emptyList();
-    const std::optional<qint64> days = ageLimit();
-    step<QStringList>([days](Database &db) { return PeopleLists::friendsStale(db, days); },
-                      [this](const QStringList &stale) {
-                          refresh({.ids = stale}, [this] {
-                              fill([](Database &db, const ListRows::ProfileVisitor &visit,
-                                      const std::atomic_bool &stop) {
-                                  return PeopleLists::readFriends(db, visit, &stop);
-                              });
-                          });
-                      });
+    loadRefreshed(&PeopleLists::friendsStale, [](Database &db, const ListRows::ProfileVisitor &visit,
+                                              const std::atomic_bool &stop) {
+        return PeopleLists::readFriends(db, visit, &stop);
+    });
 }

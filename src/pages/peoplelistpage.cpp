@@ -93,6 +93,18 @@ void PeopleListPage::beginLoad()
     tasks().stop(m_slot);
 }
 
+void PeopleListPage::loadRefreshed(
+    std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale, ListReader reader)
+{
+    beginLoad();
+    emptyList();
+    const std::optional<qint64> days = ageLimit();
+    step<QStringList>([days, stale = std::move(stale)](Database &db) { return stale(db, days); },
+                      [this, reader = std::move(reader)](const QStringList &ids) {
+                          refresh({.ids = ids}, [this, reader] { fill(reader); });
+                      });
+}
+
 void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
 {
     AccountSession *shown = openSession();

@@ -64,6 +64,10 @@ protected:
     void fill(ListReader reader);
     // Starts a new load: later steps of earlier loads are dropped.
     void beginLoad();
+    // The plain loader: empties the list, refreshes the stale profiles by id
+    // that `stale` names for the account's age limit, then fills the list.
+    void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
+                       ListReader reader);
 
     // Shows a database failure.
     void showFailure(const DbError &error) const;
