@@ -5,9 +5,15 @@
 #include "mainwindow/frmmain.h"
 #include "platform/workerthread.h"
 #include "store/datafolder.h"
+#include "app/appinfo.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
 #include "windows/authwindows.h"
+#include "windows/updatechecker.h"
+#include "windows/windowmessages.h"
 
 #include <QThread>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -30,6 +36,28 @@ bool App::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+UpdateChecker *makeUpdateChecker(frmmain &window)
+{
+    UpdateChecker::Services services;
+    services.parent = &window;
+    services.tasks = &window.tasks();
+    services.db = &window.db;
+    services.buildNumber = appBuildNumber();
+    services.openUrl = [&window](const QUrl &url) { window.openUrl(url); };
+    services.quitSoon = [&window] { window.quittimer->start(); };
+    services.warnOldVersion = [&window] {
+        // The old-version warning of the support page.
+        window.screens().ensure(Screen::Support);
+        if (Page *support = window.screens().page<Page>(Screen::Support))
+            if (QWidget *label = support->controls().widget(QStringLiteral("Label1")))
+                label->show();
+    };
+    services.tell = [&window](const QString &text) { WindowMessages::show(&window, text); };
+    auto *checker = new UpdateChecker(std::move(services), &window);
+    window.setUpdateCheck([checker] { checker->check(UpdateChecker::Origin::Menu); });
+    return checker;
+}
+
 Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare)
 {
     Startup s;
@@ -50,6 +78,7 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)>
         [window = s.window.get()](bool embedded, std::shared_ptr<userthread> account) {
             return makeAuthWindow(embedded, std::move(account), window, &window->tasks());
         });
+    s.updates = makeUpdateChecker(*s.window);
     if (prepare)
         prepare(*s.window);
     try {
@@ -80,6 +109,9 @@ int runPlumora(int argc, char **argv)
     Startup s = startPlumora(guard);
     if (!s.window)
         return s.exitCode;
+    // One update check at start-up; it says nothing unless it finds a newer build.
+    if (!s.window->quitnow && s.updates)
+        s.updates->check(UpdateChecker::Origin::StartUp);
     const int rc = QApplication::exec();
     if (!s.window->allWorkersEnded()) {
         // A worker that did not stop cannot be destroyed safely: leave without

@@ -5,6 +5,7 @@
 #include <memory>
 
 class SingleInstance;
+class UpdateChecker;
 class frmmain;
 
 // The application object: an error that an event handler lets through ends
@@ -23,6 +24,7 @@ public:
 struct Startup
 {
     std::unique_ptr<frmmain> window;
+    UpdateChecker *updates = nullptr; // the window's update check (File > Check for Update)
     int exitCode = 0;
 };
 
@@ -33,6 +35,9 @@ struct Startup
 // already quitting). `prepare`, when given, is called on the new window
 // before its opening (tests put stand-ins for its workers there).
 Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare = {});
+
+// The update check of the window's File menu, owned by the window.
+UpdateChecker *makeUpdateChecker(frmmain &window);
 
 // main(): the application object, the start-up, the event loop.
 int runPlumora(int argc, char **argv);

@@ -9,6 +9,7 @@
 #include "account/overviewrow.h"
 #include "app/appinfo.h"
 #include "app/frmclosing.h"
+#include "windows/secondarywindows.h"
 #include "app/keystate.h"
 #include "app/shutdownsequence.h"
 #include "app/startupgeometry.h"
@@ -220,6 +221,10 @@ void frmmain::buildPages()
     m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
         mainView()->changeicon(category, node, picture);
     };
+    SecondaryWindows::install(m_pageContext, {this, m_tasks.get(), [this](const QUrl &url) { openUrl(url); },
+                                              [window = QPointer<QObject>(this)](const QByteArray &body) {
+                                                  postRawReply(window, body);
+                                              }});
     m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
     registerScreens(*m_screens);
     // The screens the shell feeds from the start are built now; the others

@@ -228,9 +228,8 @@ bool frmmain::_FileQuit_Action()
 
 bool frmmain::_checkupdate_Action()
 {
-    const bool newer = m_updateCheck ? m_updateCheck() : false;
-    if (!newer)
-        tell(Text::get(u"App.kLatestVersion"));
+    if (m_updateCheck)
+        m_updateCheck();
     return true;
 }
 

@@ -57,6 +57,10 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton126, &PictureButton::Action, this, &DirectMessagesPage::PictureButton126_Action);
     connect(c.PictureButton127, &PictureButton::Action, this, &DirectMessagesPage::PictureButton127_Action);
     connect(c.PictureButton148, &PictureButton::Action, this, &DirectMessagesPage::PictureButton148_Action);
+    connectComposerTool("PictureButton136", ComposerTool::UrlShortener, c.TextField69);
+    connectComposerTool("PictureButton135", ComposerTool::Mp3, c.TextField69);
+    connectComposerTool("PictureButton134", ComposerTool::Symbols, c.TextField69);
+    connectComposerTool("PictureButton113", ComposerTool::LinkHistory, c.TextField69);
 
     // The run reads the pause bounds at every pause: edits during a run count.
     const auto bounds = [this] {

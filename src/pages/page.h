@@ -51,6 +51,15 @@ class AccountSession;
 class CurrentAccount;
 class GlobalDb;
 class PagePanel;
+class QLineEdit;
+
+// The composer tool windows that the buttons beside a composer field open.
+enum class ComposerTool {
+    UrlShortener, // shortens a typed link and appends the short link
+    LinkHistory,  // appends a short link made earlier
+    Symbols,      // appends one symbol character
+    Mp3,          // uploads an MP3 file and appends its link
+};
 
 // What the window gives every page: the services pages share. Members may be
 // empty (tests); a page checks what it uses.
@@ -65,6 +74,22 @@ struct PageContext
     // The picture of a side-panel node (0-based category and node), as the
     // automation switches mark theirs "on" or "off".
     std::function<void(int category, int node, const QString &picture)> changeicon;
+
+    // The secondary windows (src/windows; the main window fills these with
+    // SecondaryWindows::install). Each opens its window modal to the main
+    // window and returns at once; the window does its work on its own.
+    //
+    // The help viewer showing `text` (a page's help icon; see helptopics.h).
+    std::function<void(const QString &text)> showHelp;
+    // A composer tool for the field `composer` of the account `session` (null:
+    // no account shown); what the window makes is appended to the field's text.
+    std::function<void(ComposerTool tool, QLineEdit *composer, AccountSession *session)> openComposerTool;
+    // The shortener settings of the account `session` (the RSS feed page).
+    std::function<void(AccountSession *session)> openShortenerSettings;
+    // The place search: Insert writes the chosen place's "latitude,longitude"
+    // into `input` (replacing its text), Clear empties it, Cancel and the close
+    // box leave it. Nothing reaches `input` once it is gone.
+    std::function<void(QLineEdit *input, AccountSession *session)> pickPlace;
 };
 
 // Where a page is built: its panel and value, the panel's place in window
@@ -109,7 +134,8 @@ public:
     QWidget *titleLabel() const;
 
 protected:
-    // Builds a table into the page. Texts come from the catalogue.
+    // Builds a table into the page. Texts come from the catalogue. A help
+    // icon listed in HelpTopics opens the help viewer with its text.
     void build(std::span<const ControlRow> rows);
     void build(std::initializer_list<ControlRow> rows)
     {
@@ -121,6 +147,17 @@ protected:
     void tell(const QString &text) const;
     bool ask(const QString &title, const QString &text) const;
     void openUrl(const QUrl &url) const;
+    // The secondary windows through the context (nothing when empty), for the
+    // account the page shows.
+    void showHelp(const QString &text) const;
+    void openComposerTool(ComposerTool tool, QLineEdit *composer) const;
+    void openShortenerSettings() const;
+    // The place search window for the location field `input` (the tweet and
+    // location search page's TextField5).
+    void pickPlace(QLineEdit *input) const;
+    // Connects the picture button `button` of the page's table to the
+    // composer tool `tool` for the field `composer`.
+    void connectComposerTool(const char *button, ComposerTool tool, QLineEdit *composer);
 
 private:
     int m_value;

@@ -53,6 +53,8 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton54, &PictureButton::Action, this, &RssFeedsPage::PictureButton54_Action);
     connect(c.PictureButton61, &PictureButton::Action, this, &RssFeedsPage::PictureButton61_Action);
     connect(c.PictureButton92, &PictureButton::Action, this, &RssFeedsPage::PictureButton92_Action);
+    connect(controls().get<PictureButton>(QStringLiteral("PictureButton147")), &PictureButton::Action, this,
+            [this] { openShortenerSettings(); });
     accountSwitched(session());
 }
 

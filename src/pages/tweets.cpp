@@ -55,6 +55,10 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup), m_tasks(std::make_
     connect(c.PictureButton29, &PictureButton::Action, this, &TweetsPage::PictureButton29_Action);
     connect(c.PictureButton34, &PictureButton::Action, this, &TweetsPage::PictureButton34_Action);
     connect(c.PictureButton35, &PictureButton::Action, this, &TweetsPage::PictureButton35_Action);
+    connectComposerTool("PictureButton30", ComposerTool::UrlShortener, c.TextField6);
+    connectComposerTool("PictureButton31", ComposerTool::Mp3, c.TextField6);
+    connectComposerTool("PictureButton32", ComposerTool::Symbols, c.TextField6);
+    connectComposerTool("PictureButton33", ComposerTool::LinkHistory, c.TextField6);
     accountSwitched(session());
 }
 

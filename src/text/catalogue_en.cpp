@@ -823,6 +823,40 @@ constexpr CatalogueEntry kEntries[] = {
     {"Lists.Queue_refused", "%1 @%2 not queued - %3 for this user is already waiting in the queue (@%4)"},
     {"Lists.Not_a_user_id", "\"%1\" is not a user id."},
     {"Lists.Action_failed", "The list could not be changed:\r%1"},
+
+    // Secondary windows
+    {"Windows.Help_Follow_Back",
+        "Follow Back List\r\rThis feature displays users who are currently following you so you can choose "
+        "whether to follow them back.  Following users is a good way to show them you appreciate them following "
+        "you, and help build a relationship.\r\rIf you don't want to follow someone back, you can choose to add "
+        "them to the Black List.\r\rIf you don't want a user to follow you, you can choose to block the user."},
+    {"Windows.Closing_Text", "Please wait while Plumora saves settings and finishes current tasks before closing."},
+    {"Windows.Loading_Title", "Loading"},
+    {"Windows.Loading_Text", "Downloading user profile information from Twitter.\rPlease Wait."},
+    {"Windows.Stopping", "Stopping..."},
+    {"Windows.Report_Not_Sent",
+        "Your error report could not be sent (the server could not be reached or did not accept it).  "
+        "Nothing was sent; the program will now close."},
+    {"Windows.Report_Shows", "This is the report that will be sent (passwords, keys and tokens are masked):"},
+    {"Windows.Sending", "Sending..."},
+    {"Windows.API_Key", "API Key*"},
+    {"Windows.Login", "Login*"},
+    {"Windows.Save", "Save"},
+    {"Windows.API_key_must_be_entered", "API key must be entered"},
+    {"Windows.Login_must_be_entered", "Login must be entered"},
+    {"Windows.No_account", "Open an account first: these settings belong to an account."},
+    {"Windows.History_not_stored", "The link could not be stored in the link history: "},
+    {"Windows.Location_", "Location:"},
+    {"Windows.Location_Hint", "Enter City  or  City,State  or  City,Country  or  Country"},
+    {"Windows.Search", "Search"},
+    {"Windows.Clear", "Clear"},
+    {"Windows.Location_Column", "Location"},
+    {"Windows.Coordinates_Column", "Coordinates"},
+    {"Windows.Place_Attribution", "Data \u00A9 OpenStreetMap contributors, ODbL 1.0. "},
+    {"Windows.Place_Search_Title", "Place Search"},
+    {"Windows.Place_search_failed", "The place search did not answer.  Please try again later."},
+    {"Windows.Update_check_failed",
+        "The update server could not be reached, so no update check took place.  Please try again later."},
 };
 // clang-format on
 

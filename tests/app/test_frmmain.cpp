@@ -96,12 +96,15 @@ TEST_F(MainWindow, MenuBarHasFileAndEdit)
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
         EXPECT_TRUE(w->menuBar()->findChild<QAction *>(QString::fromLatin1(name))) << name;
 
-    // No newer build known: the user is told so.
+    // Without an update check nothing claims the build is the latest; the
+    // check, when there is one, reports its own outcome.
     EXPECT_TRUE(w->_checkupdate_Action());
-    EXPECT_EQ(told, QStringList{QStringLiteral("You have the latest version of Plumora.")});
-    w->setUpdateCheck([] { return true; });
+    EXPECT_TRUE(told.isEmpty());
+    int checks = 0;
+    w->setUpdateCheck([&checks] { ++checks; });
     EXPECT_TRUE(w->_checkupdate_Action());
-    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 // Lines written by three threads reach the grid whole, newest in row 1, in

@@ -36,10 +36,10 @@ protected:
 TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
 {
     const QStringList keys = Text::keys();
-    EXPECT_EQ(keys.size(), 431);
+    EXPECT_EQ(keys.size(), 456);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "duplicate keys";
 
-    int module1 = 0, strings = 0, app = 0, lists = 0;
+    int module1 = 0, strings = 0, app = 0, lists = 0, windows = 0;
     for (const QString &key : keys) {
         if (key.startsWith(u"Module1."))
             ++module1;
@@ -49,6 +49,8 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
             ++app;
         else if (key.startsWith(u"Lists."))
             ++lists;
+        else if (key.startsWith(u"Windows."))
+            ++windows;
         else
             ADD_FAILURE() << "key outside the groups: " << key.toStdString();
         const qsizetype length = Text::english(key).size();
@@ -59,6 +61,7 @@ TEST_F(CatalogueTest, TableHoldsEveryEntryOnceInItsGroup)
     EXPECT_EQ(strings, 27);
     EXPECT_EQ(app, 78);
     EXPECT_EQ(lists, 23);
+    EXPECT_EQ(windows, 25);
 }
 
 struct ExactText

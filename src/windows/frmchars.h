@@ -1,0 +1,35 @@
+#pragma once
+#include "windows/toolwindow.h"
+
+class ListBox;
+class PictureButton;
+
+// The symbol picker, a composer tool: a fixed list of symbol characters;
+// Insert (or a double-click) appends the selected one to the composer target
+// and closes the window. No database, no setting.
+//
+// Thread: GUI thread only.
+class frmChars final : public ToolWindow
+{
+    Q_OBJECT
+public:
+    explicit frmChars(QWidget *parent = nullptr);
+
+    // The 210 characters of the list, one per row, ascending by code point.
+    static QStringList symbolList();
+    static std::span<const ControlRow> rows(); // frmchars_layout.cpp
+
+    ComposerTarget target;
+
+    struct Controls
+    {
+        ListBox *Listbox1 = nullptr;
+        PictureButton *PictureButton1 = nullptr;
+        PictureButton *PictureButton2 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+    void doinsert();
+    void PictureButton1_Action(); // Insert
+    void PictureButton2_Action(); // Cancel
+};

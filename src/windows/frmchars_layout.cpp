@@ -1,0 +1,18 @@
+#include "windows/frmchars.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmChars::rows()
+{
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.listBox("Listbox1", {11, 14, 77, 333}).set({.fontPx = 40, .listIndex = -1}),
+        s.label("StaticText1", {94, 14, 229, 73}).set({.fontPx = 15, .textColor = 0x000000, .multiline = true}),
+        s.label("StaticText2", {97, 254, 226, 121}, "Module1.When_loading_Tweets_that").set({.textColor = 0x000000, .multiline = true}),
+        s.button("PictureButton1", {11, 373, 77, 22}, "Module1.Insert", "add1"),
+        s.button("PictureButton2", {94, 373, 77, 22}, "Module1.Cancel", "cancel"),
+    };
+    // clang-format on
+    return rows;
+}

@@ -1,0 +1,16 @@
+#include "windows/frmhelp.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmhelp::rows()
+{
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.area("TextField1", {11, 7, 377, 254}).set({.readOnly = true}),
+        s.canvas("Canvas1", {400, 14, 130, 107}, "tweettrans"),
+        s.button("PictureButton1", {441, 223, 89, 38}, "Module1.Close", "check"),
+    };
+    // clang-format on
+    return rows;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "windows/toolwindow.h"
+
+#include <functional>
+
+class GlobalDb;
+class PictureButton;
+class QCheckBox;
+
+// The update offer: the change log of a newer build, Download (opens the
+// installer address and has the program quit shortly after), Skip Update
+// (hides the window) and "Don't show again for this version", which stores
+// the skipped-update row of `newversion` in the global database at every
+// change. One shared instance, shown without being modal.
+//
+// Thread: GUI thread only.
+class frmupdate final : public ToolWindow
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        GlobalDb *db = nullptr;
+        std::function<void(const QUrl &)> openUrl;
+        std::function<void()> quitSoon; // the main window's quit timer, single shot
+    };
+    // The shared instance, made on first use (and after it was closed).
+    static frmupdate &shared(QWidget *parent, const Services &services);
+
+    static std::span<const ControlRow> rows(); // frmupdate_layout.cpp
+
+    // The offered version text exactly as the update server sent it.
+    QString newversion;
+
+    struct Controls
+    {
+        QPlainTextEdit *TextField1 = nullptr;
+        QCheckBox *CheckBox1 = nullptr;
+        PictureButton *PictureButton1 = nullptr;
+        PictureButton *PictureButton2 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+    void PictureButton1_Action(); // Download
+    void PictureButton2_Action(); // Skip Update
+    void CheckBox1_Action();
+
+private:
+    frmupdate(QWidget *parent, Services services);
+    Services m_services;
+};

@@ -1,0 +1,112 @@
+#include "windows/frmurl.h"
+
+#include "account/urlhistory.h"
+#include "platform/task.h"
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
+#include "text/catalogue.h"
+#include "windows/shortenerform.h"
+#include "windows/shortenerpanel.h"
+#include "windows/windowmessages.h"
+#include "worker/accountsession.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+
+void frmurl::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(TextField3);
+    BIND(PictureButton1);
+    BIND(PictureButton2);
+}
+
+frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
+               QWidget *parent)
+    : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), {530, 127}),
+      m_tasks(&tasks),
+      m_slot(QStringLiteral("frmurl-%1").arg(quintptr(this), 0, 16))
+{
+    build(ShortenerPanel::rows());
+    build(rows());
+    c.bind(controls());
+    m_panel = new ShortenerPanel(controls(), session, std::move(openUrl), this);
+    setTabOrder(c.TextField3, m_panel->c.PopupMenu1);
+    connect(c.PictureButton1, &PictureButton::Action, this, &frmurl::PictureButton1_Action);
+    connect(c.PictureButton2, &PictureButton::Action, this, &frmurl::PictureButton2_Action);
+    m_panel->loadsettings();
+}
+
+frmurl::~frmurl()
+{
+    if (m_tasks)
+        m_tasks->stop(m_slot);
+}
+
+void frmurl::closeEvent(QCloseEvent *event)
+{
+    // A running request is stopped (its transfer aborts) and its result dropped.
+    if (m_tasks)
+        m_tasks->stop(m_slot);
+    ToolWindow::closeEvent(event);
+}
+
+void frmurl::PictureButton1_Action()
+{
+    close();
+}
+
+void frmurl::PictureButton2_Action()
+{
+    if (m_running)
+        return;
+    const QString longUrl = c.TextField3->text().trimmed();
+    if (longUrl.size() < 8) {
+        close();
+        return;
+    }
+    const int index = m_panel->selected();
+    const QString key = m_panel->key();
+    const QString login = m_panel->login();
+    const ShortenerForm::Missing missing = ShortenerForm::check(index, key, login);
+    if (missing != ShortenerForm::Missing::Nothing) {
+        WindowMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
+        return;
+    }
+    AccountSession *session = m_panel->session();
+    if (!session || !session->isReady()) {
+        WindowMessages::show(this, Text::get(u"Windows.No_account"));
+        return;
+    }
+    if (const DbStatus saved = session->saveSettings(ShortenerForm::settingsToSave(index, key, login)); !saved) {
+        WindowMessages::show(this, saved.error().message());
+        return;
+    }
+    if (!m_tasks)
+        return;
+    m_running = true;
+    c.PictureButton2->setEnabled(false);
+    const Posting::ShortenerChoice choice = ShortenerForm::choice(index, key, login);
+    m_tasks->start(
+        m_slot, this, [choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
+        [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
+}
+
+void frmurl::shortened(const QString &longUrl, const QString &shortUrl)
+{
+    m_running = false;
+    c.PictureButton2->setEnabled(true);
+    const QString link = shortUrl.trimmed();
+    if (!ShortenerForm::usable(link)) {
+        WindowMessages::show(this, Text::displayText(u"Module1.Error_shortening_URL_pl"));
+        return;
+    }
+    AccountSession *session = m_panel->session();
+    if (session && session->isReady()) {
+        if (const DbStatus stored = UrlHistory::add(session->db(), longUrl, link); !stored)
+            WindowMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
+    }
+    target.append(link);
+    close();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "windows/toolwindow.h"
+
+#include <functional>
+
+class AccountSession;
+class PictureButton;
+class ShortenerPanel;
+class TaskList;
+class TextField;
+
+// The URL shortener, a composer tool: the shortener service panel, the long
+// link (TextField3), Insert and Cancel. Insert stores the service choice (and
+// the key and login it needs), shortens the link on a Task, records a usable
+// short link in the account's link history and appends it to the composer
+// target, then closes. A failed shortening (no reply, an error reply, an
+// empty or "none" link) shows the message and stores no history row; the
+// window stays open. Closing the window while the request runs stops it; its
+// result is dropped.
+//
+// Thread: GUI thread only. The session is held weakly; `tasks` (the main
+// window's) may go first at the end of the program.
+class frmurl final : public ToolWindow
+{
+    Q_OBJECT
+public:
+    frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
+           QWidget *parent = nullptr);
+    ~frmurl() override;
+
+    static std::span<const ControlRow> rows(); // frmurl_layout.cpp
+
+    ComposerTarget target;
+    ShortenerPanel &panel() { return *m_panel; }
+    // True while a shortening request runs.
+    bool isShortening() const { return m_running; }
+
+    struct Controls
+    {
+        TextField *TextField3 = nullptr;
+        PictureButton *PictureButton1 = nullptr;
+        PictureButton *PictureButton2 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+    void PictureButton1_Action(); // Cancel
+    void PictureButton2_Action(); // Insert
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void shortened(const QString &longUrl, const QString &shortUrl);
+
+    ShortenerPanel *m_panel;
+    QPointer<TaskList> m_tasks; // the main window's; gone at the very end
+    const QString m_slot;
+    bool m_running = false;
+};

@@ -1,0 +1,60 @@
+#include "windows/frmurlsettings.h"
+
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "text/catalogue.h"
+#include "windows/shortenerform.h"
+#include "windows/shortenerpanel.h"
+#include "windows/windowmessages.h"
+#include "worker/accountsession.h"
+
+void frmurlsettings::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(PictureButton1);
+    BIND(PictureButton2);
+}
+
+frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,
+                               QWidget *parent)
+    : ToolWindow(parent, QStringLiteral("frmurlsettings"), Text::get(u"Module1.URL_Shortener"), {530, 98})
+{
+    build(ShortenerPanel::rows());
+    build(rows());
+    c.bind(controls());
+    m_panel = new ShortenerPanel(controls(), session, std::move(openUrl), this);
+    connect(c.PictureButton1, &PictureButton::Action, this, &frmurlsettings::PictureButton1_Action);
+    connect(c.PictureButton2, &PictureButton::Action, this, &frmurlsettings::PictureButton2_Action);
+    m_panel->loadsettings();
+}
+
+void frmurlsettings::PictureButton1_Action()
+{
+    close();
+}
+
+void frmurlsettings::PictureButton2_Action()
+{
+    const int index = m_panel->selected();
+    if (index < 0) {
+        close();
+        return;
+    }
+    const ShortenerForm::Missing missing = ShortenerForm::check(index, m_panel->key(), m_panel->login());
+    if (missing != ShortenerForm::Missing::Nothing) {
+        WindowMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
+        return;
+    }
+    AccountSession *session = m_panel->session();
+    if (!session) {
+        WindowMessages::show(this, Text::get(u"Windows.No_account"));
+        return;
+    }
+    const DbStatus saved =
+        session->saveSettings(ShortenerForm::settingsToSave(index, m_panel->key(), m_panel->login()));
+    if (!saved) {
+        WindowMessages::show(this, saved.error().message());
+        return;
+    }
+    close();
+}

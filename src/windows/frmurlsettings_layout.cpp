@@ -1,0 +1,15 @@
+#include "windows/frmurlsettings.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmurlsettings::rows()
+{
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.button("PictureButton2", {357, 60, 77, 22}, "Windows.Save", "checksmall"),
+        s.button("PictureButton1", {440, 60, 77, 22}, "Module1.Cancel", "cancel"),
+    };
+    // clang-format on
+    return rows;
+}

@@ -1,0 +1,52 @@
+#include "windows/toolwindow.h"
+
+#include "text/catalogue.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+ToolWindow::ToolWindow(QWidget *parent, const QString &objectName, const QString &title, QSize designSize,
+                       bool closeBox, bool minimize)
+    : QDialog(parent), m_controls(this, designSize)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(designSize);
+    m_controls.setTextResolver([](const QString &key) {
+        return Text::contains(key) ? Text::displayText(key) : QString();
+    });
+}
+
+void ToolWindow::build(std::span<const ControlRow> rows)
+{
+    m_controls.build(rows);
+}
+
+void ToolWindow::setResizable(QSize minimum)
+{
+    setMinimumSize(minimum);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void ToolWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ComposerTarget::append(const QString &text) const
+{
+    if (fieldtoedit)
+        fieldtoedit->setText(fieldtoedit->text() + text);
+    else if (areatoedit)
+        areatoedit->setPlainText(areatoedit->toPlainText() + text);
+}

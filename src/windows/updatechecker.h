@@ -1,0 +1,51 @@
+#pragma once
+#include "windows/updatecheck.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class GlobalDb;
+class TaskList;
+class QWidget;
+
+// Runs the update check on a Task and acts on its outcome on the GUI thread:
+// - a newer mandatory build: opens the installer address and has the program
+//   quit shortly after (the main window's quit timer);
+// - a newer optional build: shows the old-version warning and, unless the
+//   user skipped this version, the update offer (frmupdate) with the change
+//   log;
+// - the running build is the newest: from the menu, "You have the latest
+//   version"; at start-up nothing;
+// - a failed check: from the menu, the text that no check took place; at
+//   start-up nothing. It never counts as the latest version.
+// A check started while one runs replaces it (the older result is dropped).
+//
+// Thread: GUI thread only.
+class UpdateChecker final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        QWidget *parent = nullptr;
+        TaskList *tasks = nullptr;
+        GlobalDb *db = nullptr; // the GUI thread's connection (skipped updates)
+        int buildNumber = 0;
+        std::function<void(const QUrl &)> openUrl;
+        std::function<void()> quitSoon;
+        std::function<void()> warnOldVersion;
+        std::function<void(const QString &)> tell;
+    };
+    enum class Origin { StartUp, Menu };
+
+    explicit UpdateChecker(Services services, QObject *parent = nullptr);
+
+    void check(Origin origin);
+    // The GUI thread's half (tests call it with made outcomes).
+    void handle(const UpdateCheck::Outcome &outcome, Origin origin);
+
+private:
+    Services m_services;
+};
