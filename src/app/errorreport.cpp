@@ -3,8 +3,12 @@
 #include "app/appinfo.h"
 #include "app/frmerror.h"
 #include "mainwindow/frmmain.h"
+#include "platform/endpoints.h"
+#include "platform/mycurl.h"
+#include "service/oauthconsumer.h"
 #include "store/activitylog.h"
 #include "store/module1.h"
+#include "worker/userthread.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -12,6 +16,7 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +52,42 @@ QStringList ErrorReport::currentStack()
 QString ErrorReport::osLine()
 {
     return Module1::getos();
+}
+
+QStringList ErrorReport::knownSecrets()
+{
+    const ConsumerCredentials consumer = OAuthConsumer::get();
+    QStringList secrets{consumer.key, consumer.secret};
+    for (const std::shared_ptr<userthread> &worker : UserThreads::instance().all()) {
+        for (const char *key : {"gOAuth_Access_Token", "gOAuth_Access_Token_Secret", "bitlyapi", "suprapi"})
+            secrets << worker->settings.value(QString::fromLatin1(key));
+        secrets << worker->proxypass.get();
+    }
+    return secrets;
+}
+
+QString ErrorReport::maskSecrets(QString text, QStringList secrets)
+{
+    // The longest first, so that a secret holding a shorter one is masked whole.
+    std::sort(secrets.begin(), secrets.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &secret : secrets)
+        if (secret.trimmed().size() >= 3)
+            text.replace(secret, QStringLiteral("********"));
+    return text;
+}
+
+bool ErrorReport::send(const QString &error, const QString &message)
+{
+    MyCURL transfer;
+    transfer.setOptionURL(Endpoints::get().webService + QStringLiteral("/plumora/errorreport.php"));
+    transfer.setOptionPostFields(
+        Module1::dic2post({{QStringLiteral("error"), error}, {QStringLiteral("message"), message}}).toUtf8());
+    transfer.setOptionHTTPHeader({QStringLiteral("Content-Type: application/x-www-form-urlencoded; charset=UTF-8")});
+    transfer.setOptionTimeOut(kSendTimeOutSeconds);
+    if (transfer.Perform() != 0)
+        return false;
+    return transfer.GetInfoResponseCode() / 100 == 2;
 }
 
 ErrorReporter &ErrorReporter::instance()
@@ -96,12 +137,23 @@ bool ErrorReporter::report(const QStringList &stack)
     m_reporting = true;
     ++m_shown;
     frmError &window = frmError::shared();
-    window.TextArea1->setPlainText(ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
-                                                          ActivityLog::instance().newest(20), stack));
-    if (m_show)
+    const QString text = ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
+                                                ActivityLog::instance().newest(20), stack);
+    window.TextArea1->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets()));
+    // The guard stays set after the window closed: the shutdown that follows
+    // may meet further errors, and each would otherwise open a report of its own.
+    if (m_show) {
         m_show(window);
-    else
-        window.exec();
+        quit();
+        return false;
+    }
+    connect(&window, &QDialog::finished, this, &ErrorReporter::quit, Qt::SingleShotConnection);
+    window.open();
+    return false;
+}
+
+void ErrorReporter::quit()
+{
     if (m_quit) {
         m_quit();
     } else if (frmmain *w = frmmain::instance()) {
@@ -110,7 +162,4 @@ bool ErrorReporter::report(const QStringList &stack)
     } else {
         QCoreApplication::exit(0);
     }
-    // The guard stays set: the shutdown that follows may meet further errors,
-    // and each would otherwise open a report of its own.
-    return false;
 }

@@ -22,10 +22,27 @@ QStringList currentStack();
 
 // One line naming the operating system and its version (Module1::getos).
 QString osLine();
+
+// The secrets the running program knows: the consumer key and secret, and
+// of every account worker the access token and its secret, the shortener API
+// keys and the proxy password in use. Thread: GUI thread (reads the workers'
+// caches under their locks).
+QStringList knownSecrets();
+// `text` with every occurrence of each secret (of 3 characters or more)
+// replaced by "********", longest secrets first.
+QString maskSecrets(QString text, QStringList secrets);
+
+constexpr int kSendTimeOutSeconds = 30;
+// Sends the report to the maker's server (the web-service host of Endpoints,
+// https with verified certificates) as the form fields `error` and `message`.
+// True only for a 2xx reply. Thread: not the GUI thread (it waits for the
+// network); a stop of the calling worker thread aborts it.
+bool send(const QString &error, const QString &message);
 } // namespace ErrorReport
 
 // Receives unhandled errors and runs the report: builds the text from the
-// program's activity log, shows the one shared frmError modally, then sets
+// program's activity log (known secrets masked), shows the one shared
+// frmError modally (without a nested event loop), and when it has closed sets
 // quitnow and asks the main window to quit. A second error that arrives while
 // a report is open is not reported again (one report, one shutdown).
 //
@@ -55,6 +72,8 @@ public:
 
 private:
     ErrorReporter() = default;
+    // The program ends after the report (quitnow, then the main window's close).
+    void quit();
 
     bool m_reporting = false;
     int m_shown = 0;

@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/widgets/layoutbuilder.h"
+
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 
 // The closing window: tells the user that the program is shutting down and
-// which step it is in (Label2, written by the shutdown). It has no close box;
-// it goes with the process.
+// which step it is in (Label2, written by the shutdown), under the logo with
+// its subtitle and a turning busy indicator. It has no close box; it goes
+// with the process. A click on the logo opens the maker's web site.
 //
 // Thread: GUI only.
 class frmclosing final : public QWidget
@@ -14,7 +20,17 @@ class frmclosing final : public QWidget
 public:
     explicit frmclosing(QWidget *parent = nullptr);
 
+    static std::span<const ControlRow> rows(); // frmclosing_layout.cpp
+
     QLabel *StaticText33 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
+
+    // Opens an address in the browser (the system's by default).
+    std::function<void(const QUrl &)> openUrl;
+    // The address the logo opens.
+    static QUrl website();
+
+private:
+    ControlMap m_controls;
 };

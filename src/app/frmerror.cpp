@@ -1,10 +1,15 @@
 #include "app/frmerror.h"
 
+#include "app/errorreport.h"
+#include "platform/task.h"
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
+#include "windows/windowmessages.h"
 
-#include <QLabel>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 frmError &frmError::shared()
 {
@@ -12,35 +17,67 @@ frmError &frmError::shared()
     return *window;
 }
 
-frmError::frmError(QWidget *parent) : QDialog(parent)
+frmError::frmError(QWidget *parent)
+    : QDialog(parent), m_controls(this, {566, 400}), m_tasks(std::make_unique<TaskList>())
 {
     setObjectName(QStringLiteral("frmError"));
     setWindowTitle(Text::get(u"Module1.Error_2"));
-    setFixedSize(566, 305);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(566, 400);
     setModal(true);
-
-    StaticText1 = new QLabel(Text::displayText(u"Module1.Sorry_but_there_has_bee"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setWordWrap(true);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText1->setGeometry(75, 11, 461, 70);
-
-    TextArea2 = new QPlainTextEdit(this);
-    TextArea2->setObjectName(QStringLiteral("TextArea2"));
-    TextArea2->setGeometry(15, 85, 531, 158);
+    m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
+    m_controls.build(rows());
+    ControlBinder binder(m_controls);
+    BIND(TextArea1);
+    BIND(TextArea2);
+    BIND(PictureButton1);
+    BIND(PictureButton2);
     TextArea2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabOrder(TextArea2, TextArea1);
+    connect(PictureButton1, &PictureButton::Action, this, &frmError::PictureButton1_Action);
+    connect(PictureButton2, &PictureButton::Action, this, &frmError::PictureButton2_Action);
+}
 
-    TextArea1 = new QPlainTextEdit(this);
-    TextArea1->setObjectName(QStringLiteral("TextArea1"));
-    TextArea1->setReadOnly(true);
-    TextArea1->setGeometry(657, 170, 530, 73);
-    TextArea1->hide();
+frmError::~frmError() = default;
 
-    PictureButton2 = new QPushButton(Text::get(u"Module1.Close"), this);
-    PictureButton2->setObjectName(QStringLiteral("PictureButton2"));
-    PictureButton2->setGeometry(15, 255, 81, 38);
-    PictureButton2->setFocusPolicy(Qt::NoFocus);
-    connect(PictureButton2, &QPushButton::clicked, this, &frmError::PictureButton2_Action);
+void frmError::closeEvent(QCloseEvent *event)
+{
+    // A send in flight is stopped; its result is dropped.
+    m_tasks->stopAll();
+    m_sending = false;
+    QDialog::closeEvent(event);
+}
+
+void frmError::PictureButton1_Action()
+{
+    if (m_sending)
+        return;
+    m_sending = true;
+    PictureButton1->setEnabled(false);
+    PictureButton1->setCaption(Text::get(u"Windows.Sending"));
+    // What is sent is exactly what the window shows.
+    const QString report = TextArea1->toPlainText();
+    const QString message = TextArea2->toPlainText();
+    m_tasks->start(
+        QStringLiteral("errorreport"), this,
+        [report, message](Task &) { return ErrorReport::send(report, message); },
+        [this](bool accepted) { sent(accepted); });
+}
+
+void frmError::sent(bool accepted)
+{
+    m_sending = false;
+    PictureButton1->setCaption(Text::get(u"Module1.Send_Error_Report"));
+    PictureButton1->setEnabled(true);
+    if (!accepted) {
+        WindowMessages::show(this, Text::displayText(u"Windows.Report_Not_Sent"));
+        return;
+    }
+    WindowMessages::show(this, Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" "),
+                         [self = QPointer<frmError>(this)] {
+                             if (self)
+                                 self->close();
+                         });
 }
 
 void frmError::PictureButton2_Action()

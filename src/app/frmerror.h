@@ -1,14 +1,23 @@
 #pragma once
+#include "platform/widgets/layoutbuilder.h"
+
 #include <QDialog>
 
+#include <memory>
+
+class PictureButton;
 class QPlainTextEdit;
-class QLabel;
-class QPushButton;
+class TaskList;
 
 // The error-report window: apologises, takes the user's description
-// (TextArea2) and holds the report text (TextArea1, not shown). One shared
-// instance, made at first use. Sending the report is added with the other
-// secondary windows; Close closes the window.
+// (TextArea2) and shows the report that would be sent (TextArea1, read-only,
+// known secrets already masked by the reporter). One shared instance.
+//
+// Send posts the report on a Task (https, verified): the thank-you message
+// comes only after a 2xx reply, then the window closes; a failed send says so
+// and leaves the window open to try again or close. Close, or the title
+// bar's close button, closes at any time, also while a send runs (the send is
+// stopped and its result dropped). Closing ends the program (ErrorReporter).
 //
 // Thread: GUI only.
 class frmError final : public QDialog
@@ -16,14 +25,27 @@ class frmError final : public QDialog
     Q_OBJECT
 public:
     static frmError &shared();
+    ~frmError() override;
 
-    QLabel *StaticText1 = nullptr;
+    static std::span<const ControlRow> rows(); // frmerror_layout.cpp
+
     QPlainTextEdit *TextArea1 = nullptr; // the report text
     QPlainTextEdit *TextArea2 = nullptr; // the user's description
-    QPushButton *PictureButton2 = nullptr;
+    PictureButton *PictureButton1 = nullptr;
+    PictureButton *PictureButton2 = nullptr;
 
-    void PictureButton2_Action();
+    void PictureButton1_Action(); // Send
+    void PictureButton2_Action(); // Close
+    bool isSending() const { return m_sending; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit frmError(QWidget *parent = nullptr);
+    void sent(bool accepted);
+
+    ControlMap m_controls;
+    std::unique_ptr<TaskList> m_tasks;
+    bool m_sending = false;
 };

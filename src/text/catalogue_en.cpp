@@ -836,7 +836,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"Windows.Stopping", "Stopping..."},
     {"Windows.Report_Not_Sent",
         "Your error report could not be sent (the server could not be reached or did not accept it).  "
-        "Nothing was sent; the program will now close."},
+        "You can try again, or close the window."},
     {"Windows.Report_Shows", "This is the report that will be sent (passwords, keys and tokens are masked):"},
     {"Windows.Sending", "Sending..."},
     {"Windows.API_Key", "API Key*"},

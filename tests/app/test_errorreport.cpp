@@ -1,7 +1,12 @@
 #include "app/appinfo.h"
 #include "app/errorreport.h"
 #include "app/frmerror.h"
+#include "platform/endpoints.h"
+#include "platform/widgets/picturebutton.h"
 #include "store/activitylog.h"
+#include "support/fakeservice.h"
+#include "text/catalogue.h"
+#include "windows/windowmessages.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -88,3 +93,84 @@ TEST(ErrorReporter, ErrorFromAnotherThreadIsReportedOnTheGuiThread)
 }
 
 } // namespace
+
+namespace {
+
+// The report window against the fake maker's server.
+class ErrorReportSend : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Endpoints::pointAllAt(m_server.baseUrl());
+        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()> dismissed) {
+            m_told << text;
+            if (dismissed)
+                dismissed();
+        });
+        frmError &window = frmError::shared();
+        window.TextArea1->setPlainText(QStringLiteral("report & = details"));
+        window.TextArea2->setPlainText(QStringLiteral("I clicked \u00e9 & = twice"));
+        window.show();
+    }
+    void TearDown() override
+    {
+        frmError::shared().hide();
+        WindowMessages::setFunction({});
+        Endpoints::reset();
+    }
+    FakeService m_server;
+    QStringList m_told;
+};
+
+} // namespace
+
+TEST(ErrorReportText, KnownSecretsAreMasked)
+{
+    EXPECT_EQ(ErrorReport::maskSecrets(QStringLiteral("token abcd1234 and abcd1234xyz, pw pw"),
+                                       {QStringLiteral("abcd1234"), QStringLiteral("abcd1234xyz"), QStringLiteral("pw"),
+                                        QString()}),
+              QStringLiteral("token ******** and ********, pw pw"));
+}
+
+// A 2xx reply: the form arrives encoded, then the thank-you, then the window closes.
+TEST_F(ErrorReportSend, SentOnlyAfterTheServerAccepted)
+{
+    m_server.on("POST", "/plumora/errorreport.php", FakeReply::json("{}", 200));
+    frmError &window = frmError::shared();
+    window.PictureButton1_Action();
+    EXPECT_TRUE(window.isSending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" ")});
+    EXPECT_FALSE(window.isVisible());
+    const FakeRequest r = m_server.lastRequest();
+    EXPECT_EQ(r.formValue("error"), "report & = details");
+    EXPECT_EQ(r.formValue("message"), "I clicked \u00e9 & = twice");
+}
+
+// A refused send is said to be refused; the window stays for another try.
+TEST_F(ErrorReportSend, ARefusedReportIsNotCalledSent)
+{
+    m_server.on("POST", "/plumora/errorreport.php", FakeReply::json("{}", 500));
+    frmError &window = frmError::shared();
+    window.PictureButton1_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"Windows.Report_Not_Sent")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.PictureButton1->isEnabled());
+}
+
+// Closing while the server does not answer: nothing is reported afterwards.
+TEST_F(ErrorReportSend, ClosingDuringTheSendDropsIt)
+{
+    FakeReply stall;
+    stall.stall = true;
+    m_server.on("POST", "/plumora/errorreport.php", stall);
+    frmError &window = frmError::shared();
+    window.PictureButton1_Action();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    window.PictureButton2_Action();
+    EXPECT_FALSE(window.isVisible());
+    QTest::qWait(200);
+    EXPECT_TRUE(m_told.isEmpty());
+}
