@@ -119,8 +119,18 @@ frmmain *frmmain::instance()
 
 frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_unique<TaskList>())
 {
+    // A login without a worker is refused: the overview lists only accounts
+    // that have one, and a session without one could request nothing.
     m_currentAccount = std::make_unique<CurrentAccount>([this](const QString &login) {
-        return std::make_unique<AccountSession>(login, UserThreads::instance().find(login), *m_tasks);
+        std::shared_ptr<userthread> worker = UserThreads::instance().find(login);
+        if (!worker)
+            return std::unique_ptr<AccountSession>();
+        auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
+        connect(session.get(), &AccountSession::openFailed, this,
+                [this, login](const QString &message) {
+                    tell(Text::get(u"App.kAccountNotOpened").arg(login, message));
+                });
+        return session;
     });
     Q_ASSERT(!g_instance);
     g_instance = this;
@@ -215,6 +225,7 @@ void frmmain::buildPages()
 
     m_pageContext.window = this;
     m_pageContext.db = &db;
+    m_pageContext.current = m_currentAccount.get();
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
@@ -227,6 +238,8 @@ void frmmain::buildPages()
                                               }});
     m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
     registerScreens(*m_screens);
+    // Every built page hears which account is shown; pages built later start with it.
+    connect(m_currentAccount.get(), &CurrentAccount::switched, m_screens, &PageRegistry::setSession);
     // The screens the shell feeds from the start are built now; the others
     // when first shown.
     for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers, Screen::Settings,

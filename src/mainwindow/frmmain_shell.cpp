@@ -2,8 +2,10 @@
 // Username window and database optimisation.
 #include "mainwindow/frmmain.h"
 
+#include "mainwindow/currentaccount.h"
 #include "pages/mainview.h"
 #include "pages/manageusers.h"
+#include "pages/overview.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 
@@ -18,6 +20,7 @@
 #include "text/catalogue.h"
 #include "windows/frmsetuser.h"
 #include "account/overviewrow.h"
+#include "worker/accountsession.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -205,13 +208,29 @@ void frmmain::saveUserSettings()
 
 void frmmain::loadUserSettings()
 {
-    // The account's session and settings reach the pages through the
-    // current account once it is built; the window shows the main view on
-    // the tweet search page.
-    if (StyleGrid1->SelectedRows().size() != 1)
+    const QString login = m_overview->selectedLogin();
+    if (login.isEmpty()) {
+        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
         return;
+    }
+    openAccount(login);
+}
+
+bool frmmain::openAccount(const QString &login)
+{
+    // The shown page saves while the account it belongs to is still shown.
+    m_screens->saveShown();
+    AccountSession *session = m_currentAccount->open(login);
+    if (!session) {
+        tell(Text::get(u"Module1.No_such_account") + QLatin1Char(' ') + login);
+        return false;
+    }
     m_screens->show(Screen::MainView);
     mainView()->showWorkPage(Nav::TweetSearch);
+    if (const std::shared_ptr<userthread> &worker = session->worker(); worker && !worker->isloggedin)
+        tell(session->login() + QLatin1Char(' ') + Text::displayText(u"Module1.is_not_currently_logged") +
+             QStringLiteral("\n\n") + Text::displayText(u"Module1.You_can_change_settings"));
+    return true;
 }
 
 void frmmain::enabletoolbar(bool enabled)
@@ -278,6 +297,11 @@ void frmmain::renameAccount(int row, const QString &login)
     services.createuser = [this](const QString &login) { return startAccount(login); };
     auto *window = new frmsetuser(std::move(services), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A renamed account's session (on the old login's file) goes; shown, none is shown.
+    connect(window, &QDialog::finished, this, [this, window, login] {
+        if (window->lastResult().outcome == AccountRename::Outcome::Renamed)
+            m_currentAccount->close(login);
+    });
     window->setPreviousLogin(login);
     window->userindex = row;
     window->manageGrid = StyleGrid3;

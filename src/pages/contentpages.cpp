@@ -52,21 +52,35 @@ void setUpColumns(StyleGrid *grid, std::span<const GridColumn> columns)
 
 void switched(const PageContext &context, AccountSession *session, int page, bool on)
 {
-    if (context.changeicon) {
-        const auto nodes = Nav::nodes();
-        for (const Nav::Node &node : nodes) {
-            if (node.page != page)
-                continue;
-            int index = 0;
-            for (const Nav::Node *sibling : Nav::nodesOf(node.category)) {
-                if (sibling == &node)
-                    context.changeicon(node.category, index,
-                                       on ? QStringLiteral("on") : QStringLiteral("off"));
-                ++index;
-            }
+    markNode(context, page, on);
+    ContentAccess::showStatus(session, QStringLiteral("Idle"));
+}
+
+std::span<const AutomationNode> automationNodes()
+{
+    static constexpr AutomationNode nodes[] = {
+        {Nav::ThankYou, "autothanks"},
+        {Nav::TweetQueue, "autotweet"},
+        {Nav::RssFeeds, "autorss"},
+        {Nav::ReTweets, "autoretweet"},
+    };
+    return nodes;
+}
+
+void markNode(const PageContext &context, int page, bool on)
+{
+    if (!context.changeicon)
+        return;
+    for (const Nav::Node &node : Nav::nodes()) {
+        if (node.page != page)
+            continue;
+        int index = 0;
+        for (const Nav::Node *sibling : Nav::nodesOf(node.category)) {
+            if (sibling == &node)
+                context.changeicon(node.category, index, on ? QStringLiteral("on") : QStringLiteral("off"));
+            ++index;
         }
     }
-    ContentAccess::showStatus(session, QStringLiteral("Idle"));
 }
 
 } // namespace ContentPages

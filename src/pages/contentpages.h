@@ -32,4 +32,14 @@ void setUpColumns(StyleGrid *grid, std::span<const GridColumn> columns);
 // shows `on` or `off`, and the account's overview row shows "Idle".
 void switched(const PageContext &context, AccountSession *session, int page, bool on);
 
+// The four automation switches: the work page of each and its setting key.
+struct AutomationNode
+{
+    int page; // Nav::WorkPage
+    const char *key;
+};
+std::span<const AutomationNode> automationNodes();
+// The side-panel node of the page `page` shows `on` or `off`.
+void markNode(const PageContext &context, int page, bool on);
+
 } // namespace ContentPages

@@ -1,14 +1,30 @@
 #include "pages/mainview.h"
 
+#include "account/settingsbinding.h"
 #include "navrail/navrailapi.h"
+#include "pages/boundsettings.h"
+#include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "pages/pagelist.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
+#include "text/catalogue.h"
+#include "worker/accountsession.h"
 
 namespace {
 constexpr QColor kNavrailBack(0x69, 0xA6, 0xE3);
+
+// The stored texts of the bound settings of a ready session.
+QHash<QString, QString> boundStored(AccountSession &session)
+{
+    QHash<QString, QString> stored;
+    for (const SettingsBinding::Row &row : SettingsBinding::rows()) {
+        const QString key = QString::fromLatin1(row.key);
+        stored.insert(key, session.setting(key));
+    }
+    return stored;
+}
 } // namespace
 
 // Sends the side panel's node clicks to the page.
@@ -36,6 +52,11 @@ MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
     m_workPages = std::make_unique<PageRegistry>(c.PagePanel2, Nav::kWorkPanelRect, &context(), Nav::titleRows);
     m_workPages->setSession(setup.session);
     registerWorkPages(*m_workPages);
+    // A page built while an account is shown starts with its values.
+    connect(m_workPages.get(), &PageRegistry::pageBuilt, this, [this](Page *page) {
+        if (AccountSession *s = session(); s && s->isReady())
+            BoundSettings::show({&page->controls()}, boundStored(*s));
+    });
     m_workPages->ensure(c.PagePanel2->value());
 }
 
@@ -49,11 +70,59 @@ void MainViewPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
     m_workPages->setSession(session);
+    disconnect(m_ready);
+    if (session && !session->isReady())
+        m_ready = connect(session, &AccountSession::ready, this, [this] {
+            disconnect(m_ready);
+            loadUserSettings();
+        });
+    else
+        loadUserSettings();
+}
+
+void MainViewPage::loadUserSettings()
+{
+    AccountSession *shown = session();
+    if (shown && !shown->isReady())
+        return;
+    if (m_navrail && m_navrail->Categories()->Count() > 0)
+        m_navrail->Categories()->GetAt(0)->setText(shown ? shown->login()
+                                                         : Nav::caption(Nav::categories().front()));
+    for (const ContentPages::AutomationNode &node : ContentPages::automationNodes())
+        ContentPages::markNode(context(), node.page, shown && shown->flag(QString::fromLatin1(node.key)));
+    // With none shown the controls go back to the new-account values, so no
+    // account's values stay on screen.
+    BoundSettings::show(workMaps(), shown ? boundStored(*shown) : QHash<QString, QString>());
+    if (m_navrail)
+        m_navrail->Refresh();
 }
 
 void MainViewPage::save()
 {
     m_workPages->saveShown();
+    saveUserSettings();
+}
+
+void MainViewPage::saveUserSettings()
+{
+    AccountSession *shown = session();
+    if (!shown || !shown->isReady())
+        return;
+    const DbStatus status = shown->saveSettings(BoundSettings::collect(workMaps(), boundStored(*shown)));
+    if (!status) {
+        tell(Text::get(u"App.kSettingsNotSaved").arg(status.error().message()));
+        return;
+    }
+    // The worker draws its countdown targets from the saved delays.
+    shown->request(AccountSession::Request::Delays);
+}
+
+std::vector<const ControlMap *> MainViewPage::workMaps() const
+{
+    std::vector<const ControlMap *> maps;
+    for (Page *page : m_workPages->built())
+        maps.push_back(&page->controls());
+    return maps;
 }
 
 Navrail *MainViewPage::createNavrail(NavrailFactory *factory)
@@ -121,5 +190,11 @@ void MainViewPage::changeicon(int category, int node, const QString &picture)
 void MainViewPage::Navrail1_NodeMouseUp(const std::shared_ptr<NavrailNode> &node)
 {
     if (node)
-        Nav::openNode(*m_workPages, node->Text());
+        openNode(node->Text());
+}
+
+bool MainViewPage::openNode(const QString &caption)
+{
+    saveUserSettings();
+    return Nav::openNode(*m_workPages, caption);
 }

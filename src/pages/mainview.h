@@ -3,6 +3,15 @@
 // Navrail1 at the left and the work pages (PagePanel2) at the right. It owns
 // the work pages' registry: a side-panel click shows a page through it, and
 // an account switch reaches every built work page through it.
+//
+// The account's bound settings (SettingsBinding) live in controls spread over
+// the work pages. Once the shown account's session is ready they show its
+// values (a page built later gets them when it is built), the side panel's
+// first category is titled with its login and the automation nodes show its
+// switches. save() writes them back in one transaction: before every
+// side-panel click, before the window leaves the main view or shows another
+// account, and at shutdown. With no account shown, or before its session is
+// ready, nothing is written.
 #include "pages/page.h"
 #include "pages/pageregistry.h"
 
@@ -32,9 +41,17 @@ public:
     PageRegistry &workPages() { return *m_workPages; }
     // Shows a work page (Nav::WorkPage) after the shown one saved.
     void showWorkPage(int value) { m_workPages->show(value); }
+    // A click on the side-panel node captioned `caption`: the account's
+    // bound settings are written first, then the node's page is shown
+    // (Nav::openNode). False when no node has that caption.
+    bool openNode(const QString &caption);
 
     void accountSwitched(AccountSession *session) override;
+    // The shown work page saves, then the bound settings are written.
     void save() override;
+    // Writes the bound settings of the shown account (one transaction); a
+    // refused write is told. Nothing without a ready session.
+    void saveUserSettings();
 
     struct Controls
     {
@@ -47,9 +64,15 @@ private:
     class Events;
     void Navrail1_Open();
     void Navrail1_NodeMouseUp(const std::shared_ptr<NavrailNode> &node);
+    // Shows the ready session's account: bound settings, the first
+    // category's title, the automation nodes.
+    void loadUserSettings();
+    // Every built work page's controls.
+    std::vector<const ControlMap *> workMaps() const;
 
     std::unique_ptr<PageRegistry> m_workPages;
     NavrailFactory *m_factory = nullptr;
     Navrail *m_navrail = nullptr;
     std::unique_ptr<Events> m_events;
+    QMetaObject::Connection m_ready; // the shown session's ready(), while it opens
 };

@@ -50,8 +50,10 @@ Page *PageRegistry::ensure(int value)
         throw;
     }
     m_building = false;
-    if (made)
+    if (made) {
         m_pages.emplace(value, made);
+        emit pageBuilt(made);
+    }
     return made;
 }
 

@@ -56,6 +56,10 @@ public:
 
     PagePanel *panel() const { return m_panel; }
 
+signals:
+    // A page was built (the first time its value was shown or ensured).
+    void pageBuilt(Page *page);
+
 private:
     PagePanel *m_panel;
     QRect m_panelRect;

@@ -71,6 +71,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kSupport", "Support"},
     {"App.kLatestVersion", "You have the latest version of Plumora."},
     {"App.kSettingsNotSaved", "The settings could not be saved: %1"},
+    {"App.kAccountNotOpened", "The database of %1 could not be opened: %2"},
     {"App.kAuthorization", "Authorization"},
     {"App.kSignInWithAccount", "Sign into Twitter with account: %1"},
     {"App.kAuthorizationUnavailable", "Authorization is not available in this build."},

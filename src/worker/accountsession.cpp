@@ -16,11 +16,20 @@ struct Opened
     QString error;
 };
 
-// Runs on the task's thread: the account's file is made (schema only) when
-// the worker has not made it yet, then a connection of its own is opened.
-Opened openConnection(const QString &login)
+// Runs on the task's thread: once the worker's start is over (it makes the
+// file, and two connections must not make one file at once), the account's
+// file is made (schema only) when the worker has not made it, then a
+// connection of its own is opened.
+Opened openConnection(const QString &login, const std::shared_ptr<userthread> &worker, Task &task)
 {
     Opened out;
+    while (worker && !worker->startDone) {
+        const WorkerThread::State state = worker->state();
+        if (state == WorkerThread::State::Ended || state == WorkerThread::State::NotStarted)
+            break;
+        if (!task.sleepMs(20))
+            return out;
+    }
     if (!QFileInfo::exists(AccountDb::filePath(login))) {
         if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
             out.error = made.error.message();
@@ -77,7 +86,7 @@ void AccountSession::open()
     m_opening = true;
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login](Task &) { return openConnection(login); },
+        [login = m_login, worker = m_worker](Task &task) { return openConnection(login, worker, task); },
         [this](Opened opened) {
             m_opening = false;
             if (!opened.db) {
@@ -137,6 +146,8 @@ bool AccountSession::request(Request request)
     case Request::ManualDMs:
         m_worker->manualDMs = true;
         break;
+    case Request::Delays:
+        return m_worker->requestDelays();
     }
     m_worker->wake();
     return true;

@@ -41,6 +41,7 @@ public:
         Login,     // manuallogin: turn on and log in
         LoadLists, // manualloadlists: download the follower and friend lists
         ManualDMs, // manualDMs: send the manual messages
+        Delays,    // draw the countdown targets again from the saved delays
     };
 
     AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,

@@ -78,37 +78,51 @@ void userthread::run()
 
 bool userthread::pause(int ms)
 {
-    // A wake for an overview refresh is served and the pause goes on for the
-    // rest of its time; any other wake ends it, as before.
+    // A wake for an overview refresh or new delays is served and the pause
+    // goes on for the rest of its time; any other wake ends it, as before.
     using namespace std::chrono;
     int left = m_env.clock->realSleepMs(ms);
     const auto end = steady_clock::now() + milliseconds(left);
     for (;;) {
-        serveOverviewRequest();
+        serveRequests();
         if (!sleepMs(left))
             return false;
         left = int(duration_cast<milliseconds>(end - steady_clock::now()).count());
-        if (!m_overviewRequested || manualRequestPending() || left <= 0) {
-            serveOverviewRequest();
+        if (!(m_overviewRequested || m_delaysRequested) || manualRequestPending() || left <= 0) {
+            serveRequests();
             return true;
         }
     }
 }
 
-bool userthread::requestOverview()
+bool userthread::request(std::atomic_bool &flag)
 {
     const State s = state();
     if (s != State::Running && s != State::Sleeping)
         return false;
-    m_overviewRequested = true;
+    flag = true;
     wake();
     return true;
 }
 
-void userthread::serveOverviewRequest()
+bool userthread::requestOverview()
 {
-    if (onWorkerThread() && m_userDB.isOpen() && m_overviewRequested.exchange(false))
+    return request(m_overviewRequested);
+}
+
+bool userthread::requestDelays()
+{
+    return request(m_delaysRequested);
+}
+
+void userthread::serveRequests()
+{
+    if (!onWorkerThread())
+        return;
+    if (m_userDB.isOpen() && m_overviewRequested.exchange(false))
         writeOverview(std::nullopt, m_userDB);
+    if (m_delaysRequested.exchange(false))
+        updatedelays();
 }
 
 bool userthread::openDB()

@@ -66,6 +66,10 @@ public:
     const QString &login() const { return m_login; }
 
     // --- properties (any thread) ---
+    // The start is over: the database was opened (or could not be) and the
+    // settings loaded. Another connection to the file waits for it, so that
+    // it never finds the file half made.
+    std::atomic_bool startDone{false};
     std::atomic_bool isloggedin{false};
     std::atomic_bool isenabled{false};
     std::atomic_bool listsloaded{false};
@@ -167,6 +171,9 @@ public:
     // worker serves it at its next pause or pass without cutting that pause
     // short. False when the worker's thread is not running.
     bool requestOverview();
+    // Asks the worker to draw its countdown targets again from the saved
+    // delays (after a page saved them), served like requestOverview().
+    bool requestDelays();
 
     // Every \uXXXX escape replaced by its character (see the definition).
     static QString DecodeUnicodeString(const QString &text);
@@ -184,7 +191,10 @@ private:
     void idleUntilStopped();
     // `status` nullopt: keep the status text the row shows.
     void writeOverview(const std::optional<QString> &status, Database &db);
-    void serveOverviewRequest();
+    // Sets a request flag and wakes the worker; false when its thread does not run.
+    bool request(std::atomic_bool &flag);
+    // Serves the overview and delays requests (worker thread).
+    void serveRequests();
     bool manualRequestPending() const { return manualDMs || manuallogin || manualloadlists; }
 
     const QString m_login;
@@ -192,6 +202,7 @@ private:
     std::unique_ptr<AccountActions> m_actions;
     std::atomic<std::thread::id> m_threadId{};
     std::atomic_bool m_overviewRequested{false};
+    std::atomic_bool m_delaysRequested{false};
     Database m_userDB;
     Scheduler m_scheduler;
 

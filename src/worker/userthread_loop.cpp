@@ -16,10 +16,12 @@ void userthread::Event_Run()
     // A: start.
     settings.clearCache();
     if (!openDB()) {
+        startDone = true;
         idleUntilStopped();
         return;
     }
     loadsettings();
+    startDone = true;
 
     bool authorizationFailed = false;
     if (isenabled) {
@@ -100,7 +102,7 @@ bool userthread::runPass()
     for (;;) {
         if (stopRequested())
             return false;
-        serveOverviewRequest();
+        serveRequests();
         // Cleared before it is served, so a request made meanwhile is kept.
         if (manuallogin.exchange(false)) {
             m_actions->Setproxy();

@@ -11,6 +11,11 @@
 #include "shellfixture.h"
 #include "store/activitylog.h"
 #include "store/globaldb.h"
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "mainwindow/currentaccount.h"
+#include "text/catalogue.h"
+#include "worker/accountsession.h"
 #include "windows/frmsetuser.h"
 #include "windows/windowmessages.h"
 
@@ -417,4 +422,112 @@ TEST_F(OpenAccount, OpenUserShowsTheMainViewWithTheSidePanel)
     EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::TweetSearch);
     EXPECT_TRUE(w->mainView()->navrail()->widget()->isVisible());
     EXPECT_EQ(w->mainView()->navrail()->Categories()->Count(), 6);
+}
+
+namespace {
+
+// A setting as the account's file holds it, read on a connection of the test's own.
+QString storedSetting(const QString &login, const QString &key)
+{
+    Database db;
+    if (!AccountDb::openConnection(db, login))
+        return QStringLiteral("<not opened>");
+    AccountSettings settings;
+    return settings.getsetting(db, key);
+}
+
+class OpenedAccount : public OpenAccount
+{
+protected:
+    // Opens the account of overview row `row` as Open User does and waits
+    // until its session is ready.
+    AccountSession *open(int row)
+    {
+        w->StyleGrid1->clearSelection();
+        w->StyleGrid1->SelectRow(row);
+        w->findChild<PictureButton *>(QStringLiteral("PictureButton24"))->click();
+        AccountSession *session = w->currentAccount().current();
+        if (session)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000)) << told.join(u'\n').toStdString();
+        return session;
+    }
+    QLineEdit *field(const char *name)
+    {
+        return w->mainView()->workPages().page(Nav::AccountSettings)->controls().get<QLineEdit>(
+            QString::fromLatin1(name));
+    }
+    bool clickNode(QStringView key) { return w->mainView()->openNode(Text::get(key)); }
+};
+
+} // namespace
+
+// Open User makes the row's account current: every built page (and a page
+// built later) holds its session, the bound controls show its settings, and
+// a logged-out account opens with the message that says so.
+TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
+{
+    AccountSession *bob = open(2);
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->login(), QStringLiteral("bob"));
+    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::TweetSearch);
+    EXPECT_EQ(w->screens().session(), bob);
+    EXPECT_EQ(w->mainView()->workPages().session(), bob);
+    EXPECT_EQ(told, QStringList{QStringLiteral(
+                        "bob is not currently logged in. (Turned On)\n\nYou can change settings while the account is "
+                        "logged out, but you must login before following, unfollowing, posting tweets, and "
+                        "performing searches.  Click 'Turn Account On' on the overview screen to login.")});
+    EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), QStringLiteral("bob"));
+
+    ASSERT_TRUE(clickNode(u"Module1.Settings1"));
+    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::AccountSettings);
+    EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120")); // built after opening: bob's value
+}
+
+// The shown account's bound settings are written before another account is
+// shown and before a side-panel click, each account keeping its own; the
+// controls show the account that is shown.
+TEST_F(OpenedAccount, SwitchingAndNodeClicksSaveTheShownAccountFirst)
+{
+    ASSERT_TRUE(open(2));
+    ASSERT_TRUE(clickNode(u"Module1.Settings1"));
+    field("TextField81")->setText(QStringLiteral("77"));
+
+    AccountSession *alice = open(1); // saves bob's page first
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->login(), QStringLiteral("Alice"));
+    EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("77"));
+    EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120"));
+
+    field("TextField81")->setText(QStringLiteral("88"));
+    ASSERT_TRUE(clickNode(u"Module1.Tweets"));
+    EXPECT_EQ(storedSetting(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("88"));
+
+    ASSERT_TRUE(open(2));
+    EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
+    EXPECT_EQ(storedSetting(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("88"));
+}
+
+// Without one selected row nothing opens; a rename drops the renamed
+// account's session, and the shown one leaves the pages with none.
+TEST_F(OpenedAccount, NoSelectionOpensNothingAndARenameDropsTheSession)
+{
+    w->StyleGrid1->clearSelection();
+    w->loadUserSettings();
+    EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
+    EXPECT_EQ(w->currentAccount().current(), nullptr);
+    EXPECT_FALSE(w->openAccount(QStringLiteral("nobody")));
+    EXPECT_EQ(told.last(), QStringLiteral("No such account: nobody"));
+
+    ASSERT_TRUE(open(1));
+    w->StyleGrid3->SelectRow(1);
+    w->PictureButton19->click();
+    frmsetuser *window = renameWindow();
+    ASSERT_TRUE(window);
+    window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
+    window->PictureButton1_Action();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000));
+    EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
+    EXPECT_EQ(w->currentAccount().current(), nullptr);
+    EXPECT_EQ(w->mainView()->workPages().session(), nullptr);
 }
