@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "account/accountdb.h"
-#include "account/listrows.h"
+#include "account/profiles.h"
 #include "lists/picturefetcher.h"
 #include "lists/userlistview.h"
 #include "platform/database.h"
@@ -123,7 +123,7 @@ void BM_UserList100k(benchmark::State &state)
             const auto r = Clock::now();
             std::vector<ItemPtr> items;
             items.reserve(kUsers);
-            (void)ListRows::readUserinfo(db, [&](ListRows::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
+            (void)Profiles::readUserinfo(db, [&](Profiles::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
             readMs = msSince(r);
         }
         PictureFetcher fetcher(4);
@@ -140,11 +140,11 @@ void BM_UserList100k(benchmark::State &state)
         const auto fillStart = Clock::now();
         QEventLoop loop;
         QObject::connect(list.get(), &UserListView::loadFinished, &loop, &QEventLoop::quit);
-        list->load([login](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
             Database db;
             if (DbStatus st = AccountDb::openConnection(db, login); !st)
                 return st;
-            return ListRows::readUserinfo(db, visit, &stop);
+            return Profiles::readUserinfo(db, visit, &stop);
         });
         // Measures each event the GUI thread handles while the fill runs.
         QTimer probe;

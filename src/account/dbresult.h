@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/sqlstatement.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <utility>
 
@@ -39,6 +41,18 @@ private:
     T m_value{};
     DbError m_error;
 };
+
+// The first column of every row of `st` as text, in the order read: the
+// error of the statement when it failed.
+inline DbResult<QStringList> firstColumnOf(SqlStatement st)
+{
+    QStringList out;
+    while (st.next())
+        out.append(st.text(0));
+    if (st.failed())
+        return st.error();
+    return out;
+}
 
 // The first column of the first row of `st` as an integer count: the error
 // of the statement when it failed. For the count queries of the modules.

@@ -66,16 +66,6 @@ DbStatus replaceList(Database &db, std::vector<qint64> &ids, const Statements &s
     return st;
 }
 
-DbResult<QStringList> column(SqlStatement st)
-{
-    QStringList out;
-    while (st.next())
-        out.append(st.text(0));
-    if (st.failed())
-        return st.error();
-    return out;
-}
-
 SqlValue dateValue(const std::optional<QDate> &date)
 {
     if (!date)
@@ -152,6 +142,21 @@ DbStatus loseFollower(Database &db, const QString &id)
     return db.exec(QStringLiteral("update followers set status=0 where id = ?"), {idValue(id)});
 }
 
+DbStatus addFollowLater(Database &db, const QString &id, const QString &screenName)
+{
+    return db.exec(QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, ?, '')"),
+                   {idValue(id), screenName, int(IdStatus::FollowLater)});
+}
+
+DbResult<bool> isFollowing(Database &db, const QString &id)
+{
+    SqlStatement st = db.query(QStringLiteral("select 1 from following where id = ?"), {idValue(id)});
+    const bool found = st.next();
+    if (st.failed())
+        return st.error();
+    return found;
+}
+
 DbResult<std::optional<QString>> nextFollowBack(Database &db)
 {
     SqlStatement st = db.query(
@@ -177,14 +182,14 @@ DbResult<qint64> followingCount(Database &db)
 
 DbResult<QStringList> followersWithStaleProfile(Database &db, const std::optional<QDate> &freshSince)
 {
-    return column(db.query(QStringLiteral("select id from followers where status=1 and (id not in "
+    return firstColumnOf(db.query(QStringLiteral("select id from followers where status=1 and (id not in "
                                           "(select id from userinfo where lastupdated > ?))"),
                            {dateValue(freshSince)}));
 }
 
 DbResult<QStringList> followingWithStaleProfile(Database &db, const std::optional<QDate> &freshSince)
 {
-    return column(db.query(QStringLiteral("select id from following where (id not in "
+    return firstColumnOf(db.query(QStringLiteral("select id from following where (id not in "
                                           "(select id from userinfo where lastupdated > ?))"),
                            {dateValue(freshSince)}));
 }

@@ -63,7 +63,15 @@ DbStatus recordBlock(Database &db, const QString &id, const QString &stamp);
 // The follower no longer follows (status 0); `datelost` is left as it is.
 DbStatus loseFollower(Database &db, const QString &id);
 
+// A follow-later row: `ids` (id, screen name, FollowLater, empty source, no
+// follow date). A constraint error when `ids` holds the id or the screen
+// name already (the existing row is kept as it is).
+DbStatus addFollowLater(Database &db, const QString &id, const QString &screenName);
+
 // --- reads
+
+// Whether the account follows the user (`following`).
+DbResult<bool> isFollowing(Database &db, const QString &id);
 
 // A current follower the account does not follow, not blacklisted and with
 // no `ids` row other than a follow-later one; nullopt when there is none.

@@ -31,16 +31,6 @@ SqlValue daysValue(std::optional<qint64> days)
     return days ? SqlValue(*days) : SqlValue();
 }
 
-DbResult<QStringList> column(SqlStatement st)
-{
-    QStringList out;
-    while (st.next())
-        out.append(st.text(0));
-    if (st.failed())
-        return st.error();
-    return out;
-}
-
 std::optional<QDate> freshSince(std::optional<qint64> days)
 {
     if (!days)
@@ -63,7 +53,7 @@ std::optional<QString> importedName(QString value)
 
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
-    return ListRows::readProfiles(
+    return Profiles::readProfiles(
         db,
         QStringLiteral(PROFILE_SELECT " from userinfo, followers where followers.status=1 and "
                                       "userinfo.id = followers.id order by followers.dateadded"),
@@ -72,7 +62,7 @@ DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_boo
 
 DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
-    return ListRows::readProfiles(db,
+    return Profiles::readProfiles(db,
                                   QStringLiteral(PROFILE_SELECT
                                                  " from userinfo, following, ids where following.id > 0 and "
                                                  "userinfo.id = following.id and userinfo.id = ids.id "
@@ -82,7 +72,7 @@ DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool 
 
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
-    return ListRows::readProfiles(
+    return Profiles::readProfiles(
         db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (select id from ids where status=0)"), {},
         visit, stop);
 }
@@ -99,7 +89,7 @@ DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visit
         sql += clauses.text;
         params = clauses.params;
     }
-    return ListRows::readProfiles(db, sql, params, visit, stop);
+    return Profiles::readProfiles(db, sql, params, visit, stop);
 }
 
 DbStatus readFollowBack(Database &db, const ResultFilter *filter, const Visitor &visit,
@@ -112,7 +102,7 @@ DbStatus readFollowBack(Database &db, const ResultFilter *filter, const Visitor 
         sql += clauses.text;
         params = clauses.params;
     }
-    return ListRows::readProfiles(db, sql, params, visit, stop);
+    return Profiles::readProfiles(db, sql, params, visit, stop);
 }
 
 DbResult<qint64> hiddenFollowerCount(Database &db)
@@ -135,19 +125,19 @@ DbResult<QStringList> friendsStale(Database &db, std::optional<qint64> days)
 
 DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days)
 {
-    return column(db.query(QStringLiteral(CANDIDATES " and id not in " FRESH), {daysValue(days)}));
+    return firstColumnOf(db.query(QStringLiteral(CANDIDATES " and id not in " FRESH), {daysValue(days)}));
 }
 
 DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days)
 {
-    return column(db.query(
+    return firstColumnOf(db.query(
         QStringLiteral("select id from ids where status=0 and id notnull and id not in " FRESH),
         {daysValue(days)}));
 }
 
 DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days)
 {
-    return column(db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
+    return firstColumnOf(db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
                                           "lower(txtid) not in (select lower(screenname) from userinfo "
                                           "where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"),
                            {daysValue(days)}));

@@ -1,6 +1,6 @@
 #pragma once
 #include "account/dbresult.h"
-#include "account/listrows.h"
+#include "account/profiles.h"
 #include "account/resultfilter.h"
 
 #include <QString>
@@ -21,13 +21,13 @@
 // are matched exactly, letter case ignored ("= ? collate nocase"), never
 // with LIKE, whose "_" and "%" would match other names.
 //
-// Readers hand each row to `visit` as a packed profile (ListRows) and stop
+// Readers hand each row to `visit` as a packed profile (Profiles) and stop
 // early when `stop` turns true.
 //
 // Thread: any; each call works on the connection it is given.
 namespace PeopleLists {
 
-using Visitor = ListRows::ProfileVisitor;
+using Visitor = Profiles::ProfileVisitor;
 
 // --- the lists, in the order each page shows them
 // Current followers with a stored profile, oldest follower first.

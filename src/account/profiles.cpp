@@ -67,6 +67,46 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
     };
 }
 
+DbStatus deleteSearchResult(Database &db, qint64 id)
+{
+    return db.exec(QStringLiteral("delete from tempsearch where id = ?"), {id});
+}
+
+PackedProfile packProfile(const SqlStatement &row)
+{
+    PackedProfile packed;
+    std::array<QByteArrayView, PackedProfile::kColumns> columns;
+    qsizetype total = 0;
+    for (int i = 0; i < PackedProfile::kColumns; ++i) {
+        columns[size_t(i)] = row.utf8(i);
+        total += columns[size_t(i)].size();
+    }
+    packed.text.reserve(total);
+    for (int i = 0; i < PackedProfile::kColumns; ++i) {
+        packed.text.append(columns[size_t(i)]);
+        packed.ends[size_t(i)] = quint32(packed.text.size());
+    }
+    return packed;
+}
+
+DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params, const ProfileVisitor &visit,
+                      const std::atomic_bool *stop)
+{
+    SqlStatement rows = db.query(sql, params);
+    while (rows.next()) {
+        visit(packProfile(rows));
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+    }
+    return rows.status();
+}
+
+DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop)
+{
+    return readProfiles(db, QStringLiteral("select %1 from userinfo order by rowid").arg(QLatin1String(kListColumns)),
+                        {}, visit, stop);
+}
+
 DbStatus clearSearchResults(Database &db)
 {
     return db.exec(QStringLiteral("DELETE from tempsearch"));

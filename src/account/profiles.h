@@ -1,8 +1,12 @@
 #pragma once
 #include "platform/sqlstatement.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class JsonNode;
@@ -31,6 +35,38 @@ namespace Profiles {
 // the object has no "id_str" (an error reply) or one that is not plain
 // digits.
 std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupdated, const QString &txnid);
+
+// "delete from tempsearch where id = ?": a search result leaves the results.
+DbStatus deleteSearchResult(Database &db, qint64 id);
+
+// The 17 profile columns a user list shows, in the order it takes them, as
+// the select list of every list reader: id, screenname, name, imageurl,
+// joined, url, lang, location, description, followers, friends, updates,
+// listed, protect, verified, lasttweet, lasttweetdate.
+inline constexpr const char *kListColumns =
+    "id, screenname, name, imageurl, joined, url, lang, location, description, followers, friends, "
+    "updates, listed, protect, verified, lasttweet, lasttweetdate";
+
+// One list row: the 17 columns as UTF-8 text (null as empty), one after
+// another in `text`, column i ending at `ends[i]`. A list keeps a row in
+// this form, one allocation per user.
+struct PackedProfile
+{
+    static constexpr int kColumns = 17;
+    QByteArray text;
+    std::array<quint32, kColumns> ends{};
+};
+using ProfileVisitor = std::function<void(PackedProfile &&row)>;
+
+// The first 17 columns of the statement's current row (a reader's SELECT
+// names kListColumns).
+PackedProfile packProfile(const SqlStatement &row);
+// The rows of a SELECT of kListColumns with its values bound, each handed to
+// `visit`; stops early when `stop` turns true. The status of the read.
+DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params, const ProfileVisitor &visit,
+                      const std::atomic_bool *stop = nullptr);
+// Every stored profile of `userinfo`, in the order stored.
+DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop = nullptr);
 
 // Empties `tempsearch` (a new search begins).
 DbStatus clearSearchResults(Database &db);

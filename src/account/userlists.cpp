@@ -1,6 +1,7 @@
 #include "account/userlists.h"
 
 #include "platform/database.h"
+#include "platform/transaction.h"
 
 namespace UserLists {
 namespace {
@@ -45,6 +46,67 @@ DbStatus run(Database &db, const char *sql, const SqlParams &params)
     return db.exec(QString::fromLatin1(sql), params);
 }
 
+// The statements of the whitelist and the blacklist, which only differ in
+// the table's name.
+struct ListStatements
+{
+    const char *insert;
+    const char *lookup;
+    const char *clear;
+    const char *staleIds;
+    const char *staleNames;
+    const char *fillNames;
+    const char *fillIds;
+    const char *profiles;
+};
+
+// The freshness test of the loaders: `lastupdated` after the date `days`
+// days before today, the count bound as the setting holds it.
+#define FRESH_PROFILES "(select %1 from userinfo where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"
+
+#define LIST_STATEMENTS(T)                                                                                   \
+    {                                                                                                        \
+        "insert into " T " (txtid, id) values (?, ?)", "select 1 from " T " where id = ?",                  \
+            "delete from " T,                                                                                \
+            "select id from " T " where id not null and id not in " FRESH_PROFILES,                          \
+            "select txtid from " T " where txtid not null and lower(txtid) not in " FRESH_PROFILES,          \
+            "update or ignore " T " set txtid = (select u.screenname from userinfo u where u.id = " T ".id) " \
+            "where txtid is null and id in (select id from userinfo)",                                       \
+            "update or ignore " T " set id = (select u.id from userinfo u where u.screenname = " T           \
+            ".txtid collate nocase) where id is null and (select count(*) from userinfo u where "            \
+            "u.screenname = " T ".txtid collate nocase) = 1",                                                \
+            "select %1 from userinfo where id in (select id from " T ") order by screenname collate nocase"  \
+    }
+
+const ListStatements kWhitelist = LIST_STATEMENTS("whitelist");
+const ListStatements kBlacklist = LIST_STATEMENTS("blacklist");
+
+#undef LIST_STATEMENTS
+
+const ListStatements *listStatements(Table table)
+{
+    switch (table) {
+    case Table::Whitelist:
+        return &kWhitelist;
+    case Table::Blacklist:
+        return &kBlacklist;
+    case Table::Ids:
+    case Table::Following:
+        break;
+    }
+    return nullptr;
+}
+
+DbError notAList()
+{
+    return DbError(DbError::Kind::Usage, 0, QStringLiteral("not a user list table"));
+}
+
+SqlValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? SqlValue() : SqlValue(text);
+}
+
 } // namespace
 
 std::optional<Table> tableNamed(const QString &name)
@@ -75,6 +137,107 @@ DbStatus fillScreenName(Database &db, Table table, const QString &id, const QStr
 DbStatus fillId(Database &db, Table table, const QString &screenName, const QString &id)
 {
     return run(db, statementsOf(table).fillId, {id, screenName});
+}
+
+DbStatus addEntry(Database &db, Table table, const QString &screenName, const QString &id)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return db.exec(QString::fromLatin1(s->insert), {textOrNull(screenName), textOrNull(id)});
+}
+
+DbResult<bool> isListed(Database &db, Table table, const QString &id)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    SqlStatement st = db.query(QString::fromLatin1(s->lookup), {id});
+    const bool found = st.next();
+    if (st.failed())
+        return st.error();
+    return found;
+}
+
+DbStatus clear(Database &db, Table table)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return db.exec(QString::fromLatin1(s->clear));
+}
+
+DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList &values, bool numeric)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    Transaction tx(db);
+    if (!tx.ok())
+        return tx.status().error();
+    SqlStatement insert = db.prepare(QString::fromLatin1(s->insert));
+    if (insert.failed())
+        return insert.error();
+    ImportCount count;
+    for (const QString &raw : values) {
+        const QString value = !numeric && raw.startsWith(u'@') ? raw.mid(1) : raw;
+        if (value.isEmpty())
+            continue;
+        (void)insert.reset();
+        DbStatus st = insert.bindAll({numeric ? SqlValue() : SqlValue(value), numeric ? SqlValue(value) : SqlValue()});
+        if (st)
+            st = insert.exec();
+        if (st)
+            ++count.added;
+        else if (st.error().isConstraint())
+            ++count.duplicates;
+        else
+            return st.error(); // the transaction rolls back
+    }
+    if (DbStatus st = tx.commit(); !st)
+        return st.error();
+    return count;
+}
+
+DbResult<QStringList> staleIds(Database &db, Table table, const QString &days)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return firstColumnOf(db.query(QString::fromLatin1(s->staleIds).arg(QLatin1String("id")), {days}));
+}
+
+DbResult<QStringList> staleScreenNames(Database &db, Table table, const QString &days)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return firstColumnOf(db.query(QString::fromLatin1(s->staleNames).arg(QLatin1String("lower(screenname)")), {days}));
+}
+
+DbStatus backFillScreenNames(Database &db, Table table)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return db.exec(QString::fromLatin1(s->fillNames));
+}
+
+DbStatus backFillIds(Database &db, Table table)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return db.exec(QString::fromLatin1(s->fillIds));
+}
+
+DbStatus readProfiles(Database &db, Table table, const Profiles::ProfileVisitor &visit, const std::atomic_bool *stop)
+{
+    const ListStatements *s = listStatements(table);
+    if (!s)
+        return notAList();
+    return Profiles::readProfiles(db, QString::fromLatin1(s->profiles).arg(QLatin1String(Profiles::kListColumns)), {},
+                                  visit, stop);
 }
 
 } // namespace UserLists

@@ -1,8 +1,12 @@
 #pragma once
 #include "account/dbresult.h"
 
-#include <QString>
+#include "account/profiles.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
 #include <optional>
 
 class Database;
@@ -41,5 +45,48 @@ DbStatus removeEntry(Database &db, Table table, Column column, const QString &en
 // error and keeps its old value.
 DbStatus fillScreenName(Database &db, Table table, const QString &id, const QString &screenName);
 DbStatus fillId(Database &db, Table table, const QString &screenName, const QString &id);
+
+// --- the whitelist and the blacklist (`table` is Whitelist or Blacklist; any
+// other table fails with a usage error and changes nothing)
+
+// Adds a row (screen name, id); an empty text is stored as null. Fails with a
+// constraint error when the table holds that screen name (same letter case)
+// or that id already.
+DbStatus addEntry(Database &db, Table table, const QString &screenName, const QString &id);
+// Whether the table holds the id.
+DbResult<bool> isListed(Database &db, Table table, const QString &id);
+// Deletes every row.
+DbStatus clear(Database &db, Table table);
+
+// What an import stored.
+struct ImportCount
+{
+    int added = 0;
+    int duplicates = 0; // values the table held already (refused by its unique constraints)
+};
+// Stores `values` as ids (`numeric`) or as screen names, one transaction:
+// a value the table holds already is skipped and counted; any other failure
+// (a locked database, a full disk) rolls the whole import back and is
+// returned. A screen name loses a leading "@"; empty values are left out.
+DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList &values, bool numeric);
+
+// The refresh a list loader runs before showing the list: the entries whose
+// stored profile (`userinfo`) is missing or not newer than `days` days
+// before today (local time; `days` bound inside the date expression as the
+// setting holds it, so a text that is no number makes every profile stale),
+// by id, and by screen name (letter case ignored).
+DbResult<QStringList> staleIds(Database &db, Table table, const QString &days);
+DbResult<QStringList> staleScreenNames(Database &db, Table table, const QString &days);
+// Fills in the screen name of the rows without one from the stored profile
+// of their id, and the id of the rows without one from the one stored
+// profile of exactly that screen name (letter case ignored; a name is never
+// a pattern). A row that would then clash with another row's unique name or
+// id keeps its null. One statement each.
+DbStatus backFillScreenNames(Database &db, Table table);
+DbStatus backFillIds(Database &db, Table table);
+// The stored profiles of the table's ids, by screen name, letter case
+// ignored. Rows without a stored profile are not read.
+DbStatus readProfiles(Database &db, Table table, const Profiles::ProfileVisitor &visit,
+                      const std::atomic_bool *stop = nullptr);
 
 } // namespace UserLists

@@ -13,7 +13,7 @@ itemdata::itemdata(const Columns &columns)
     m_text.squeeze();
 }
 
-itemdata::itemdata(ListRows::PackedProfile &&packed) : m_text(std::move(packed.text)), m_end(packed.ends)
+itemdata::itemdata(Profiles::PackedProfile &&packed) : m_text(std::move(packed.text)), m_end(packed.ends)
 {
     // A row whose ends do not fit its text is read as empty fields past the text.
     for (quint32 &end : m_end)
@@ -50,7 +50,7 @@ UserRecord itemdata::toUserRecord() const
     return r;
 }
 
-ItemPtr makeItem(ListRows::PackedProfile &&packed)
+ItemPtr makeItem(Profiles::PackedProfile &&packed)
 {
     return std::make_shared<const itemdata>(std::move(packed));
 }

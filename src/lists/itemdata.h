@@ -1,5 +1,5 @@
 #pragma once
-#include "account/listrows.h"
+#include "account/profiles.h"
 #include "csv/userrecord.h"
 
 #include <QByteArray>
@@ -49,7 +49,7 @@ public:
 
     explicit itemdata(const Columns &columns);
     // A row as a reader packed it.
-    explicit itemdata(ListRows::PackedProfile &&packed);
+    explicit itemdata(Profiles::PackedProfile &&packed);
     explicit itemdata(const UserRecord &record);
 
     QString field(Column column) const;
@@ -78,11 +78,11 @@ private:
 
     QByteArray m_text;
     std::array<quint32, ColumnCount> m_end{};
-    static_assert(ColumnCount == ListRows::PackedProfile::kColumns);
+    static_assert(ColumnCount == Profiles::PackedProfile::kColumns);
 };
 
 using ItemPtr = std::shared_ptr<const itemdata>;
 
 // AddItem's record: the 17 texts in argument order.
 ItemPtr makeItem(const itemdata::Columns &columns);
-ItemPtr makeItem(ListRows::PackedProfile &&packed);
+ItemPtr makeItem(Profiles::PackedProfile &&packed);

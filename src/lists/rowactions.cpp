@@ -1,6 +1,8 @@
 #include "lists/rowactions.h"
 
-#include "account/listrows.h"
+#include "account/followlists.h"
+#include "account/profiles.h"
+#include "account/userlists.h"
 #include "platform/asciidigits.h"
 #include "platform/transaction.h"
 #include "store/activitylog.h"
@@ -62,9 +64,16 @@ RowActionResult removeOr(bool removes, std::vector<RowButton> disable)
     return r;
 }
 
-ListRows::ListTable tableOf(ListRole role)
+// The table of a Remove, from the fixed pair.
+UserLists::Table tableOf(ListRole role)
 {
-    return role == ListRole::Whitelist ? ListRows::ListTable::Whitelist : ListRows::ListTable::Blacklist;
+    return role == ListRole::Whitelist ? UserLists::Table::Whitelist : UserLists::Table::Blacklist;
+}
+
+// A look-up that failed counts as not found.
+bool listed(const DbResult<bool> &found)
+{
+    return found.ok() && *found;
 }
 
 } // namespace
@@ -92,7 +101,7 @@ RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &us
         if (DbStatus st = queue(*account, QStringLiteral("Follow"), user, *id); !st)
             return failed(st);
         if (role == ListRole::SearchResults) {
-            if (DbStatus st = ListRows::deleteSearchResult(db, *id); !st)
+            if (DbStatus st = Profiles::deleteSearchResult(db, *id); !st)
                 return failed(st);
         }
         return removeRow();
@@ -100,21 +109,21 @@ RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &us
         Transaction tx(db);
         if (!tx.ok())
             return failed(tx.status());
-        if (DbStatus st = ListRows::addFollowLater(db, *id, user.screenname()); !addedOrThere(st))
+        if (DbStatus st = FollowLists::addFollowLater(db, user.id(), user.screenname()); !addedOrThere(st))
             return failed(st);
-        if (DbStatus st = ListRows::deleteSearchResult(db, *id); !st)
+        if (DbStatus st = Profiles::deleteSearchResult(db, *id); !st)
             return failed(st);
         if (DbStatus st = tx.commit(); !st)
             return failed(st);
         return removeRow();
     }
     case RowButton::Discard: {
-        const DbStatus st = role == ListRole::SearchResults ? ListRows::deleteSearchResult(db, *id)
-                                                            : ListRows::deleteFollowLater(db, *id);
+        const DbStatus st = role == ListRole::SearchResults ? Profiles::deleteSearchResult(db, *id)
+                                                            : UserLists::removeEntry(db, UserLists::Table::Ids, UserLists::Column::Id, user.id());
         return st ? removeRow() : failed(st);
     }
     case RowButton::Remove: {
-        const DbStatus st = ListRows::removeFromList(db, tableOf(role), user.id());
+        const DbStatus st = UserLists::removeEntry(db, tableOf(role), UserLists::Column::Id, user.id());
         return st ? removeRow() : failed(st);
     }
     case RowButton::UnFollow: {
@@ -122,7 +131,7 @@ RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &us
         return st ? removeRow() : failed(st);
     }
     case RowButton::Whitelist: {
-        const DbStatus st = ListRows::addToList(db, ListRows::ListTable::Whitelist, user.screenname(), user.id());
+        const DbStatus st = UserLists::addEntry(db, UserLists::Table::Whitelist, user.screenname(), user.id());
         if (!addedOrThere(st))
             return failed(st);
         return removeOr(removes, {RowButton::UnFollow, RowButton::Whitelist});
@@ -132,11 +141,11 @@ RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &us
         return st ? removeOr(removes, {RowButton::FollowBack}) : failed(st);
     }
     case RowButton::BlackList: {
-        const DbStatus st = ListRows::addToList(db, ListRows::ListTable::Blacklist, user.screenname(), user.id());
+        const DbStatus st = UserLists::addEntry(db, UserLists::Table::Blacklist, user.screenname(), user.id());
         return addedOrThere(st) ? removeOr(removes, {RowButton::BlackList}) : failed(st);
     }
     case RowButton::Block: {
-        const DbStatus listed = ListRows::addToList(db, ListRows::ListTable::Blacklist, user.screenname(), user.id());
+        const DbStatus listed = UserLists::addEntry(db, UserLists::Table::Blacklist, user.screenname(), user.id());
         if (!addedOrThere(listed))
             return failed(listed);
         const DbStatus st = queue(*account, QStringLiteral("Block"), user, *id);
@@ -153,15 +162,14 @@ std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAc
         return out;
     const RoleTraits &traits = roleTraits(role);
     Database &db = account->accountDb();
-    if (traits.whitelistLookup && ListRows::isListed(db, ListRows::ListTable::Whitelist, user.id()).value_or(false)) {
+    if (traits.whitelistLookup && listed(UserLists::isListed(db, UserLists::Table::Whitelist, user.id()))) {
         out.push_back(RowButton::UnFollow);
         out.push_back(RowButton::Whitelist);
     }
     if (traits.followerLookups) {
-        if (ListRows::isListed(db, ListRows::ListTable::Blacklist, user.id()).value_or(false))
+        if (listed(UserLists::isListed(db, UserLists::Table::Blacklist, user.id())))
             out.push_back(RowButton::BlackList);
-        const std::optional<qint64> id = asciiDigitsValue(user.id());
-        if (id && ListRows::isFollowing(db, *id).value_or(false))
+        if (listed(FollowLists::isFollowing(db, user.id())))
             out.push_back(RowButton::FollowBack);
     }
     return out;

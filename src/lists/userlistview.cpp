@@ -119,7 +119,7 @@ void UserListView::load(Reader reader)
                 batch = std::make_shared<std::vector<ItemPtr>>();
             };
             const DbStatus status = reader(
-                [&](ListRows::PackedProfile &&row) {
+                [&](Profiles::PackedProfile &&row) {
                     batch->push_back(makeItem(std::move(row)));
                     if (int(batch->size()) >= kBatch)
                         flush();

@@ -1,5 +1,5 @@
 #pragma once
-#include "account/listrows.h"
+#include "account/profiles.h"
 #include "lists/listrole.h"
 #include "lists/rowactions.h"
 #include "lists/userlistcore.h"
@@ -36,11 +36,11 @@ struct UserRecord;
 //     auto *list = new UserListView(ListRole::FollowLater, page);
 //     list->setAccount(account);        // null: no account shown, buttons do nothing
 //     list->setPictureFetcher(fetcher); // the program's one fetcher; null: placeholders only
-//     list->load([login](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+//     list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
 //         Database db;
 //         if (DbStatus st = AccountDb::openConnection(db, login); !st)
 //             return st;
-//         return ListRows::readUserinfo(db, visit, &stop);
+//         return Profiles::readUserinfo(db, visit, &stop);
 //     });
 //
 // load() empties the list, puts the Order By menu back to its first row and
@@ -60,7 +60,7 @@ class UserListView final : public QWidget
 {
     Q_OBJECT
 public:
-    using Reader = std::function<DbStatus(const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop)>;
+    using Reader = std::function<DbStatus(const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop)>;
     using Opener = std::function<void(const QUrl &)>;
 
     explicit UserListView(ListRole role, QWidget *parent = nullptr);

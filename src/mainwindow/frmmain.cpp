@@ -13,6 +13,7 @@
 #include "app/keystate.h"
 #include "app/shutdownsequence.h"
 #include "app/startupgeometry.h"
+#include "lists/picturefetcher.h"
 #include "pages/activity.h"
 #include "pages/appsettings.h"
 #include "pages/frame_layout.h"
@@ -236,6 +237,14 @@ void frmmain::buildPages()
                                               [window = QPointer<QObject>(this)](const QByteArray &body) {
                                                   postRawReply(window, body);
                                               }});
+    // One picture fetcher for every user list; a child of the window, whose
+    // destruction stops and joins its threads.
+    auto *pictures = new PictureFetcher(4, this);
+    pictures->setLogSource([this] {
+        const AccountSession *shown = m_currentAccount->current();
+        return shown ? shown->login() : QString();
+    });
+    m_pageContext.pictures = pictures;
     m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
     registerScreens(*m_screens);
     // Every built page hears which account is shown; pages built later start with it.

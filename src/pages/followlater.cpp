@@ -63,7 +63,7 @@ void FollowLaterPage::load()
                                             step<int>([](Database &db) { return PeopleLists::backFillIds(db); },
                                                       [this](int) {
                                                           fill([](Database &db,
-                                                                  const ListRows::ProfileVisitor &visit,
+                                                                  const Profiles::ProfileVisitor &visit,
                                                                   const std::atomic_bool &stop) {
                                                               return PeopleLists::readFollowLater(db, visit,
                                                                                                   &stop);

@@ -22,7 +22,7 @@ FriendsPage::FriendsPage(const PageSetup &setup) : PeopleListPage(setup, ListRol
 
 void FriendsPage::load()
 {
-    loadRefreshed(&PeopleLists::friendsStale, [](Database &db, const ListRows::ProfileVisitor &visit,
+    loadRefreshed(&PeopleLists::friendsStale, [](Database &db, const Profiles::ProfileVisitor &visit,
                                               const std::atomic_bool &stop) {
         return PeopleLists::readFriends(db, visit, &stop);
     });

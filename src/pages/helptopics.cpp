@@ -7,7 +7,7 @@ namespace HelpTopics {
 
 QString key(const QString &iconName)
 {
-    static constexpr std::array<std::pair<const char *, const char *>, 24> topics{{
+    static constexpr std::array<std::pair<const char *, const char *>, 27> topics{{
         {"Canvas36", "Strings.helpOverview"},
         {"Canvas37", "Strings.helpActivity"},
         {"Canvas15", "Strings.helpAccountSettings"},
@@ -31,6 +31,9 @@ QString key(const QString &iconName)
         {"Canvas44", "Strings.helpUnFollow4"},
         {"Canvas45", "Strings.helpUnFollow5"},
         {"Canvas46", "Strings.helpUnFollow6"},
+        {"Canvas47", "Strings.helpUnFollow7"},
+        {"Canvas48", "Strings.helpUnFollow8"},
+        {"Canvas49", "Strings.helpUnFollow2"},
         {"Canvas50", "Windows.Help_Follow_Back"},
     }};
     for (const auto &[icon, topic] : topics)

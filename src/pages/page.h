@@ -51,6 +51,7 @@ class AccountSession;
 class CurrentAccount;
 class GlobalDb;
 class PagePanel;
+class PictureFetcher;
 class QLineEdit;
 
 // The composer tool windows that the buttons beside a composer field open.
@@ -90,6 +91,10 @@ struct PageContext
     // into `input` (replacing its text), Clear empties it, Cancel and the close
     // box leave it. Nothing reaches `input` once it is gone.
     std::function<void(QLineEdit *input, AccountSession *session)> pickPlace;
+
+    // The program's one profile-picture fetcher, shared by every user list
+    // (null: the lists show placeholders).
+    PictureFetcher *pictures = nullptr;
 };
 
 // Where a page is built: its panel and value, the panel's place in window

@@ -6,6 +6,7 @@
 #include "pages/accountsettings.h"
 #include "pages/activity.h"
 #include "pages/appsettings.h"
+#include "pages/blackwhitelist.h"
 #include "pages/directmessages.h"
 #include "pages/followers.h"
 #include "pages/followlater.h"
@@ -23,6 +24,7 @@
 #include "pages/tools.h"
 #include "pages/tweets.h"
 #include "pages/tweetsearch.h"
+#include "pages/unfollow.h"
 
 // The pictures are compiled into this library; referring to their resource
 // here links them in wherever the screens are used.
@@ -78,14 +80,24 @@ void registerWorkPages(PageRegistry &registry)
     // 19 ReTweets
     registry.add(Nav::ReTweets, pageFactory<RetweetsPage>());
     // 20 BlackList
+    registry.add(Nav::BlackList, pageFactory<BlackWhiteListPage>());
     // 21 Trends
     // 22 WhiteList
+    registry.add(Nav::WhiteList, pageFactory<BlackWhiteListPage>());
     // 23 NotFollowingBack
+    registry.add(Nav::NotFollowingBack, pageFactory<UnfollowPage>());
     // 24 NoProfileImage
+    registry.add(Nav::NoProfileImage, pageFactory<UnfollowPage>());
     // 25 ForeignLanguage
+    registry.add(Nav::ForeignLanguage, pageFactory<UnfollowPage>());
     // 26 HighRatio
+    registry.add(Nav::HighRatio, pageFactory<UnfollowPage>());
     // 27 Inactive
+    registry.add(Nav::Inactive, pageFactory<UnfollowPage>());
     // 28 Talkative
+    registry.add(Nav::Talkative, pageFactory<UnfollowPage>());
     // 29 Quiet
+    registry.add(Nav::Quiet, pageFactory<UnfollowPage>());
     // 30 UnFollowedMe
+    registry.add(Nav::UnFollowedMe, pageFactory<UnfollowPage>());
 }

@@ -29,6 +29,7 @@ void PeopleListPage::adoptList(UserListView *list)
 {
     m_list = list;
     m_list->setTaskList(&centre().tasks());
+    m_list->setPictureFetcher(context().pictures);
     m_list->setOpener([this](const QUrl &url) { openUrl(url); });
     connect(m_list, &UserListView::loadFinished, this, [this](const DbStatus &status) {
         if (!status)
@@ -126,7 +127,7 @@ void PeopleListPage::fill(ListReader reader)
     if (!shown || !m_list)
         return;
     const QString login = shown->login();
-    m_list->load([login, reader = std::move(reader)](const ListRows::ProfileVisitor &visit,
+    m_list->load([login, reader = std::move(reader)](const Profiles::ProfileVisitor &visit,
                                                      const std::atomic_bool &stop) -> DbStatus {
         Database db;
         if (DbStatus st = PeopleAccess::openOwn(db, login); !st)

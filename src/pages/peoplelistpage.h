@@ -11,7 +11,7 @@
 //
 // Thread: GUI thread only.
 #include "account/dbresult.h"
-#include "account/listrows.h"
+#include "account/profiles.h"
 #include "lists/listrole.h"
 #include "pages/page.h"
 #include "pages/peopleaccess.h"
@@ -33,7 +33,7 @@ public:
     // Loads run in this many steps at most; each step's result is dropped
     // when a newer load (or an account switch) overtook it.
     using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;
-    using ListReader = std::function<DbStatus(Database &db, const ListRows::ProfileVisitor &visit,
+    using ListReader = std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &visit,
                                               const std::atomic_bool &stop)>;
 
 protected:

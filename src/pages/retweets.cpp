@@ -6,6 +6,7 @@
 #include "pages/contentlogic.h"
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
+#include "pages/usernamefield.h"
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -103,16 +104,7 @@ void RetweetsPage::PictureButton94_Action()
 
 void RetweetsPage::TextField41_TextChange()
 {
-    const Content::CleanedName name = Content::cleanUserName(c.TextField41->text());
-    if (!name.valid) {
-        c.TextField41->clear();
-        tell(Text::get(u"Module1.You_have_entered_an_invali"));
-        return;
-    }
-    if (name.text != c.TextField41->text()) {
-        c.TextField41->setText(name.text);
-        c.TextField41->setCursorPosition(name.text.size());
-    }
+    checkUserNameField(*c.TextField41, [this](const QString &text) { tell(text); });
 }
 
 void RetweetsPage::PictureButton93_Action()

@@ -112,6 +112,14 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kTitle_Talkative", "UnFollow - Talkative"},
     {"App.kTitle_Quiet", "UnFollow - Quiet"},
     {"App.kTitle_UnFollowed_Me", "UnFollow - UnFollowed Me"},
+    {"App.kOnly_show_users_followed", "Only show users followed using Plumora"},
+    {"App.kHide_users_followed_within", "Hide users followed within the last "},
+    {"App.kdays", "days"},
+    {"App.kor_more_days_since_last_Tweet", "or more days since last Tweet"},
+    {"App.kor_more_Tweets_per_day", "or more Tweets per day (average)"},
+    {"App.kor_fewer_Tweets_per_day", "or fewer Tweets per day (average)"},
+    {"App.kApply", "Apply"},
+    {"App.kClear", "Clear"},
 
     // Shared captions and messages
     {"Module1.Done", "Done"},

@@ -1,4 +1,6 @@
-#include "account/listrows.h"
+#include "account/followlists.h"
+#include "account/profiles.h"
+#include "account/userlists.h"
 #include "lists/rowactions.h"
 #include "listaccountfixture.h"
 #include "listtestdata.h"
@@ -73,9 +75,9 @@ TEST_F(RowActions, LaterAddsAFollowLaterRowOnceAndDropsTheResult)
 
 TEST_F(RowActions, DiscardAndRemoveDeleteFromTheirTables)
 {
-    ASSERT_TRUE(ListRows::addFollowLater(m_db, 42, "bob"));
-    ASSERT_TRUE(ListRows::addToList(m_db, ListRows::ListTable::Blacklist, "bob", "42"));
-    ASSERT_TRUE(ListRows::addToList(m_db, ListRows::ListTable::Whitelist, "bob", "42"));
+    ASSERT_TRUE(FollowLists::addFollowLater(m_db, "42", "bob"));
+    ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Blacklist, "bob", "42"));
+    ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Whitelist, "bob", "42"));
 
     EXPECT_TRUE(runRowAction(ListRole::SearchResults, RowButton::Discard, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from tempsearch where id = 42"), 0);

@@ -1,4 +1,6 @@
-#include "account/listrows.h"
+#include "account/followlists.h"
+#include "account/profiles.h"
+#include "account/userlists.h"
 #include "lists/listlinks.h"
 #include "lists/picturefetcher.h"
 #include "lists/userlistview.h"
@@ -228,7 +230,7 @@ TEST_F(UserListViewActions, AButtonRemovesTheCardsUserByIdentity)
 
 TEST_F(UserListViewActions, FriendsListGreysWhitelistedUsers)
 {
-    ASSERT_TRUE(ListRows::addToList(m_db, ListRows::ListTable::Whitelist, "user_1", "1001"));
+    ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Whitelist, "user_1", "1001"));
     UserListView list(ListRole::Friends);
     list.setAccount(this);
     list.resize(575, 468);
@@ -257,11 +259,11 @@ TEST_F(UserListViewActions, LoadsFromTheAccountDatabaseOffTheGuiThread)
     QSignalSpy finished(&list, &UserListView::loadFinished);
     const QString path = m_db.path();
     const QByteArray key = m_key;
-    list.load([path, key](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+    list.load([path, key](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
         Database db;
         if (DbStatus st = db.open(path, key, Database::OpenMode::OpenExisting); !st)
             return st;
-        return ListRows::readUserinfo(db, visit, &stop);
+        return Profiles::readUserinfo(db, visit, &stop);
     });
     EXPECT_EQ(list.orderMenu()->currentIndex(), 0);
     ASSERT_TRUE(finished.wait(10000));

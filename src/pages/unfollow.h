@@ -1,0 +1,60 @@
+#pragma once
+// The eight unfollow pages (Nav::NotFollowingBack to Nav::UnFollowedMe): the
+// account's friends that meet one criterion, as candidates for unfollowing
+// (never a whitelisted one). One class; the page's value chooses its
+// criterion, its table and its controls.
+//
+// The loader (side panel, Apply): refused with a message while the account's
+// follower or friend list is still loading (the list stays as it was);
+// otherwise it empties the list, refreshes the profiles that are missing or
+// older than the account's `_datadays` days (every friend's, or the
+// candidates' only for Not Following Back and UnFollowed Me; nothing is
+// deleted), then lists the candidates, reading the criteria controls as
+// they stand. The criteria's statements are UnfollowCandidates'.
+#include "account/unfollowcandidates.h"
+#include "pages/peoplelistpage.h"
+
+class HelpIcon;
+class PictureButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class TextField;
+
+class UnfollowPage final : public PeopleListPage
+{
+    Q_OBJECT
+public:
+    explicit UnfollowPage(const PageSetup &setup);
+    // The table of the page with that value (unfollow_layout.cpp).
+    static std::span<const ControlRow> rows(int page);
+
+    void load() override;
+    UserListView *list() const { return PeopleListPage::list(); }
+    // Whether the account's follower and friend lists have finished loading;
+    // by default the shown account's worker says so (tests replace it).
+    std::function<bool()> listsLoaded;
+
+    UnfollowCandidates::Criterion criterion() const { return m_criterion; }
+    // The criteria as the page's controls hold them now.
+    UnfollowCandidates::Options options() const;
+
+    // Null where the page has no such control.
+    struct Controls
+    {
+        HelpIcon *help = nullptr;
+        PictureButton *exportButton = nullptr;
+        PictureButton *applyButton = nullptr;
+        QCheckBox *CheckBox18 = nullptr;
+        QCheckBox *CheckBox13 = nullptr;
+        TextField *TextField18 = nullptr;
+        QComboBox *PopupMenu19 = nullptr;
+        TextField *threshold = nullptr; // TextField19, TextField20 or TextField96
+    } c;
+
+private:
+    void Export_Action();
+    void Apply_Action();
+
+    UnfollowCandidates::Criterion m_criterion;
+};
