@@ -25,7 +25,6 @@
 #include "pages/rawreply.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/pluginfolder.h"
-#include "platform/transfersettings.h"
 #include "platform/uibridge.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
@@ -271,8 +270,6 @@ void frmmain::buildPages()
     connect(m_overview, &OverviewPage::openAccount, this, &frmmain::loadUserSettings);
     connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
-    // The transfers read their own copy of `multithread`: it follows the model.
-    connect(&GlobalSettings::instance(), &GlobalSettings::changed, this, [] { applyTransferSettings(); });
 
     // The side panel comes from its plug-in; without it the main view shows
     // an empty slot.
@@ -286,11 +283,6 @@ void frmmain::buildPages()
 MainViewPage *frmmain::mainView() const
 {
     return m_screens->page<MainViewPage>(Screen::MainView);
-}
-
-void frmmain::applyTransferSettings()
-{
-    TransferSettings::setMultithread(GlobalSettings::instance().multithread());
 }
 
 // ---------------------------------------------------------------- opening
@@ -366,12 +358,10 @@ void frmmain::loadsettings()
 {
     if (db.isOpen())
         db.loadsettings(GlobalSettings::instance());
-    applyTransferSettings();
 }
 
 void frmmain::savesettings()
 {
-    applyTransferSettings();
     if (!db.isOpen())
         return; // the start already said that the database could not be used
     if (const DbStatus st = db.savesettings(GlobalSettings::instance().values()); !st) {

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -110,17 +108,12 @@ int CurlTransfer::Perform()
 
 int CurlTransfer::PerformMT()
 {
-    // The stop flag belongs to the calling thread; take it here, not on the helper.
-    const std::atomic_bool *stop = Cancel::currentFlag();
-    int result = CURLE_FAILED_INIT;
-    try {
-        std::thread helper([&] { result = run(stop); });
-        helper.join();
-    } catch (const std::system_error &) {
-        // No thread to be had: run the transfer here rather than fail it.
-        result = run(stop);
-    }
-    return result;
+    // Every caller already runs on a thread of its own (an account worker,
+    // the queue worker, a search, a download or a Task): that thread waits
+    // while the transfer runs and every other thread goes on meanwhile, which
+    // is all the threaded perform promises. A helper thread would only add a
+    // thread that nothing stops or owns.
+    return Perform();
 }
 
 int CurlTransfer::performAuto()

@@ -39,8 +39,9 @@
 //   ignored); proxies are chosen per account.
 //
 // Thread: one object serves one transfer and is used by one thread; abort() may
-// be called from any thread. With PerformMT the transfer runs on a helper
-// thread while the calling thread waits; results are read after it returns.
+// be called from any thread. Both performs run the transfer on the calling
+// thread, which is a worker or a Task (never the GUI thread); results are read
+// after they return.
 class CurlTransfer
 {
 public:
@@ -67,8 +68,9 @@ public:
 
     // Runs the transfer on the calling thread.
     int Perform();
-    // Runs the transfer on a helper thread while the calling thread waits; the
-    // calling thread's stop flag still aborts it.
+    // The threaded perform: the transfer runs on the calling worker or Task
+    // while the calling code waits and the program's other threads go on; as
+    // with Perform, the calling thread's stop flag aborts it.
     int PerformMT();
     // PerformMT when the `multithread` setting is on, Perform otherwise.
     int performAuto();

@@ -9,8 +9,8 @@ class QIODevice;
 // it. A write that fails (no device, disk full) ends the transfer with
 // CURLE_WRITE_ERROR, so a partial file is never reported as a success.
 //
-// Thread: one thread uses the object (abort() from any thread). With PerformMT
-// the device is written from the helper thread while the caller waits.
+// Thread: one thread uses the object and writes the device, with either
+// perform (abort() from any thread).
 class DownloadCURL final : public CurlTransfer
 {
 public:

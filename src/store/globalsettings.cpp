@@ -1,10 +1,17 @@
 #include "store/globalsettings.h"
 
+#include "platform/transfersettings.h"
+
 GlobalSettings::GlobalSettings(QObject *parent) : QObject(parent) {}
 
 GlobalSettings &GlobalSettings::instance()
 {
-    static GlobalSettings settings;
+    static GlobalSettings &settings = []() -> GlobalSettings & {
+        static GlobalSettings s;
+        s.m_drivesTransfers = true;
+        TransferSettings::setMultithread(s.m_values.multithread);
+        return s;
+    }();
     return settings;
 }
 
@@ -16,6 +23,10 @@ template <typename F> void GlobalSettings::update(F &&f)
         const Values before = m_values;
         f(m_values);
         differs = !(before == m_values);
+        // Under the lock, so that two changes reach the transfers in the
+        // order they were made.
+        if (m_drivesTransfers)
+            TransferSettings::setMultithread(m_values.multithread);
     }
     if (differs)
         emit changed();

@@ -13,6 +13,10 @@
 // Values start at the Settings screen's layout values; a stored value
 // replaces them when the settings are loaded.
 //
+// The program's model (instance()) also hands `multithread` to the transfers
+// (TransferSettings) from its creation and on every change, so the stored
+// value, once loaded, and every later change reach every transfer.
+//
 // Thread: any. Every getter and setter takes the model's lock; changed() is
 // emitted on the thread that made the change, after the lock is released.
 class GlobalSettings final : public QObject
@@ -65,4 +69,5 @@ private:
 
     mutable std::mutex m_mutex;
     Values m_values;
+    bool m_drivesTransfers = false; // set once, before any other use: instance()
 };

@@ -1,7 +1,6 @@
 #include "platform/cancel.h"
 #include "platform/downloadcurl.h"
 #include "platform/mycurl.h"
-#include "platform/transfersettings.h"
 #include "support/fakeservice.h"
 #include "support/tempdatadir.h"
 
@@ -19,7 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Mode { Perform, PerformMT, AutoPlain, AutoThreaded };
+// The two performs; the choice between them by the `multithread` setting is
+// tested through the setting (tests/service, MultithreadSetting).
+enum class Mode { Perform, PerformMT };
 
 int perform(CurlTransfer &t, Mode mode)
 {
@@ -28,13 +29,6 @@ int perform(CurlTransfer &t, Mode mode)
         return t.Perform();
     case Mode::PerformMT:
         return t.PerformMT();
-    case Mode::AutoPlain:
-    case Mode::AutoThreaded: {
-        TransferSettings::setMultithread(mode == Mode::AutoThreaded);
-        const int rc = t.performAuto();
-        TransferSettings::setMultithread(false);
-        return rc;
-    }
     }
     return -1;
 }
@@ -46,10 +40,6 @@ std::string modeName(const testing::TestParamInfo<Mode> &info)
         return "Perform";
     case Mode::PerformMT:
         return "PerformMT";
-    case Mode::AutoPlain:
-        return "AutoPlain";
-    case Mode::AutoThreaded:
-        return "AutoThreaded";
     }
     return "Unknown";
 }
@@ -111,16 +101,7 @@ TEST_P(TransferModes, JoinsChunkedBodyInOrder)
     EXPECT_TRUE(t.head.toLower().contains("\r\ntransfer-encoding: chunked\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfer, TransferModes,
-                         testing::Values(Mode::Perform, Mode::PerformMT, Mode::AutoPlain, Mode::AutoThreaded),
-                         modeName);
-
-// The time-out needs no run through the automatic choice: it only picks one of these.
-class TransferBlockingModes : public TransferModes
-{
-};
-
-TEST_P(TransferBlockingModes, StalledServerHitsTheTimeOut)
+TEST_P(TransferModes, StalledServerHitsTheTimeOut)
 {
     FakeReply reply;
     reply.stall = true;
@@ -134,8 +115,7 @@ TEST_P(TransferBlockingModes, StalledServerHitsTheTimeOut)
     EXPECT_TRUE(t.output.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfer, TransferBlockingModes, testing::Values(Mode::Perform, Mode::PerformMT),
-                         modeName);
+INSTANTIATE_TEST_SUITE_P(Transfer, TransferModes, testing::Values(Mode::Perform, Mode::PerformMT), modeName);
 
 TEST(Transfer, EmptyBodyLeavesOutputEmptyAndFillsHead)
 {

@@ -3,7 +3,11 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
+#include "platform/transfersettings.h"
+#include "store/globaldb.h"
+#include "store/globalsettings.h"
 #include "support/fakeservice.h"
+#include "support/tempdatadir.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,54 @@ TEST(ServiceRequest, PerformReadsTheReplyAndABuilderWithoutTransferFails)
     EXPECT_FALSE(none.errorText.isEmpty());
     EXPECT_EQ(Request::perform(RequestBuilder(), QStringLiteral("GET"), url, QString()).result, -1);
 }
+
+// The stored `multithread` setting, once loaded into the program's settings,
+// chooses the perform of every request; a change of the setting reaches the
+// next request. The setting, not the transfers' own switch, is what the test
+// sets, so it fails when the setting stops reaching the transfers.
+class MultithreadSetting : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(MultithreadSetting, ReachesTheRequestsPerform)
+{
+    const bool stored = GetParam();
+    TempDataDir dir;
+    GlobalDb db;
+    ASSERT_EQ(db.openDB(dir.file(QStringLiteral("settings.pl3")), "key"), GlobalDb::OpenResult::Ok);
+    ASSERT_TRUE(db.saveSetting(QStringLiteral("multithread"), stored ? "true" : "false"));
+    GlobalSettings &settings = GlobalSettings::instance();
+    settings.setMultithread(!stored);
+    ASSERT_EQ(TransferSettings::multithread(), !stored);
+
+    FakeService service;
+    service.on("GET", "/1.1/users/show.json", FakeReply::json(R"({"id":7})"));
+    const RequestBuilder build = [](const QString &, const QString &address, const QString &parameters) {
+        auto transfer = std::make_unique<MyCURL>();
+        transfer->setOptionURL(address + QLatin1Char('?') + parameters);
+        return transfer;
+    };
+    const QString url = service.baseUrl() + QStringLiteral("/1.1/users/show.json");
+    const auto expectAnswered = [&] {
+        const ServiceReply reply = Request::perform(build, QStringLiteral("GET"), url, QStringLiteral("user_id=7"));
+        EXPECT_EQ(reply.result, 0) << reply.errorText.toStdString();
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, R"({"id":7})");
+    };
+
+    db.loadsettings(settings);
+    EXPECT_EQ(TransferSettings::multithread(), stored);
+    expectAnswered();
+    settings.setMultithread(!stored); // the check box
+    EXPECT_EQ(TransferSettings::multithread(), !stored);
+    expectAnswered();
+    settings.setMultithread(true); // the layout's default, for the tests after this one
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, MultithreadSetting, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("On") : std::string("Off");
+                         });
 
 // A wake (the window's request to the worker) cuts a sleep short; the wait
 // for a rate limit still lasts its full time by the context's clock.
