@@ -145,9 +145,10 @@ struct FakeLists::State
         const int n = lookups++;
         std::string body = "[";
         bool first = true;
+        std::set<long long> answered; // like the service, each user once
         for (const std::string &piece : FormText::pieces(r.formValue("user_id"), ',')) {
             const long long id = std::atoll(piece.c_str());
-            if (omitted.count(id))
+            if (omitted.count(id) || !answered.insert(id).second)
                 continue;
             if (!first)
                 body += ',';

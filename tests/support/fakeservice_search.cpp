@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -159,8 +160,10 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
 
     service.on("POST", "/1.1/users/lookup.json", [state](const FakeRequest &request) {
         return state->api(request, [&] {
+            // Like the service, a user asked for more than once is answered once.
             std::string body = "[";
             bool any = false;
+            std::set<const State::User *> answered;
             const std::string ids = request.formValue("user_id");
             const std::string names = request.formValue("screen_name");
             for (const std::string &entry : splitCommas(ids.empty() ? names : ids)) {
@@ -173,7 +176,7 @@ FakeSearch::FakeSearch(FakeService &service) : m_state(std::make_shared<State>()
                 } else {
                     user = state->byName(entry);
                 }
-                if (user) {
+                if (user && answered.insert(user).second) {
                     if (any)
                         body += ",";
                     body += user->json;
