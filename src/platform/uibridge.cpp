@@ -4,9 +4,35 @@
 #include <QDebug>
 #include <QThread>
 
+#include <deque>
+#include <mutex>
+
 namespace {
-// Posted calls go to the application object: it lives on the GUI thread, and
-// events posted to objects of one thread are delivered in posting order.
+// The calls posted and not yet run, oldest first. The queue is ours, behind
+// our own lock, so that everything a posting thread did before post() is
+// ordered before the call by a lock that the program itself takes (and that
+// checking tools such as ThreadSanitizer see), not only by the event queue's
+// lock inside Qt.
+std::mutex g_mutex;
+std::deque<std::function<void()>> g_calls;
+
+void runOldest()
+{
+    std::function<void()> call;
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_calls.empty())
+            return;
+        call = std::move(g_calls.front());
+        g_calls.pop_front();
+    }
+    call();
+}
+
+// Each call is paired with one event to the application object: it lives on
+// the GUI thread, and events posted to objects of one thread are delivered
+// in posting order; each event runs the oldest call, so calls run in the
+// order they entered the queue.
 void postToApp(std::function<void()> call)
 {
     if (!call)
@@ -16,7 +42,11 @@ void postToApp(std::function<void()> call)
         qWarning() << "UiBridge: no application object; a posted call was dropped";
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    // The event is posted under the lock as well: the GUI thread takes the
+    // lock before it runs (and Qt frees) what the posting made.
+    std::lock_guard lock(g_mutex);
+    g_calls.push_back(std::move(call));
+    QMetaObject::invokeMethod(app, [] { runOldest(); }, Qt::QueuedConnection);
 }
 } // namespace
 
