@@ -4,6 +4,8 @@
 #include "text/catalogue.h"
 #include "windows/frmchars.h"
 #include "windows/frmhelp.h"
+#include "windows/frmlocation.h"
+#include "windows/frmmp3.h"
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
 #include "windows/frmurlsettings.h"
@@ -57,7 +59,12 @@ void openComposerTool(const Services &s, ComposerTool tool, QLineEdit *composer,
         showFor(window, account);
         break;
     }
-    case ComposerTool::Mp3:
+    case ComposerTool::Mp3: {
+        auto *window = new frmmp3(account, *s.tasks, s.parent);
+        window->target.fieldtoedit = composer;
+        showFor(window, account);
+        break;
+    }
     case ComposerTool::Symbols:
         break;
     }
@@ -70,6 +77,15 @@ void install(PageContext &context, Services services)
     context.showHelp = [parent = services.parent](const QString &text) { frmhelp::showText(parent, text); };
     context.openComposerTool = [services](ComposerTool tool, QLineEdit *composer, AccountSession *session) {
         openComposerTool(services, tool, composer, session);
+    };
+    context.pickPlace = [services](QLineEdit *input, AccountSession *) {
+        if (!services.tasks)
+            return;
+        auto *window = new frmlocation(*services.tasks, services.parent);
+        window->input = input;
+        window->rawReply = services.rawReply;
+        window->openUrl = services.openUrl;
+        window->showModal();
     };
     context.openShortenerSettings = [services](AccountSession *session) {
         if (AccountSession *account = openAccount(services.parent, session))

@@ -255,8 +255,10 @@ FakeService::FakeService(Scheme scheme) : m_scheme(scheme)
     if (!m_server->is_valid())
         throw std::runtime_error("FakeService: server could not be set up");
 
-    const auto serve = [this](const httplib::Request &req, httplib::Response &res, std::string body) {
-        const FakeRequest request = toFakeRequest(req, std::move(body));
+    const auto serve = [this](const httplib::Request &req, httplib::Response &res, std::string body,
+                              std::vector<FakePart> parts = {}) {
+        FakeRequest request = toFakeRequest(req, std::move(body));
+        request.parts = std::move(parts);
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(request);
@@ -320,11 +322,25 @@ FakeService::FakeService(Scheme scheme) : m_scheme(scheme)
     const httplib::Server::HandlerWithContentReader withBody =
         [serve](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
             std::string body;
-            reader([&body](const char *data, size_t size) {
-                body.append(data, size);
-                return true;
-            });
-            serve(req, res, std::move(body));
+            std::vector<FakePart> parts;
+            if (req.is_multipart_form_data()) {
+                // The library reads such a body only part by part.
+                reader(
+                    [&parts](const httplib::MultipartFormData &part) {
+                        parts.push_back({part.name, part.filename, part.content_type, {}});
+                        return true;
+                    },
+                    [&parts](const char *data, size_t size) {
+                        parts.back().data.append(data, size);
+                        return true;
+                    });
+            } else {
+                reader([&body](const char *data, size_t size) {
+                    body.append(data, size);
+                    return true;
+                });
+            }
+            serve(req, res, std::move(body), std::move(parts));
         };
     m_server->Get(".*", handler);
     m_server->Options(".*", handler);

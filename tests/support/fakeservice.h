@@ -42,6 +42,15 @@ struct FakeReply
     static FakeReply notFound();
 };
 
+// One part of a multipart/form-data body.
+struct FakePart
+{
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string data;
+};
+
 // One request as the fake service received it.
 struct FakeRequest
 {
@@ -51,7 +60,8 @@ struct FakeRequest
     std::string rawQuery; // the text after "?", as sent ("" when none)
     FakeFields query;     // decoded query parameters, in order
     FakeFields headers;   // name and value as sent, in order (HTTPS: decoded by the library, sorted)
-    std::string body;
+    std::string body; // empty for a multipart/form-data body: see parts
+    std::vector<FakePart> parts; // a multipart/form-data body, part by part, as the library parsed it
     FakeFields form; // decoded parameters of a form-encoded body, in order
 
     // The first value of a header, looked up without regard to case; "" if absent.

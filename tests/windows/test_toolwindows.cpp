@@ -3,13 +3,19 @@
 #include "account/urlhistory.h"
 #include "pages/helptopics.h"
 #include "platform/task.h"
+#include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
 #include "support/postingfixture.h"
 #include "text/catalogue.h"
 #include "windows/frmchars.h"
 #include "windows/frmhelp.h"
+#include "windows/frmlocation.h"
+#include "windows/placesearch.h"
+#include "windows/frmmp3.h"
+#include "windows/mp3upload.h"
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
 #include "windows/frmurlsettings.h"
@@ -18,7 +24,9 @@
 #include "windows/windowmessages.h"
 #include "worker/accountsession.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -290,4 +298,259 @@ TEST_F(ToolWindows, LinkHistoryRemovesTheSelectedRowOnly)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(m_composer.text(), QStringLiteral("xhttps://s/3"));
+}
+
+namespace {
+
+class Mp3Windows : public ToolWindows
+{
+protected:
+    QString writeFile(const QByteArray &bytes)
+    {
+        const QString path = m_tmp.path() + QStringLiteral("/any name.mp3");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QPointer<frmmp3> open(const QString &path)
+    {
+        QPointer<frmmp3> window = new frmmp3(&*m_session, m_tasks);
+        window->target.fieldtoedit = &m_composer;
+        window->c.TextField1->setText(QStringLiteral("A \"q\""));
+        window->c.TextField2->setText(QStringLiteral("B"));
+        window->c.PopupMenu1->setCurrentIndex(2);
+        window->c.CheckBox2->setChecked(false);
+        window->c.TextField5->setText(path);
+        return window;
+    }
+    static FakeReply link(const char *text)
+    {
+        FakeReply r;
+        r.body = text;
+        r.contentType = "text/plain";
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(Mp3Form, RequiredFieldsAndDescriptionDefault)
+{
+    const QStringList genres = Mp3Upload::genreItems();
+    ASSERT_EQ(genres.size(), 127);
+    EXPECT_EQ(genres[0], QString());
+    EXPECT_EQ(genres[1], QStringLiteral("  2-step"));
+    EXPECT_EQ(genres[119], genres[120]);
+    Mp3Upload::Form form{QStringLiteral("me"), QStringLiteral(" "), QStringLiteral("B"), {}, {},
+                         QStringLiteral("  Jazz"), true, QStringLiteral("/x.mp3")};
+    EXPECT_TRUE(Mp3Upload::complete(form)); // blanks count as filled
+    form.genre.clear();
+    EXPECT_FALSE(Mp3Upload::complete(form));
+    EXPECT_EQ(Mp3Upload::descriptionDefault(QStringLiteral("A"), QStringLiteral("B"), QString()),
+              QStringLiteral("A - B "));
+}
+
+// A small file: one multipart request with the file streamed as song.mp3;
+// the link is appended after a blank and recorded; the window closes.
+TEST_F(Mp3Windows, ASmallFileIsUploadedAndItsLinkInserted)
+{
+    // The bytes of the file arrive unchanged, a line that looks like the
+    // boundary included.
+    static const char bytes[] = "ID3\0\x01\xff\r\n--PLUMORA\r\nnot a boundary";
+    const QByteArray song(bytes, sizeof bytes - 1);
+    m_service.on("POST", "/savemp32.php", link("  https://mp3.example/abcd  \n"));
+    m_composer.setText(QStringLiteral("Hello"));
+    QPointer<frmmp3> window = open(writeFile(song));
+    window->PictureButton1_Action();
+    EXPECT_FALSE(window->c.PictureButton1->isEnabled());
+    EXPECT_TRUE(window->c.StaticText7->isVisibleTo(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000)) << m_told.join(u'|').toStdString();
+    EXPECT_EQ(m_composer.text(), QStringLiteral("Hello https://mp3.example/abcd"));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("A \"q\"-B > https://mp3.example/abcd")});
+
+    const FakeRequest r = m_service.lastRequest();
+    EXPECT_EQ(r.header("content-type").rfind("multipart/form-data; boundary=PLUMORA", 0), 0u);
+    std::vector<std::string> parts;
+    for (const FakePart &part : r.parts)
+        parts.push_back(part.name + "|" + part.filename + "|" + part.contentType + "|" + part.data);
+    EXPECT_EQ(parts, (std::vector<std::string>{"user|||poster", "artistname|||A \"q\"", "songname|||B",
+                                               "albumname|||", "description|||", "genre|||  A'cappella",
+                                               "allowdownloads|||0", "Filedata|song.mp3|audio/mpeg|" + song.toStdString(),
+                                               "submit|||Upload"}));
+}
+
+struct Mp3Failure
+{
+    const char *name;
+    qint64 limit;
+    bool missingFile;
+    const char *reply; // with status 200
+    bool sends;
+};
+
+class Mp3Refused : public Mp3Windows, public ::testing::WithParamInterface<Mp3Failure>
+{
+};
+
+// Above the limit, an unreadable file, a reply that is no link: the failure
+// message, nothing inserted or recorded, Upload available again.
+TEST_P(Mp3Refused, ShowsTheFailureAndChangesNothing)
+{
+    m_service.on("POST", "/savemp32.php", link(GetParam().reply));
+    const QString path = GetParam().missingFile ? m_tmp.path() + QStringLiteral("/gone.mp3")
+                                                : writeFile(QByteArray(2048, 'x'));
+    QPointer<frmmp3> window = open(path);
+    window->maxFileBytes = GetParam().limit;
+    window->PictureButton1_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.There_was_an_error_while")});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->c.PictureButton1->isEnabled());
+    EXPECT_FALSE(window->c.status->isVisibleTo(window));
+    EXPECT_TRUE(m_composer.text().isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(m_service.requestCount(), GetParam().sends ? 1u : 0u);
+    delete window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Mp3Refused,
+    ::testing::Values(Mp3Failure{"AboveTheLimit", 1024, false, "https://mp3.example/abcd", false},
+                      Mp3Failure{"Unreadable", 1024, true, "https://mp3.example/abcd", false},
+                      Mp3Failure{"ReplyOf20Characters", 4096, false, "https://mp3.example/", true},
+                      Mp3Failure{"ReplyOf25Characters", 4096, false, "https://mp3.example/abcde", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Cancel while the host does not answer: the upload stops, nothing arrives.
+TEST_F(Mp3Windows, CancelDuringTheUploadAbortsIt)
+{
+    FakeReply stall;
+    stall.stall = true;
+    m_service.on("POST", "/savemp32.php", stall);
+    QPointer<frmmp3> window = open(writeFile(QByteArray(4096, 'x')));
+    window->PictureButton1_Action();
+    ASSERT_TRUE(m_service.waitForRequests(1));
+    window->PictureButton2_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_tasks.allEnded(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(m_composer.text().isEmpty());
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST(PlaceSearchReply, ReadsEveryPlaceWithNoneForWhatIsMissing)
+{
+    const QByteArray body = R"(<?xml version="1.0"?>
+<searchresults querystring="x"><place place_id="1" lat="51.5" lon="-0.12" display_name="London, &amp; more"/>
+<place place_id="2" lon="2.35" display_name=""/><place lat="1" lon="2" display_name="Half)";
+    const std::vector<PlaceSearch::Place> places = PlaceSearch::parse(body);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], (PlaceSearch::Place{QStringLiteral("London, & more"), QStringLiteral("51.5,-0.12")}));
+    EXPECT_EQ(places[1], (PlaceSearch::Place{QStringLiteral("none"), QStringLiteral("none,2.35")}));
+    EXPECT_TRUE(PlaceSearch::parse("<html>error</html>").empty());
+    EXPECT_TRUE(PlaceSearch::url(QStringLiteral("Z\u00fcrich, CH")).contains(QStringLiteral("q=Z%C3%BCrich%2C%20CH&")));
+}
+
+namespace {
+
+class PlaceWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Endpoints::pointAllAt(m_service.baseUrl());
+        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()>) { m_told << text; });
+        m_window = new frmlocation(m_tasks);
+        m_window->input = &m_input;
+        m_window->rawReply = [this](const QByteArray &body) { m_raw = body; };
+        m_input.setText(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        delete m_window.data();
+        WindowMessages::setFunction({});
+        Endpoints::reset();
+    }
+    FakeService m_service;
+    TaskList m_tasks;
+    QPointer<frmlocation> m_window;
+    QLineEdit m_input;
+    QStringList m_told;
+    QByteArray m_raw;
+};
+
+FakeReply xml(const char *body, int status = 200)
+{
+    FakeReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = "text/xml";
+    return r;
+}
+
+} // namespace
+
+// The geocoder answers: the places fill the grid; Insert writes the selected
+// row's coordinates into the caller's field and closes.
+TEST_F(PlaceWindow, AnsweringFillsTheGridAndInsertWritesTheCoordinates)
+{
+    const char *reply = R"(<searchresults><place lat="1.5" lon="2.5" display_name="A"/>)"
+                        R"(<place lat="3" lon="4" display_name="B"/></searchresults>)";
+    m_service.on("GET", "/search", xml(reply));
+    m_window->c.TextField1->setText(QStringLiteral("Paris, FR"));
+    m_window->PictureButton3_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
+    EXPECT_EQ(m_service.lastRequest().queryValue("q"), "Paris, FR");
+    EXPECT_EQ(m_service.lastRequest().queryValue("format"), "xml");
+    EXPECT_EQ(m_service.lastRequest().header("user-agent").rfind("Plumora4 ", 0), 0u);
+    EXPECT_EQ(m_raw, QByteArray(reply));
+    CColumnResize *grid = m_window->c.StyleGrid1;
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("B"));
+    m_window->PictureButton2_Action(); // nothing selected
+    EXPECT_EQ(m_input.text(), QStringLiteral("before"));
+    grid->SelectRow(2);
+    m_window->PictureButton2_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_window);
+    EXPECT_EQ(m_input.text(), QStringLiteral("3,4"));
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+// A failing geocoder: the grid stays empty and the user is told.
+TEST_F(PlaceWindow, FailingLeavesTheGridEmptyAndSaysSo)
+{
+    m_service.on("GET", "/search", xml("<html>busy</html>", 503));
+    m_window->PictureButton3_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
+    EXPECT_EQ(m_window->c.StyleGrid1->Rows(), 0);
+    EXPECT_EQ(m_told, QStringList{Text::get(u"Windows.Place_search_failed")});
+    m_window->PictureButton4_Action(); // Clear empties the field
+    EXPECT_TRUE(m_input.text().isEmpty());
+}
+
+// A stalling geocoder: the time-out ends the search; a window closed during a
+// stalled search drops it and leaves the field alone.
+TEST_F(PlaceWindow, StallingEndsByTheTimeOutOrWithTheWindow)
+{
+    FakeReply stall;
+    stall.stall = true;
+    m_service.on("GET", "/search", stall);
+    m_window->timeOutSeconds = 1;
+    m_window->PictureButton3_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
+    EXPECT_EQ(m_told, QStringList{Text::get(u"Windows.Place_search_failed")});
+
+    m_window->timeOutSeconds = 60;
+    m_window->PictureButton3_Action();
+    ASSERT_TRUE(m_service.waitForRequests(2));
+    m_window->PictureButton1_Action(); // Cancel
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_tasks.allEnded(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(m_input.text(), QStringLiteral("before"));
+    EXPECT_EQ(m_told.size(), 1);
 }

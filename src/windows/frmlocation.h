@@ -1,0 +1,63 @@
+#pragma once
+#include "windows/toolwindow.h"
+
+#include <functional>
+
+class CColumnResize;
+class PictureButton;
+class TaskList;
+class TextField;
+
+// The place search: a place name (TextField1), Search, the places found
+// (name, "lat,lon") in StyleGrid1 with a copy menu, and Insert, Clear and
+// Cancel. Insert (or a double-click) writes the selected place's coordinates
+// into `input`, replacing its text, and closes; Clear empties `input` and
+// closes; Cancel and the close box leave it. The search runs on a Task
+// (PlaceSearch, with a time-out); a newer search drops an older one's result;
+// a search that finds no answer says so; closing the window drops the result.
+// Each reply body also goes to the main window's raw reply view.
+//
+// Thread: GUI thread only.
+class frmlocation final : public ToolWindow
+{
+    Q_OBJECT
+public:
+    frmlocation(TaskList &tasks, QWidget *parent = nullptr);
+    ~frmlocation() override;
+
+    static std::span<const ControlRow> rows(); // frmlocation_layout.cpp
+
+    // The caller's field for the coordinates; nothing reaches it once it is gone.
+    QPointer<QLineEdit> input;
+    // Where each reply body is shown (the main window's raw reply view).
+    std::function<void(const QByteArray &body)> rawReply;
+    std::function<void(const QUrl &)> openUrl;
+    // The search's time-out (tests shorten it).
+    int timeOutSeconds;
+    bool isSearching() const { return m_searching; }
+
+    struct Controls
+    {
+        TextField *TextField1 = nullptr;
+        PictureButton *PictureButton3 = nullptr;
+        CColumnResize *StyleGrid1 = nullptr;
+        PictureButton *PictureButton2 = nullptr;
+        PictureButton *PictureButton4 = nullptr;
+        PictureButton *PictureButton1 = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+    void Doinsert();
+    void PictureButton1_Action(); // Cancel
+    void PictureButton2_Action(); // Insert
+    void PictureButton3_Action(); // Search
+    void PictureButton4_Action(); // Clear
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPointer<TaskList> m_tasks;
+    const QString m_slot;
+    bool m_searching = false;
+};

@@ -1,0 +1,23 @@
+#include "windows/frmlocation.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmlocation::rows()
+{
+    using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.label("Label1", {16, 16, 73, 20}, "Windows.Location_"),
+        s.field("TextField1", {86, 15, 373, 22}),
+        s.label("Label2", {85, 40, 382, 20}, "Windows.Location_Hint").set({.textColor = 0x666666}),
+        s.button("PictureButton3", {497, 7, 97, 38}, "Windows.Search", "search"),
+        s.resizeGrid("StyleGrid1", {12, 66, 582, 272}, {.cols = 2, .header = true}, LTRB),
+        s.button("PictureButton2", {12, 350, 77, 22}, "Module1.Insert", "add1", RB),
+        s.label("Label3", {101, 350, 306, 20}, "Windows.Place_Attribution").set({.underline = true, .textColor = 0x0004FF}),
+        s.button("PictureButton4", {428, 350, 77, 22}, "Windows.Clear", "remove1", RB),
+        s.button("PictureButton1", {517, 350, 77, 22}, "Module1.Cancel", "cancel", RB),
+    };
+    // clang-format on
+    return rows;
+}

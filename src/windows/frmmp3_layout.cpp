@@ -1,0 +1,31 @@
+#include "windows/frmmp3.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmmp3::rows()
+{
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.label("StaticText1", {20, 23, 82, 20}, "Module1.Artist_Name").set({.bold = true}),
+        s.field("TextField1", {106, 21, 160, 22}).set({.limitText = 50}),
+        s.label("StaticText2", {20, 50, 82, 20}, "Module1.Song_Name").set({.bold = true}),
+        s.field("TextField2", {106, 49, 160, 22}).set({.limitText = 50}),
+        s.label("StaticText3", {20, 78, 82, 20}, "Module1.Album_Name"),
+        s.field("TextField3", {106, 77, 160, 22}).set({.limitText = 50}),
+        s.label("StaticText4", {20, 105, 82, 20}, "Module1.Description"),
+        s.field("TextField4", {106, 105, 295, 22}).set({.limitText = 120}),
+        s.label("StaticText5", {20, 133, 82, 20}, "Module1.Genre").set({.bold = true}),
+        s.popup("PopupMenu1", {106, 133, 295, 23}),
+        s.check("CheckBox2", {20, 165, 131, 20}, "Module1.Allow_Downloads").set({.checked = true}),
+        s.label("StaticText6", {20, 190, 82, 20}, "Module1.MP3_File").set({.bold = true}),
+        s.field("TextField5", {106, 190, 203, 22}).set({.readOnly = true}),
+        s.pushButton("PushButton1", {321, 189, 80, 22}, "Module1.Browse").set({.fontPx = 14, .fontName = "Arial"}),
+        s.button("PictureButton1", {14, 230, 77, 22}, "Module1.Upload", "add1"),
+        s.button("PictureButton2", {97, 230, 77, 22}, "Module1.Cancel", "cancel"),
+        s.label("StaticText7", {51, 256, 282, 20}, "Module1.Please_wait_while_your_M").set({.visible = false}),
+        s.wheel("status", {326, 258, 16, 16}),
+    };
+    // clang-format on
+    return rows;
+}
