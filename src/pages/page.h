@@ -48,6 +48,7 @@
 #include <span>
 
 class AccountSession;
+class QLineEdit;
 class CurrentAccount;
 class GlobalDb;
 class PagePanel;

@@ -8,6 +8,7 @@
 #include "pages/appsettings.h"
 #include "pages/blackwhitelist.h"
 #include "pages/directmessages.h"
+#include "pages/followback.h"
 #include "pages/followers.h"
 #include "pages/followlater.h"
 #include "pages/friends.h"
@@ -15,16 +16,20 @@
 #include "pages/manageusers.h"
 #include "pages/onlinehelp.h"
 #include "pages/overview.h"
+#include "pages/profilesearch.h"
 #include "pages/pageregistry.h"
 #include "pages/rawreply.h"
 #include "pages/retweets.h"
 #include "pages/rssfeeds.h"
+#include "pages/searchresults.h"
 #include "pages/support.h"
 #include "pages/thankyou.h"
 #include "pages/tools.h"
+#include "pages/trends.h"
 #include "pages/tweets.h"
 #include "pages/tweetsearch.h"
 #include "pages/unfollow.h"
+#include "pages/usersearch.h"
 
 // The pictures are compiled into this library; referring to their resource
 // here links them in wherever the screens are used.
@@ -60,11 +65,16 @@ void registerWorkPages(PageRegistry &registry)
     // 4 TweetSearch (and the location search)
     registry.add(Nav::TweetSearch, pageFactory<TweetSearchPage>());
     // 5 ProfileSearch
+    registry.add(Nav::ProfileSearch, pageFactory<ProfileSearchPage>());
     // 6 LocationSearch
     // 7 FollowersOfUser
+    registry.add(Nav::FollowersOfUser, pageFactory<FollowersOfUserPage>());
     // 8 FriendsOfUser
+    registry.add(Nav::FriendsOfUser, pageFactory<FriendsOfUserPage>());
     // 9 ListMembers
+    registry.add(Nav::ListMembers, pageFactory<ListMembersPage>());
     // 10 FollowBackList
+    registry.add(Nav::FollowBackList, pageFactory<FollowBackPage>());
     // 11 Page12
     // 12 FollowBack
     // 13 Page14
@@ -77,11 +87,13 @@ void registerWorkPages(PageRegistry &registry)
     // 17 RssFeeds
     registry.add(Nav::RssFeeds, pageFactory<RssFeedsPage>());
     // 18 SearchResults
+    registry.add(Nav::SearchResults, pageFactory<SearchResultsPage>());
     // 19 ReTweets
     registry.add(Nav::ReTweets, pageFactory<RetweetsPage>());
     // 20 BlackList
     registry.add(Nav::BlackList, pageFactory<BlackWhiteListPage>());
     // 21 Trends
+    registry.add(Nav::Trends, pageFactory<TrendsPage>());
     // 22 WhiteList
     registry.add(Nav::WhiteList, pageFactory<BlackWhiteListPage>());
     // 23 NotFollowingBack

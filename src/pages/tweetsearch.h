@@ -1,13 +1,20 @@
 #pragma once
 // The tweet search work page (Nav::TweetSearch; the side panel's location
-// search shows it too, under another title). So far it holds the head of its
-// options group; the search itself is still to be built on it.
+// search shows it too, under another title): the criteria of a keyword and
+// location search, Search Now and Stop, and the search's progress.
+//
+// The location field is read only: a click opens the place picker through
+// PageContext::pickPlace, which writes "latitude,longitude" into it.
 #include "pages/page.h"
+#include "search/searchkeyword.h"
 
-#include <QLineEdit>
-
+class PictureButton;
+class ProgressWheel;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class SearchCentre;
+class TextField;
 
 class TweetSearchPage final : public Page
 {
@@ -17,11 +24,34 @@ public:
 
     static std::span<const ControlRow> rows(); // tweetsearch_layout.cpp
 
+    void accountSwitched(AccountSession *session) override;
+    // What the page's controls ask for now.
+    KeywordCriteria criteria() const;
+
     struct Controls
     {
         QGroupBox *GroupBox2 = nullptr;
         QLabel *StaticText38 = nullptr;
-        QLineEdit *TextField4 = nullptr;
+        TextField *TextField4 = nullptr;
+        TextField *TextField5 = nullptr;
+        QComboBox *PopupMenu1 = nullptr;
+        QComboBox *PopupMenu3 = nullptr;
+        QComboBox *PopupMenu2 = nullptr;
+        QComboBox *PopupMenu13 = nullptr;
+        PictureButton *PictureButton9 = nullptr;
+        PictureButton *PictureButton10 = nullptr;
+        ProgressWheel *ProgressWheel2 = nullptr;
+        QLabel *StaticText74 = nullptr;
         void bind(const ControlMap &map);
     } c;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void PictureButton9_Action();
+    void PictureButton10_Action();
+    void TextField5_MouseDown();
+
+    SearchCentre *m_centre;
 };

@@ -9,10 +9,25 @@ std::span<const ControlRow> TweetSearchPage::rows()
     const LayoutScope g2 = s.in("GroupBox2");
     // clang-format off
     static const std::vector<ControlRow> rows = {
+        s.helpIcon("Canvas22", {740, 30, 32, 32}, TR),
         s.group("GroupBox2", {230, 54, 557, 267}, "Module1.Search_Options", LTR),
         // Wide enough for its text up to the field beside it.
         g2.label("StaticText38", {242, 83, 79, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
         g2.field("TextField4", {323, 81, 177, 22}),
+        g2.label("StaticText39", {242, 116, 63, 20}, "Module1.Location").set({.fontPx = 12}),
+        g2.field("TextField5", {323, 116, 177, 22}).set({.readOnly = true}),
+        g2.popup("PopupMenu1", {507, 117, 71, 20}).items({"1", "5", "10", "15", "25", "50", "100"}).set({.listIndex = 4}),
+        g2.label("StaticText40", {584, 118, 45, 20}, "Module1.Miles"),
+        g2.label("StaticText42", {241, 147, 76, 20}).text("Result Type"),
+        g2.popup("PopupMenu3", {323, 146, 116, 20}).items({"recent", "popular", "mixed"}),
+        g2.label("StaticText41", {242, 182, 63, 20}, "Module1.Language").set({.fontPx = 12}),
+        g2.popup("PopupMenu2", {323, 180, 143, 23}, "Module1.Any_Language_Chinese_Dut"),
+        g2.label("StaticText411", {241, 213, 76, 20}).text("Max Results").set({.fontPx = 12}),
+        g2.popup("PopupMenu13", {322, 211, 143, 23}).items({"100", "500", "1000", "2000", "3000", "4000", "5000"}).set({.listIndex = 1}),
+        g2.button("PictureButton9", {242, 242, 120, 38}, "Module1.Search_Now", "search"),
+        g2.button("PictureButton10", {374, 242, 81, 38}, "Module1.Stop1", "stop"),
+        g2.wheel("ProgressWheel2", {477, 242, 16, 16}),
+        g2.label("StaticText74", {477, 260, 112, 20}, nullptr, LTR),
     };
     // clang-format on
     return rows;

@@ -201,6 +201,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kSearch_running", "A search is already running for this account.  Stop it or wait until it ends before starting another one."},
     {"App.kLists_not_loaded", "The friends and follower lists have not finished loading for this account.  This feature is not available until these lists are finished loading"},
     {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},
+    {"App.kFilter_not_number", "The filters take whole numbers (up to eight digits; tweets per day may have one decimal)."},
     {"App.kLocal_trends_unavailable", "Local Trends not available for this Twitter account."},
     {"App.kFollow_back_help",
         "Follow Back List\r\r"

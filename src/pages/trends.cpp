@@ -1,0 +1,97 @@
+#include "pages/trends.h"
+
+#include "jobs/trends.h"
+#include "pages/searchcentre.h"
+#include "platform/task.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/stylegrid.h"
+#include "text/catalogue.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+
+void TrendsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND(ProgressWheel11);
+    BIND(StyleGrid17);
+    BIND(StyleGrid18);
+}
+
+TrendsPage::TrendsPage(const PageSetup &setup) : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
+{
+    build(rows());
+    c.bind(controls());
+    installCopyMenu(c.StyleGrid17);
+    installCopyMenu(c.StyleGrid18);
+}
+
+void TrendsPage::load()
+{
+    const SearchAccount account = m_centre->accountOf ? m_centre->accountOf(session()) : SearchAccount();
+    if (!account.isValid())
+        return;
+    c.ProgressWheel11->setVisible(true);
+    // One slot: a newer fetch supersedes the running one.
+    m_centre->tasks().start(
+        QStringLiteral("trends"), this,
+        [build = account.request](Task &task) { return Trends::fetch(build, [&task] { return task.stopRequested(); }); },
+        [this](const Trends::Result &result) { showTrends(result); });
+}
+
+void TrendsPage::showTrends(const Trends::Result &result)
+{
+    if (result.localUnavailable)
+        fillGrid(c.StyleGrid18, {Text::get(u"App.kLocal_trends_unavailable")});
+    else if (result.local)
+        fillGrid(c.StyleGrid18, *result.local);
+    if (result.worldwide)
+        fillGrid(c.StyleGrid17, *result.worldwide);
+    c.ProgressWheel11->setVisible(false);
+}
+
+void TrendsPage::fillGrid(StyleGrid *grid, const QStringList &names)
+{
+    grid->setUpdatesEnabled(false);
+    grid->DeleteAllRows();
+    for (const QString &name : names)
+        grid->AddRow({name});
+    grid->setUpdatesEnabled(true);
+}
+
+std::optional<QString> TrendsPage::selectionText(const StyleGrid &grid)
+{
+    const int row = grid.FirstSelectedRow();
+    if (row < 1)
+        return std::nullopt;
+    return grid.CellText(1, row);
+}
+
+QString TrendsPage::listText(const StyleGrid &grid)
+{
+    QString text;
+    for (int row = 1; row <= grid.Rows(); ++row)
+        text += grid.CellText(1, row) + QLatin1Char('\n');
+    return text;
+}
+
+void TrendsPage::installCopyMenu(StyleGrid *grid)
+{
+    grid->onMouseDown = [grid](int, int, bool contextual) {
+        if (!contextual || grid->FirstSelectedRow() < 1)
+            return false;
+        auto *menu = new QMenu(grid);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(menu->addAction(Text::get(u"Module1.Copy_Selection_To_Clipbo")), &QAction::triggered, grid,
+                         [grid] {
+                             if (const std::optional<QString> text = selectionText(*grid))
+                                 QGuiApplication::clipboard()->setText(*text);
+                         });
+        QObject::connect(menu->addAction(Text::get(u"Module1.Copy_Entire_List_To_Clip")), &QAction::triggered,
+                         grid, [grid] { QGuiApplication::clipboard()->setText(listText(*grid)); });
+        menu->popup(QCursor::pos());
+        return false;
+    };
+}

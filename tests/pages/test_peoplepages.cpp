@@ -1,0 +1,365 @@
+// The search, follow and trends pages against the fake service and a real
+// account database: a search started from its page fills the results page,
+// Stop ends it, one search per account, the follow-back load, the filter
+// panel's fields and the follow-later import.
+#include "account/accountdb.h"
+#include "lists/userlistview.h"
+#include "pages/filterpanel.h"
+#include "pages/followback.h"
+#include "pages/followlater.h"
+#include "pages/navigation.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
+#include "pages/searchcentre.h"
+#include "pages/searchresults.h"
+#include "pages/trends.h"
+#include "pages/tweetsearch.h"
+#include "pages/usersearch.h"
+#include "platform/endpoints.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+#include "store/datafolder.h"
+#include "support/fakeservice.h"
+#include "support/fakeservice_search.h"
+#include "support/tempdatadir.h"
+#include "text/catalogue.h"
+#include "worker/accountsession.h"
+#include "worker/userthread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QValidator>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+// Runs the event loop until `done` holds (generous bound).
+bool waitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class PeoplePages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
+        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("tester")).ok());
+        Endpoints::pointAllAt(m_service.baseUrl());
+        m_context.tell = [this](const QString &text) { m_told.append(text); };
+        m_top.resize(1000, 630);
+        m_panel = new PagePanel(Nav::WorkPageCount, &m_top);
+        m_panel->setGeometry(QRect(QPoint(0, 0), Nav::kWorkPanelRect.size()));
+        SearchCentre &centre = SearchCentre::of(m_panel, &m_context);
+        centre.accountOf = [](AccountSession *) { return SearchAccount{QStringLiteral("tester"), unsignedRequests()}; };
+        m_registry = std::make_unique<PageRegistry>(m_panel, Nav::kWorkPanelRect, &m_context, Nav::titleRows);
+        registerWorkPages(*m_registry);
+        m_worker = std::make_shared<userthread>(QStringLiteral("tester"));
+        m_worker->isloggedin = true;
+        m_session = std::make_unique<AccountSession>(QStringLiteral("tester"), m_worker, m_tasks);
+        m_session->open();
+        ASSERT_TRUE(waitFor([&] { return m_session->isReady(); }));
+        m_registry->setSession(m_session.get());
+        m_top.show();
+    }
+    void TearDown() override
+    {
+        m_hold = false;
+        m_registry.reset();
+        delete m_panel;
+        m_session.reset();
+        m_db.close();
+        Endpoints::reset();
+        DataFolder::setOverride(QString());
+    }
+    template <class T> T *show(int value)
+    {
+        m_registry->show(value);
+        return m_registry->page<T>(value);
+    }
+    SearchCentre &centre() { return SearchCentre::of(m_panel, &m_context); }
+    void exec(const QString &sql, const SqlParams &params = {})
+    {
+        ASSERT_TRUE(m_db.exec(sql, params).ok()) << m_db.lastError().message().toStdString();
+    }
+    static QStringList screenNames(const UserListView *list)
+    {
+        QStringList out;
+        for (const UserRecord &r : list->records())
+            out.append(r.screenname);
+        return out;
+    }
+    // Tweets by `authors` users, newest first.
+    void addTweets(int authors)
+    {
+        long long tweetId = 1149825924029980684LL;
+        for (int a = 0; a < authors; ++a) {
+            m_fake.addUser(1000 + a, "author" + std::to_string(a));
+            m_fake.addTweet(tweetId -= 10, 1000 + a, "tweet of " + std::to_string(a));
+        }
+    }
+
+    std::atomic_bool m_hold{true}; // requests held by a test's interceptor
+    TempDataDir m_tmp;
+    Database m_db;
+    FakeService m_service;
+    FakeSearch m_fake{m_service};
+    QStringList m_told;
+    PageContext m_context;
+    QWidget m_top;
+    PagePanel *m_panel = nullptr;
+    std::unique_ptr<PageRegistry> m_registry;
+    TaskList m_tasks;
+    std::shared_ptr<userthread> m_worker;
+    std::unique_ptr<AccountSession> m_session;
+};
+
+TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
+{
+    addTweets(30);
+    auto *page = show<TweetSearchPage>(Nav::TweetSearch);
+    ASSERT_NE(page, nullptr);
+    // Neither keywords nor a place: nothing happens.
+    page->c.PictureButton9->click();
+    EXPECT_EQ(centre().runCount(), 0);
+
+    page->c.TextField4->setText(QStringLiteral("coffee"));
+    page->c.PictureButton9->click();
+    EXPECT_FALSE(page->c.PictureButton9->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
+    auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 30 && !results->c.tlist1->loading(); }));
+    EXPECT_TRUE(screenNames(results->c.tlist1).contains(QStringLiteral("author7")));
+    ASSERT_TRUE(waitFor([&] { return page->c.PictureButton9->isEnabled(); }));
+    EXPECT_FALSE(page->c.ProgressWheel2->isVisible());
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
+
+    // Apply with a filter narrows the same results in SQL.
+    results->c.TextField93->setText(QStringLiteral("1"));
+    results->c.PictureButton149->click();
+    const qint64 few = m_db.scalar("select count(*) from tempsearch where followers < 1")->toInt64();
+    ASSERT_LT(few, 30);
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == few; }));
+    results->c.TextField93->clear();
+    results->c.PictureButton149->click();
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 30; }));
+
+    // Follow All Later: every listed user queued in one go, the list emptied.
+    results->c.PictureButton98->click();
+    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 0; }));
+    ASSERT_TRUE(waitFor([&] {
+        return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 30;
+    }));
+}
+
+TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
+{
+    addTweets(250); // three pages of 100
+    m_fake.intercept([&](const FakeRequest &request, int) -> std::optional<FakeReply> {
+        // The second page waits until the test has pressed Stop.
+        if (request.path == "/1.1/search/tweets.json" && request.queryValue("max_id") != "")
+            while (m_hold.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::nullopt;
+    });
+    auto *page = show<TweetSearchPage>(Nav::TweetSearch);
+    page->c.TextField4->setText(QStringLiteral("coffee"));
+    page->c.PictureButton9->click();
+    ASSERT_TRUE(waitFor([&] { return page->c.StaticText74->text() == QStringLiteral("Searching page 2..."); }));
+    page->c.PictureButton10->click();
+    EXPECT_EQ(page->c.StaticText74->text(), Text::get(u"Module1.Stopping"));
+    m_hold = false;
+    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0 && page->c.PictureButton9->isEnabled(); }));
+    auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
+    ASSERT_NE(results, nullptr);
+    // The users of the two pages read (max_id repeats one tweet), not of a third.
+    const qint64 found = m_db.scalar("select count(*) from tempsearch")->toInt64();
+    EXPECT_GT(found, 100);
+    EXPECT_LT(found, 250);
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == found; }));
+    size_t searches = 0;
+    for (const FakeRequest &r : m_service.requests())
+        searches += r.path == "/1.1/search/tweets.json";
+    EXPECT_EQ(searches, 2u); // no third page after the stop
+}
+
+TEST_F(PeoplePages, OneSearchPerAccountAtATime)
+{
+    addTweets(250);
+    m_fake.intercept([&](const FakeRequest &request, int) -> std::optional<FakeReply> {
+        if (request.path == "/1.1/search/tweets.json")
+            while (m_hold.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::nullopt;
+    });
+    auto *keyword = show<TweetSearchPage>(Nav::TweetSearch);
+    keyword->c.TextField4->setText(QStringLiteral("coffee"));
+    keyword->c.PictureButton9->click();
+    ASSERT_EQ(centre().runCount(), 1);
+
+    auto *followers = show<FollowersOfUserPage>(Nav::FollowersOfUser);
+    auto *field = followers->controls().get<TextField>(QStringLiteral("TextField22"));
+    // The user-name rule while typing: "@" and outer blanks go.
+    field->setText(QStringLiteral(" @someone "));
+    EXPECT_EQ(field->text(), QStringLiteral("someone"));
+    followers->controls().get<PictureButton>(QStringLiteral("PictureButton46"))->click();
+    EXPECT_EQ(centre().runCount(), 1);
+    ASSERT_FALSE(m_told.isEmpty());
+    EXPECT_EQ(m_told.last(), Text::get(u"App.kSearch_running"));
+
+    // A name that can never be a screen name is refused and emptied.
+    field->setText(QStringLiteral("two words"));
+    EXPECT_EQ(m_told.last(), Text::get(u"Module1.You_have_entered_an_invali"));
+    EXPECT_TRUE(field->text().isEmpty());
+
+    m_hold = false;
+    keyword->c.PictureButton10->click();
+    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
+}
+
+TEST_F(PeoplePages, FollowBackLoadListsTheRightUsers)
+{
+    // Followers 1..6; 2 is followed, 3 blacklisted, 4 queued to follow
+    // later, 5 followed before, 6 has no profile anywhere.
+    for (int id = 1; id <= 6; ++id) {
+        exec("insert into followers (id, status, dateadded) values (?, 1, '2024-01-01 00:00:00')", {id});
+        if (id != 6)
+            m_fake.addUser(id, "user" + std::to_string(id));
+    }
+    exec("insert into following (id) values (2)");
+    exec("insert into blacklist (txtid, id) values ('user3', '3')");
+    exec("insert into ids (id, status) values (4, 0)");
+    exec("insert into ids (id, status) values (5, 1)");
+
+    auto *page = show<FollowBackPage>(Nav::FollowBackList);
+    ASSERT_NE(page, nullptr);
+    // The lists are not downloaded yet: a message and nothing else.
+    page->load();
+    EXPECT_EQ(m_told.value(0), Text::get(u"App.kLists_not_loaded"));
+
+    m_worker->followersloaded = true;
+    m_worker->followingloaded = true;
+    page->load();
+    // The stale profiles come from the service; then the list fills.
+    ASSERT_TRUE(waitFor([&] { return screenNames(page->c.blist2).size() == 2 && !page->c.blist2->loading(); }));
+    QStringList names = screenNames(page->c.blist2);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"user1", "user4"}));
+    ASSERT_TRUE(waitFor([&] { return page->c.Label26->text().startsWith(QStringLiteral("2 Followers not shown")); }));
+
+    // Apply with "Hide Private Accounts" and an order keeps both, by name.
+    page->filters().toggle();
+    page->c.CheckBox21->setChecked(true);
+    page->c.blist2->orderMenu()->setCurrentIndex(2);
+    page->c.PictureButton169->click();
+    ASSERT_TRUE(waitFor([&] { return !page->c.blist2->loading() && page->c.blist2->count() == 2; }));
+    EXPECT_EQ(screenNames(page->c.blist2), (QStringList{"user1", "user4"}));
+    EXPECT_EQ(page->c.blist2->orderMenu()->currentIndex(), 2);
+}
+
+TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
+{
+    m_fake.addUser(77, "ann_b");
+    m_fake.addUser(78, "axb");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("@Ann_B\nnot a name\n");
+    file.close();
+    auto *page = show<FollowLaterPage>(Nav::FollowLater);
+    page->importFile(path);
+    ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty(); }));
+    EXPECT_EQ(m_told.first(), Text::get(u"App.kImport_counts").arg(1).arg(0).arg(1));
+    // The load refreshes the name, fills in its id and lists the user.
+    ASSERT_TRUE(waitFor([&] { return page->c.flist1->count() == 1 && !page->c.flist1->loading(); }));
+    EXPECT_EQ(screenNames(page->c.flist1), QStringList{"ann_b"});
+    EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Ann_B'")->toInt64(), 77);
+}
+
+TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
+{
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    int pos = 0;
+    QString text = QStringLiteral("12; drop table ids");
+    EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
+    text = QStringLiteral("123456789");
+    EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
+    text = QStringLiteral("12.5");
+    EXPECT_EQ(results->c.TextField99->validator()->validate(text, pos), QValidator::Acceptable);
+    EXPECT_EQ(results->c.TextField98->validator()->validate(text, pos), QValidator::Invalid);
+
+    bool ok = false;
+    EXPECT_EQ(FilterPanel::count(QString(), &ok), std::nullopt);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(FilterPanel::count(QStringLiteral("0"), &ok), 0);
+    EXPECT_EQ(FilterPanel::count(QStringLiteral("1 or 1"), &ok), std::nullopt);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.5"), true, &ok), 2.5);
+    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.5"), false, &ok), std::nullopt);
+    EXPECT_FALSE(ok);
+
+    // Text set past the validator refuses the Apply with a message.
+    results->c.TextField100->setValidator(nullptr);
+    results->c.TextField100->setText(QStringLiteral("7 days"));
+    results->c.PopupMenu17->setCurrentIndex(1);
+    results->c.PictureButton149->click();
+    EXPECT_EQ(m_told.value(0), Text::get(u"App.kFilter_not_number"));
+}
+
+TEST_F(PeoplePages, FiltersOpenAndCloseBackToTheSameGeometry)
+{
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    const QRect panel = results->c.Canvas40->geometry();
+    const QRect list = results->c.tlist1->geometry();
+    results->c.PictureButton150->click();
+    EXPECT_EQ(results->c.PictureButton150->caption(), QStringLiteral("Hide"));
+    EXPECT_EQ(results->c.Canvas40->geometry(), panel.adjusted(0, -FilterPanel::kGrowth, 0, 0));
+    EXPECT_EQ(results->c.tlist1->geometry(), list.adjusted(0, 0, 0, -FilterPanel::kGrowth));
+    EXPECT_TRUE(results->c.PictureButton149->isVisible());
+    results->c.PictureButton150->click();
+    EXPECT_EQ(results->c.PictureButton150->caption(), QStringLiteral("Filters"));
+    EXPECT_EQ(results->c.Canvas40->geometry(), panel);
+    EXPECT_EQ(results->c.tlist1->geometry(), list);
+    EXPECT_FALSE(results->c.PictureButton149->isVisible());
+}
+
+TEST_F(PeoplePages, TrendsFillBothGridsAndCopy)
+{
+    m_service.on("GET", "/1.1/account/settings.json", FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
+    m_service.on("GET", "/1.1/trends/place.json", [](const FakeRequest &r) {
+        return FakeReply::json(R"([{"trends":[{"name":"a)" + r.queryValue("id") + R"("},{"name":"b"}]}])");
+    });
+    auto *page = show<TrendsPage>(Nav::Trends);
+    page->load();
+    ASSERT_TRUE(waitFor([&] { return page->c.StyleGrid17->Rows() == 2 && !page->c.ProgressWheel11->isVisible(); }));
+    EXPECT_EQ(page->c.StyleGrid17->CellText(1, 1), QStringLiteral("a1"));
+    EXPECT_EQ(page->c.StyleGrid18->CellText(1, 1), QStringLiteral("a44418"));
+    EXPECT_EQ(TrendsPage::selectionText(*page->c.StyleGrid18), std::nullopt);
+    page->c.StyleGrid18->SelectRow(2);
+    EXPECT_EQ(TrendsPage::selectionText(*page->c.StyleGrid18), QStringLiteral("b"));
+    EXPECT_EQ(TrendsPage::listText(*page->c.StyleGrid18), QStringLiteral("a44418\nb\n"));
+}
+
+} // namespace
