@@ -7,7 +7,7 @@ namespace HelpTopics {
 
 QString key(const QString &iconName)
 {
-    static constexpr std::array<std::pair<const char *, const char *>, 27> topics{{
+    static constexpr std::array<std::pair<const char *, const char *>, 28> topics{{
         {"Canvas36", "Strings.helpOverview"},
         {"Canvas37", "Strings.helpActivity"},
         {"Canvas15", "Strings.helpAccountSettings"},
@@ -35,6 +35,7 @@ QString key(const QString &iconName)
         {"Canvas48", "Strings.helpUnFollow8"},
         {"Canvas49", "Strings.helpUnFollow2"},
         {"Canvas50", "Windows.Help_Follow_Back"},
+        {"Canvas32", "Strings.helpSearchResults"},
     }};
     for (const auto &[icon, topic] : topics)
         if (iconName == QLatin1String(icon))

@@ -82,8 +82,7 @@ void TweetSearchPage::PictureButton10_Action()
 
 void TweetSearchPage::TextField5_MouseDown()
 {
-    if (context().pickPlace)
-        context().pickPlace(c.TextField5, session());
+    pickPlace(c.TextField5);
 }
 
 bool TweetSearchPage::eventFilter(QObject *watched, QEvent *event)

@@ -3,8 +3,8 @@
 // search shows it too, under another title): the criteria of a keyword and
 // location search, Search Now and Stop, and the search's progress.
 //
-// The location field is read only: a click opens the place picker through
-// PageContext::pickPlace, which writes "latitude,longitude" into it.
+// The location field is read only: a click opens the place search window
+// (Page::pickPlace), which writes "latitude,longitude" into it.
 #include "pages/page.h"
 #include "search/searchkeyword.h"
 

@@ -203,11 +203,6 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},
     {"App.kFilter_not_number", "The filters take whole numbers (up to eight digits; tweets per day may have one decimal)."},
     {"App.kLocal_trends_unavailable", "Local Trends not available for this Twitter account."},
-    {"App.kFollow_back_help",
-        "Follow Back List\r\r"
-        "This feature displays users who are currently following you so you can choose whether to follow them back.  Following users is a good way to show them you appreciate them following you, and help build a relationship.\r\r"
-        "If you don't want to follow someone back, you can choose to add them to the Black List.\r\r"
-        "If you don't want a user to follow you, you can choose to block the user."},
 
     // Settings page
     {"Module1.General_Settings", "General Settings"},
