@@ -128,7 +128,7 @@ std::vector<std::pair<std::string, ResultFilter>> filterCases()
     add("followers_vs_friends", [](F &f) { f.followersVsFriends = F::Compare::Greater; });
     add("hide_private", [](F &f) { f.hidePrivate = true; });
     add("language", [](F &f) { f.lang = QStringLiteral("en"); });
-    add("last_tweet", [](F &f) { f.lastTweet = F::Compare::Less; f.days = 400; });
+    add("last_tweet", [](F &f) { f.lastTweet = F::Compare::Less; f.days = 1000; });
     for (int order = 1; order <= int(F::Order::Location); ++order)
         add("order_" + std::to_string(order), [order](F &f) { f.order = F::Order(order); });
     add("all", [](F &f) {
@@ -146,7 +146,7 @@ std::vector<std::pair<std::string, ResultFilter>> filterCases()
         f.hidePrivate = true;
         f.lang = QStringLiteral("en");
         f.lastTweet = F::Compare::Less;
-        f.days = 400;
+        f.days = 1000;
         f.order = F::Order::Followers;
     });
     return out;
@@ -177,7 +177,7 @@ void BM_PeoplePages(benchmark::State &state)
             int rows = 0;
             const auto t = Clock::now();
             const DbStatus st =
-                PeopleLists::readSearchResults(db, &filter, [&](ListRows::PackedProfile &&) { ++rows; });
+                PeopleLists::readSearchResults(db, &filter, [&](Profiles::PackedProfile &&) { ++rows; });
             const double ms = msSince(t);
             if (!st) {
                 state.SkipWithError("a filter statement failed");
@@ -196,7 +196,7 @@ void BM_PeoplePages(benchmark::State &state)
         const double staleMs = msSince(t);
         t = Clock::now();
         int candidates = 0;
-        (void)PeopleLists::readFollowBack(db, nullptr, [&](ListRows::PackedProfile &&) { ++candidates; });
+        (void)PeopleLists::readFollowBack(db, nullptr, [&](Profiles::PackedProfile &&) { ++candidates; });
         const double readMs = msSince(t);
         t = Clock::now();
         const auto hidden = PeopleLists::hiddenFollowerCount(db);
@@ -215,7 +215,7 @@ void BM_PeoplePages(benchmark::State &state)
         QEventLoop loop;
         QObject::connect(list.get(), &UserListView::loadFinished, &loop, &QEventLoop::quit);
         const auto fillStart = Clock::now();
-        list->load([login](const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
             Database own;
             if (DbStatus st = AccountDb::openConnection(own, login); !st)
                 return st;

@@ -119,7 +119,7 @@ void FollowBackPage::applyFilters()
 
 void FollowBackPage::fillCandidates(std::optional<ResultFilter> filter)
 {
-    fill([filter](Database &db, const ListRows::ProfileVisitor &visit, const std::atomic_bool &stop) {
+    fill([filter](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
         return PeopleLists::readFollowBack(db, filter ? &*filter : nullptr, visit, &stop);
     });
 }

@@ -53,10 +53,10 @@ protected:
               p.updates, p.protect, p.lasttweetdate, p.lastupdated});
     }
     // The ids a reader lists, in its order.
-    static QStringList ids(const std::function<DbStatus(const ListRows::ProfileVisitor &)> &read)
+    static QStringList ids(const std::function<DbStatus(const Profiles::ProfileVisitor &)> &read)
     {
         QStringList out;
-        const DbStatus st = read([&](ListRows::PackedProfile &&row) {
+        const DbStatus st = read([&](Profiles::PackedProfile &&row) {
             out.append(QString::fromUtf8(row.text.left(int(row.ends[0]))));
         });
         EXPECT_TRUE(st.ok()) << st.error().message().toStdString();
@@ -217,7 +217,7 @@ TEST_F(PeopleListsTest, AFailedReadIsReportedNotAnEmptyList)
 {
     Database closed;
     int rows = 0;
-    const auto visit = [&](ListRows::PackedProfile &&) { ++rows; };
+    const auto visit = [&](Profiles::PackedProfile &&) { ++rows; };
     EXPECT_FALSE(PeopleLists::readSearchResults(closed, nullptr, visit).ok());
     EXPECT_FALSE(PeopleLists::readFollowBack(closed, nullptr, visit).ok());
     EXPECT_FALSE(PeopleLists::hiddenFollowerCount(closed).ok());
