@@ -189,7 +189,7 @@ DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList
             st = insert.exec();
         if (st)
             ++count.added;
-        else if (st.error().isConstraint())
+        else if (st.error().isDuplicate())
             ++count.duplicates;
         else
             return st.error(); // the transaction rolls back

@@ -65,7 +65,8 @@ struct ImportCount
     int duplicates = 0; // values the table held already (refused by its unique constraints)
 };
 // Stores `values` as ids (`numeric`) or as screen names, one transaction:
-// a value the table holds already is skipped and counted; any other failure
+// a value the table holds already (refused by a unique constraint) is
+// skipped and counted; any other failure
 // (a locked database, a full disk) rolls the whole import back and is
 // returned. A screen name loses a leading "@"; empty values are left out.
 DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList &values, bool numeric);

@@ -123,7 +123,7 @@ void BlackWhiteListPage::PictureButton151_Action()
     const DbStatus st = UserLists::addEntry(shown->db(), m_table, name, QString());
     if (!st) {
         // Only the table's refusal of a duplicate means the user is listed.
-        if (st.error().isConstraint())
+        if (st.error().isDuplicate())
             tell(Text::get(u"Module1.This_user_is_already_in"));
         else
             showFailure(st.error());

@@ -49,6 +49,7 @@ public:
     // values: every value is bound.
     const QString &sql() const { return m_sql; }
     bool isConstraint() const; // UNIQUE, PRIMARY KEY, NOT NULL, ... violated
+    bool isDuplicate() const;  // a UNIQUE or PRIMARY KEY constraint refused the row
     bool isBusy() const;       // locked by another connection beyond the busy time-out
 
 private:
