@@ -27,10 +27,9 @@ void frmlocation::Controls::bind(const ControlMap &map)
 
 frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"), {600, 377}),
-      timeOutSeconds(PlaceSearch::kTimeOutSeconds),
-      m_tasks(&tasks),
-      m_slot(QStringLiteral("frmlocation-%1").arg(quintptr(this), 0, 16))
+      timeOutSeconds(PlaceSearch::kTimeOutSeconds)
 {
+    useTasks(tasks);
     build(rows());
     c.bind(controls());
     setResizable({64, 64});
@@ -58,31 +57,16 @@ frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
     connect(c.PictureButton4, &PictureButton::Action, this, &frmlocation::PictureButton4_Action);
 }
 
-frmlocation::~frmlocation()
-{
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-}
 
-void frmlocation::closeEvent(QCloseEvent *event)
-{
-    // A search in flight is stopped and its result dropped.
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-    ToolWindow::closeEvent(event);
-}
 
 void frmlocation::PictureButton3_Action()
 {
-    if (!m_tasks)
-        return;
     c.StyleGrid1->DeleteAllRows();
-    m_searching = true;
     const QString query = c.TextField1->text();
     const int timeOut = timeOutSeconds;
-    // Under one slot: a newer search overtakes an older one, whose result is dropped.
-    m_tasks->start(
-        m_slot, this, [query, timeOut](Task &) { return PlaceSearch::search(query, timeOut); },
+    // A newer search overtakes an older one, whose result is dropped.
+    m_searching = startTask(
+        [query, timeOut](Task &) { return PlaceSearch::search(query, timeOut); },
         [this](const PlaceSearch::Result &result) {
             m_searching = false;
             if (rawReply)

@@ -23,7 +23,6 @@ class frmlocation final : public ToolWindow
     Q_OBJECT
 public:
     frmlocation(TaskList &tasks, QWidget *parent = nullptr);
-    ~frmlocation() override;
 
     static std::span<const ControlRow> rows(); // frmlocation_layout.cpp
 
@@ -53,11 +52,6 @@ public:
     void PictureButton3_Action(); // Search
     void PictureButton4_Action(); // Clear
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    QPointer<TaskList> m_tasks;
-    const QString m_slot;
     bool m_searching = false;
 };

@@ -38,10 +38,9 @@ void frmmp3::Controls::bind(const ControlMap &map)
 frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmmp3"), Text::get(u"Module1.MP3_Link"), {421, 282}),
       maxFileBytes(Mp3Upload::kMaxFileBytes),
-      m_session(session),
-      m_tasks(&tasks),
-      m_slot(QStringLiteral("frmmp3-%1").arg(quintptr(this), 0, 16))
+      m_session(session)
 {
+    useTasks(tasks);
     build(rows());
     c.bind(controls());
     c.PopupMenu1->addItems(Mp3Upload::genreItems());
@@ -66,19 +65,7 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     connect(c.PictureButton2, &PictureButton::Action, this, &frmmp3::PictureButton2_Action);
 }
 
-frmmp3::~frmmp3()
-{
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-}
 
-void frmmp3::closeEvent(QCloseEvent *event)
-{
-    // An upload in flight is aborted and its result dropped.
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-    ToolWindow::closeEvent(event);
-}
 
 bool frmmp3::eventFilter(QObject *watched, QEvent *event)
 {
@@ -134,18 +121,16 @@ void frmmp3::PictureButton1_Action()
         WindowMessages::show(this, Text::displayText(u"Module1.Please_fill_out_Artist"));
         return;
     }
-    if (!m_session || !m_session->isReady() || !m_tasks) {
+    if (!m_session || !m_session->isReady()) {
         WindowMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
     form.login = m_session->login();
-    setUploading(true);
     const qint64 limit = maxFileBytes;
-    m_tasks->start(
-        m_slot, this, [form, limit](Task &) { return Mp3Upload::upload(form, limit); },
-        [this, text = Mp3Upload::historyText(form)](const Mp3Upload::Result &result) {
-            uploaded(int(result.outcome), result.link, text);
-        });
+    setUploading(startTask([form, limit](Task &) { return Mp3Upload::upload(form, limit); },
+                           [this, text = Mp3Upload::historyText(form)](const Mp3Upload::Result &result) {
+                               uploaded(int(result.outcome), result.link, text);
+                           }));
 }
 
 void frmmp3::uploaded(int outcome, const QString &link, const QString &historyText)

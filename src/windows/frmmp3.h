@@ -28,7 +28,6 @@ class frmmp3 final : public ToolWindow
     Q_OBJECT
 public:
     frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent = nullptr);
-    ~frmmp3() override;
 
     static std::span<const ControlRow> rows(); // frmmp3_layout.cpp
 
@@ -63,7 +62,6 @@ public:
     void TextField4_GotFocus();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,7 +69,5 @@ private:
     void setUploading(bool on);
 
     QPointer<AccountSession> m_session;
-    QPointer<TaskList> m_tasks;
-    const QString m_slot;
     bool m_uploading = false;
 };

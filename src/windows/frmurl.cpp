@@ -24,10 +24,9 @@ void frmurl::Controls::bind(const ControlMap &map)
 
 frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
                QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), {530, 127}),
-      m_tasks(&tasks),
-      m_slot(QStringLiteral("frmurl-%1").arg(quintptr(this), 0, 16))
+    : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), {530, 127})
 {
+    useTasks(tasks);
     build(ShortenerPanel::rows());
     build(rows());
     c.bind(controls());
@@ -38,19 +37,7 @@ frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(cons
     m_panel->loadsettings();
 }
 
-frmurl::~frmurl()
-{
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-}
 
-void frmurl::closeEvent(QCloseEvent *event)
-{
-    // A running request is stopped (its transfer aborts) and its result dropped.
-    if (m_tasks)
-        m_tasks->stop(m_slot);
-    ToolWindow::closeEvent(event);
-}
 
 void frmurl::PictureButton1_Action()
 {
@@ -83,14 +70,10 @@ void frmurl::PictureButton2_Action()
         WindowMessages::show(this, saved.error().message());
         return;
     }
-    if (!m_tasks)
-        return;
-    m_running = true;
-    c.PictureButton2->setEnabled(false);
     const Posting::ShortenerChoice choice = ShortenerForm::choice(index, key, login);
-    m_tasks->start(
-        m_slot, this, [choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
-        [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
+    m_running = startTask([choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
+                          [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
+    c.PictureButton2->setEnabled(!m_running);
 }
 
 void frmurl::shortened(const QString &longUrl, const QString &shortUrl)

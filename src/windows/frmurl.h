@@ -26,7 +26,6 @@ class frmurl final : public ToolWindow
 public:
     frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
            QWidget *parent = nullptr);
-    ~frmurl() override;
 
     static std::span<const ControlRow> rows(); // frmurl_layout.cpp
 
@@ -46,14 +45,9 @@ public:
     void PictureButton1_Action(); // Cancel
     void PictureButton2_Action(); // Insert
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void shortened(const QString &longUrl, const QString &shortUrl);
 
     ShortenerPanel *m_panel;
-    QPointer<TaskList> m_tasks; // the main window's; gone at the very end
-    const QString m_slot;
     bool m_running = false;
 };

@@ -7,7 +7,7 @@
 
 ToolWindow::ToolWindow(QWidget *parent, const QString &objectName, const QString &title, QSize designSize,
                        bool closeBox, bool minimize)
-    : QDialog(parent), m_controls(this, designSize)
+    : QDialog(parent), m_controls(this, designSize), m_slot(objectName + QString::number(quintptr(this), 16))
 {
     setObjectName(objectName);
     setWindowTitle(title);
@@ -22,6 +22,23 @@ ToolWindow::ToolWindow(QWidget *parent, const QString &objectName, const QString
     m_controls.setTextResolver([](const QString &key) {
         return Text::contains(key) ? Text::displayText(key) : QString();
     });
+}
+
+ToolWindow::~ToolWindow()
+{
+    stopTasks();
+}
+
+void ToolWindow::stopTasks()
+{
+    if (m_tasks)
+        m_tasks->stop(m_slot);
+}
+
+void ToolWindow::closeEvent(QCloseEvent *event)
+{
+    stopTasks();
+    QDialog::closeEvent(event);
 }
 
 void ToolWindow::build(std::span<const ControlRow> rows)

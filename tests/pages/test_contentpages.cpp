@@ -333,3 +333,55 @@ TEST(ContentPagesWithoutAccount, BuildAndIgnoreEveryPress)
 }
 
 } // namespace
+
+namespace {
+
+// The composer tool buttons open their tool for their page's composer, the
+// RSS page's "URL Shortener API" the shortener settings, and each help icon
+// the help viewer with its page's text.
+TEST(ContentPagesWithoutAccount, ToolButtonsAndHelpIconsOpenTheirWindows)
+{
+    QWidget top;
+    top.resize(800, 530);
+    auto *panel = new PagePanel(Nav::WorkPageCount, &top);
+    panel->setGeometry(Nav::kWorkPanelRect);
+    QStringList opened;
+    PageContext context;
+    context.openComposerTool = [&opened](ComposerTool tool, QLineEdit *composer, AccountSession *session) {
+        EXPECT_EQ(session, nullptr);
+        opened << QString::number(int(tool)) + QLatin1Char(' ') + (composer ? composer->objectName() : QString());
+    };
+    context.openShortenerSettings = [&opened](AccountSession *) { opened << QStringLiteral("settings"); };
+    context.showHelp = [&opened](const QString &text) { opened << text; };
+    PageRegistry registry(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
+    registerWorkPages(registry);
+    const auto press = [&](int value, const char *button) {
+        panel->setValue(value);
+        Page *page = registry.page(value);
+        auto *b = page->controls().get<PictureButton>(QString::fromLatin1(button));
+        EXPECT_TRUE(b) << button;
+        if (b)
+            emit b->Action();
+    };
+    const auto click = [&](int value, const char *icon) {
+        panel->setValue(value);
+        QWidget *w = registry.page(value)->controls().widget(QString::fromLatin1(icon));
+        EXPECT_TRUE(w) << icon;
+        if (w)
+            QTest::mouseClick(w, Qt::LeftButton);
+    };
+    press(Nav::TweetQueue, "PictureButton30");
+    press(Nav::TweetQueue, "PictureButton31");
+    press(Nav::TweetQueue, "PictureButton32");
+    press(Nav::TweetQueue, "PictureButton33");
+    press(Nav::ThankYou, "PictureButton133");
+    press(Nav::DirectMessages, "PictureButton135");
+    press(Nav::RssFeeds, "PictureButton147");
+    click(Nav::TweetQueue, "Canvas30");
+    click(Nav::DirectMessages, "Canvas17");
+    EXPECT_EQ(opened, (QStringList{"0 TextField6", "3 TextField6", "2 TextField6", "1 TextField6", "0 TextField66",
+                                   "3 TextField69", "settings", Text::displayText(u"Strings.helpTweets"),
+                                   Text::displayText(u"Strings.helpDM")}));
+}
+
+} // namespace
