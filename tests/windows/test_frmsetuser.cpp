@@ -9,6 +9,10 @@
 #include <QPointer>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class SetUserWindow : public RenameFixture
@@ -16,6 +20,17 @@ class SetUserWindow : public RenameFixture
 protected:
     void SetUp() override
     {
+        // OldName's worker can be kept in a login that takes no notice of a
+        // stop (as a transfer might) until the test lets it go, or until a
+        // bound passes should nobody do so.
+        m_script.beforeLogin = [this](userthread &w) {
+            if (!m_holdOld || w.login() != QStringLiteral("OldName"))
+                return;
+            m_oldHeld = true;
+            for (int i = 0; i < 500 && !m_releaseOld; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            m_heldToTheBound = !m_releaseOld;
+        };
         RenameFixture::SetUp();
         m_grid.SetCols(1);
         m_grid.AddRow({QStringLiteral("OldName")});
@@ -44,6 +59,10 @@ protected:
     StyleGrid m_grid;
     QPointer<frmsetuser> m_window;
     QStringList m_shown;
+    std::atomic_bool m_holdOld{false};
+    std::atomic_bool m_oldHeld{false};
+    std::atomic_bool m_releaseOld{false};
+    std::atomic_bool m_heldToTheBound{false};
 };
 
 } // namespace
@@ -75,10 +94,20 @@ TEST_F(SetUserWindow, RefusedNamesKeepTheWindowOpenAndChangeNothing)
 
 TEST_F(SetUserWindow, DoneMovesTheAccountToTheEnd)
 {
+    // The old worker is busy and slow to stop when Done is clicked.
+    m_holdOld = true;
+    const auto old = m_threads.find(QStringLiteral("OldName"));
+    ASSERT_TRUE(old);
+    old->manuallogin = true;
+    old->wake();
+    ASSERT_TRUE(waitFor([this] { return m_oldHeld.load(); }));
+
     newName()->setText(QStringLiteral(" NewName "));
     done();
     // Done came back without waiting for the old worker or the copy; the
     // window cannot be closed until the rename ended.
+    m_releaseOld = true;
+    EXPECT_FALSE(m_heldToTheBound);
     ASSERT_TRUE(m_window);
     EXPECT_TRUE(m_window->isRenaming());
     EXPECT_FALSE(m_threads.find(QStringLiteral("NewName")));
