@@ -2,6 +2,7 @@
 #include "platform/task.h"
 #include "platform/uibridge.h"
 #include "support/fakeservice.h"
+#include "support/waitbound.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -22,7 +23,7 @@ namespace {
 // Runs the GUI thread's event loop until `done` holds or a generous bound passes.
 bool processUntil(const std::function<bool()> &done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + waitBound(10s);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -1,4 +1,5 @@
 #include "platform/uibridge.h"
+#include "support/waitbound.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,7 +15,7 @@ namespace {
 // Runs the GUI thread's event loop until `done` holds or a generous bound passes.
 bool processUntil(const std::function<bool()> &done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + waitBound(std::chrono::seconds(10));
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -4,6 +4,7 @@
 #include "support/loopbackserver.h"
 #include "support/tempdatadir.h"
 #include "support/tlscert.h"
+#include "support/waitbound.h"
 
 #include <QFile>
 
@@ -517,7 +518,7 @@ void FakeService::clearRequests()
 bool FakeService::waitForRequests(size_t n, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= n; });
+    return m_changed.wait_for(lock, waitBound(timeout), [&] { return m_requests.size() >= n; });
 }
 
 QByteArray fixtureFile(const QString &fileName)

@@ -2,6 +2,7 @@
 #include "support/postingfixture.h"
 
 #include "support/fakeservice_lists.h"
+#include "support/waitbound.h"
 
 #include <QRegularExpression>
 
@@ -48,7 +49,7 @@ protected:
     // Polls `done` for up to `seconds`.
     template <typename Pred> static bool eventually(Pred done, int seconds = 10)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto until = std::chrono::steady_clock::now() + waitBound(std::chrono::seconds(seconds));
         while (!done()) {
             if (std::chrono::steady_clock::now() > until)
                 return false;

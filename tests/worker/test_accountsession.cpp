@@ -37,7 +37,7 @@ bool processUntil(const std::function<bool()> &done)
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > 10000)
+        if (t.elapsed() > waitBoundMs(10000))
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

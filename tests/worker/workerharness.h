@@ -1,5 +1,6 @@
 #pragma once
 #include "support/accountfixture.h"
+#include "support/waitbound.h"
 #include "workerfakes.h"
 
 #include "account/accountdb.h"
@@ -174,8 +175,9 @@ protected:
     {
         QElapsedTimer t;
         t.start();
+        const int bound = waitBoundMs(ms);
         while (!condition()) {
-            if (t.elapsed() > ms)
+            if (t.elapsed() > bound)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
