@@ -35,6 +35,7 @@
 #include "windows/frmconsumer.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/fubthread.h"
+#include "worker/manageaccounts.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -226,6 +227,12 @@ void frmmain::buildPages()
     m_pageContext.window = this;
     m_pageContext.db = &db;
     m_pageContext.current = m_currentAccount.get();
+    m_accountServices = {&UserThreads::instance(), &OverviewTable::instance(), &db,
+                         [this](const QString &login) { return startAccount(login); }};
+    m_pageContext.accounts = &m_accountServices;
+    m_removals = new AccountRemoval(this);
+    m_pageContext.removals = m_removals;
+    m_pageContext.tasks = m_tasks.get();
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
@@ -270,6 +277,19 @@ void frmmain::buildPages()
     connect(m_overview, &OverviewPage::openAccount, this, &frmmain::loadUserSettings);
     connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
+    // A removed account's session goes (its connection before its file); shown, none is shown.
+    connect(m_manage, &ManageUsersPage::accountRemoved, this,
+            [this](const QString &login) { m_currentAccount->close(login); });
+    // A reset account that is shown: its pages are handed its session again and refill.
+    connect(m_manage, &ManageUsersPage::accountReset, this, [this](const QString &login) {
+        if (AccountSession *shown = m_currentAccount->current(); shown && shown == m_currentAccount->session(login))
+            m_screens->setSession(shown);
+    });
+    connect(m_removals, &AccountRemoval::finished, this,
+            [this](const QString &login, ManageAccounts::DeleteOutcome outcome) {
+                if (outcome == ManageAccounts::DeleteOutcome::Failed)
+                    tell(Text::get(u"App.kAccountFileNotDeleted").arg(login));
+            });
 
     // The side panel comes from its plug-in; without it the main view shows
     // an empty slot.
@@ -484,6 +504,9 @@ void frmmain::beginShutdown()
     };
     hooks.otherWorkers = [this] {
         std::vector<StoppableWorker> out;
+        // Removed accounts' workers were asked to stop; their files go once they ended.
+        if (!m_removals->pending().isEmpty())
+            out.push_back(StoppableWorker{QString(), [] {}, [this] { return m_removals->pending().isEmpty(); }, {}});
         if (!m_tasks->allEnded())
             out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
                                           [this] { return m_tasks->allEnded(); },

@@ -289,13 +289,8 @@ void frmmain::authlogintimer_Action()
 
 void frmmain::renameAccount(int row, const QString &login)
 {
-    AccountRename::Services services;
-    services.threads = &UserThreads::instance();
-    services.overview = &OverviewTable::instance();
-    services.db = &db;
     // The window lists the new login on the manage screen itself.
-    services.createuser = [this](const QString &login) { return startAccount(login); };
-    auto *window = new frmsetuser(std::move(services), this);
+    auto *window = new frmsetuser(m_accountServices, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A renamed account's session (on the old login's file) goes; shown, none is shown.
     connect(window, &QDialog::finished, this, [this, window, login] {

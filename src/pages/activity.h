@@ -1,6 +1,8 @@
 #pragma once
 // The activity log screen (Screen::ActivityLog): one line per row, newest
-// first.
+// first. A contextual press with a selected line offers to copy that line or
+// the whole log; the copy takes the lines as they stand when chosen and puts
+// them on the clipboard itself (no temporary file).
 #include "pages/page.h"
 
 class StyleGrid;
@@ -15,9 +17,17 @@ public:
     // Puts a line on top of the log.
     void addLine(const QString &line);
 
+    // The first selected line onto the clipboard (nothing without one).
+    void copyLine();
+    // Every line, top to bottom, one per line, onto the clipboard.
+    void copyLog();
+
     struct Controls
     {
         StyleGrid *StyleGrid2 = nullptr;
         void bind(const ControlMap &map);
     } c;
+
+private:
+    bool StyleGrid2_MouseDown(int x, int y, bool contextual);
 };

@@ -1,17 +1,28 @@
 #include "pages/manageusers.h"
 
+#include "csv/filetypes.h"
+#include "platform/task.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "store/loginentry.h"
 #include "text/catalogue.h"
+#include "worker/manageaccounts.h"
+#include "worker/userthread.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 
 void ManageUsersPage::Controls::bind(const ControlMap &map)
 {
     ControlBinder binder(map);
     BIND(StyleGrid3);
+    BIND(PictureButton17);
+    BIND(PictureButton18);
     BIND(PictureButton19);
+    BIND(PictureButton20);
+    BIND(PictureButton22);
+    BIND(PictureButton42);
     BIND(PictureButton43);
     BIND(TextField2);
 }
@@ -21,8 +32,15 @@ ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     StyleGrid3_ControlCreated();
+    connect(c.PictureButton17, &PictureButton::Action, this, &ManageUsersPage::PictureButton17_Action);
+    connect(c.PictureButton18, &PictureButton::Action, this, &ManageUsersPage::PictureButton18_Action);
     connect(c.PictureButton19, &PictureButton::Action, this, &ManageUsersPage::PictureButton19_Action);
+    connect(c.PictureButton20, &PictureButton::Action, this, &ManageUsersPage::PictureButton20_Action);
+    connect(c.PictureButton22, &PictureButton::Action, this, &ManageUsersPage::PictureButton22_Action);
+    connect(c.PictureButton42, &PictureButton::Action, this, &ManageUsersPage::PictureButton42_Action);
     connect(c.PictureButton43, &PictureButton::Action, this, &ManageUsersPage::PictureButton43_Action);
+    // Only the user's edits: the clean-up's own writes raise no second change.
+    connect(c.TextField2, &QLineEdit::textEdited, this, &ManageUsersPage::TextField2_TextChange);
 }
 
 void ManageUsersPage::StyleGrid3_ControlCreated()
@@ -35,6 +53,23 @@ void ManageUsersPage::addAccount(const QString &login)
     c.StyleGrid3->AddRow({login});
 }
 
+void ManageUsersPage::removeAccount(const QString &login)
+{
+    for (int row = 1; row <= c.StyleGrid3->Rows(); ++row)
+        if (c.StyleGrid3->CellText(1, row).compare(login, Qt::CaseInsensitive) == 0) {
+            c.StyleGrid3->RemoveRow(row);
+            return;
+        }
+}
+
+QStringList ManageUsersPage::logins() const
+{
+    QStringList out;
+    for (int row = 1; row <= c.StyleGrid3->Rows(); ++row)
+        out.append(c.StyleGrid3->CellText(1, row));
+    return out;
+}
+
 int ManageUsersPage::selectedRow() const
 {
     if (c.StyleGrid3->SelectedRows().size() != 1) {
@@ -42,6 +77,135 @@ int ManageUsersPage::selectedRow() const
         return 0;
     }
     return c.StyleGrid3->FirstSelectedRow();
+}
+
+QString ManageUsersPage::selectedLogin() const
+{
+    const int row = selectedRow();
+    return row ? c.StyleGrid3->CellText(1, row) : QString();
+}
+
+void ManageUsersPage::TextField2_TextChange()
+{
+    const LoginEntry::Typing t = LoginEntry::typing(c.TextField2->text());
+    if (t.refused) {
+        c.TextField2->clear();
+        tell(Text::displayText(u"Module1.You_have_entered_an_invali"));
+    } else if (t.text != c.TextField2->text()) {
+        c.TextField2->setText(t.text);
+        c.TextField2->setCursorPosition(int(t.text.size()));
+    }
+}
+
+void ManageUsersPage::PictureButton17_Action()
+{
+    if (!context().accounts)
+        return;
+    c.PictureButton17->setEnabled(false);
+    const ManageAccounts::AddResult r = ManageAccounts::addUser(c.TextField2->text(), *context().accounts);
+    c.PictureButton17->setEnabled(true);
+    switch (r.outcome) {
+    case ManageAccounts::AddResult::Outcome::Added:
+        addAccount(r.login);
+        c.TextField2->clear();
+        break;
+    case ManageAccounts::AddResult::Outcome::Refused:
+        tell(Text::displayText(LoginEntry::messageKey(r.verdict)));
+        break;
+    case ManageAccounts::AddResult::Outcome::NotStored:
+        tell(Text::displayText(u"Module1.The_account_could_not_be_s") + QLatin1Char(' ') + r.error.message());
+        break;
+    case ManageAccounts::AddResult::Outcome::NotStarted:
+        tell(Text::displayText(u"Module1.The_account_could_not_be_st"));
+        break;
+    }
+}
+
+void ManageUsersPage::PictureButton18_Action()
+{
+    const QString login = selectedLogin();
+    if (login.isEmpty() || !context().accounts || !context().removals)
+        return;
+    if (!ask(Text::get(u"Module1.Remove_User_2"),
+             Text::get(u"Module1.Are_you_sure_that_you_wa") + QLatin1Char(' ') + login + QStringLiteral(" ?\n\n") +
+                 Text::displayText(u"Module1.This_will_remove_the_use")))
+        return;
+    std::unique_ptr<ManageAccounts::Removal> removal = ManageAccounts::beginRemove(login, *context().accounts);
+    if (!removal) {
+        tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
+        return;
+    }
+    if (removal->notStored.isError())
+        tell(Text::displayText(u"Module1.The_account_could_not_be_s") + QLatin1Char(' ') +
+             removal->notStored.message());
+    removeAccount(login);
+    // The session on the account's file goes before the file does.
+    emit accountRemoved(removal->login);
+    context().removals->add(std::move(removal));
+}
+
+void ManageUsersPage::PictureButton20_Action()
+{
+    const QString login = selectedLogin();
+    if (!login.isEmpty())
+        reset(login, false);
+}
+
+void ManageUsersPage::PictureButton42_Action()
+{
+    const QString login = selectedLogin();
+    if (login.isEmpty())
+        return;
+    if (!ask(Text::get(u"App.kReset_user_data_title"), Text::displayText(u"App.kReset_user_data_question").arg(login)))
+        return;
+    reset(login, true);
+}
+
+void ManageUsersPage::reset(const QString &login, bool userData)
+{
+    if (!context().accounts || !context().accounts->threads || !context().tasks)
+        return;
+    const std::shared_ptr<userthread> worker = context().accounts->threads->find(login);
+    if (!worker) {
+        tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
+        return;
+    }
+    // The account is turned off and its statements run on a connection of
+    // the task's own: a keyed open never runs on the GUI thread.
+    context().tasks->start(
+        QStringLiteral("reset ") + login.toLower(), this,
+        [worker, userData](Task &) {
+            return userData ? ManageAccounts::resetUserData(*worker) : ManageAccounts::resetOAuth(*worker);
+        },
+        [this, worker, userData](const ManageAccounts::ResetResult &r) {
+            if (!r.status) {
+                const QString why = r.failedTable.isEmpty() ? r.status.error().message()
+                                                            : r.failedTable + QStringLiteral(": ") +
+                                                                  r.status.error().message();
+                tell(Text::get(u"App.kReset_failed").arg(worker->login(), why));
+                return;
+            }
+            worker->requestOverview(); // the counts of the emptied tables
+            emit accountReset(worker->login());
+            tell(Text::displayText(userData ? u"App.kReset_user_data_done" : u"App.kReset_oauth_done"));
+        });
+}
+
+bool ManageUsersPage::exportTo(const QString &path)
+{
+    QString error;
+    if (ManageAccounts::exportUsers(path, logins(), &error))
+        return true;
+    tell(Text::displayText(u"Module1.The_file_could_not_be_writ") + QLatin1Char(' ') + error);
+    return false;
+}
+
+void ManageUsersPage::PictureButton22_Action()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(context().window, QString(), QString(), FileTypes::textFilter());
+    if (!path.isEmpty())
+        (void)exportTo(path);
 }
 
 void ManageUsersPage::PictureButton19_Action()

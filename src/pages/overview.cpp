@@ -1,9 +1,14 @@
 #include "pages/overview.h"
 
+#include "platform/task.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "text/catalogue.h"
+#include "worker/userthread.h"
+
+#include <QCursor>
+#include <QMenu>
 
 namespace {
 // One overview row in grid row `r`. Cells not yet written by the account's
@@ -50,6 +55,12 @@ OverviewPage::OverviewPage(const PageSetup &setup) : Page(setup)
     StyleGrid1_ControlCreated();
     connect(c.StyleGrid1, &StyleGrid::CellDblClick, this, &OverviewPage::StyleGrid1_CellDblClick);
     connect(c.PictureButton24, &PictureButton::Action, this, &OverviewPage::PictureButton24_Action);
+    connect(c.PictureButton95, &PictureButton::Action, this, &OverviewPage::PictureButton95_Action);
+    connect(c.PictureButton77, &PictureButton::Action, this, &OverviewPage::PictureButton77_Action);
+    connect(c.StyleGrid1, &StyleGrid::AfterMouseDown, this, &OverviewPage::Updatebutton);
+    c.StyleGrid1->onMouseDown = [this](int x, int y, bool contextual) {
+        return StyleGrid1_MouseDown(x, y, contextual);
+    };
 }
 
 void OverviewPage::StyleGrid1_ControlCreated()
@@ -83,6 +94,7 @@ void OverviewPage::showRows(const QList<OverviewRow> &rows)
     for (int i = 0; i < rows.size(); ++i)
         showOverviewRow(grid, i + 1, rows[i]);
     grid.SetLockDrawing(locked);
+    Updatebutton(); // the selected row's status may have changed
 }
 
 QString OverviewPage::selectedLogin() const
@@ -101,4 +113,103 @@ void OverviewPage::StyleGrid1_CellDblClick(int, int row)
 void OverviewPage::PictureButton24_Action()
 {
     emit openAccount();
+}
+
+void OverviewPage::Updatebutton()
+{
+    const int row = c.StyleGrid1->FirstSelectedRow();
+    if (row < 1)
+        return;
+    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.StyleGrid1->CellText(2, row));
+    c.PictureButton77->setPicture(look.icon);
+    c.PictureButton77->setCaption(Text::get(look.captionKey));
+    c.PictureButton77->setVisible(true);
+}
+
+void OverviewPage::PictureButton95_Action()
+{
+    contextCommand(QStringLiteral("profile"));
+}
+
+void OverviewPage::PictureButton77_Action()
+{
+    const int row = c.StyleGrid1->FirstSelectedRow();
+    if (row < 1)
+        return;
+    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.StyleGrid1->CellText(2, row));
+    contextCommand(look.command == AccountsOverview::OnOffButton::Command::Login ? QStringLiteral("turnon")
+                                                                                : QStringLiteral("turnoff"));
+}
+
+bool OverviewPage::StyleGrid1_MouseDown(int, int, bool contextual)
+{
+    if (!contextual || c.StyleGrid1->FirstSelectedRow() < 1)
+        return false;
+    const QString login = c.StyleGrid1->CellText(1, c.StyleGrid1->FirstSelectedRow()).trimmed();
+    const std::shared_ptr<userthread> worker =
+        context().accounts && context().accounts->threads ? context().accounts->threads->find(login) : nullptr;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("StyleGrid1Menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const AccountsOverview::MenuItem &item : AccountsOverview::contextMenu(worker && worker->isloggedin)) {
+        QAction *action = menu->addAction(Text::get(item.key));
+        action->setData(item.tag);
+        connect(action, &QAction::triggered, this, [this, tag = item.tag] { contextCommand(tag); });
+    }
+    menu->popup(QCursor::pos());
+    return false;
+}
+
+void OverviewPage::contextCommand(const QString &tag)
+{
+    const QString login = selectedLogin();
+    if (login.isEmpty())
+        return;
+    if (tag == u"open") {
+        emit openAccount();
+    } else if (tag == u"profile") {
+        if (const QUrl url = AccountsOverview::profileUrl(login); url.isValid())
+            openUrl(url);
+    } else if (context().accounts && context().accounts->threads) {
+        UserThreads &threads = *context().accounts->threads;
+        if (tag == u"turnon")
+            report(AccountsOverview::turnOn(threads, login), login);
+        else if (tag == u"loadlists")
+            report(AccountsOverview::loadLists(threads, login), login);
+        else if (tag == u"turnoff")
+            turnOff(login);
+    }
+    Updatebutton();
+}
+
+void OverviewPage::turnOff(const QString &login)
+{
+    // Turning off writes the account's isenabled setting on a connection of
+    // its own (a keyed open): off the GUI thread.
+    if (!context().tasks)
+        return;
+    c.PictureButton77->setEnabled(false);
+    UserThreads *threads = context().accounts->threads;
+    context().tasks->start(
+        QStringLiteral("turnoff ") + login.toLower(), this,
+        [threads, login](Task &) { return AccountsOverview::turnOff(*threads, login); },
+        [this, login](AccountsOverview::Outcome outcome) {
+            c.PictureButton77->setEnabled(true);
+            report(outcome, login);
+            Updatebutton();
+        });
+}
+
+void OverviewPage::report(AccountsOverview::Outcome outcome, const QString &login)
+{
+    switch (outcome) {
+    case AccountsOverview::Outcome::Done:
+        break;
+    case AccountsOverview::Outcome::NoSuchAccount:
+        tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
+        break;
+    case AccountsOverview::Outcome::WorkerEnded:
+        tell(Text::get(u"App.kWorker_ended").arg(login));
+        break;
+    }
 }

@@ -3,6 +3,7 @@
 // its state, counts and automation switches.
 #include "account/overviewrow.h"
 #include "pages/page.h"
+#include "worker/accountsoverview.h"
 
 class PictureButton;
 class StyleGrid;
@@ -18,6 +19,9 @@ public:
     void showRows(const QList<OverviewRow> &rows);
     // The login of the one selected row, or an empty text.
     QString selectedLogin() const;
+    // Updatebutton: the on/off button follows the status of the selected row
+    // (nothing changes without one).
+    void Updatebutton();
 
     struct Controls
     {
@@ -28,12 +32,25 @@ public:
         void bind(const ControlMap &map);
     } c;
 
+    void PictureButton24_Action(); // Open User
+    void PictureButton95_Action(); // Visit Profile
+    void PictureButton77_Action(); // on/off
+    // The rows' context menu (a contextual press with a selected row); the
+    // press is never consumed.
+    bool StyleGrid1_MouseDown(int x, int y, bool contextual);
+    // A command of the context menu by its tag ("open", "profile",
+    // "turnoff", "loadlists", "turnon") on the selected account.
+    void contextCommand(const QString &tag);
+
 signals:
-    // The user asks to open the selected account (Open User, double-click).
+    // The user asks to open the selected account (Open User, double-click,
+    // the context menu).
     void openAccount();
 
 private:
     void StyleGrid1_ControlCreated();
     void StyleGrid1_CellDblClick(int column, int row);
-    void PictureButton24_Action();
+    void turnOff(const QString &login);
+    // Tells what kept a command from reaching the account's worker.
+    void report(AccountsOverview::Outcome outcome, const QString &login);
 };

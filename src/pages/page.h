@@ -41,12 +41,14 @@
 //
 // Thread: GUI thread only.
 #include "platform/widgets/layouttable.h"
+#include "worker/accountrename.h"
 
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <span>
 
+class AccountRemoval;
 class AccountSession;
 class QLineEdit;
 class CurrentAccount;
@@ -54,6 +56,7 @@ class GlobalDb;
 class PagePanel;
 class PictureFetcher;
 class QLineEdit;
+class TaskList;
 
 // The composer tool windows that the buttons beside a composer field open.
 enum class ComposerTool {
@@ -70,6 +73,13 @@ struct PageContext
     QWidget *window = nullptr;         // parent of the page's dialogs and message boxes
     GlobalDb *db = nullptr;            // the GUI thread's connection to the global database
     CurrentAccount *current = nullptr; // which account the window shows
+    // The account registry, overview table and accounts table that the account
+    // commands work on (Add, Remove, the resets, on/off).
+    const AccountRename::Services *accounts = nullptr;
+    // Finishes a Remove User once the account's worker has ended.
+    AccountRemoval *removals = nullptr;
+    // The window's one-shot tasks (work off the GUI thread that shutdown stops).
+    TaskList *tasks = nullptr;
     std::function<void(const QString &text)> tell;                        // message box
     std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
     std::function<void(const QUrl &url)> openUrl;                         // system browser

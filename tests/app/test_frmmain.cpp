@@ -16,6 +16,13 @@
 #include "mainwindow/currentaccount.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
+#include "pages/activity.h"
+#include "pages/manageusers.h"
+#include "pages/overview.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include "windows/frmsetuser.h"
 #include "windows/windowmessages.h"
 
@@ -45,7 +52,7 @@ protected:
                             return answer;
                         },
                         [this](const QString &text) { told.append(text); }});
-        w->setOpenUrl([](const QUrl &) {});
+        w->setOpenUrl([this](const QUrl &url) { opened.append(url); });
         standInQueue(*w);
         w->Event_Open();
     }
@@ -59,6 +66,7 @@ protected:
 
     std::unique_ptr<frmmain> w;
     QStringList asked, told;
+    QList<QUrl> opened;
     bool answer = true;
 };
 
@@ -530,4 +538,108 @@ TEST_F(OpenedAccount, NoSelectionOpensNothingAndARenameDropsTheSession)
     EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
     EXPECT_EQ(w->currentAccount().current(), nullptr);
     EXPECT_EQ(w->mainView()->workPages().session(), nullptr);
+}
+
+namespace {
+QStringList gridLogins(const StyleGrid &grid)
+{
+    QStringList out;
+    for (int row = 1; row <= grid.Rows(); ++row)
+        out.append(grid.CellText(1, row).trimmed());
+    return out;
+}
+} // namespace
+
+// Add User takes the typed login through the login rule; the account is
+// listed on both screens and in the accounts table, and its worker runs.
+// A login listed already in another letter case is refused.
+TEST_F(OpenedAccount, AddUserListsAndStartsTheAccountAndRefusesADuplicate)
+{
+    auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
+    manage->c.TextField2->setText(QStringLiteral("@Carol "));
+    manage->PictureButton17_Action();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(gridLogins(*w->StyleGrid3), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_EQ(gridLogins(*w->StyleGrid1), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_EQ(w->db.accounts(), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_TRUE(UserThreads::instance().find(QStringLiteral("Carol")));
+    EXPECT_TRUE(manage->c.TextField2->text().isEmpty());
+
+    manage->c.TextField2->setText(QStringLiteral("ALICE"));
+    manage->PictureButton17_Action();
+    EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.This_account_is_listed_alr")});
+    EXPECT_EQ(w->db.accounts().size(), 3);
+}
+
+// Removing the account that is shown: no page holds its session any more,
+// its rows, worker and stored entry go at once, and its file once the worker
+// has ended. A refused question changes nothing.
+TEST_F(OpenedAccount, RemovingTheShownAccountShowsNone)
+{
+    ASSERT_TRUE(open(1));
+    ASSERT_TRUE(clickNode(u"Module1.Settings1"));
+    const QString file = DataFolder::filePath(QStringLiteral("alice.pl3"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
+    w->StyleGrid3->SelectRow(1);
+    answer = false;
+    manage->PictureButton18_Action();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_NE(w->currentAccount().current(), nullptr);
+
+    answer = true;
+    manage->PictureButton18_Action();
+    EXPECT_EQ(w->currentAccount().current(), nullptr);
+    EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
+    EXPECT_EQ(w->screens().session(), nullptr);
+    EXPECT_EQ(w->mainView()->workPages().session(), nullptr);
+    EXPECT_EQ(gridLogins(*w->StyleGrid3), QStringList{"bob"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gridLogins(*w->StyleGrid1) == QStringList{"bob"}; }, 5000));
+    EXPECT_EQ(w->db.accounts(), QStringList{"bob"});
+    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(file); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(DataFolder::filePath(QStringLiteral("bob.pl3"))));
+    EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120")); // no account's values left on the page
+}
+
+// The overview's commands on the selected row: the profile over https, the
+// on/off button following the row's status, turning off on a task.
+TEST_F(OpenedAccount, OverviewCommandsReachTheSelectedAccount)
+{
+    auto *overview = w->screens().page<OverviewPage>(Screen::Overview);
+    overview->PictureButton95_Action(); // no row: nothing
+    EXPECT_TRUE(opened.isEmpty());
+    w->StyleGrid1->SelectRow(2);
+    overview->PictureButton95_Action();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened.front().path(), QStringLiteral("/bob"));
+
+    overview->contextCommand(QStringLiteral("turnon")); // the worker's flag set and the worker woken
+    const int before = m_disabled;
+    overview->contextCommand(QStringLiteral("turnoff"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_disabled > before; }, 5000));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+
+    overview->Updatebutton();
+    EXPECT_TRUE(overview->c.PictureButton77->isVisibleTo(overview));
+}
+
+// The log copy puts the first selected line, or every line one per line,
+// on the clipboard as they stand.
+TEST_F(OpenedAccount, ActivityLogCopiesALineOrTheWholeLog)
+{
+    auto *log = w->screens().page<ActivityPage>(Screen::ActivityLog);
+    const int lines = w->StyleGrid2->Rows();
+    log->addLine(QStringLiteral("second"));
+    log->addLine(QStringLiteral("first"));
+    w->StyleGrid2->SelectRow(2);
+    w->StyleGrid2->SelectRow(1, true);
+    log->copyLine();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first"));
+    log->copyLog();
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(copied.size(), lines + 3); // every line and the last line's end
+    EXPECT_EQ(copied.mid(0, 2), (QStringList{"first", "second"}));
+    EXPECT_EQ(copied.last(), QString());
 }
