@@ -11,7 +11,8 @@ std::span<const ControlRow> ProfileSearchPage::rows()
     static const std::vector<ControlRow> rows = {
         s.helpIcon("Canvas23", {740, 30, 32, 32}, TR),
         s.group("GroupBox5", {230, 54, 557, 433}, "Module1.Search_Options", LTR),
-        g.label("StaticText52", {268, 98, 63, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
+        // Wide enough for its text up to the field beside it.
+        g.label("StaticText52", {268, 98, 100, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
         g.field("TextField11", {372, 95, 177, 22}),
         g.label("StaticText51", {268, 131, 63, 20}, "Module1.Location").set({.fontPx = 12}),
         g.field("TextField10", {372, 130, 177, 22}),

@@ -8,6 +8,7 @@
 #include "pages/followback.h"
 #include "pages/followlater.h"
 #include "pages/navigation.h"
+#include "pages/profilesearch.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "pages/searchcentre.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -360,6 +362,66 @@ TEST_F(PeoplePages, TrendsFillBothGridsAndCopy)
     page->c.StyleGrid18->SelectRow(2);
     EXPECT_EQ(TrendsPage::selectionText(*page->c.StyleGrid18), QStringLiteral("b"));
     EXPECT_EQ(TrendsPage::listText(*page->c.StyleGrid18), QStringLiteral("a44418\nb\n"));
+}
+
+// Renders the people pages with data into $PLUMORA_SCREENSHOTS_DIR (skipped
+// without it): a look at each page as the user sees it.
+TEST_F(PeoplePages, RenderScreenshots)
+{
+    const QString dir = qEnvironmentVariable("PLUMORA_SCREENSHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "PLUMORA_SCREENSHOTS_DIR not set";
+    QDir().mkpath(dir);
+    addTweets(40);
+    for (int id = 1000; id < 1040; ++id)
+        exec("insert into followers (id, status, dateadded) values (?, 1, '2024-01-01 00:00:00')", {id});
+    exec("insert into following (id) values (1001)");
+    m_worker->followersloaded = true;
+    m_worker->followingloaded = true;
+    m_service.on("GET", "/1.1/account/settings.json", FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
+    m_service.on("GET", "/1.1/trends/place.json", [](const FakeRequest &r) {
+        std::string body = R"([{"trends":[)";
+        for (int i = 0; i < 15; ++i)
+            body += std::string(i ? "," : "") + R"({"name":"#trend)" + std::to_string(i) + "_" + r.queryValue("id") + R"("})";
+        return FakeReply::json(body + "]}]");
+    });
+    m_top.resize(Nav::kWorkPanelRect.size());
+    const auto shot = [&](const char *name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(m_panel->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png")));
+    };
+
+    auto *search = show<TweetSearchPage>(Nav::TweetSearch);
+    search->c.TextField4->setText(QStringLiteral("coffee"));
+    search->c.PictureButton9->click();
+    ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
+    auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
+    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 40 && !results->c.tlist1->loading(); }));
+    shot("p18-search-results");
+    results->filters().toggle();
+    shot("p18-search-results-filters");
+    show<TweetSearchPage>(Nav::TweetSearch);
+    shot("p04-tweet-search");
+    show<ProfileSearchPage>(Nav::ProfileSearch);
+    shot("p05-profile-search");
+    show<ListMembersPage>(Nav::ListMembers);
+    shot("p09-list-members");
+    auto *followers = show<PeopleListPage>(Nav::Followers);
+    followers->load();
+    QApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return m_db.scalar("select count(*) from userinfo")->toInt64() >= 40; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitFor([] { return false; }, 1000);
+    shot("p01-followers");
+    auto *back = show<FollowBackPage>(Nav::FollowBackList);
+    back->load();
+    ASSERT_TRUE(waitFor([&] { return back->c.blist2->count() == 39 && !back->c.blist2->loading(); }));
+    back->filters().toggle();
+    shot("p10-follow-back-filters");
+    auto *trends = show<TrendsPage>(Nav::Trends);
+    trends->load();
+    ASSERT_TRUE(waitFor([&] { return trends->c.StyleGrid17->Rows() == 15; }));
+    shot("p21-trends");
 }
 
 } // namespace
