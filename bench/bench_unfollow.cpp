@@ -9,6 +9,7 @@
 #include "account/unfollowcandidates.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
+#include "store/datafolder.h"
 #include "support/tempdatadir.h"
 
 #include <QDateTime>
@@ -81,7 +82,11 @@ void makeAccount()
 struct Setup
 {
     TempDataDir dir;
-    Setup() { makeAccount(); }
+    Setup()
+    {
+        DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3"));
+        makeAccount();
+    }
 };
 
 void BM_UnfollowLoader(benchmark::State &state)

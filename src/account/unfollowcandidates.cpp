@@ -32,17 +32,22 @@ std::optional<Query> ownCandidates(Criterion criterion, const Options &options)
 {
     Query q;
     if (criterion == Criterion::NotFollowingBack) {
-        q.add("id not in (select id from followers where status=1) and ").add(kNotWhitelisted);
+        // Correlated look-ups by the followers' and ids' keys: one probe per
+        // friend instead of a set built from every follower.
+        q.add("not exists (select 1 from followers f where f.id = following.id and f.status = 1) and ")
+            .add(kNotWhitelisted);
         if (options.onlyFollowedByProgram)
-            q.add(" and id in (select id from ids where status != 3)");
+            q.add(" and exists (select 1 from ids i where i.id = following.id and i.status != 3)");
         if (options.hideRecentlyFollowed)
-            q.add(" and id in (select id from ids where date(followdate) < date('now', '-' || ? || ' days', "
-                  "'localtime'))",
+            q.add(" and exists (select 1 from ids i where i.id = following.id and date(i.followdate) < "
+                  "date('now', '-' || ? || ' days', 'localtime'))",
                   options.recentDays);
         return q;
     }
     if (criterion == Criterion::UnFollowedMe) {
-        q.add("id in (select id from followers where status=0 and datelost not null) and ").add(kNotWhitelisted);
+        q.add("exists (select 1 from followers f where f.id = following.id and f.status = 0 and f.datelost not null) "
+              "and ")
+            .add(kNotWhitelisted);
         return q;
     }
     return std::nullopt;
