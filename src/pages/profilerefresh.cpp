@@ -1,6 +1,9 @@
 #include "pages/profilerefresh.h"
 
+#include "pages/page.h"
 #include "platform/uibridge.h"
+#include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
 #include "search/searchhost.h"
 #include "text/catalogue.h"
 
@@ -9,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -89,20 +91,22 @@ ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, std::function<void()
     : QDialog(parent), m_host(std::make_unique<Host>(this)), m_done(std::move(done))
 {
     setObjectName(QStringLiteral("frmloading"));
+    setWindowTitle(Text::get(u"Windows.Loading_Title"));
+    // No close box: the window goes when the download has ended.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
-    m_label = new QLabel(this);
-    m_bar = new QProgressBar(this);
-    m_bar->setMinimum(0);
-    m_cancel = new QPushButton(Text::get(u"Module1.Cancel"), this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_bar);
-    layout->addWidget(m_cancel, 0, Qt::AlignRight);
-    resize(380, 110);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
+    setFixedSize(474, 106);
+    ControlMap controls(this, {474, 106});
+    controls.setTextResolver(layoutText);
+    controls.build(rows());
+    m_label = controls.get<QLabel>(QStringLiteral("Label2"));
+    m_bar = controls.get<QProgressBar>(QStringLiteral("ProgressBar1"));
+    m_cancel = controls.get<PictureButton>(QStringLiteral("PictureButton1"));
+    connect(static_cast<PictureButton *>(m_cancel), &PictureButton::Action, this, [this] {
+        // Pressing again changes nothing; the window stays until the download ends.
+        m_label->setText(Text::get(u"Windows.Stopping"));
         m_host->cancelled = true;
-        m_cancel->setEnabled(false);
     });
 }
 

@@ -9,6 +9,7 @@
 //
 // Thread: GUI thread only; the download's calls reach the window through
 // UiBridge.
+#include "platform/widgets/layoutbuilder.h"
 #include "search/downloadprofiles.h"
 
 #include <QDialog>
@@ -30,6 +31,8 @@ public:
     static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request,
                     std::function<void()> done, const std::function<void(const QString &)> &tell);
     ~ProfileRefreshWindow() override;
+
+    static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp
 
     QProgressBar *bar() const { return m_bar; }
     QLabel *label() const { return m_label; }

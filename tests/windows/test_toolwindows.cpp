@@ -554,3 +554,42 @@ TEST_F(PlaceWindow, StallingEndsByTheTimeOutOrWithTheWindow)
     EXPECT_EQ(m_input.text(), QStringLiteral("before"));
     EXPECT_EQ(m_told.size(), 1);
 }
+
+// Renders every secondary window into $PLUMORA_SCREENSHOTS_DIR (for a look
+// under a real display: xvfb-run with QT_QPA_PLATFORM=xcb); skipped without it.
+TEST_F(ToolWindows, RenderScreenshots)
+{
+    const QString dir = qEnvironmentVariable("PLUMORA_SCREENSHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "PLUMORA_SCREENSHOTS_DIR not set";
+    ASSERT_TRUE(UrlHistory::add(m_db, QStringLiteral("https://example.com/a/long/link"),
+                                QStringLiteral("https://s.example/1")));
+    set(QStringLiteral("shortener"), QStringLiteral("1"));
+    m_settings.clearCache();
+    const auto shoot = [&dir](QWidget *window, const char *name) {
+        window->show();
+        QTest::qWait(300);
+        EXPECT_TRUE(window->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    };
+    frmhelp::showText(nullptr, Text::displayText(u"Strings.helpTweets"));
+    shoot(&frmhelp::shared(nullptr), "frmhelp");
+    frmhelp::shared(nullptr).hide();
+    std::vector<QPointer<QWidget>> windows;
+    const auto keep = [&windows](QWidget *w) {
+        windows.emplace_back(w);
+        return w;
+    };
+    shoot(keep(new frmChars), "frmChars");
+    shoot(keep(new frmurlhistory(m_session->db())), "frmurlhistory");
+    shoot(keep(new frmurlsettings(&*m_session, {})), "frmurlsettings");
+    shoot(keep(new frmurl(&*m_session, m_tasks, {})), "frmurl");
+    auto *mp3 = new frmmp3(&*m_session, m_tasks);
+    mp3->c.StaticText7->show();
+    mp3->c.status->show();
+    shoot(keep(mp3), "frmmp3_uploading");
+    auto *location = new frmlocation(m_tasks);
+    location->c.StyleGrid1->AddRow({QStringLiteral("London, Greater London, England"), QStringLiteral("51.5,-0.12")});
+    shoot(keep(location), "frmlocation");
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+}
