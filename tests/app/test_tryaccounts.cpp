@@ -1,0 +1,209 @@
+// Not checks of their own: the account walk-through that scripts/try-accounts
+// runs under a virtual display, one phase per process, so that the second
+// phase is a restart of the program on the data folder the first one left.
+// PLUMORA_TRY_DIR names that folder, PLUMORA_TRY_SHOTS the screenshots'
+// folder; without them the phases skip.
+//
+// The real main window, pages and side-panel plug-in, driven by mouse and key
+// events; the account's worker gets actions that never reach the network (it
+// stays logged out), and a stand-in queue worker.
+#include "mainwindow/currentaccount.h"
+#include "mainwindow/frmmain.h"
+#include "navrail/navrailapi.h"
+#include "pages/mainview.h"
+#include "pages/manageusers.h"
+#include "pages/navigation.h"
+#include "pages/pagelist.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/timecontrol.h"
+#include "shellfixture.h"
+#include "text/catalogue.h"
+#include "worker/accountsession.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+class TryAccounts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = qEnvironmentVariable("PLUMORA_TRY_DIR");
+        m_shots = qEnvironmentVariable("PLUMORA_TRY_SHOTS");
+        if (m_dir.isEmpty() || m_shots.isEmpty())
+            GTEST_SKIP() << "PLUMORA_TRY_DIR and PLUMORA_TRY_SHOTS not set";
+        QDir().mkpath(m_shots);
+        DataFolder::setOverride(m_dir + QStringLiteral("/Plumora3"));
+        w = std::make_unique<frmmain>();
+        w->setMessages({[](const QString &title, const QString &text) {
+                            std::printf("asked: %s | %s -> Yes\n", qPrintable(title), qPrintable(text));
+                            return true;
+                        },
+                        [](const QString &text) { std::printf("told: %s\n", qPrintable(text)); }});
+        w->setOpenUrl([](const QUrl &) {});
+        w->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        w->setExitHandler([this](int) { m_ended = true; });
+        standInQueue(*w);
+        w->Event_Open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        DataFolder::setOverride(QString());
+    }
+
+    // The whole screen as the display shows it (the window alone where the
+    // platform has no screen to grab).
+    void shot(const char *name)
+    {
+        QTest::qWait(300);
+        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (picture.isNull() || QGuiApplication::platformName() == u"offscreen")
+            picture = w->grab();
+        const QString file = QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        std::printf("screenshot: %s\n", qPrintable(file));
+    }
+    void toolbar(const char *name)
+    {
+        QAction *action = w->Toolbar11->findChild<QAction *>(QString::fromLatin1(name));
+        QTest::mouseClick(w->Toolbar11->widgetForAction(action), Qt::LeftButton);
+    }
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // Selects grid row `row` with a click on its first cell.
+    void clickRow(StyleGrid *grid, int row)
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        if (grid->FirstSelectedRow() != row) {
+            std::printf("note: the click missed row %d; selected through the grid\n", row);
+            grid->SelectRow(row);
+        }
+    }
+    // Opens the account of overview row `row` with the Open User button and
+    // waits for its session.
+    AccountSession *openRow(int row)
+    {
+        toolbar("overview");
+        clickRow(w->StyleGrid1, row);
+        click(w->findChild<PictureButton *>(QStringLiteral("PictureButton24")));
+        AccountSession *session = w->currentAccount().current();
+        if (session)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
+        return session;
+    }
+    // Clicks through the side panel, row by row, until the node captioned
+    // `key` shows its page; the first category is opened first.
+    bool clickNode(QStringView key, int page)
+    {
+        Navrail *panel = w->mainView()->navrail();
+        if (!panel)
+            return false;
+        QWidget *rail = panel->widget();
+        auto categories = panel->Categories();
+        for (int y = 2; y < 40 && !categories->GetAt(0)->Expanded(); y += 4)
+            QTest::mouseClick(rail, Qt::LeftButton, {}, QPoint(60, y));
+        PagePanel *work = w->mainView()->c.PagePanel2;
+        const QString caption = Text::get(key);
+        for (int y = 2; y < rail->height(); y += 4) {
+            QList<bool> before;
+            for (int c = 0; c < categories->Count(); ++c)
+                before.append(categories->GetAt(c)->Expanded());
+            QTest::mouseMove(rail, QPoint(60, y));
+            QTest::mouseClick(rail, Qt::LeftButton, {}, QPoint(60, y));
+            QList<bool> after;
+            for (int c = 0; c < categories->Count(); ++c)
+                after.append(categories->GetAt(c)->Expanded());
+            if (after != before) // a category header: fold it back
+                QTest::mouseClick(rail, Qt::LeftButton, {}, QPoint(60, y));
+            if (work->value() == page && page != Nav::TweetSearch)
+                return true;
+        }
+        std::printf("note: no click on the side panel showed %s\n", qPrintable(caption));
+        return false;
+    }
+    Page *settingsPage() { return w->mainView()->workPages().page(Nav::AccountSettings); }
+    void quit()
+    {
+        w->_FileQuit_Action();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_ended; }, 20000));
+    }
+
+    QString m_dir, m_shots;
+    std::unique_ptr<frmmain> w;
+    std::atomic_int m_disabled{0};
+    bool m_ended = false;
+};
+
+constexpr const char *kLogin = "TryUser";
+
+} // namespace
+
+// Phase 1: add an account on the manage screen, open it from the overview,
+// click the Account Settings node, change two settings, click another node
+// (Black List, which saves them first), quit.
+TEST_F(TryAccounts, DISABLED_Phase1_AddOpenChangeQuit)
+{
+    toolbar("manage");
+    auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
+    click(manage->c.TextField2);
+    QTest::keyClicks(manage->c.TextField2, QStringLiteral("@") + QString::fromLatin1(kLogin));
+    EXPECT_EQ(manage->c.TextField2->text(), QString::fromLatin1(kLogin)); // the "@" taken out as typed
+    click(manage->c.PictureButton17);
+    EXPECT_EQ(w->db.accounts(), QStringList{QString::fromLatin1(kLogin)});
+    shot("1-manage-account-added");
+
+    AccountSession *session = openRow(1);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    shot("2-account-opened");
+
+    ASSERT_TRUE(clickNode(u"Module1.Settings1", Nav::AccountSettings));
+    shot("3-account-settings");
+    auto *minDelay = settingsPage()->controls().get<QLineEdit>(QStringLiteral("TextField81"));
+    auto *window = settingsPage()->controls().get<QCheckBox>(QStringLiteral("CheckBox10"));
+    std::printf("before: TextField81 (_updatelistsmindelay) = %s, CheckBox10 (_bool_automatedtimes) = %d\n",
+                qPrintable(minDelay->text()), window->isChecked());
+    QTest::mouseDClick(minDelay, Qt::LeftButton, {}, minDelay->rect().center());
+    minDelay->selectAll();
+    QTest::keyClicks(minDelay, QStringLiteral("45"));
+    click(window);
+    std::printf("typed: TextField81 = %s, CheckBox10 = %d\n", qPrintable(minDelay->text()), window->isChecked());
+    shot("4-settings-changed");
+
+    ASSERT_TRUE(clickNode(u"App.kBlack_List", Nav::BlackList)); // the click saves first
+    EXPECT_EQ(session->setting(QStringLiteral("_updatelistsmindelay")), QStringLiteral("45"));
+    EXPECT_EQ(session->setting(QStringLiteral("_bool_automatedtimes")), QStringLiteral("true"));
+    shot("5-other-node");
+    quit();
+}
+
+// Phase 2, a new process on the same data folder: the account is listed, and
+// opening it shows the changed settings.
+TEST_F(TryAccounts, DISABLED_Phase2_RestartShowsTheSettingsKept)
+{
+    EXPECT_EQ(w->db.accounts(), QStringList{QString::fromLatin1(kLogin)});
+    shot("6-restart-overview");
+    ASSERT_TRUE(openRow(1));
+    ASSERT_TRUE(clickNode(u"Module1.Settings1", Nav::AccountSettings));
+    auto *minDelay = settingsPage()->controls().get<QLineEdit>(QStringLiteral("TextField81"));
+    auto *window = settingsPage()->controls().get<QCheckBox>(QStringLiteral("CheckBox10"));
+    std::printf("after restart: TextField81 = %s, CheckBox10 = %d\n", qPrintable(minDelay->text()),
+                window->isChecked());
+    EXPECT_EQ(minDelay->text(), QStringLiteral("45"));
+    EXPECT_TRUE(window->isChecked());
+    shot("7-restart-settings-kept");
+    quit();
+}
