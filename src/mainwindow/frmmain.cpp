@@ -239,6 +239,9 @@ void frmmain::buildPages()
     m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
         mainView()->changeicon(category, node, picture);
     };
+    m_pageContext.rawReply = [window = QPointer<QObject>(this)](const QByteArray &body) {
+        postRawReply(window, body);
+    };
     SecondaryWindows::install(m_pageContext, {this, m_tasks.get(), [this](const QUrl &url) { openUrl(url); },
                                               [window = QPointer<QObject>(this)](const QByteArray &body) {
                                                   postRawReply(window, body);

@@ -86,6 +86,8 @@ struct PageContext
     // The picture of a side-panel node (0-based category and node), as the
     // automation switches mark theirs "on" or "off".
     std::function<void(int category, int node, const QString &picture)> changeicon;
+    // The raw reply screen: shows a reply body the service sent (any thread).
+    std::function<void(const QByteArray &body)> rawReply;
 
     // The secondary windows (src/windows; the main window fills these with
     // SecondaryWindows::install). Each opens its window modal to the main

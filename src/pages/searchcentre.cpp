@@ -122,6 +122,10 @@ SearchCentre::SearchCentre(PagePanel *panel, const PageContext *context)
     accountOf = [](AccountSession *session) {
         return session ? searchAccountOf(session->worker()) : SearchAccount();
     };
+    rawReply = [context](const QString &body) {
+        if (context && context->rawReply)
+            context->rawReply(body.toUtf8());
+    };
     m_reaper.setInterval(100);
     connect(&m_reaper, &QTimer::timeout, this, &SearchCentre::reap);
 }

@@ -55,7 +55,7 @@ public:
     // signs the requests; tests replace it.
     using AccountOf = std::function<SearchAccount(AccountSession *session)>;
     AccountOf accountOf;
-    // The raw reply view (unset: the replies are not shown).
+    // The raw reply view. Default: the context's raw reply screen.
     std::function<void(const QString &body)> rawReply;
 
     // The tasks of the people pages (stopped and joined with the centre).

@@ -69,6 +69,7 @@ protected:
         ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("tester")).ok());
         Endpoints::pointAllAt(m_service.baseUrl());
         m_context.tell = [this](const QString &text) { m_told.append(text); };
+        m_context.rawReply = [this](const QByteArray &body) { m_rawReplies.append(body); };
         m_top.resize(1000, 630);
         m_panel = new PagePanel(Nav::WorkPageCount, &m_top);
         m_panel->setGeometry(QRect(QPoint(0, 0), Nav::kWorkPanelRect.size()));
@@ -127,6 +128,7 @@ protected:
     FakeService m_service;
     FakeSearch m_fake{m_service};
     QStringList m_told;
+    QByteArrayList m_rawReplies;
     PageContext m_context;
     QWidget m_top;
     PagePanel *m_panel = nullptr;
@@ -153,6 +155,9 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 30 && !results->c.tlist1->loading(); }));
     EXPECT_TRUE(screenNames(results->c.tlist1).contains(QStringLiteral("author7")));
+    // The search's replies reach the raw reply screen.
+    EXPECT_TRUE(std::any_of(m_rawReplies.begin(), m_rawReplies.end(),
+                            [](const QByteArray &body) { return body.contains("author7"); }));
     ASSERT_TRUE(waitFor([&] { return page->c.PictureButton9->isEnabled(); }));
     EXPECT_FALSE(page->c.ProgressWheel2->isVisible());
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
