@@ -176,31 +176,61 @@ TEST(SidePanel, SixCategoriesAndTwentySevenNodesWithUniqueCaptionsAndTitledPages
     EXPECT_EQ(Nav::nodeForCaption("Nothing"), nullptr);
 }
 
-// Each row: the clicked caption, the value shown, and what the page hears.
+// Every node of the side panel: its caption, the work panel value it shows,
+// and when the page's loader runs (after the switch, before it, or none).
 TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
 {
+    enum When { None, Before, After };
     struct Case
     {
-        const char *key;
+        const char *caption;
         int page;
-        QStringList log;
+        When when;
     };
     const Case cases[] = {
-        {"Module1.Settings1", Nav::AccountSettings, {"built 0"}},
-        {"App.kUnFollowed_Me", Nav::UnFollowedMe, {"built 30", "load 30 shown 1"}},
-        {"Module1.Tweets", Nav::TweetQueue, {"built 16", "load 16 shown 0"}},
+        {"Settings", 0, None},
+        {"Black List", 20, After},
+        {"White List", 22, After},
+        {"Followers", 1, After},
+        {"Friends", 2, After},
+        {"Follow Back List", 10, After},
+        {"Follow Later List", 3, After},
+        {"Tweet Search", 4, None},
+        {"Profile Data Search", 5, None},
+        {"Location Search", 4, None},
+        {"Followers of a User", 7, None},
+        {"Followed by a User", 8, None},
+        {"Twitter Lists", 9, None},
+        {"Not Following Back", 23, After},
+        {"UnFollowed Me", 30, After},
+        {"No Profile Image", 24, After},
+        {"Foreign Language", 25, After},
+        {"High Ratio", 26, After},
+        {"Inactive", 27, After},
+        {"Talkative", 28, After},
+        {"Quiet", 29, After},
+        {"Tweets", 16, Before},
+        {"RSS Feed", 17, Before},
+        {"Re-Tweets", 19, Before},
+        {"Thank You Message", 14, Before},
+        {"Other Messages", 15, Before},
+        {"Search Trends", 21, After}, // its loader starts the trends download
     };
+    ASSERT_EQ(std::size(cases), Nav::nodes().size());
     for (const Case &c : cases) {
         WorkPanel w;
         w.record(c.page);
-        w.panel->setValue(Nav::Trends); // a shown value without a page saves nothing
-        ASSERT_TRUE(Nav::openNode(*w.registry, Text::get(QString::fromLatin1(c.key)))) << c.key;
-        EXPECT_EQ(w.panel->value(), c.page) << c.key;
-        EXPECT_EQ(w.log, c.log) << c.key;
+        w.panel->setValue(Nav::Trends == c.page ? Nav::AccountSettings : Nav::Trends); // no page: nothing to save
+        ASSERT_TRUE(Nav::openNode(*w.registry, QString::fromUtf8(c.caption))) << c.caption;
+        EXPECT_EQ(w.panel->value(), c.page) << c.caption;
+        QStringList expected{QStringLiteral("built %1").arg(c.page)};
+        if (c.when != None)
+            expected.append(QStringLiteral("load %1 shown %2").arg(c.page).arg(c.when == After ? 1 : 0));
+        EXPECT_EQ(w.log, expected) << c.caption;
         // A second click on the shown node saves it first, then loads again.
         w.log.clear();
-        Nav::openNode(*w.registry, Text::get(QString::fromLatin1(c.key)));
-        EXPECT_EQ(w.log.value(0), QStringLiteral("save %1").arg(c.page)) << c.key;
+        Nav::openNode(*w.registry, QString::fromUtf8(c.caption));
+        EXPECT_EQ(w.log.value(0), QStringLiteral("save %1").arg(c.page)) << c.caption;
     }
 }
 
