@@ -23,6 +23,7 @@
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "pages/rawreply.h"
+#include "pages/searchcentre.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/pluginfolder.h"
 #include "platform/uibridge.h"
@@ -281,8 +282,11 @@ void frmmain::buildPages()
     connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // A removed account's session goes (its connection before its file); shown, none is shown.
-    connect(m_manage, &ManageUsersPage::accountRemoved, this,
-            [this](const QString &login) { m_currentAccount->close(login); });
+    connect(m_manage, &ManageUsersPage::accountRemoved, this, [this](const QString &login) {
+        if (PagePanel *work = mainView()->c.PagePanel2)
+            SearchCentre::of(work, &m_pageContext).stopAccount(login);
+        m_currentAccount->close(login);
+    });
     // A reset account that is shown: its pages are handed its session again and refill.
     connect(m_manage, &ManageUsersPage::accountReset, this, [this](const QString &login) {
         if (AccountSession *shown = m_currentAccount->current(); shown && shown == m_currentAccount->session(login))

@@ -184,6 +184,15 @@ void SearchCentre::stop(SearchKind kind, AccountSession *session)
     changed(login, kind);
 }
 
+void SearchCentre::stopAccount(const QString &login)
+{
+    for (Run &r : m_runs)
+        if (r.login.compare(login, Qt::CaseInsensitive) == 0)
+            r.host->stop = true;
+    if (login.compare(m_shown, Qt::CaseInsensitive) == 0)
+        m_tasks->stop(QStringLiteral("trends"));
+}
+
 bool SearchCentre::running(const QString &login) const
 {
     for (const Run &r : m_runs)

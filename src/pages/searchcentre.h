@@ -78,6 +78,10 @@ public:
     // The page's Stop: the account's run of `kind` stops at its next check;
     // the status reads "Stopping..." either way.
     void stop(SearchKind kind, AccountSession *session);
+    // The login's account was removed: every run of it stops at its next
+    // check and delivers nothing, and so does the trends fetch when that
+    // account is the one shown.
+    void stopAccount(const QString &login);
     // Whether a search of the login runs.
     bool running(const QString &login) const;
     // Runs not yet ended (any account).

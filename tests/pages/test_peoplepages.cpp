@@ -209,6 +209,18 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
     for (const FakeRequest &r : m_service.requests())
         searches += r.path == "/1.1/search/tweets.json";
     EXPECT_EQ(searches, 2u); // no third page after the stop
+
+    // Removing the account stops its search the same way (any letter case).
+    m_hold = true;
+    page->c.PictureButton9->click();
+    ASSERT_TRUE(waitFor([&] { return page->c.StaticText74->text() == QStringLiteral("Searching page 2..."); }));
+    centre().stopAccount(QStringLiteral("TESTER"));
+    m_hold = false;
+    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
+    searches = 0;
+    for (const FakeRequest &r : m_service.requests())
+        searches += r.path == "/1.1/search/tweets.json";
+    EXPECT_EQ(searches, 4u);
 }
 
 TEST_F(PeoplePages, OneSearchPerAccountAtATime)
