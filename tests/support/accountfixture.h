@@ -13,10 +13,20 @@
 class AccountFixture : public DataFolderFixture
 {
 protected:
+    // The folder's entries without SQLite's own side files: a worker that
+    // opens its database in the background adds and drops a -wal or -shm
+    // file at any moment, and that is no change to the folder.
     QStringList folderEntries() const
     {
-        return QDir(DataFolder::path())
+        QStringList out;
+        const QStringList all = QDir(DataFolder::path())
             .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : all) {
+            if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm"))
+                && !name.endsWith(QLatin1String("-journal")))
+                out.append(name);
+        }
+        return out;
     }
 
     static QStringList column(Database &db, const QString &sql)
