@@ -8,6 +8,7 @@
 #include "windows/windowmessages.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPlainTextEdit>
 
@@ -18,7 +19,7 @@ frmError &frmError::shared()
 }
 
 frmError::frmError(QWidget *parent)
-    : QDialog(parent), m_controls(this, {566, 400}), m_tasks(std::make_unique<TaskList>())
+    : QDialog(parent), m_controls(this, {566, 400}), m_tasks(new TaskList(QCoreApplication::instance()))
 {
     setObjectName(QStringLiteral("frmError"));
     setWindowTitle(Text::get(u"Module1.Error_2"));
@@ -38,7 +39,10 @@ frmError::frmError(QWidget *parent)
     connect(PictureButton2, &PictureButton::Action, this, &frmError::PictureButton2_Action);
 }
 
-frmError::~frmError() = default;
+frmError::~frmError()
+{
+    delete m_tasks;
+}
 
 void frmError::closeEvent(QCloseEvent *event)
 {

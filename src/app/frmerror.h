@@ -2,6 +2,7 @@
 #include "platform/widgets/layoutbuilder.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -46,6 +47,8 @@ private:
     void sent(bool accepted);
 
     ControlMap m_controls;
-    std::unique_ptr<TaskList> m_tasks;
+    // Owned by the application: this shared window lives to the end of the
+    // run, and a send's thread must still be joined when the application goes.
+    QPointer<TaskList> m_tasks;
     bool m_sending = false;
 };

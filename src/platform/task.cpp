@@ -103,6 +103,18 @@ void TaskList::joinEnded()
     std::erase_if(m_tasks, [](const std::unique_ptr<Task> &task) {
         return task->state() == WorkerThread::State::Ended && (task->m_arrived || task->stopRequested());
     });
+    // A task whose result arrived has only its return left: look again
+    // shortly, so that its thread is joined now and not at the list's end.
+    const bool returning = std::any_of(m_tasks.begin(), m_tasks.end(), [](const auto &task) {
+        return task->m_arrived && task->state() != WorkerThread::State::Ended;
+    });
+    if (returning && !m_joinScheduled) {
+        m_joinScheduled = true;
+        QTimer::singleShot(1, this, [this] {
+            m_joinScheduled = false;
+            joinEnded();
+        });
+    }
 }
 
 bool TaskList::wanted(const Task &task) const

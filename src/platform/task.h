@@ -117,6 +117,7 @@ private:
     std::vector<std::unique_ptr<Task>> m_tasks;
     std::map<QString, std::uint64_t> m_latest; // slot -> newest generation
     std::uint64_t m_nextGeneration = 1;
+    bool m_joinScheduled = false; // a look for returning threads is pending
 };
 
 template <typename Work, typename Done>
