@@ -3,6 +3,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "mainwindow/currentaccount.h"
+#include "pages/directmessages.h"
 #include "pages/mainview.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
@@ -218,6 +219,11 @@ void frmmain::loadUserSettings()
 
 bool frmmain::openAccount(const QString &login)
 {
+    if (const AccountSession *shown = m_currentAccount->current();
+        shown && shown->login().compare(login, Qt::CaseInsensitive) != 0 && !continueUserSwitch()) {
+        m_screens->show(Screen::MainView);
+        return false;
+    }
     // The shown page saves while the account it belongs to is still shown.
     m_screens->saveShown();
     AccountSession *session = m_currentAccount->open(login);
@@ -230,6 +236,22 @@ bool frmmain::openAccount(const QString &login)
     if (const std::shared_ptr<userthread> &worker = session->worker(); worker && !worker->isloggedin)
         tell(session->login() + QLatin1Char(' ') + Text::displayText(u"Module1.is_not_currently_logged") +
              QStringLiteral("\n\n") + Text::displayText(u"Module1.You_can_change_settings"));
+    return true;
+}
+
+bool frmmain::continueUserSwitch()
+{
+    auto *messages = mainView()->workPages().page<DirectMessagesPage>(Nav::DirectMessages);
+    const AccountSession *shown = m_currentAccount->current();
+    if (!messages || !messages->runShown() || !shown)
+        return true;
+    const QString text = Text::displayText(u"Module1.Are_you_sure_that_you_sw") + QStringLiteral("\n\n") +
+                         Text::displayText(u"Module1.You_are_currently_runnin") + QLatin1Char(' ') + shown->login() +
+                         QLatin1Char(' ') + Text::displayText(u"Module1.If_you_switch_users_t") +
+                         QStringLiteral("\n\n") + Text::displayText(u"Module1.To_avoid_this_we_highly");
+    if (!ask(Text::get(u"Module1.Switch_Users"), text))
+        return false;
+    messages->cancelRun();
     return true;
 }
 

@@ -164,6 +164,19 @@ void DirectMessagesPage::PictureButton148_Action()
                      : Text::get(u"App.kMessage_history_not_cleared") + status.error().message());
 }
 
+bool DirectMessagesPage::runShown() const
+{
+    return !c.ProgressWheel12->isHidden();
+}
+
+void DirectMessagesPage::cancelRun()
+{
+    PictureButton127_Action();
+    ManualDmPage::instance().setSent(QStringLiteral("0"));
+    c.StaticText168->setText(QStringLiteral("0"));
+    ContentAccess::showStatus(session(), Text::get(u"Module1.Idle1"));
+}
+
 void DirectMessagesPage::showEnded()
 {
     c.ProgressWheel12->setVisible(false);

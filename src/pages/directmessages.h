@@ -25,6 +25,15 @@ public:
     void accountSwitched(AccountSession *session) override;
     void load() override;
 
+    // A manual run is shown as going: the busy wheel is not hidden (also
+    // while another page is shown).
+    bool runShown() const;
+    // Cancels the shown account's run before another account is shown: what
+    // Stop does, the count back to "0", and the account's overview row
+    // rewritten with "Idle". The worker is not waited for; its run ends when
+    // it next looks at its request.
+    void cancelRun();
+
     struct Controls
     {
         StyleGrid *StyleGrid21 = nullptr;

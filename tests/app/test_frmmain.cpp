@@ -17,11 +17,17 @@
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 #include "pages/activity.h"
+#include "pages/directmessages.h"
+#include "account/overviewrow.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+#include "worker/userthread.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
 
 #include <QClipboard>
 #include <QFileInfo>
+#include <QLabel>
 #include <QGuiApplication>
 #include "windows/frmsetuser.h"
 #include "windows/windowmessages.h"
@@ -643,3 +649,97 @@ TEST_F(OpenedAccount, ActivityLogCopiesALineOrTheWholeLog)
     EXPECT_EQ(copied.mid(0, 2), (QStringList{"first", "second"}));
     EXPECT_EQ(copied.last(), QString());
 }
+
+namespace {
+
+struct SwitchCase
+{
+    const char *name;
+    bool running;  // a manual message run of bob is shown as going
+    int row;       // the overview row opened next (1 Alice, 2 bob)
+    bool answer;   // the answer to the question, when one is asked
+    bool switched; // Alice is shown afterwards
+};
+
+class SwitchDuringManualRun : public OpenedAccount, public ::testing::WithParamInterface<SwitchCase>
+{
+};
+
+} // namespace
+
+// Opening another account while bob's manual message run is shown as going
+// asks first, naming bob. Yes cancels bob's run (request cleared, page idle,
+// count "0", bob's row "Idle") and Alice is shown; No keeps bob shown with
+// his run, his row and the page untouched. Without a run, or reopening bob,
+// nothing is asked.
+TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
+{
+    const SwitchCase &t = GetParam();
+    AccountSession *bob = open(2);
+    ASSERT_TRUE(bob);
+    const std::shared_ptr<userthread> worker = bob->worker();
+    ASSERT_TRUE(worker);
+    // Logged in, so that a rewrite of its row shows the status it is given;
+    // the worker sleeps out its pass meanwhile and writes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->state() == WorkerThread::State::Sleeping; }, 5000));
+    worker->isenabled = true;
+    worker->isloggedin = true;
+    const QString sending = Text::get(u"Module1.Sending_Message");
+    ASSERT_TRUE(OverviewTable::instance().setStatus(QStringLiteral("bob"), sending));
+
+    auto *dms = dynamic_cast<DirectMessagesPage *>(w->mainView()->workPages().ensure(Nav::DirectMessages));
+    ASSERT_TRUE(dms);
+    if (t.running) { // as Start leaves the page
+        dms->c.ProgressWheel12->setVisible(true);
+        dms->c.TextField77->setEnabled(false);
+        dms->c.PictureButton126->setEnabled(false);
+        dms->c.StaticText168->setText(QStringLiteral("3"));
+        worker->manualDMs = true;
+    }
+    told.clear();
+    answer = t.answer;
+    // On the overview, as after a toolbar click; its save of bob's page (and
+    // the worker's wake for new delays) is left out, so that nothing wakes
+    // the worker while its request is set and the field's change stays unsaved.
+    w->PagePanel1->setValue(Screen::Overview);
+    field("TextField81")->setText(QStringLiteral("55"));
+
+    AccountSession *shown = open(t.row);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->login(), QLatin1String(t.switched ? "Alice" : "bob"));
+    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), shown->login());
+
+    const bool asked_ = t.running && t.row != 2;
+    EXPECT_EQ(asked, asked_ ? QStringList{QStringLiteral(
+                                  "Switch Users? | Are you sure that you want to switch users?\n\nYou are currently "
+                                  "running a manual operation (Sending Direct Messages) on bob . If you switch users, "
+                                  "this will be cancelled.\n\nTo avoid this, we highly recommend using the automation "
+                                  "settings, which can automate multiple accounts at the same time.")}
+                            : QStringList{});
+    const bool refused = asked_ && !t.answer;
+    if (refused || t.switched) { // refused: nothing reloaded; switched: Alice's value
+        EXPECT_EQ(field("TextField81")->text(), QLatin1String(refused ? "55" : "120"));
+    }
+    const bool cancelled = asked_ && t.answer;
+    const bool goingOn = t.running && !cancelled;
+    EXPECT_EQ(worker->manualDMs.load(), goingOn);
+    EXPECT_EQ(dms->runShown(), goingOn);
+    EXPECT_EQ(dms->c.TextField77->isEnabled(), !goingOn);
+    EXPECT_EQ(dms->c.PictureButton126->isEnabled(), !goingOn);
+    if (t.running) {
+        EXPECT_EQ(dms->c.StaticText168->text(), QLatin1String(cancelled ? "0" : "3"));
+    }
+    const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(OverviewTable::instance().row(*index)->status, cancelled ? Text::get(u"Module1.Idle1") : sending);
+    EXPECT_TRUE(told.isEmpty() || t.switched) << told.join(u'\n').toStdString(); // Alice is logged out
+    worker->manualDMs = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenedAccount, SwitchDuringManualRun,
+                         ::testing::Values(SwitchCase{"YesCancelsTheRun", true, 1, true, true},
+                                           SwitchCase{"NoKeepsTheShownAccountAndItsRun", true, 1, false, false},
+                                           SwitchCase{"NoRunNoQuestion", false, 1, false, true},
+                                           SwitchCase{"SameAccountNoQuestion", true, 2, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
