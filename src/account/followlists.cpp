@@ -9,6 +9,13 @@
 namespace FollowLists {
 namespace {
 
+// The rows of the followers to follow back: current followers the account
+// does not follow, not blacklisted, with no `ids` row but a follow-later one.
+const QLatin1StringView followBackRows(
+    "from followers where status=1 and id not in (select id from following) "
+    "and id not in (select id from blacklist where id not null) "
+    "and id not in (select id from ids where status != 0 and id is not null)");
+
 // The ids of a list in a temporary table of the connection, for the set
 // operations of a whole-list replacement; dropped again when it goes.
 class IdTable final
@@ -159,15 +166,17 @@ DbResult<bool> isFollowing(Database &db, const QString &id)
 
 DbResult<std::optional<QString>> nextFollowBack(Database &db)
 {
-    SqlStatement st = db.query(
-        QStringLiteral("select id from followers where status=1 and id not in (select id from following) "
-                       "and id not in (select id from blacklist where id not null) "
-                       "and id not in (select id from ids where status != 0 and id is not null) limit 1"));
+    SqlStatement st = db.query(QStringLiteral("select id ") + followBackRows + QStringLiteral(" limit 1"));
     if (st.next())
         return std::optional<QString>(st.text(0));
     if (st.failed())
         return st.error();
     return std::optional<QString>();
+}
+
+DbResult<qint64> followBackCount(Database &db)
+{
+    return countOf(db.query(QStringLiteral("select count(*) ") + followBackRows));
 }
 
 DbResult<qint64> followerCount(Database &db)

@@ -76,6 +76,8 @@ DbResult<bool> isFollowing(Database &db, const QString &id);
 // A current follower the account does not follow, not blacklisted and with
 // no `ids` row other than a follow-later one; nullopt when there is none.
 DbResult<std::optional<QString>> nextFollowBack(Database &db);
+// How many such followers there are (the overview's follow-back count).
+DbResult<qint64> followBackCount(Database &db);
 // The current followers (status 1) and the accounts followed.
 DbResult<qint64> followerCount(Database &db);
 DbResult<qint64> followingCount(Database &db);

@@ -1,5 +1,7 @@
 #include "account/overviewrow.h"
 
+#include "account/followlists.h"
+#include "account/tweetqueue.h"
 #include "platform/database.h"
 #include "text/catalogue.h"
 
@@ -56,33 +58,32 @@ QString OverviewRow::cellText(int column) const
 std::optional<QString> countOverview(Database &db, const QDate &today, OverviewRow &row)
 {
     const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
-    struct Query
+    // In this order: a failure keeps the figures counted before it. The
+    // totals are those of the query modules (the follow-back count with the
+    // follow-back job's own condition).
+    struct Count
     {
-        const char *sql;
-        bool byDate;
         int OverviewRow::*field;
+        DbResult<qint64> (*total)(Database &); // a total, or
+        const char *ofDay;                     // a count of the day (one `?`, the day)
     };
-    static const Query queries[] = {
-        {"SELECT COUNT(*) FROM following", false, &OverviewRow::following},
-        {"SELECT COUNT(*) FROM ids WHERE date(followdate) = ? and (status=1 or status=2 or status=3)", true,
-         &OverviewRow::followingtoday},
-        {"SELECT COUNT(*) FROM followers where status=1", false, &OverviewRow::followers},
-        {"SELECT COUNT(*) FROM followers WHERE date(dateadded) = ?", true, &OverviewRow::followerstoday},
-        {"SELECT COUNT(*) FROM senttweets WHERE date(datesent) = ?", true, &OverviewRow::updatestoday},
-        {"select count(*) from unfollowhist where date(unfollowdate) = ?", true,
-         &OverviewRow::unfollowedtoday},
-        {"select count(*) from followers where status=1 and id not in (select id from following) "
-         "and id not in (select id from blacklist where id not null) "
-         "and id not in (select id from ids where status != 0 and id is not null)",
-         false, &OverviewRow::followback},
-        {"select count(*) from updatestosend", false, &OverviewRow::queuedtweets},
+    static const Count counts[] = {
+        {&OverviewRow::following, &FollowLists::followingCount, nullptr},
+        {&OverviewRow::followingtoday, nullptr,
+         "SELECT COUNT(*) FROM ids WHERE date(followdate) = ? and (status=1 or status=2 or status=3)"},
+        {&OverviewRow::followers, &FollowLists::followerCount, nullptr},
+        {&OverviewRow::followerstoday, nullptr, "SELECT COUNT(*) FROM followers WHERE date(dateadded) = ?"},
+        {&OverviewRow::updatestoday, nullptr, "SELECT COUNT(*) FROM senttweets WHERE date(datesent) = ?"},
+        {&OverviewRow::unfollowedtoday, nullptr, "select count(*) from unfollowhist where date(unfollowdate) = ?"},
+        {&OverviewRow::followback, &FollowLists::followBackCount, nullptr},
+        {&OverviewRow::queuedtweets, &TweetQueue::count, nullptr},
     };
-    for (const Query &q : queries) {
-        const std::optional<SqlValue> v =
-            q.byDate ? db.scalar(QString::fromLatin1(q.sql), {day}) : db.scalar(QString::fromLatin1(q.sql));
-        if (!v)
-            return db.lastError().isError() ? db.lastError().message() : QStringLiteral("no count");
-        row.*q.field = static_cast<int>(v->toInt64());
+    for (const Count &c : counts) {
+        const DbResult<qint64> count =
+            c.total ? c.total(db) : countOf(db.query(QString::fromLatin1(c.ofDay), {day}));
+        if (!count)
+            return count.error().message();
+        row.*c.field = static_cast<int>(*count);
         row.countsKnown = true;
     }
     return std::nullopt;

@@ -10,11 +10,6 @@
 namespace Profiles {
 namespace {
 
-QString sqlDateTime(const QDateTime &at)
-{
-    return (at.isValid() ? at : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 // A whole number as an integer; anything else (a missing member) as null.
 SqlValue number(const QString &text)
 {
@@ -42,14 +37,14 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
         const JsonNode status = user.value(QStringLiteral("status"));
         lasttweet = Module1::getJsonValueU(status, QStringLiteral("text"));
         lasttweetdate =
-            sqlDateTime(Module1::twittertime(Module1::getJsonValueU(status, QStringLiteral("created_at"))));
+            Module1::sqlDateTimeOrNow(Module1::twittertime(Module1::getJsonValueU(status, QStringLiteral("created_at"))));
     }
     return SqlParams{
         *idNumber,
         text("screen_name"),
         text("name"),
         text("profile_image_url"),
-        sqlDateTime(Module1::twittertime(text("created_at"))),
+        Module1::sqlDateTimeOrNow(Module1::twittertime(text("created_at"))),
         text("url"),
         text("lang"),
         text("location"),

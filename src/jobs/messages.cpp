@@ -38,7 +38,7 @@ bool thanksStep(const PostingContext &ctx)
     if (!capAllows(ctx, QStringLiteral("Thank You DM was skipped")))
         return false;
 
-    const QString dayAgo = sqlDateTime(ctx.currentTime().addDays(-1));
+    const QString dayAgo = Module1::sqlDateTime(ctx.currentTime().addDays(-1));
     const DbResult<std::optional<QString>> pick = DirectMessages::nextToThank(db, dayAgo);
     if (!pick || !*pick) {
         ctx.log(Text::get(u"Module1.Thank_You_DM_skipped_bec"));

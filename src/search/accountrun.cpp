@@ -4,7 +4,6 @@
 #include "platform/mycurl.h"
 #include "search/ratelimittext.h"
 #include "search/searchhost.h"
-#include "service/postingcontext.h"
 #include "store/module1.h"
 #include "text/catalogue.h"
 
@@ -67,7 +66,7 @@ void AccountRun::run()
 
 void AccountRun::takeLastUpdated()
 {
-    m_lastupdated = Posting::sqlDateTime(m_options.clock->now());
+    m_lastupdated = Module1::sqlDateTime(m_options.clock->now());
 }
 
 void AccountRun::drawTxnid()

@@ -3,7 +3,6 @@
 #include "platform/asciidigits.h"
 #include "store/module1.h"
 #include "store/timehelpers.h"
-#include "service/postingcontext.h"
 #include "account/profiles.h"
 
 namespace {
@@ -70,8 +69,7 @@ ProfileRowRead fromTweet(const JsonNode &tweet, const QString &lastupdated, cons
         // An unreadable date is the moment of writing, as for every profile row.
         const QDateTime date =
             Module1::twittertime(Module1::getJsonValueU(tweet, QStringLiteral("created_at")));
-        read.values[kLastTweetDate] =
-            Posting::sqlDateTime(date.isValid() ? date : QDateTime::currentDateTime());
+        read.values[kLastTweetDate] = Module1::sqlDateTimeOrNow(date);
     }
     return read;
 }

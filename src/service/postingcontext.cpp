@@ -15,7 +15,7 @@ QDateTime PostingContext::currentTime() const
 
 QString PostingContext::stamp() const
 {
-    return Posting::sqlDateTime(currentTime());
+    return Module1::sqlDateTime(currentTime());
 }
 
 int PostingContext::randomBetween(int lo, int hi) const
@@ -35,11 +35,6 @@ void PostingContext::log(const QString &message) const
 }
 
 namespace Posting {
-
-QString sqlDateTime(const QDateTime &at)
-{
-    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 ServiceReply performRequest(const PostingContext &ctx, const QString &method, const QString &url,
                             const QString &parameterText)

@@ -69,10 +69,6 @@ struct PostingContext
 
 namespace Posting {
 
-// A date and time as SQL date-time text, the form every date of the account
-// database has and that the daily counts compare with.
-QString sqlDateTime(const QDateTime &at);
-
 // Builds the request with the context's builder, performs it
 // (Request::perform), reports the result code and
 // the body through the context's hooks and returns the reply.

@@ -77,4 +77,14 @@ QString MakeTimeStamp()
     return QString::number(QDateTime::currentSecsSinceEpoch());
 }
 
+QString sqlDateTime(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString sqlDateTimeOrNow(const QDateTime &at)
+{
+    return sqlDateTime(at.isValid() ? at : QDateTime::currentDateTime());
+}
+
 } // namespace Module1

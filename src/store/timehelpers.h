@@ -2,7 +2,8 @@
 #include <QDateTime>
 #include <QString>
 
-// Reading the service's time texts and making OAuth time stamps.
+// Reading the service's time texts, writing SQL date-time texts and making
+// OAuth time stamps.
 //
 // Thread: any; no state.
 //
@@ -24,6 +25,14 @@ QDateTime twittertime(const QString &text);
 // fields are not read; months as for twittertime. Invalid for any other form
 // (the obsolete "Saturday, 13-Jul-19 ..." and asctime forms included).
 QDateTime headertime(const QString &text);
+
+// A date and time as SQL date-time text ("yyyy-MM-dd HH:mm:ss"), the form
+// every date of the account database has and that the daily counts compare
+// with; empty for an invalid value.
+QString sqlDateTime(const QDateTime &at);
+// The same, with an invalid value (an unreadable date of the service) taken
+// as the moment of writing, as the stored profiles want it.
+QString sqlDateTimeOrNow(const QDateTime &at);
 
 // The current Unix time in whole seconds as decimal digits.
 QString MakeTimeStamp();

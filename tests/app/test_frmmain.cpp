@@ -461,8 +461,9 @@ protected:
         w->StyleGrid1->SelectRow(row);
         w->findChild<PictureButton *>(QStringLiteral("PictureButton24"))->click();
         AccountSession *session = w->currentAccount().current();
-        if (session)
+        if (session) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000)) << told.join(u'\n').toStdString();
+        }
         return session;
     }
     QLineEdit *field(const char *name)

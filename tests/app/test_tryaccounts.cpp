@@ -100,8 +100,9 @@ protected:
         clickRow(w->StyleGrid1, row);
         click(w->findChild<PictureButton *>(QStringLiteral("PictureButton24")));
         AccountSession *session = w->currentAccount().current();
-        if (session)
+        if (session) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
+        }
         return session;
     }
     // Clicks through the side panel, row by row, until the node captioned

@@ -1,6 +1,7 @@
 #include "support/postingfixture.h"
 
 #include "jobs/messages.h"
+#include "store/timehelpers.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
     QString hoursAgo(int hours) const
     {
-        return Posting::sqlDateTime(QDateTime::currentDateTime().addSecs(-3600 * hours));
+        return Module1::sqlDateTime(QDateTime::currentDateTime().addSecs(-3600 * hours));
     }
     std::vector<std::string> recipients() const
     {

@@ -129,3 +129,16 @@ TEST(TimeHelpers, MakeTimeStampIsUnixSecondsInAnyZone)
         EXPECT_LE(stamp.toLongLong(), after) << tz;
     }
 }
+
+TEST(TimeHelpers, SqlDateTimeTextAndAnUnknownDate)
+{
+    const QDateTime at(QDate(2019, 7, 3), QTime(4, 5, 6));
+    EXPECT_EQ(sqlDateTime(at), QStringLiteral("2019-07-03 04:05:06"));
+    EXPECT_EQ(sqlDateTimeOrNow(at), QStringLiteral("2019-07-03 04:05:06"));
+    EXPECT_EQ(sqlDateTime(QDateTime()), QString());
+    // An unknown date is written as the moment of writing.
+    const QString before = sqlDateTime(QDateTime::currentDateTime());
+    const QString now = sqlDateTimeOrNow(QDateTime());
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, sqlDateTime(QDateTime::currentDateTime()));
+}
