@@ -3,6 +3,7 @@
 #include "account/followlists.h"
 #include "platform/asciidigits.h"
 #include "platform/cancel.h"
+#include "platform/curllibrary.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
@@ -35,7 +36,7 @@ QString otherFailure(const ServiceReply &reply)
     if (reply.status == 0) {
         if (reply.result == CURLE_OK)
             return QStringLiteral("no reply");
-        return QString::fromUtf8(curl_easy_strerror(CURLcode(reply.result)));
+        return curlErrorText(reply.result);
     }
     QString reason = QStringLiteral("HTTP %1").arg(reply.status);
     const QString message = reply.serviceMessage();

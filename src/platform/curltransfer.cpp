@@ -1,6 +1,7 @@
 #include "platform/curltransfer.h"
 
 #include "platform/cancel.h"
+#include "platform/curllibrary.h"
 #include "platform/transfersettings.h"
 
 #include <curl/curl.h>
@@ -8,16 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
-
-void ensureGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 QByteArray headerName(const QByteArray &line)
 {
@@ -32,11 +26,11 @@ bool isCredentialHeader(const QByteArray &lowerName)
 
 struct SlistDeleter
 {
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist *l) const { CurlLibrary::get()->slist_free_all(l); }
 };
 struct EasyDeleter
 {
-    void operator()(CURL *h) const { curl_easy_cleanup(h); }
+    void operator()(CURL *h) const { CurlLibrary::get()->easy_cleanup(h); }
 };
 
 } // namespace
@@ -139,7 +133,8 @@ QByteArray CurlTransfer::Read(qsizetype)
 qint64 CurlTransfer::expectedBodySize() const
 {
     curl_off_t length = -1;
-    if (!m_handle || curl_easy_getinfo(static_cast<CURL *>(m_handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+    // A handle exists only while the loaded library runs a transfer.
+    if (!m_handle || CurlLibrary::get()->easy_getinfo(static_cast<CURL *>(m_handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
                                        &length) != CURLE_OK)
         return -1;
     return length;
@@ -184,80 +179,84 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     m_responseCode = 0;
     m_errorText.clear();
     if (m_abort.load() || (stop && stop->load())) {
-        m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+        m_errorText = curlErrorText(CURLE_ABORTED_BY_CALLBACK);
         return CURLE_ABORTED_BY_CALLBACK;
     }
 
-    ensureGlobalInit();
-    std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    const CurlLibrary *curl = CurlLibrary::get();
+    if (!curl) {
+        m_errorText = CurlLibrary::loadError();
+        return CURLE_FAILED_INIT;
+    }
+    std::unique_ptr<CURL, EasyDeleter> handle(curl->easy_init());
     if (!handle) {
-        m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        m_errorText = curlErrorText(CURLE_FAILED_INIT);
         return CURLE_FAILED_INIT;
     }
     CURL *h = handle.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Plumora/" PLUMORA_VERSION);
+    curl->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl->easy_setopt(h, CURLOPT_URL, m_url.constData());
+    curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
+    curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(h, CURLOPT_USERAGENT, "Plumora/" PLUMORA_VERSION);
 
     const long timeOut = m_timeOut > 0 ? m_timeOut : TransferSettings::defaultTimeOutSeconds;
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, timeOut);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeOut, TransferSettings::connectTimeOutSeconds));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, TransferSettings::lowSpeedLimitBytes);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, TransferSettings::lowSpeedTimeSeconds);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progressCallback);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    curl->easy_setopt(h, CURLOPT_TIMEOUT, timeOut);
+    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeOut, TransferSettings::connectTimeOutSeconds));
+    curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, TransferSettings::lowSpeedLimitBytes);
+    curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, TransferSettings::lowSpeedTimeSeconds);
+    curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progressCallback);
+    curl->easy_setopt(h, CURLOPT_XFERINFODATA, this);
 
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeCallback);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::headerCallback);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeCallback);
+    curl->easy_setopt(h, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlTransfer::headerCallback);
+    curl->easy_setopt(h, CURLOPT_HEADERDATA, this);
 
     if (m_hasPostFields) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_postFields.size()));
-        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, m_postFields.constData());
+        curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_postFields.size()));
+        curl->easy_setopt(h, CURLOPT_COPYPOSTFIELDS, m_postFields.constData());
     } else if (const qint64 upload = uploadSize(); upload >= 0) {
         m_readBuffer.clear();
         m_readPos = 0;
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(upload));
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, &CurlTransfer::readCallback);
-        curl_easy_setopt(h, CURLOPT_READDATA, this);
+        curl->easy_setopt(h, CURLOPT_POST, 1L);
+        curl->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(upload));
+        curl->easy_setopt(h, CURLOPT_READFUNCTION, &CurlTransfer::readCallback);
+        curl->easy_setopt(h, CURLOPT_READDATA, this);
     }
     if (!m_customRequest.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m_customRequest.constData());
+        curl->easy_setopt(h, CURLOPT_CUSTOMREQUEST, m_customRequest.constData());
 
     if (m_proxy.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_PROXY, "");
+        curl->easy_setopt(h, CURLOPT_PROXY, "");
     } else {
-        curl_easy_setopt(h, CURLOPT_PROXY, m_proxy.constData());
+        curl->easy_setopt(h, CURLOPT_PROXY, m_proxy.constData());
         if (m_proxyPort > 0)
-            curl_easy_setopt(h, CURLOPT_PROXYPORT, long(m_proxyPort));
+            curl->easy_setopt(h, CURLOPT_PROXYPORT, long(m_proxyPort));
         if (!m_proxyUser.isEmpty() || !m_proxyPassword.isEmpty()) {
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, m_proxyPassword.constData());
+            curl->easy_setopt(h, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
+            curl->easy_setopt(h, CURLOPT_PROXYPASSWORD, m_proxyPassword.constData());
         }
         // The CONNECT reply of a proxy is not part of the server's header block.
-        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl->easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     }
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     bool hasExpect = false;
     for (const QByteArray &line : std::as_const(m_headers)) {
         hasExpect = hasExpect || headerName(line) == "expect";
-        curl_slist *appended = curl_slist_append(headers.get(), line.constData());
+        curl_slist *appended = curl->slist_append(headers.get(), line.constData());
         if (!appended) {
-            m_errorText = QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+            m_errorText = curlErrorText(CURLE_OUT_OF_MEMORY);
             return CURLE_OUT_OF_MEMORY;
         }
         headers.release();
@@ -265,22 +264,22 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     }
     if (!hasExpect) {
         // No "Expect: 100-continue" round trip before larger POST bodies.
-        if (curl_slist *appended = curl_slist_append(headers.get(), "Expect:")) {
+        if (curl_slist *appended = curl->slist_append(headers.get(), "Expect:")) {
             headers.release();
             headers.reset(appended);
         }
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl->easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     m_handle = h;
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = curl->easy_perform(h);
     m_handle = nullptr;
 
     long code = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
     m_responseCode = int(code);
     if (result != CURLE_OK)
-        m_errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        m_errorText = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : curlErrorText(result);
     return result;
 }
 

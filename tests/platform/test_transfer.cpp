@@ -1,4 +1,5 @@
 #include "platform/cancel.h"
+#include "platform/curllibrary.h"
 #include "platform/downloadcurl.h"
 #include "platform/mycurl.h"
 #include "support/fakeservice.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -420,4 +423,37 @@ TEST(Transfer, ReplaysRecordedRepliesByteExact)
         EXPECT_EQ(t.head.toLower().count("\r\ncontent-length: "), 1);
         EXPECT_EQ(t.head.toLower().count("\r\ncontent-type: "), 1);
     }
+}
+
+// libcurl is not linked: a process that has made no transfer has not loaded
+// it, and the first transfer loads it. Run in a fresh process, since other
+// tests of this executable load it.
+TEST(Transfer, LibcurlLoadsOnlyWithTheFirstTransfer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto mapped = [] {
+                void *library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+                if (library)
+                    dlclose(library);
+                return library != nullptr;
+            };
+            if (mapped())
+                std::_Exit(1);
+            FakeService fake;
+            fake.on("GET", "/ping", FakeReply::json("pong"));
+            MyCURL t;
+            t.setOptionURL(fake.baseUrl() + "/ping");
+            if (t.Perform() != CURLE_OK || t.output != "pong")
+                std::_Exit(2);
+            std::_Exit(mapped() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(Transfer, ResultCodesReadAsLibcurlsTexts)
+{
+    EXPECT_EQ(curlErrorText(CURLE_OK), QStringLiteral("No error"));
+    EXPECT_EQ(curlErrorText(CURLE_COULDNT_RESOLVE_HOST), QStringLiteral("Couldn't resolve host name"));
 }
