@@ -1,6 +1,5 @@
 #include "pages/blackwhitelist.h"
 
-#include "csv/filetypes.h"
 #include "csv/listimport.h"
 #include "lists/userlistview.h"
 #include "pages/usernamefield.h"
@@ -12,7 +11,6 @@
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
-#include <QFileDialog>
 
 namespace {
 
@@ -146,10 +144,7 @@ void BlackWhiteListPage::PictureButton66_Action()
 
 void BlackWhiteListPage::PictureButton81_Action()
 {
-    if (!openSession())
-        return;
-    const QString path =
-        QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+    const QString path = askImportFile();
     if (!path.isEmpty())
         importFile(path);
 }

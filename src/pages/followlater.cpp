@@ -1,13 +1,11 @@
 #include "pages/followlater.h"
 
 #include "account/peoplelists.h"
-#include "csv/filetypes.h"
 #include "csv/listimport.h"
 #include "lists/userlistview.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 void FollowLaterPage::Controls::bind(const ControlMap &map)
@@ -77,10 +75,7 @@ void FollowLaterPage::load()
 
 void FollowLaterPage::PictureButton63_Action()
 {
-    if (!openSession())
-        return;
-    const QString path =
-        QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+    const QString path = askImportFile();
     if (!path.isEmpty())
         importFile(path);
 }

@@ -62,6 +62,13 @@ AccountSession *PeopleListPage::openSession() const
     return ContentAccess::db(session()) ? session() : nullptr;
 }
 
+QString PeopleListPage::askImportFile() const
+{
+    if (!openSession())
+        return {};
+    return QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+}
+
 std::optional<qint64> PeopleListPage::ageLimit() const
 {
     AccountSession *shown = session();

@@ -74,6 +74,9 @@ protected:
     // Export: the list's users as a CSV file named after the account and the
     // list (no account name when `withLogin` is false).
     void exportList(bool withLogin = true);
+    // Import: the list file the user picks; empty when the account is not
+    // open or the user cancelled.
+    QString askImportFile() const;
 
     static QString loginOf(AccountSession *session);
     // The people pages' tasks (the centre's).
