@@ -13,11 +13,11 @@
 frmclosing::frmclosing(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_controls(this, {600, 101})
+      m_controls(this, kDesignSize)
 {
     setObjectName(QStringLiteral("frmclosing"));
     setWindowTitle(QStringLiteral("Plumora4"));
-    setFixedSize(600, 101);
+    setFixedSize(kDesignSize);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
     m_controls.build(rows());
     ControlBinder binder(m_controls);

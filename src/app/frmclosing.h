@@ -21,6 +21,7 @@ public:
     explicit frmclosing(QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows(); // frmclosing_layout.cpp
+    static constexpr QSize kDesignSize{600, 101}; // what the table is laid out in
 
     QLabel *StaticText33 = nullptr;
     QLabel *Label1 = nullptr;

@@ -19,12 +19,12 @@ frmError &frmError::shared()
 }
 
 frmError::frmError(QWidget *parent)
-    : QDialog(parent), m_controls(this, {566, 400}), m_tasks(new TaskList(QCoreApplication::instance()))
+    : QDialog(parent), m_controls(this, kDesignSize), m_tasks(new TaskList(QCoreApplication::instance()))
 {
     setObjectName(QStringLiteral("frmError"));
     setWindowTitle(Text::get(u"Module1.Error_2"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(566, 400);
+    setFixedSize(kDesignSize);
     setModal(true);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
     m_controls.build(rows());

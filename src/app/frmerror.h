@@ -29,6 +29,7 @@ public:
     ~frmError() override;
 
     static std::span<const ControlRow> rows(); // frmerror_layout.cpp
+    static constexpr QSize kDesignSize{566, 400}; // what the table is laid out in
 
     QPlainTextEdit *TextArea1 = nullptr; // the report text
     QPlainTextEdit *TextArea2 = nullptr; // the user's description

@@ -20,7 +20,7 @@
 
 UserListView::UserListView(ListRole role, QWidget *parent)
     : QWidget(parent), m_role(role), m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_controls(this, QSize(575, 339))
+      m_controls(this, kDesignSize)
 {
     setObjectName(QString::fromLatin1(roleTraits(role).cardClass).replace(QStringLiteral("item"), QStringLiteral("list")));
     setFocusPolicy(Qt::NoFocus);

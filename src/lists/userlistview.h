@@ -64,6 +64,8 @@ public:
     using Opener = std::function<void(const QUrl &)>;
 
     explicit UserListView(ListRole role, QWidget *parent = nullptr);
+    // What its table (userListViewLayout) is laid out in.
+    static constexpr QSize kDesignSize{575, 339};
     ~UserListView() override;
     // Rows a load hands to the GUI thread at a time.
     static constexpr int kBatch = 2000;

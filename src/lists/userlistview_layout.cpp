@@ -1,15 +1,18 @@
 #include "lists/userlistview.h"
 
+#include "platform/widgets/layouttable.h"
+
 std::vector<ControlRow> userListViewLayout()
 {
     using namespace AnchorSet;
+    const LayoutScope s;
+    // clang-format off
     return {
-        {.name = "Canvas1", .kind = Kind::Canvas, .place = {2, 34, 549, 306}, .anchors = LTRB, .set = {.focus = true}},
-        {.name = "ScrollBar1", .kind = Kind::Custom, .place = {554, 34, 16, 304}, .anchors = TRB,
-         .className = "ScrollBar"},
-        {.name = "Label1", .kind = Kind::Label, .place = {463, 6, 107, 20}, .anchors = TR, .text = "0",
-         .set = {.align = 2}},
-        {.name = "PopupMenu2", .kind = Kind::PopupMenu, .place = {319, 5, 142, 20}, .key = "Lists.Order_By"},
-        {.name = "PopupMenu1", .kind = Kind::PopupMenu, .place = {6, 6, 307, 20}, .key = "Lists.Display"},
+        s.canvas("Canvas1", {2, 34, 549, 306}, nullptr, LTRB).set({.focus = true}),
+        s.custom("ScrollBar1", {554, 34, 16, 304}, "ScrollBar", TRB),
+        s.label("Label1", {463, 6, 107, 20}, nullptr, TR).text("0").set({.align = 2}),
+        s.popup("PopupMenu2", {319, 5, 142, 20}, "Lists.Order_By"),
+        s.popup("PopupMenu1", {6, 6, 307, 20}, "Lists.Display"),
     };
+    // clang-format on
 }

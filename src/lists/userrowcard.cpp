@@ -49,10 +49,10 @@ void RoundRectangle::paintEvent(QPaintEvent *)
 }
 
 UserRowCard::UserRowCard(ListRole role, QWidget *parent)
-    : QWidget(parent), m_role(role), m_controls(this, QSize(549, 85))
+    : QWidget(parent), m_role(role), m_controls(this, kDesignSize)
 {
     setObjectName(QString::fromLatin1(roleTraits(role).cardClass));
-    resize(549, 85);
+    resize(kDesignSize);
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
     m_controls.addFactory(QStringLiteral("RoundRectangle"), [](QWidget *p) { return new RoundRectangle(p); });
     const std::vector<ControlRow> rows = userRowCardLayout(role);

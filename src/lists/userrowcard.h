@@ -56,6 +56,8 @@ public:
     using Opener = std::function<void(const QUrl &)>;
 
     explicit UserRowCard(ListRole role, QWidget *parent = nullptr);
+    // What its table (userRowCardLayout) is laid out in.
+    static constexpr QSize kDesignSize{549, 85};
 
     // The user shown (null before the first fill) and its index in the list.
     const ItemPtr &data() const { return m_data; }

@@ -96,8 +96,8 @@ ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, std::function<void()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(474, 106);
-    ControlMap controls(this, {474, 106});
+    setFixedSize(kDesignSize);
+    ControlMap controls(this, kDesignSize);
     controls.setTextResolver(layoutText);
     controls.build(rows());
     m_label = controls.get<QLabel>(QStringLiteral("Label2"));

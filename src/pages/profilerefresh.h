@@ -33,6 +33,7 @@ public:
     ~ProfileRefreshWindow() override;
 
     static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp
+    static constexpr QSize kDesignSize{474, 106}; // what the table is laid out in
 
     QProgressBar *bar() const { return m_bar; }
     QLabel *label() const { return m_label; }

@@ -35,7 +35,7 @@ QStringList frmChars::symbolList()
 }
 
 frmChars::frmChars(QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmChars"), Text::get(u"Module1.Special_Characters"), {334, 401})
+    : ToolWindow(parent, QStringLiteral("frmChars"), Text::get(u"Module1.Special_Characters"), kDesignSize)
 {
     build(rows());
     c.bind(controls());

@@ -29,7 +29,7 @@ void frmhelp::showText(QWidget *parent, const QString &text)
 }
 
 frmhelp::frmhelp(QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmhelp"), Text::get(u"Module1.Help1"), {538, 272}, true, false)
+    : ToolWindow(parent, QStringLiteral("frmhelp"), Text::get(u"Module1.Help1"), kDesignSize, true, false)
 {
     build(rows());
     c.bind(controls());

@@ -26,7 +26,7 @@ void frmlocation::Controls::bind(const ControlMap &map)
 }
 
 frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"), {600, 377}),
+    : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"), kDesignSize),
       timeOutSeconds(PlaceSearch::kTimeOutSeconds)
 {
     useTasks(tasks);

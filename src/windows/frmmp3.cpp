@@ -36,7 +36,7 @@ void frmmp3::Controls::bind(const ControlMap &map)
 }
 
 frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmmp3"), Text::get(u"Module1.MP3_Link"), {421, 282}),
+    : ToolWindow(parent, QStringLiteral("frmmp3"), Text::get(u"Module1.MP3_Link"), kDesignSize),
       maxFileBytes(Mp3Upload::kMaxFileBytes),
       m_session(session)
 {

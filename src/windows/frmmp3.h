@@ -30,6 +30,7 @@ public:
     frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows(); // frmmp3_layout.cpp
+    static constexpr QSize kDesignSize{421, 282}; // what the table is laid out in
 
     ComposerTarget target;
     // The largest file accepted (tests lower it).

@@ -5,7 +5,6 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
 #include "store/globaldb.h"
-#include "platform/widgets/layouttable.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"
 
@@ -14,23 +13,6 @@
 #include <QPointer>
 
 namespace {
-
-std::vector<ControlRow> layoutRows()
-{
-    const LayoutScope s;
-    // clang-format off
-    return {
-        s.canvas("Canvas1", {20, 14, 73, 59}, "switchusers"),
-        s.label("StaticText3", {109, 14, 404, 67}, "Module1.Update_your_Twitter_User").set({.multiline = true}),
-        s.label("StaticText2", {20, 87, 126, 20}, "Module1.Previous_Username"),
-        s.field("TextField2", {147, 86, 121, 22}).set({.readOnly = true}),
-        s.label("StaticText1", {277, 87, 112, 20}, "Module1.New_Username"),
-        s.field("TextField1", {392, 85, 121, 22}),
-        s.button("PictureButton2", {318, 119, 92, 38}, "Module1.Cancel", "stop"),
-        s.button("PictureButton1", {422, 119, 91, 38}, "Module1.Done", "check"),
-    };
-    // clang-format on
-}
 
 QString refusalText(AccountRename::Outcome outcome)
 {
@@ -98,16 +80,15 @@ private:
 };
 
 frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
-    : QDialog(parent), m_services(std::move(services)), m_controls(this, {538, 177})
+    : QDialog(parent), m_services(std::move(services)), m_controls(this, kDesignSize)
 {
     setObjectName(QStringLiteral("frmsetuser"));
     setWindowTitle(Text::get(u"Module1.Update_Username"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(538, 177);
+    setFixedSize(kDesignSize);
     setModal(true);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
-    const std::vector<ControlRow> rows = layoutRows();
-    m_controls.build(rows);
+    m_controls.build(rows());
     setTabOrder(m_controls.widget(QStringLiteral("TextField1")),
                 m_controls.widget(QStringLiteral("TextField2")));
 

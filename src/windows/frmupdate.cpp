@@ -28,7 +28,7 @@ frmupdate &frmupdate::shared(QWidget *parent, const Services &services)
 }
 
 frmupdate::frmupdate(QWidget *parent, Services services)
-    : ToolWindow(parent, QStringLiteral("frmupdate"), Text::get(u"Module1.Software_Update"), {538, 272}, true,
+    : ToolWindow(parent, QStringLiteral("frmupdate"), Text::get(u"Module1.Software_Update"), kDesignSize, true,
                  false),
       m_services(std::move(services))
 {

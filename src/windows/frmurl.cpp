@@ -24,7 +24,7 @@ void frmurl::Controls::bind(const ControlMap &map)
 
 frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
                QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), {530, 127})
+    : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), kDesignSize)
 {
     useTasks(tasks);
     build(ShortenerPanel::rows());

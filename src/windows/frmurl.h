@@ -28,6 +28,7 @@ public:
            QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows(); // frmurl_layout.cpp
+    static constexpr QSize kDesignSize{530, 127}; // what the table is laid out in
 
     ComposerTarget target;
     ShortenerPanel &panel() { return *m_panel; }

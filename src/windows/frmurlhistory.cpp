@@ -21,7 +21,7 @@ void frmurlhistory::Controls::bind(const ControlMap &map)
 }
 
 frmurlhistory::frmurlhistory(Database &db, QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmurlhistory"), Text::get(u"Module1.URL_History"), {553, 258}),
+    : ToolWindow(parent, QStringLiteral("frmurlhistory"), Text::get(u"Module1.URL_History"), kDesignSize),
       m_db(db)
 {
     build(rows());

@@ -21,6 +21,7 @@ public:
     explicit frmurlhistory(Database &db, QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows(); // frmurlhistory_layout.cpp
+    static constexpr QSize kDesignSize{553, 258}; // what the table is laid out in
 
     ComposerTarget target;
 

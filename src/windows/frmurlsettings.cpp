@@ -17,7 +17,7 @@ void frmurlsettings::Controls::bind(const ControlMap &map)
 
 frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,
                                QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmurlsettings"), Text::get(u"Module1.URL_Shortener"), {530, 98})
+    : ToolWindow(parent, QStringLiteral("frmurlsettings"), Text::get(u"Module1.URL_Shortener"), kDesignSize)
 {
     build(ShortenerPanel::rows());
     build(rows());

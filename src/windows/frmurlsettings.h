@@ -23,6 +23,7 @@ public:
     frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows(); // frmurlsettings_layout.cpp
+    static constexpr QSize kDesignSize{530, 98}; // what the table is laid out in
 
     ShortenerPanel &panel() { return *m_panel; }
     struct Controls

@@ -168,7 +168,8 @@ TEST_F(AuthWindows, BrowserWindowOpensThePageOnlyOnRequest)
     EXPECT_EQ(w->size(), QSize(649, 93));
     auto *label = w->controls().get<QLabel>(QStringLiteral("Label1"));
     EXPECT_EQ(label->text(), QStringLiteral("Sign into Twitter with account: someone"));
-    EXPECT_GE(label->geometry().top(), w->height()); // out of sight at the initial size
+    // In sight at the initial size: the account to sign in with in the browser.
+    EXPECT_TRUE(w->rect().contains(label->geometry()));
 
     press("PictureButton3");
     press("PictureButton3");

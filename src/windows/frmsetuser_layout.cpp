@@ -1,0 +1,21 @@
+#include "windows/frmsetuser.h"
+
+#include "platform/widgets/layouttable.h"
+
+std::span<const ControlRow> frmsetuser::rows()
+{
+    const LayoutScope s;
+    // clang-format off
+    static const std::vector<ControlRow> rows = {
+        s.canvas("Canvas1", {20, 14, 73, 59}, "switchusers"),
+        s.label("StaticText3", {109, 14, 404, 67}, "Module1.Update_your_Twitter_User").set({.multiline = true}),
+        s.label("StaticText2", {20, 87, 126, 20}, "Module1.Previous_Username"),
+        s.field("TextField2", {147, 86, 121, 22}).set({.readOnly = true}),
+        s.label("StaticText1", {277, 87, 112, 20}, "Module1.New_Username"),
+        s.field("TextField1", {392, 85, 121, 22}),
+        s.button("PictureButton2", {318, 119, 92, 38}, "Module1.Cancel", "stop"),
+        s.button("PictureButton1", {422, 119, 91, 38}, "Module1.Done", "check"),
+    };
+    // clang-format on
+    return rows;
+}
