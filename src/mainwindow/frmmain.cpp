@@ -62,10 +62,8 @@ frmmain *g_instance = nullptr;
 void postRawReply(const QPointer<QObject> &window, const QByteArray &body)
 {
     UiBridge::post(window, [body] {
-        if (!g_instance)
-            return;
-        if (auto *view = g_instance->screens().page<RawReplyPage>(Screen::RawReply))
-            view->showReply(body);
+        if (g_instance)
+            g_instance->showRawReply(body);
     });
 }
 
@@ -237,8 +235,10 @@ void frmmain::buildPages()
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
+    // A main view built later marks its nodes from the shown account itself.
     m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
-        mainView()->changeicon(category, node, picture);
+        if (auto *view = m_screens->page<MainViewPage>(Screen::MainView))
+            view->changeicon(category, node, picture);
     };
     m_pageContext.rawReply = [window = QPointer<QObject>(this)](const QByteArray &body) {
         postRawReply(window, body);
@@ -259,10 +259,12 @@ void frmmain::buildPages()
     registerScreens(*m_screens);
     // Every built page hears which account is shown; pages built later start with it.
     connect(m_currentAccount.get(), &CurrentAccount::switched, m_screens, &PageRegistry::setSession);
-    // The screens the shell feeds from the start are built now; the others
-    // when first shown.
-    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers, Screen::Settings,
-                      Screen::RawReply, Screen::MainView})
+    // The screens built later get what the ones built now were given.
+    connect(m_screens, &PageRegistry::pageBuilt, this, &frmmain::screenBuilt);
+    // The screens the shell feeds row by row from the start are built now.
+    // The main view and the raw reply view, the costliest, are built when
+    // first shown: nothing the start does needs them.
+    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers, Screen::Settings})
         m_screens->ensure(value);
     m_overview = m_screens->page<OverviewPage>(Screen::Overview);
     m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);
@@ -283,8 +285,9 @@ void frmmain::buildPages()
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // A removed account's session goes (its connection before its file); shown, none is shown.
     connect(m_manage, &ManageUsersPage::accountRemoved, this, [this](const QString &login) {
-        if (PagePanel *work = mainView()->c.PagePanel2)
-            SearchCentre::of(work, &m_pageContext).stopAccount(login);
+        // Searches run only from the main view's pages: without it there are none.
+        if (auto *view = m_screens->page<MainViewPage>(Screen::MainView); view && view->c.PagePanel2)
+            SearchCentre::of(view->c.PagePanel2, &m_pageContext).stopAccount(login);
         m_currentAccount->close(login);
     });
     // A reset account that is shown: its pages are handed its session again and refill.
@@ -297,19 +300,40 @@ void frmmain::buildPages()
                 if (outcome == ManageAccounts::DeleteOutcome::Failed)
                     tell(Text::get(u"App.kAccountFileNotDeleted").arg(login));
             });
+}
 
-    // The side panel comes from its plug-in; without it the main view shows
-    // an empty slot.
-    QString error;
-    if (NavrailFactory *factory = loadNavrailFactory(pluginFolder(), &error))
-        mainView()->createNavrail(factory);
-    else
-        qWarning("Plumora: no side panel: %s", qPrintable(error));
+void frmmain::screenBuilt(Page *page)
+{
+    if (auto *view = qobject_cast<MainViewPage *>(page)) {
+        // The side panel comes from its plug-in; without it the main view
+        // shows an empty slot.
+        QString error;
+        if (NavrailFactory *factory = loadNavrailFactory(pluginFolder(), &error))
+            view->createNavrail(factory);
+        else
+            qWarning("Plumora: no side panel: %s", qPrintable(error));
+        // An account shown before the view existed: the view takes it as if
+        // it had been switched to (side panel caption, node marks, values).
+        if (AccountSession *shown = m_screens->session())
+            view->accountSwitched(shown);
+    } else if (auto *raw = qobject_cast<RawReplyPage *>(page)) {
+        if (!m_rawReply.isNull())
+            raw->showReply(m_rawReply);
+    }
 }
 
 MainViewPage *frmmain::mainView() const
 {
-    return m_screens->page<MainViewPage>(Screen::MainView);
+    return static_cast<MainViewPage *>(m_screens->ensure(Screen::MainView));
+}
+
+void frmmain::showRawReply(const QByteArray &body)
+{
+    // Kept for the view when it is not built yet: it shows the last reply
+    // when first shown.
+    m_rawReply = body;
+    if (auto *view = m_screens->page<RawReplyPage>(Screen::RawReply))
+        view->showReply(body);
 }
 
 // ---------------------------------------------------------------- opening

@@ -24,6 +24,7 @@
 #include "worker/userthread.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
+#include "pages/rawreply.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -37,6 +38,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +102,32 @@ TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
     w->enabletoolbar(true);
     for (QAction *a : w->Toolbar11->actions())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+// The main view and the raw reply view are built when first shown, not at
+// the start. A reply that arrived before shows when the view is first shown,
+// and the main view comes with its side panel.
+TEST_F(MainWindow, TheMainViewAndTheRawReplyViewAreBuiltOnFirstShow)
+{
+    EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
+    EXPECT_EQ(w->screens().page(Screen::RawReply), nullptr);
+
+    w->windowServices().rawReply("{\"first\":1}");
+    w->windowServices().rawReply("{\"errors\":[]}");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->screens().page(Screen::RawReply), nullptr);
+    w->screens().show(Screen::RawReply);
+    auto *raw = w->screens().page<RawReplyPage>(Screen::RawReply);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->c.TextArea1->toPlainText(), QStringLiteral("{\"errors\":[]}"));
+    w->windowServices().rawReply("{\"later\":2}");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raw->c.TextArea1->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
+
+    w->Toolbar11_Action(item("overview"));
+    EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
+    w->screens().show(Screen::MainView);
+    ASSERT_TRUE(w->screens().page<MainViewPage>(Screen::MainView));
+    EXPECT_NE(w->mainView()->navrail(), nullptr) << "the program found no side panel";
 }
 
 TEST_F(MainWindow, MenuBarHasFileAndEdit)
