@@ -109,9 +109,13 @@ int runPlumora(int argc, char **argv)
     Startup s = startPlumora(guard);
     if (!s.window)
         return s.exitCode;
-    // One update check at start-up; it says nothing unless it finds a newer build.
-    if (!s.window->quitnow && s.updates)
-        s.updates->check(UpdateChecker::Origin::StartUp);
+    // One update check at start-up, once the opening is done (it reads the
+    // global database); it says nothing unless it finds a newer build.
+    if (s.updates)
+        QObject::connect(s.window.get(), &frmmain::opened, s.updates, [window = s.window.get(), updates = s.updates] {
+            if (!window->quitnow)
+                updates->check(UpdateChecker::Origin::StartUp);
+        });
     const int rc = QApplication::exec();
     if (!s.window->allWorkersEnded()) {
         // A worker that did not stop cannot be destroyed safely: leave without

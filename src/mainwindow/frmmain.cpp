@@ -55,6 +55,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <exception>
+
 namespace {
 frmmain *g_instance = nullptr;
 
@@ -356,8 +358,82 @@ void frmmain::Event_Open()
     // 5. First activity-log line.
     doActivity(Text::get(u"Module1.Plumora_loaded"), Text::get(u"Module1.system1"));
     // 7. The update-check worker starts here once the update check is built.
-    // 8-9. Global database and settings.
+    // 8-12 follow once the global database is open (opened()).
     openDB();
+}
+
+namespace {
+// The global database as a Task opened it.
+struct OpenedGlobalDb
+{
+    std::shared_ptr<GlobalDb> db;
+    GlobalDb::OpenResult result = GlobalDb::OpenResult::ErrorCreating;
+    std::exception_ptr fault; // thrown by the open, raised again on the GUI thread
+};
+} // namespace
+
+void frmmain::openDB()
+{
+    // The key derivation of a keyed open costs about 100 ms: the connection
+    // is opened on a Task and handed to the GUI thread, so the window shows
+    // meanwhile. Until it is open the window takes no commands (nothing a
+    // user could start may find the database closed), and a close waits for
+    // the opening to end (beginShutdown).
+    if (m_opening)
+        return;
+    m_opening = true;
+    enableCommands(false);
+    m_tasks->start(
+        QStringLiteral("globaldb"), this,
+        [](Task &) {
+            OpenedGlobalDb opened;
+            try {
+                opened.db = std::make_shared<GlobalDb>();
+                const QByteArray key = DataFolder::ensure() ? DataFolder::encryptionKey() : QByteArray();
+                if (!key.isEmpty())
+                    opened.result = opened.db->openDB(GlobalDb::defaultPath(), key);
+            } catch (...) {
+                // Delivered like a result: the opening must end either way.
+                opened.db.reset();
+                opened.fault = std::current_exception();
+            }
+            return opened;
+        },
+        [this](OpenedGlobalDb opened) {
+            if (opened.fault) {
+                // The window is usable again and a close asked for meanwhile
+                // goes ahead; the fault itself reaches the error report.
+                m_opening = false;
+                enableCommands(true);
+                if (m_shutdownAfterOpening)
+                    requestQuit();
+                std::rethrow_exception(opened.fault);
+            }
+            openFinished(std::move(*opened.db), opened.result);
+        });
+}
+
+void frmmain::enableCommands(bool enabled)
+{
+    enabletoolbar(enabled);
+    centralWidget()->setEnabled(enabled);
+    m_checkUpdate->setEnabled(enabled);
+}
+
+void frmmain::openFinished(GlobalDb &&connection, GlobalDb::OpenResult result)
+{
+    switch (result) {
+    case GlobalDb::OpenResult::Ok:
+        db = std::move(connection);
+        break;
+    case GlobalDb::OpenResult::CouldNotConnect:
+        tell(Text::displayText(u"Module1.Could_not_connect_to_dat"));
+        break;
+    case GlobalDb::OpenResult::ErrorCreating:
+        tell(Text::displayText(u"Module1.Error_creating_database"));
+        break;
+    }
+    // 9. Settings.
     loadsettings();
     // The consumer credentials, before any account signs a request; missing
     // ones are asked for when an account needs them.
@@ -384,25 +460,12 @@ void frmmain::Event_Open()
         }
     }
     // 12. The list views take their roles when they exist.
-}
-
-void frmmain::openDB()
-{
-    const QByteArray key = DataFolder::ensure() ? DataFolder::encryptionKey() : QByteArray();
-    const QString path = GlobalDb::defaultPath();
-    GlobalDb::OpenResult result = GlobalDb::OpenResult::ErrorCreating;
-    if (!key.isEmpty())
-        result = db.openDB(path, key);
-    switch (result) {
-    case GlobalDb::OpenResult::Ok:
-        break;
-    case GlobalDb::OpenResult::CouldNotConnect:
-        tell(Text::displayText(u"Module1.Could_not_connect_to_dat"));
-        break;
-    case GlobalDb::OpenResult::ErrorCreating:
-        tell(Text::displayText(u"Module1.Error_creating_database"));
-        break;
-    }
+    m_opening = false;
+    enableCommands(true);
+    emit opened();
+    // A close asked for during the opening.
+    if (m_shutdownAfterOpening)
+        beginShutdown();
 }
 
 void frmmain::loadsettings()
@@ -504,6 +567,13 @@ void frmmain::beginShutdown()
     if (m_shutdown)
         return;
     quitnow = true;
+    if (m_opening) {
+        // The opening ends first (it starts the workers the shutdown stops);
+        // the window goes now.
+        hide();
+        m_shutdownAfterOpening = true;
+        return;
+    }
     // One-shot tasks are stopped at once (a PIN exchange aborts its transfer)
     // and waited for at the end.
     m_tasks->stopAll();

@@ -97,7 +97,7 @@ void frmmain::buildMenuBar()
 
     QMenu *file = bar->addMenu(Text::get(u"Module1.File"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    QAction *check = file->addAction(Text::get(u"App.kCheckForUpdate"));
+    QAction *check = m_checkUpdate = file->addAction(Text::get(u"App.kCheckForUpdate"));
     check->setObjectName(QStringLiteral("checkupdate"));
     connect(check, &QAction::triggered, this, [this] { _checkupdate_Action(); });
     QAction *quit = file->addAction(Text::get(u"Module1.Quit"));

@@ -45,6 +45,10 @@ public:
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
+    // A connection moves whole: one opened on a Task is handed to the thread
+    // that uses it from then on. The target's own connection is closed first.
+    Database(Database &&) = default;
+    Database &operator=(Database &&) = default;
 
     // Called at the start of every keyed open(), on the opening thread, with
     // the file's path: tests count the keyed opens (each costs a key

@@ -9,6 +9,8 @@
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -57,6 +59,14 @@ protected:
 private:
     int m_lingerMs;
 };
+
+// Event_Open, then the wait for the rest of the opening, which goes on once
+// the global database is open; false when it did not end in time.
+inline bool openWindow(frmmain &window)
+{
+    window.Event_Open();
+    return QTest::qWaitFor([&] { return !window.isOpening(); }, 10000);
+}
 
 // Makes the window's opening start a FakeWorker as its queue worker: the real
 // one would drain the queue (dropping rows of unknown accounts) while a test

@@ -62,7 +62,7 @@ protected:
                         [this](const QString &text) { told.append(text); }});
         w->setOpenUrl([this](const QUrl &url) { opened.append(url); });
         standInQueue(*w);
-        w->Event_Open();
+        ASSERT_TRUE(openWindow(*w));
     }
     void TearDown() override
     {
@@ -207,7 +207,7 @@ TEST_F(MainWindow, TheMultithreadSettingReachesTheTransfers)
         w = std::make_unique<frmmain>();
         w->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
         standInQueue(*w);
-        w->Event_Open();
+        ASSERT_TRUE(openWindow(*w));
         EXPECT_EQ(TransferSettings::multithread(), stored);
         w->CheckBox22->setChecked(!stored);
         EXPECT_EQ(TransferSettings::multithread(), !stored);
@@ -223,7 +223,7 @@ TEST_F(ShellTest, ClosingTheWindowEndsTheQueueWorker)
     window->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
     auto queue = std::make_shared<FakeWorker>(300); // ends 300 ms after the stop
     window->setQueueWorkerFactory([queue] { return queue; });
-    window->Event_Open();
+    ASSERT_TRUE(openWindow(*window));
     ASSERT_NE(queue->state(), WorkerThread::State::NotStarted);
     window.reset();
     EXPECT_EQ(queue->state(), WorkerThread::State::Ended);

@@ -133,7 +133,7 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
     {
         frmmain w;
         w.setQueueWorkerFactory([queue] { return queue; });
-        w.Event_Open();
+        ASSERT_TRUE(openWindow(w));
         ASSERT_TRUE(w.db.isOpen());
         ASSERT_NE(queue->state(), WorkerThread::State::NotStarted); // the opening started it
         w.createuser(QStringLiteral("Alice"));
@@ -177,7 +177,7 @@ TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
 {
     frmmain w;
     standInQueue(w);
-    w.Event_Open();
+    ASSERT_TRUE(openWindow(w));
     int exitCode = -1;
     w.setExitHandler([&](int code) { exitCode = code; });
     EXPECT_EQ(w.quittimer->interval(), 4002);
@@ -205,7 +205,7 @@ TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
     {
         frmmain w;
         standInQueue(w);
-        w.Event_Open(); // reads the consumer from the (empty) settings
+        ASSERT_TRUE(openWindow(w)); // reads the consumer from the (empty) settings
         OAuthConsumer::set({QStringLiteral("consumer"), QStringLiteral("consumersecret")});
         AuthWindowController::Hooks hooks;
         hooks.tasks = &w.tasks();

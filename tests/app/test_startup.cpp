@@ -9,10 +9,13 @@
 #include "store/activitylog.h"
 #include "store/globaldb.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -59,9 +62,10 @@ TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
     Startup running = startPlumora(first, [&](frmmain &window) { queue = standInQueue(window); });
     ASSERT_TRUE(running.window);
     frmmain &w = *running.window;
+    EXPECT_TRUE(w.isVisible()); // shown while the global database opens
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isOpening(); }, 10000));
     EXPECT_EQ(w.fub(), queue.get());
     ASSERT_TRUE(w.db.isOpen());
-    EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(w.db.enqueue({"alice", "Follow", "bob", 42}));
 
     SingleInstance second(DataFolder::path());
@@ -77,7 +81,7 @@ TEST_F(Startup_, OpeningWritesTheFirstLineAndLoadsTheDefaults)
 {
     frmmain w;
     standInQueue(w);
-    w.Event_Open();
+    ASSERT_TRUE(openWindow(w));
     EXPECT_EQ(w.windowTitle(), mainWindowTitle(appBuildNumber()));
     const QString first = ActivityLog::instance().newest(1).value(0);
     EXPECT_TRUE(first.startsWith(QStringLiteral("system - "))) << first.toStdString();
@@ -108,7 +112,7 @@ TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
     }
     frmmain w;
     standInQueue(w);
-    w.Event_Open();
+    ASSERT_TRUE(openWindow(w));
     ASSERT_EQ(w.StyleGrid1->Rows(), 2);
     EXPECT_EQ(w.StyleGrid1->CellText(1, 1), QStringLiteral("Zed"));
     EXPECT_EQ(w.StyleGrid1->CellText(1, 2), QStringLiteral("alice"));
@@ -125,10 +129,45 @@ TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
     frmmain w;
     QStringList told;
     w.setMessages({{}, [&](const QString &text) { told.append(text); }});
-    w.Event_Open();
+    ASSERT_TRUE(openWindow(w));
     EXPECT_EQ(told, QStringList{QStringLiteral("Could not connect to database")});
     EXPECT_FALSE(w.db.isOpen());
     EXPECT_TRUE(w.CheckBox16->isChecked()); // layout value stays
+}
+
+// The global database opens off the GUI thread while the window shows. Until
+// it is open the window takes no commands, and a close asked for meanwhile
+// waits for the opening, then stops what the opening started.
+TEST_F(Startup_, TheWindowTakesNoCommandsUntilTheDatabaseIsOpen)
+{
+    frmmain w;
+    int exitCode = -1;
+    w.setExitHandler([&](int code) { exitCode = code; });
+    const std::shared_ptr<FakeWorker> queue = standInQueue(w);
+    int openedSignals = 0;
+    QObject::connect(&w, &frmmain::opened, [&] {
+        ++openedSignals;
+        EXPECT_TRUE(w.db.isOpen());
+        EXPECT_TRUE(w.centralWidget()->isEnabled());
+    });
+    w.Event_Open();
+    w.show();
+    EXPECT_TRUE(w.isOpening());
+    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(w.centralWidget()->isEnabled());
+    for (QAction *a : w.Toolbar11->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    auto *check = w.menuBar()->findChild<QAction *>(QStringLiteral("checkupdate"));
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->isEnabled());
+
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.isShuttingDown()); // not before the opening ended
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 10000));
+    EXPECT_EQ(openedSignals, 1);
+    EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
+    EXPECT_FALSE(w.db.isOpen());
 }
 
 TEST_F(Startup_, HoldingDOpensTheDataFolderAndQuits)
@@ -140,13 +179,15 @@ TEST_F(Startup_, HoldingDOpensTheDataFolderAndQuits)
     w.setExitHandler([&](int code) { exitCode = code; });
     w.setOpenUrl([&](const QUrl &url) { opened.append(url); });
     standInQueue(w);
+    bool openedWithDb = false;
+    QObject::connect(&w, &frmmain::opened, [&] { openedWithDb = w.db.isOpen(); });
     w.Event_Open();
     KeyState::setProbe({});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(DataFolder::path())});
     EXPECT_TRUE(w.quitnow);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.db.isOpen()); // the opening went on
     EXPECT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
+    EXPECT_TRUE(openedWithDb); // the opening went on, and the shutdown came after it
     EXPECT_FALSE(w.db.isOpen());
 }
 

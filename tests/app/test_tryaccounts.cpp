@@ -54,7 +54,7 @@ protected:
         w->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         w->setExitHandler([this](int) { m_ended = true; });
         standInQueue(*w);
-        w->Event_Open();
+        ASSERT_TRUE(openWindow(*w));
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
