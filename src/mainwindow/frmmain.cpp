@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -401,12 +402,8 @@ void frmmain::openDB()
         },
         [this](OpenedGlobalDb opened) {
             if (opened.fault) {
-                // The window is usable again and a close asked for meanwhile
-                // goes ahead; the fault itself reaches the error report.
-                m_opening = false;
-                enableCommands(true);
-                if (m_shutdownAfterOpening)
-                    requestQuit();
+                // The fault reaches the error report, which ends the program.
+                endOpening();
                 std::rethrow_exception(opened.fault);
             }
             openFinished(std::move(*opened.db), opened.result);
@@ -420,8 +417,20 @@ void frmmain::enableCommands(bool enabled)
     m_checkUpdate->setEnabled(enabled);
 }
 
+void frmmain::endOpening()
+{
+    m_opening = false;
+    enableCommands(true);
+    // A close asked for during the opening goes ahead now.
+    if (m_shutdownAfterOpening)
+        requestQuit();
+}
+
 void frmmain::openFinished(GlobalDb &&connection, GlobalDb::OpenResult result)
 {
+    // A fault in what follows reaches the error report, which ends the
+    // program: the opening ends then too, or that end would wait for it.
+    auto fault = qScopeGuard([this] { endOpening(); });
     switch (result) {
     case GlobalDb::OpenResult::Ok:
         db = std::move(connection);
@@ -460,12 +469,9 @@ void frmmain::openFinished(GlobalDb &&connection, GlobalDb::OpenResult result)
         }
     }
     // 12. The list views take their roles when they exist.
-    m_opening = false;
-    enableCommands(true);
+    fault.dismiss();
+    endOpening();
     emit opened();
-    // A close asked for during the opening.
-    if (m_shutdownAfterOpening)
-        beginShutdown();
 }
 
 void frmmain::loadsettings()
