@@ -9,6 +9,8 @@
 // Prints each time.
 #include <benchmark/benchmark.h>
 
+#include "listfill.h"
+
 #include "account/accountdb.h"
 #include "account/peoplelists.h"
 #include "lists/userlistview.h"
@@ -17,11 +19,7 @@
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -210,12 +208,9 @@ void BM_PeoplePages(benchmark::State &state)
         auto list = std::make_unique<UserListView>(ListRole::FollowBackCandidates);
         list->resize(575, 441);
         list->show();
-        double longestMs = 0;
-        QElapsedTimer gap;
-        QEventLoop loop;
-        QObject::connect(list.get(), &UserListView::loadFinished, &loop, &QEventLoop::quit);
         const auto fillStart = Clock::now();
-        list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        const double longestMs = fillMeasuringGuiSteps(*list, [login](const Profiles::ProfileVisitor &visit,
+                                                                      const std::atomic_bool &stop) {
             Database own;
             if (DbStatus st = AccountDb::openConnection(own, login); !st)
                 return st;
@@ -225,16 +220,6 @@ void BM_PeoplePages(benchmark::State &state)
                 return h.status();
             return PeopleLists::readFollowBack(own, nullptr, visit, &stop);
         });
-        QTimer probe;
-        probe.setInterval(0);
-        gap.start();
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-            gap.restart();
-        });
-        probe.start();
-        loop.exec();
-        probe.stop();
         const double readyMs = msSince(fillStart);
         std::printf("follow-back ready after %.0f ms (%d users); longest GUI step %.1f ms\n", readyMs,
                     list->count(), longestMs);
@@ -254,13 +239,4 @@ BENCHMARK(BM_PeoplePages)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PLUMORA_WIDGETS_BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 // records take and the process's peak memory.
 #include <benchmark/benchmark.h>
 
+#include "listfill.h"
+
 #include "account/accountdb.h"
 #include "account/profiles.h"
 #include "lists/picturefetcher.h"
@@ -16,13 +18,9 @@
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -135,28 +133,14 @@ void BM_UserList100k(benchmark::State &state)
 
         // Fill: the reader runs on the list's loader thread; the GUI thread
         // takes the batches. The longest GUI-thread step is one batch.
-        double longestBatchMs = 0;
-        QElapsedTimer gap;
         const auto fillStart = Clock::now();
-        QEventLoop loop;
-        QObject::connect(list.get(), &UserListView::loadFinished, &loop, &QEventLoop::quit);
-        list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
-            Database db;
-            if (DbStatus st = AccountDb::openConnection(db, login); !st)
-                return st;
-            return Profiles::readUserinfo(db, visit, &stop);
-        });
-        // Measures each event the GUI thread handles while the fill runs.
-        QTimer probe;
-        probe.setInterval(0);
-        gap.start();
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            longestBatchMs = std::max(longestBatchMs, double(gap.nsecsElapsed()) / 1e6);
-            gap.restart();
-        });
-        probe.start();
-        loop.exec();
-        probe.stop();
+        const double longestBatchMs = fillMeasuringGuiSteps(
+            *list, [login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+                Database db;
+                if (DbStatus st = AccountDb::openConnection(db, login); !st)
+                    return st;
+                return Profiles::readUserinfo(db, visit, &stop);
+            });
         const double fillMs = msSince(fillStart);
         if (list->count() != kUsers) {
             state.SkipWithError("the fill did not deliver every user");
@@ -209,13 +193,4 @@ BENCHMARK(BM_UserList100k)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PLUMORA_WIDGETS_BENCHMARK_MAIN();
