@@ -1,7 +1,6 @@
 #pragma once
 #include "lists/userlistview.h"
-
-#include <benchmark/benchmark.h>
+#include "qtbenchmarkmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,17 +34,5 @@ inline double fillMeasuringGuiSteps(UserListView &list, UserListView::Reader rea
     return longestMs;
 }
 
-// BENCHMARK_MAIN() with a widgets application (offscreen unless a platform
-// is named), for the benchmarks that show a list.
-#define PLUMORA_WIDGETS_BENCHMARK_MAIN()                                                                     \
-    int main(int argc, char **argv)                                                                          \
-    {                                                                                                        \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                  \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
-        QApplication app(argc, argv);                                                                        \
-        benchmark::Initialize(&argc, argv);                                                                  \
-        benchmark::RunSpecifiedBenchmarks();                                                                 \
-        benchmark::Shutdown();                                                                               \
-        return 0;                                                                                            \
-    }                                                                                                        \
-    int main(int, char **)
+// The benchmarks that show a list run in a widgets application.
+#define PLUMORA_WIDGETS_BENCHMARK_MAIN() PLUMORA_BENCHMARK_MAIN_WITH(QApplication)
