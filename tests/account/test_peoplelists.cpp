@@ -1,7 +1,6 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include "support/accountfixture.h"
+#include "support/openaccountfixture.h"
 
-#include "account/accountdb.h"
 #include "account/peoplelists.h"
 #include "account/resultfilter.h"
 
@@ -12,18 +11,9 @@
 
 namespace {
 
-class PeopleListsTest : public AccountFixture
+class PeopleListsTest : public OpenAccountFixture
 {
 protected:
-    void SetUp() override
-    {
-        AccountFixture::SetUp();
-        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
-    }
-    void exec(const QString &sql, const SqlParams &params = {})
-    {
-        ASSERT_TRUE(m_db.exec(sql, params)) << m_db.lastError().message().toStdString() << " " << sql.toStdString();
-    }
     // A profile row of `table` ("userinfo" or "tempsearch").
     struct Profile
     {
@@ -66,8 +56,6 @@ protected:
     {
         return ids([&](const auto &visit) { return PeopleLists::readSearchResults(m_db, filter, visit); });
     }
-
-    Database m_db;
 };
 
 // --- filters: what each field adds to the statement, and whom it keeps

@@ -1,6 +1,5 @@
-#include "support/accountfixture.h"
+#include "support/openaccountfixture.h"
 
-#include "account/accountdb.h"
 #include "account/directmessages.h"
 #include "account/followlists.h"
 #include "account/tweetqueue.h"
@@ -8,20 +7,8 @@
 
 namespace {
 
-class QueryModulesTest : public AccountFixture
+class QueryModulesTest : public OpenAccountFixture
 {
-protected:
-    void SetUp() override
-    {
-        AccountFixture::SetUp();
-        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
-    }
-    void exec(const QString &sql, const SqlParams &params = {})
-    {
-        ASSERT_TRUE(m_db.exec(sql, params)) << m_db.lastError().message().toStdString();
-    }
-
-    Database m_db;
 };
 
 // A read that cannot run reports its error; it never reads as "no row" or 0,

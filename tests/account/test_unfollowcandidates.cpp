@@ -1,6 +1,5 @@
-#include "support/accountfixture.h"
+#include "support/openaccountfixture.h"
 
-#include "account/accountdb.h"
 #include "account/unfollowcandidates.h"
 
 #include <set>
@@ -13,13 +12,12 @@ using UnfollowCandidates::Options;
 // An account that follows one user per edge case. Every friend has a fresh
 // profile that meets no criterion and follows the account back, unless its
 // lines say otherwise.
-class UnfollowCandidatesTest : public AccountFixture
+class UnfollowCandidatesTest : public OpenAccountFixture
 {
 protected:
     void SetUp() override
     {
-        AccountFixture::SetUp();
-        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
+        OpenAccountFixture::SetUp();
         exec("begin");
         for (qint64 id = 1; id <= 40; ++id)
             addFriend(id);
@@ -72,11 +70,6 @@ protected:
              {id, QStringLiteral("u%1").arg(id)});
     }
 
-    void exec(const QString &sql, const SqlParams &params = {})
-    {
-        ASSERT_TRUE(m_db.exec(sql, params)) << m_db.lastError().message().toStdString() << " " << sql.toStdString();
-    }
-
     std::set<qint64> listed(Criterion criterion, const Options &options)
     {
         std::set<qint64> out;
@@ -86,8 +79,6 @@ protected:
         EXPECT_TRUE(st) << st.error().message().toStdString();
         return out;
     }
-
-    Database m_db;
 };
 
 // The criteria controls as a page holds them.

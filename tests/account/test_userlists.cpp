@@ -1,24 +1,14 @@
-#include "support/accountfixture.h"
+#include "support/openaccountfixture.h"
 
-#include "account/accountdb.h"
 #include "account/userlists.h"
 
 namespace {
 
 using UserLists::Table;
 
-class UserListsTest : public AccountFixture
+class UserListsTest : public OpenAccountFixture
 {
 protected:
-    void SetUp() override
-    {
-        AccountFixture::SetUp();
-        ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
-    }
-    void exec(const QString &sql, const SqlParams &params = {})
-    {
-        ASSERT_TRUE(m_db.exec(sql, params)) << m_db.lastError().message().toStdString();
-    }
     // A stored profile updated `age` ago ("-10 days"; now by default).
     void profile(qint64 id, const QString &name, const QString &age = QStringLiteral("+0 days"))
     {
@@ -39,8 +29,6 @@ protected:
         EXPECT_TRUE(st);
         return names;
     }
-
-    Database m_db;
 };
 
 // Names are matched as names: exactly, letter case ignored; "_" and "%" are
