@@ -238,6 +238,8 @@ void frmmain::buildPages()
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
+    m_pageContext.showScreen = [this](int screen) { m_screens->show(screen); };
+    m_pageContext.buildNumber = appBuildNumber();
     // A main view built later marks its nodes from the shown account itself.
     m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
         if (auto *view = m_screens->page<MainViewPage>(Screen::MainView))
@@ -283,7 +285,7 @@ void frmmain::buildPages()
     CheckBox16 = settings->c.CheckBox16;
     CheckBox22 = settings->c.CheckBox22;
     CheckBox23 = settings->c.CheckBox23;
-    connect(m_overview, &OverviewPage::openAccount, this, &frmmain::loadUserSettings);
+    connect(m_overview, &OverviewPage::openAccount, this, &frmmain::openChosen);
     connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // A removed account's session goes (its connection before its file); shown, none is shown.

@@ -3,14 +3,15 @@
 #include "mainwindow/frmmain.h"
 
 #include "mainwindow/currentaccount.h"
+#include "pages/contentaccess.h"
 #include "pages/directmessages.h"
+#include "pages/makerpages.h"
 #include "pages/mainview.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 
-#include "platform/endpoints.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
@@ -175,7 +176,13 @@ void frmmain::buildToolbar()
 
 void frmmain::Toolbar11_Action(QAction *item)
 {
-    // The shown screen saves first (the main view: its shown work page).
+    // The shown screen saves first (the main view: its shown work page and
+    // the account's bound settings); an account shown on the main view is
+    // marked idle in the overview, whichever item was clicked.
+    const bool fromMainView = PagePanel1->value() == Screen::MainView;
+    m_screens->saveShown();
+    if (fromMainView)
+        ContentAccess::showStatus(m_currentAccount->current(), Text::get(u"Module1.Idle1"));
     const QString name = item->objectName();
     const std::pair<const char *, int> screens[] = {
         {"overview", Screen::Overview}, {"status", Screen::ActivityLog}, {"manage", Screen::ManageUsers},
@@ -183,10 +190,9 @@ void frmmain::Toolbar11_Action(QAction *item)
     };
     for (const auto &[toolName, value] : screens)
         if (name == QLatin1String(toolName)) {
-            m_screens->show(value);
+            PagePanel1->setValue(value); // the registry builds a screen not built yet
             return;
         }
-    m_screens->saveShown();
     if (name == QLatin1String("switch")) {
         QMenu menu(this);
         for (int row = 1; row <= StyleGrid1->Rows(); ++row)
@@ -196,9 +202,9 @@ void frmmain::Toolbar11_Action(QAction *item)
             loadUserSettings();
         }
     } else if (name == QLatin1String("help")) {
-        openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/tutorials")));
+        openUrl(MakerPages::tutorial());
     } else if (name == QLatin1String("support")) {
-        openUrl(QUrl(Endpoints::get().webService + QStringLiteral("/support")));
+        openUrl(MakerPages::supportHome());
     }
 }
 
@@ -209,7 +215,11 @@ void frmmain::saveUserSettings()
 
 void frmmain::loadUserSettings()
 {
-    const QString login = m_overview->selectedLogin();
+    openChosen(m_overview->selectedLogin());
+}
+
+void frmmain::openChosen(const QString &login)
+{
     if (login.isEmpty()) {
         tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
         return;

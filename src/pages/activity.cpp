@@ -1,18 +1,24 @@
 #include "pages/activity.h"
 
+#include "pages/pagelist.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "text/catalogue.h"
 
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 
 void ActivityPage::Controls::bind(const ControlMap &map)
 {
     ControlBinder binder(map);
     BIND(StyleGrid2);
+    BIND(StaticText1);
+    BIND(PictureButton23);
 }
 
 ActivityPage::ActivityPage(const PageSetup &setup) : Page(setup)
@@ -20,6 +26,20 @@ ActivityPage::ActivityPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     c.StyleGrid2->onMouseDown = [this](int x, int y, bool contextual) { return StyleGrid2_MouseDown(x, y, contextual); };
+    EventHooks::onMouseDown(c.StaticText1, [this](int x, int y, bool) { return StaticText1_MouseDown(x, y); });
+    connect(c.PictureButton23, &PictureButton::Action, this, &ActivityPage::PictureButton23_Action);
+}
+
+bool ActivityPage::StaticText1_MouseDown(int, int)
+{
+    // Any button: the raw reply screen, which has no way back but the toolbar.
+    showScreen(Screen::RawReply);
+    return false;
+}
+
+void ActivityPage::PictureButton23_Action()
+{
+    showScreen(Screen::Overview);
 }
 
 void ActivityPage::addLine(const QString &line)

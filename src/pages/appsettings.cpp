@@ -1,6 +1,8 @@
 #include "pages/appsettings.h"
 
+#include "pages/pagelist.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
 #include "store/globalsettings.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@ void AppSettingsPage::Controls::bind(const ControlMap &map)
     BIND(CheckBox16);
     BIND(CheckBox22);
     BIND(CheckBox23);
+    BIND(PictureButton15);
 }
 
 AppSettingsPage::AppSettingsPage(const PageSetup &setup) : Page(setup)
@@ -32,6 +35,12 @@ AppSettingsPage::AppSettingsPage(const PageSetup &setup) : Page(setup)
     connect(c.CheckBox23, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
     connect(&s, &GlobalSettings::changed, this, &AppSettingsPage::showSettings);
     showSettings();
+    connect(c.PictureButton15, &PictureButton::Action, this, &AppSettingsPage::PictureButton15_Action);
+}
+
+void AppSettingsPage::PictureButton15_Action()
+{
+    showScreen(Screen::Overview);
 }
 
 void AppSettingsPage::showSettings()

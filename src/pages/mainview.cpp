@@ -4,8 +4,11 @@
 #include "navrail/navrailapi.h"
 #include "pages/boundsettings.h"
 #include "pages/contentpages.h"
+#include "pages/makerpages.h"
 #include "pages/navigation.h"
 #include "pages/pagelist.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
@@ -43,6 +46,7 @@ void MainViewPage::Controls::bind(const ControlMap &map)
     ControlBinder binder(map);
     BIND(Navrail1Slot);
     BIND(PagePanel2);
+    BIND(Canvas1);
 }
 
 MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
@@ -58,6 +62,13 @@ MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
             BoundSettings::show({&page->controls()}, boundStored(*s));
     });
     m_workPages->ensure(c.PagePanel2->value());
+    EventHooks::onMouseDown(c.Canvas1, [this](int x, int y, bool) { return Canvas1_MouseDown(x, y); });
+}
+
+bool MainViewPage::Canvas1_MouseDown(int, int)
+{
+    openUrl(MakerPages::home());
+    return false;
 }
 
 MainViewPage::~MainViewPage()

@@ -11,12 +11,14 @@
 // switches. save() writes them back in one transaction: before every
 // side-panel click, before the window leaves the main view or shows another
 // account, and at shutdown. With no account shown, or before its session is
-// ready, nothing is written.
+// ready, nothing is written. The logo above the side panel opens the
+// program's web site.
 #include "pages/page.h"
 #include "pages/pageregistry.h"
 
 #include <memory>
 
+class Canvas;
 class Navrail;
 class NavrailFactory;
 class NavrailNode;
@@ -57,12 +59,14 @@ public:
     {
         QWidget *Navrail1Slot = nullptr;
         PagePanel *PagePanel2 = nullptr;
+        Canvas *Canvas1 = nullptr; // the logo
         void bind(const ControlMap &map);
     } c;
 
 private:
     class Events;
     void Navrail1_Open();
+    bool Canvas1_MouseDown(int x, int y);
     void Navrail1_NodeMouseUp(const std::shared_ptr<NavrailNode> &node);
     // Shows the ready session's account: bound settings, the first
     // category's title, the automation nodes.

@@ -1,6 +1,7 @@
 #include "pages/manageusers.h"
 
 #include "csv/filetypes.h"
+#include "pages/pagelist.h"
 #include "platform/task.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -24,6 +25,7 @@ void ManageUsersPage::Controls::bind(const ControlMap &map)
     BIND(PictureButton22);
     BIND(PictureButton42);
     BIND(PictureButton43);
+    BIND(PictureButton16);
     BIND(TextField2);
 }
 
@@ -39,6 +41,7 @@ ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton22, &PictureButton::Action, this, &ManageUsersPage::PictureButton22_Action);
     connect(c.PictureButton42, &PictureButton::Action, this, &ManageUsersPage::PictureButton42_Action);
     connect(c.PictureButton43, &PictureButton::Action, this, &ManageUsersPage::PictureButton43_Action);
+    connect(c.PictureButton16, &PictureButton::Action, this, &ManageUsersPage::PictureButton16_Action);
     // Only the user's edits: the clean-up's own writes raise no second change.
     connect(c.TextField2, &QLineEdit::textEdited, this, &ManageUsersPage::TextField2_TextChange);
 }
@@ -218,4 +221,9 @@ void ManageUsersPage::PictureButton43_Action()
 {
     if (const int row = selectedRow())
         emit optimizeAccount(c.StyleGrid3->CellText(1, row));
+}
+
+void ManageUsersPage::PictureButton16_Action()
+{
+    showScreen(Screen::Overview);
 }

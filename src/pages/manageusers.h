@@ -41,6 +41,7 @@ public:
         PictureButton *PictureButton22 = nullptr; // Export Users
         PictureButton *PictureButton42 = nullptr; // Reset User Data
         PictureButton *PictureButton43 = nullptr; // Optimize Database
+        PictureButton *PictureButton16 = nullptr; // Done
         QLineEdit *TextField2 = nullptr;
         void bind(const ControlMap &map);
     } c;
@@ -66,6 +67,7 @@ private:
     void StyleGrid3_ControlCreated();
     void PictureButton19_Action();
     void PictureButton43_Action();
+    void PictureButton16_Action();
     // The one selected grid row, or 0 after telling the user to select one.
     int selectedRow() const;
     QString selectedLogin() const;

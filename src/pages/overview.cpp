@@ -101,18 +101,24 @@ QString OverviewPage::selectedLogin() const
 {
     if (c.StyleGrid1->SelectedRows().size() != 1)
         return {};
-    return c.StyleGrid1->CellText(1, c.StyleGrid1->FirstSelectedRow()).trimmed();
+    return firstSelectedLogin();
+}
+
+QString OverviewPage::firstSelectedLogin() const
+{
+    const int row = c.StyleGrid1->FirstSelectedRow();
+    return row < 1 ? QString() : c.StyleGrid1->CellText(1, row).trimmed();
 }
 
 void OverviewPage::StyleGrid1_CellDblClick(int, int row)
 {
     if (row >= 1)
-        emit openAccount();
+        emit openAccount(selectedLogin());
 }
 
 void OverviewPage::PictureButton24_Action()
 {
-    emit openAccount();
+    emit openAccount(selectedLogin());
 }
 
 void OverviewPage::Updatebutton()
@@ -128,7 +134,8 @@ void OverviewPage::Updatebutton()
 
 void OverviewPage::PictureButton95_Action()
 {
-    contextCommand(QStringLiteral("profile"));
+    if (const QString login = firstSelectedLogin(); !login.isEmpty())
+        contextCommand(QStringLiteral("profile"), login);
 }
 
 void OverviewPage::PictureButton77_Action()
@@ -138,14 +145,21 @@ void OverviewPage::PictureButton77_Action()
         return;
     const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.StyleGrid1->CellText(2, row));
     contextCommand(look.command == AccountsOverview::OnOffButton::Command::Login ? QStringLiteral("turnon")
-                                                                                : QStringLiteral("turnoff"));
+                                                                                : QStringLiteral("turnoff"),
+                   firstSelectedLogin());
 }
 
-bool OverviewPage::StyleGrid1_MouseDown(int, int, bool contextual)
+bool OverviewPage::StyleGrid1_MouseDown(int x, int y, bool contextual)
 {
-    if (!contextual || c.StyleGrid1->FirstSelectedRow() < 1)
+    if (!contextual)
         return false;
-    const QString login = c.StyleGrid1->CellText(1, c.StyleGrid1->FirstSelectedRow()).trimmed();
+    // The press has not reached the grid yet: the selection is still the
+    // one before it. The menu is the pressed row's, whatever was selected.
+    int column = 0, row = -1;
+    c.StyleGrid1->CellFromPoint(x, y, column, row);
+    if (row < 1)
+        return false;
+    const QString login = c.StyleGrid1->CellText(1, row).trimmed();
     const std::shared_ptr<userthread> worker =
         context().accounts && context().accounts->threads ? context().accounts->threads->find(login) : nullptr;
     auto *menu = new QMenu(this);
@@ -154,19 +168,19 @@ bool OverviewPage::StyleGrid1_MouseDown(int, int, bool contextual)
     for (const AccountsOverview::MenuItem &item : AccountsOverview::contextMenu(worker && worker->isloggedin)) {
         QAction *action = menu->addAction(Text::get(item.key));
         action->setData(item.tag);
-        connect(action, &QAction::triggered, this, [this, tag = item.tag] { contextCommand(tag); });
+        connect(action, &QAction::triggered, this, [this, tag = item.tag, login] { contextCommand(tag, login); });
     }
     menu->popup(QCursor::pos());
     return false;
 }
 
-void OverviewPage::contextCommand(const QString &tag)
+void OverviewPage::contextCommand(const QString &tag, const QString &login)
 {
-    const QString login = selectedLogin();
     if (login.isEmpty())
         return;
     if (tag == u"open") {
-        emit openAccount();
+        // Opening alone asks for exactly one selected row.
+        emit openAccount(c.StyleGrid1->SelectedRows().size() > 1 ? QString() : login);
     } else if (tag == u"profile") {
         if (const QUrl url = AccountsOverview::profileUrl(login); url.isValid())
             openUrl(url);

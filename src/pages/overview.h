@@ -19,6 +19,8 @@ public:
     void showRows(const QList<OverviewRow> &rows);
     // The login of the one selected row, or an empty text.
     QString selectedLogin() const;
+    // The login of the first selected row (several may be), or an empty text.
+    QString firstSelectedLogin() const;
     // Updatebutton: the on/off button follows the status of the selected row
     // (nothing changes without one).
     void Updatebutton();
@@ -35,17 +37,21 @@ public:
     void PictureButton24_Action(); // Open User
     void PictureButton95_Action(); // Visit Profile
     void PictureButton77_Action(); // on/off
-    // The rows' context menu (a contextual press with a selected row); the
-    // press is never consumed.
+    // The context menu of the row under the pointer (a contextual press on
+    // a row): its items follow that row's account, and its commands act on
+    // it. The press is never consumed, so the grid goes on to select the row.
     bool StyleGrid1_MouseDown(int x, int y, bool contextual);
     // A command of the context menu by its tag ("open", "profile",
-    // "turnoff", "loadlists", "turnon") on the selected account.
-    void contextCommand(const QString &tag);
+    // "turnoff", "loadlists", "turnon") on the account `login`. Opening
+    // asks for one selected row (openAccount with an empty login when
+    // several are selected); the others act whatever else is selected.
+    void contextCommand(const QString &tag, const QString &login);
 
 signals:
-    // The user asks to open the selected account (Open User, double-click,
-    // the context menu).
-    void openAccount();
+    // The user asks to open an account: the one selected row's (Open User,
+    // double-click) or the context menu's; an empty login when not exactly
+    // one row is selected.
+    void openAccount(const QString &login);
 
 private:
     void StyleGrid1_ControlCreated();

@@ -55,6 +55,7 @@ class CurrentAccount;
 class GlobalDb;
 class PagePanel;
 class PictureFetcher;
+class QLabel;
 class QLineEdit;
 class TaskList;
 
@@ -83,6 +84,11 @@ struct PageContext
     std::function<void(const QString &text)> tell;                        // message box
     std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
     std::function<void(const QUrl &url)> openUrl;                         // system browser
+    // Shows a top-level screen (a PagePanel1 value, Screen::Value in
+    // pagelist.h) after the shown screen saved.
+    std::function<void(int screen)> showScreen;
+    // The program's build number (the support form's OS / App Version).
+    int buildNumber = 0;
     // The picture of a side-panel node (0-based category and node), as the
     // automation switches mark theirs "on" or "off".
     std::function<void(int category, int node, const QString &picture)> changeicon;
@@ -165,6 +171,8 @@ protected:
     void tell(const QString &text) const;
     bool ask(const QString &title, const QString &text) const;
     void openUrl(const QUrl &url) const;
+    // The top-level screen `screen` through the context (nothing when empty).
+    void showScreen(int screen) const;
     // The secondary windows through the context (nothing when empty), for the
     // account the page shows.
     void showHelp(const QString &text) const;
@@ -176,6 +184,10 @@ protected:
     // Connects the picture button `button` of the page's table to the
     // composer tool `tool` for the field `composer`.
     void connectComposerTool(const char *button, ComposerTool tool, QLineEdit *composer);
+    // Makes `label` a link: red while the pointer is over it, blue (the
+    // links' layout colour) when it leaves, and a press opens the address
+    // `address` gives then in the system's browser.
+    void connectLink(QLabel *label, QUrl (*address)());
 
 private:
     int m_value;

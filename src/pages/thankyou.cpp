@@ -44,6 +44,7 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton116, &PictureButton::Action, this, &ThankYouPage::PictureButton116_Action);
     connect(c.PictureButton110, &PictureButton::Action, this, &ThankYouPage::PictureButton110_Action);
     connectComposerTool("PictureButton133", ComposerTool::UrlShortener, c.TextField66);
+    connectComposerTool("PictureButton72", ComposerTool::Mp3, c.TextField66);
     connectComposerTool("PictureButton112", ComposerTool::Symbols, c.TextField66);
     connectComposerTool("PictureButton111", ComposerTool::LinkHistory, c.TextField66);
     accountSwitched(session());

@@ -1,11 +1,21 @@
 #pragma once
-// The Pro Tools screen (Screen::Tools): two offers with their links. Its commands are still to be built on it.
+// The Pro Tools screen (Screen::Tools): two offers, each with a link label
+// that turns red under the pointer and opens the offer's page.
 #include "pages/page.h"
+
+class QLabel;
 
 class ToolsPage final : public Page
 {
     Q_OBJECT
 public:
-    explicit ToolsPage(const PageSetup &setup) : Page(setup) { build(rows()); }
+    explicit ToolsPage(const PageSetup &setup);
     static std::span<const ControlRow> rows(); // tools_layout.cpp
+
+    struct Controls
+    {
+        QLabel *StaticText410 = nullptr;  // private proxies
+        QLabel *StaticText4101 = nullptr; // virtual servers
+        void bind(const ControlMap &map);
+    } c;
 };

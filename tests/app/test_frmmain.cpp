@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,6 +103,46 @@ TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
     w->enabletoolbar(true);
     for (QAction *a : w->Toolbar11->actions())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+// Every Done returns to the accounts overview; a press on the Activity Log
+// title shows the raw reply screen; Help and Support open the site's pages.
+TEST_F(MainWindow, DoneButtonsTheLogTitleAndTheSitePages)
+{
+    struct Press
+    {
+        int screen;
+        const char *control;
+        int shown; // the screen afterwards
+    };
+    const Press presses[] = {
+        {Screen::ActivityLog, "PictureButton23", Screen::Overview},
+        {Screen::ManageUsers, "PictureButton16", Screen::Overview},
+        {Screen::Settings, "PictureButton15", Screen::Overview},
+        {Screen::OnlineHelp, "PictureButton14", Screen::Overview},
+        {Screen::ActivityLog, "StaticText1", Screen::RawReply},
+    };
+    w->show();
+    for (const Press &p : presses) {
+        SCOPED_TRACE(p.control);
+        w->screens().show(p.screen);
+        QWidget *control = w->screens().page(p.screen)->controls().widget(QString::fromLatin1(p.control));
+        ASSERT_TRUE(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(w->PagePanel1->value(), p.shown);
+    }
+    // The title takes any button.
+    w->screens().show(Screen::ActivityLog);
+    QTest::mouseClick(w->screens().page(Screen::ActivityLog)->controls().widget(QStringLiteral("StaticText1")),
+                      Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->PagePanel1->value(), Screen::RawReply);
+
+    w->Toolbar11_Action(item("help"));
+    w->Toolbar11_Action(item("support"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].path(), QStringLiteral("/tutorial"));
+    EXPECT_EQ(opened[1].path(), QStringLiteral("/support/home"));
+    EXPECT_EQ(w->PagePanel1->value(), Screen::RawReply);
 }
 
 // The main view and the raw reply view are built when first shown, not at
@@ -650,15 +691,145 @@ TEST_F(OpenedAccount, OverviewCommandsReachTheSelectedAccount)
     EXPECT_EQ(opened.front().scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened.front().path(), QStringLiteral("/bob"));
 
-    overview->contextCommand(QStringLiteral("turnon")); // the worker's flag set and the worker woken
+    overview->contextCommand(QStringLiteral("turnon"), QStringLiteral("bob")); // flag set, worker woken
     const int before = m_disabled;
-    overview->contextCommand(QStringLiteral("turnoff"));
+    overview->contextCommand(QStringLiteral("turnoff"), QStringLiteral("bob"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_disabled > before; }, 5000));
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
 
     overview->Updatebutton();
     EXPECT_TRUE(overview->c.PictureButton77->isVisibleTo(overview));
 }
+
+namespace {
+// The overview's context menu that a right-click on row `row` popped up:
+// its items' texts, and the menu (closed by the caller).
+QMenu *rightClickRow(OverviewPage &overview, int row)
+{
+    for (QMenu *old : overview.findChildren<QMenu *>(QStringLiteral("StyleGrid1Menu")))
+        delete old;
+    StyleGrid &grid = *overview.c.StyleGrid1;
+    const QPoint at = grid.visualItemRect(grid.item(row - 1, 0)).center();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    return overview.findChild<QMenu *>(QStringLiteral("StyleGrid1Menu"));
+}
+
+QStringList texts(const QMenu &menu)
+{
+    QStringList out;
+    for (const QAction *a : menu.actions())
+        out.append(a->text());
+    return out;
+}
+
+QAction *itemOf(const QMenu &menu, const char *text)
+{
+    for (QAction *a : menu.actions())
+        if (a->text() == QLatin1String(text))
+            return a;
+    return nullptr;
+}
+} // namespace
+
+// The context menu is the right-clicked row's, whatever was selected before
+// the press, and acts on that row. With several rows selected, the buttons
+// act on the first and opening is refused.
+TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected)
+{
+    const std::shared_ptr<userthread> alice = UserThreads::instance().find(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alice->state() == WorkerThread::State::Sleeping; }, 5000));
+    alice->isloggedin = true; // bob is not
+    w->show();
+    auto *overview = w->screens().page<OverviewPage>(Screen::Overview);
+
+    w->StyleGrid1->SelectRow(2); // bob
+    QMenu *menu = rightClickRow(*overview, 1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(*menu), (QStringList{"Open User", "Visit Twitter Profile", "Turn Account Off",
+                                         "Update Followers/Following Lists"}));
+    itemOf(*menu, "Visit Twitter Profile")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.back().path(), QStringLiteral("/Alice"));
+    menu->close();
+
+    w->StyleGrid1->SelectRow(1);
+    w->StyleGrid1->SelectRow(2, true);
+    ASSERT_EQ(w->StyleGrid1->SelectedRows(), (QList<int>{1, 2}));
+    overview->PictureButton95_Action();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.back().path(), QStringLiteral("/Alice"));
+
+    menu = rightClickRow(*overview, 2);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(texts(*menu), (QStringList{"Open User", "Visit Twitter Profile", "Turn Account On"}));
+    itemOf(*menu, "Visit Twitter Profile")->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.back().path(), QStringLiteral("/bob"));
+    // A right-click on a selected row keeps the selection: opening is refused.
+    ASSERT_EQ(w->StyleGrid1->SelectedRows(), (QList<int>{1, 2}));
+    itemOf(*menu, "Open User")->trigger();
+    EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
+    EXPECT_EQ(w->PagePanel1->value(), Screen::Overview);
+    menu->close();
+
+    // The on/off button: the first selected row's account (Alice, logged in) goes off.
+    w->StyleGrid1->SelectRow(1);
+    w->StyleGrid1->SelectRow(2, true);
+    overview->Updatebutton();
+    const int before = m_disabled;
+    overview->PictureButton77_Action();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_disabled > before; }, 5000));
+}
+
+namespace {
+struct ToolbarCase
+{
+    const char *name;
+    const char *item;
+    int shown;        // the screen afterwards
+    const char *path; // the page opened in the browser, or nullptr
+};
+
+class ToolbarFromMainView : public OpenedAccount, public ::testing::WithParamInterface<ToolbarCase>
+{
+};
+} // namespace
+
+// Any toolbar click made on the main view saves the shown account and marks
+// its overview row "Idle", also one that stays on the main view.
+TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
+{
+    const ToolbarCase &t = GetParam();
+    AccountSession *bob = open(2);
+    ASSERT_TRUE(bob);
+    const std::shared_ptr<userthread> worker = bob->worker();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->state() == WorkerThread::State::Sleeping; }, 5000));
+    worker->isenabled = true;
+    worker->isloggedin = true;
+    ASSERT_TRUE(OverviewTable::instance().setStatus(QStringLiteral("bob"), Text::get(u"Module1.Sending_Message")));
+    ASSERT_TRUE(clickNode(u"Module1.Settings1"));
+    field("TextField81")->setText(QStringLiteral("66"));
+
+    w->Toolbar11_Action(item(t.item));
+    EXPECT_EQ(w->PagePanel1->value(), t.shown);
+    const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
+    ASSERT_TRUE(index);
+    EXPECT_EQ(OverviewTable::instance().row(*index)->status, QStringLiteral("Idle"));
+    EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("66"));
+    if (t.path) {
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.front().path(), QLatin1String(t.path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenedAccount, ToolbarFromMainView,
+                         ::testing::Values(ToolbarCase{"Overview", "overview", Screen::Overview, nullptr},
+                                           ToolbarCase{"Activity", "status", Screen::ActivityLog, nullptr},
+                                           ToolbarCase{"HelpStays", "help", Screen::MainView, "/tutorial"},
+                                           ToolbarCase{"SupportStays", "support", Screen::MainView, "/support/home"},
+                                           ToolbarCase{"Separator", "ToolItem5", Screen::MainView, nullptr}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The log copy puts the first selected line, or every line one per line,
 // on the clipboard as they stand.

@@ -375,11 +375,15 @@ TEST(ContentPagesWithoutAccount, ToolButtonsAndHelpIconsOpenTheirWindows)
     press(Nav::TweetQueue, "PictureButton32");
     press(Nav::TweetQueue, "PictureButton33");
     press(Nav::ThankYou, "PictureButton133");
+    press(Nav::ThankYou, "PictureButton72");
+    press(Nav::ThankYou, "PictureButton112");
+    press(Nav::ThankYou, "PictureButton111");
     press(Nav::DirectMessages, "PictureButton135");
     press(Nav::RssFeeds, "PictureButton147");
     click(Nav::TweetQueue, "Canvas30");
     click(Nav::DirectMessages, "Canvas17");
     EXPECT_EQ(opened, (QStringList{"0 TextField6", "3 TextField6", "2 TextField6", "1 TextField6", "0 TextField66",
+                                   "3 TextField66", "2 TextField66", "1 TextField66",
                                    "3 TextField69", "settings", Text::displayText(u"Strings.helpTweets"),
                                    Text::displayText(u"Strings.helpDM")}));
 }

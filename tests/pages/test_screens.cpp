@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,58 @@ TEST(Screens, PageEventsReachTheirHandlers)
 
     EXPECT_EQ(win.get<StyleGrid>("StyleGrid1")->HeaderText(1), Text::get(u"Module1.User"));
     EXPECT_EQ(win.get<StyleGrid>("StyleGrid3")->HeaderText(1), QStringLiteral("Twitter Username"));
+}
+
+// The site's links: a press opens their page; the link labels turn red under
+// the pointer and blue again when it leaves, the logo and the FAQ hint keep
+// their look.
+TEST(Screens, LinksOpenTheirPagesAndLabelsChangeColourUnderThePointer)
+{
+    struct Link
+    {
+        const char *control;
+        bool hover;
+        const char *path;
+    };
+    const Link links[] = {
+        {"Canvas1", false, "/"},                       // the main view's logo
+        {"StaticText410", true, "/proxypartner.php"},  // Pro Tools
+        {"StaticText4101", true, "/vpspartner.php"},   // Pro Tools
+        {"StaticText4", true, "/proxypartner.php"},    // account settings
+        {"StaticText72", false, "/faq"},               // the support form's hint
+    };
+    ShellPages win;
+    QList<QUrl> opened;
+    win.context.openUrl = [&](const QUrl &url) { opened.append(url); };
+    for (const Link &link : links) {
+        SCOPED_TRACE(link.control);
+        QWidget *w = win.get<QWidget>(link.control);
+        ASSERT_TRUE(w);
+        const QColor before = w->palette().color(QPalette::WindowText);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(w, &enter);
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), link.hover ? QColor(255, 0, 0) : before);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), link.hover ? QColor(0, 0, 255) : before);
+        opened.clear();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.front().path(), QLatin1String(link.path));
+    }
+}
+
+// The online help's home button loads the tutorial into the viewer, again on
+// every press.
+TEST(Screens, OnlineHelpHomeLoadsTheTutorial)
+{
+    ShellPages win;
+    auto *viewer = win.get<QTextBrowser>("HTMLViewer1");
+    EXPECT_TRUE(viewer->source().isEmpty());
+    win.get<PictureButton>("PictureButton3")->click();
+    EXPECT_EQ(viewer->source().path(), QStringLiteral("/tutorial"));
+    win.get<PictureButton>("PictureButton3")->click();
+    EXPECT_EQ(viewer->source().path(), QStringLiteral("/tutorial"));
 }
 
 TEST(Screens, ScreensAreBuiltWhenFirstShown)
