@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/mycurl.h"
+#include "platform/textcharacters.h"
 #include "platform/transaction.h"
 #include "store/module1.h"
 #include "text/catalogue.h"
@@ -14,6 +15,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -34,20 +36,6 @@ bool isWebAddress(const QString &url)
 {
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
            url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-// Characters (code points), not UTF-16 units, so a cut never splits a pair.
-qsizetype characterCount(const QString &text)
-{
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
-
-QString firstCharacters(const QString &text, qsizetype n)
-{
-    qsizetype units = 0;
-    for (qsizetype taken = 0; taken < n && units < text.size(); ++taken)
-        units += (text[units].isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    return text.left(units);
 }
 
 // Every "&#N;" or "&#xH;" whose number is a valid character replaced by it.
@@ -139,8 +127,12 @@ QByteArray fetchFeed(const QString &url)
 {
     if (!isWebAddress(url))
         return QByteArray();
+    // The feed page takes an address as typed, which may hold a blank, "|",
+    // "{", "}" or "^": the transfer would refuse those, so they go out
+    // percent-encoded.
+    const QUrl parsed(url, QUrl::TolerantMode);
     MyCURL transfer;
-    transfer.setOptionURL(url);
+    transfer.setOptionURL(parsed.isValid() ? QString::fromLatin1(parsed.toEncoded()) : url);
     transfer.setOptionCustomRequest(QStringLiteral("GET"));
     transfer.setOptionTimeOut(feedTimeOutSeconds);
     if (transfer.performAuto() != 0)
@@ -235,9 +227,9 @@ bool doRSS(const PostingContext &ctx)
             itemText += item.description + QLatin1Char(' ');
         const QString linkPart = suffix.isEmpty() ? link : suffix + QLatin1Char(' ') + link;
         const qsizetype budget =
-            shorten ? budgetWithShortening - characterCount(linkPart) : budgetWithoutShortening;
+            shorten ? budgetWithShortening - TextCharacters::count(linkPart) : budgetWithoutShortening;
         const QString tweet =
-            firstCharacters(itemText, std::max<qsizetype>(budget, 0)) + QLatin1Char(' ') + linkPart;
+            TextCharacters::first(itemText, std::max<qsizetype>(budget, 0)) + QLatin1Char(' ') + linkPart;
 
         result = DoTweet(ctx, tweet);
         if (result)

@@ -1,6 +1,7 @@
 #include "pages/contentlogic.h"
 
 #include "account/tweetqueue.h"
+#include "platform/textcharacters.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -68,14 +69,36 @@ QByteArray exportText(const QStringList &texts)
 
 QString charactersLeft(const QString &text)
 {
-    return QString::number(140 - text.size());
+    return QString::number(140 - TextCharacters::count(text));
 }
 
-bool isFeedAddress(const QString &address)
+FeedAddress checkFeedAddress(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    const QString typed = address.trimmed();
+    if (typed.isEmpty() || typed.compare(u"http://", Qt::CaseInsensitive) == 0)
+        return FeedAddress::Nothing;
+    static const QRegularExpression schemePart(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QString scheme = schemePart.match(typed).captured(1).toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return FeedAddress::NotWeb;
+    // Tolerant: a blank, "|", "{", "}" or "^" in the path or query is encoded
+    // when the feed is fetched, so it does not make the address wrong.
+    const QUrl url(typed, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty() ? FeedAddress::Feed : FeedAddress::Malformed;
+}
+
+QString feedAddressMessage(FeedAddress check)
+{
+    switch (check) {
+    case FeedAddress::NotWeb:
+        return QStringLiteral("App.kFeed_address_refused");
+    case FeedAddress::Malformed:
+        return QStringLiteral("App.kFeed_address_malformed");
+    case FeedAddress::Nothing:
+    case FeedAddress::Feed:
+        break;
+    }
+    return {};
 }
 
 CleanedName cleanUserName(const QString &typed)

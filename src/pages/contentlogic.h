@@ -50,12 +50,21 @@ std::vector<QString> importLines(const QByteArray &file);
 // ending with a line feed.
 QByteArray exportText(const QStringList &texts);
 
-// The composer's counter: 140 minus the characters of the text.
+// The composer's counter: 140 minus the characters of the text (code points:
+// an emoji or a symbol counts one).
 QString charactersLeft(const QString &text);
 
-// A feed address the RSS job may fetch: http or https with a host. Anything
-// else (a file, ftp, a bare word) is refused before it reaches the table.
-bool isFeedAddress(const QString &address);
+// What the RSS page makes of a typed feed address (trimmed). The scheme is
+// compared without regard to letter case.
+enum class FeedAddress {
+    Nothing,  // empty, or "http://" alone: nothing to add and nothing to say
+    Feed,     // an http or https address with a host: taken as typed
+    NotWeb,   // another scheme or none (a file, ftp, a bare word): refused
+    Malformed // http or https, but no host or not an address at all: refused
+};
+FeedAddress checkFeedAddress(const QString &address);
+// The catalogue key of the message for a refused address; empty otherwise.
+QString feedAddressMessage(FeedAddress check);
 
 // The user-name field's cleaning: every "@" and the blanks at both ends
 // removed; `valid` when what is left is a screen name or empty.

@@ -120,10 +120,11 @@ void RssFeedsPage::PictureButton92_Action()
 {
     Database *db = ContentAccess::db(session());
     const QString address = c.TextField37->text().trimmed();
-    if (!db || address.isEmpty() || address == u"http://")
+    const Content::FeedAddress check = Content::checkFeedAddress(address);
+    if (!db || check == Content::FeedAddress::Nothing)
         return;
-    if (!Content::isFeedAddress(address)) {
-        tell(Text::get(u"App.kFeed_address_refused"));
+    if (check != Content::FeedAddress::Feed) {
+        tell(Text::get(Content::feedAddressMessage(check)));
         return;
     }
     const DbStatus status =

@@ -403,6 +403,7 @@ constexpr CatalogueEntry kEntries[] = {
         "the program."},
     {"App.kMessage_history_not_cleared", "The Direct Message history could not be cleared: "},
     {"App.kFeed_address_refused", "Only http:// and https:// addresses can be added as RSS feeds."},
+    {"App.kFeed_address_malformed", "This is not a complete web address: the name of the site is missing or not valid."},
 
     // Main window
     {"Module1.Plumora_loaded", "Plumora loaded"},

@@ -228,6 +228,14 @@ TEST_F(RssJobTest, OnlyWebAddressesAreFetched)
     EXPECT_TRUE(Posting::fetchFeed(QStringLiteral("ftp://127.0.0.1/x")).isEmpty());
 }
 
+// An address stored as typed, with characters a transfer refuses, is fetched.
+TEST_F(RssJobTest, AnAddressWithBlanksAndBracesIsFetched)
+{
+    m_fake.setFeed("my feed{1}|^", "<rss/>");
+    EXPECT_EQ(Posting::fetchFeed(QString::fromStdString(m_fake.feedUrl("my feed{1}|^"))),
+              QByteArray("<rss/>"));
+}
+
 TEST(FeedText, CharacterSetFromTheDeclarationElseUtf8ElseLatin1)
 {
     EXPECT_EQ(Posting::decodeFeed("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>\xE9</t>"),

@@ -201,6 +201,25 @@ TEST_F(ContentPagesTest, AddTrimsAndBlankAddsNothing)
     EXPECT_EQ(f.counter.text(), "140");
 }
 
+// The counter counts characters, whatever their UTF-16 or UTF-8 length.
+TEST(ContentLogic, ComposerCounterCountsCharacters)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        const char *left;
+    } cases[] = {
+        {"empty", "", "140"},
+        {"emoji", QString::fromUtf8("\xF0\x9F\x98\x80"), "139"},
+        {"accented and symbol", QString::fromUtf8("\xC3\xA9\xE2\x99\xA5"), "138"},
+        {"140 emoji", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(140), "0"},
+        {"152 letters", QString(152, u'x'), "-12"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Content::charactersLeft(c.text), QString::fromLatin1(c.left)) << c.name;
+}
+
 TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
 {
     PictureButton button;
@@ -255,14 +274,39 @@ TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
     EXPECT_TRUE(logLines().last().contains(" FAILED - ")) << logLines().last().toStdString();
 }
 
+// Only http and https addresses are taken, the scheme in any letter case;
+// "http://" alone says nothing, and a refusal names what is wrong.
 TEST(ContentLogic, FeedAddressesAreHttpOrHttpsOnly)
 {
-    EXPECT_FALSE(Content::isFeedAddress("file:///etc/passwd"));
-    EXPECT_FALSE(Content::isFeedAddress("ftp://x"));
-    EXPECT_FALSE(Content::isFeedAddress("http://"));
-    EXPECT_FALSE(Content::isFeedAddress("javascript:alert(1)"));
-    EXPECT_TRUE(Content::isFeedAddress("https://x/feed"));
-    EXPECT_TRUE(Content::isFeedAddress(" HTTP://example.com/rss "));
+    using Content::FeedAddress;
+    struct Case
+    {
+        const char *address;
+        FeedAddress check;
+    } cases[] = {
+        {"", FeedAddress::Nothing},
+        {"  http://  ", FeedAddress::Nothing},
+        {"HTTP://", FeedAddress::Nothing},
+        {"Http://", FeedAddress::Nothing},
+        {"https://x/feed", FeedAddress::Feed},
+        {" HTTP://example.com/rss ", FeedAddress::Feed},
+        {"hTTpS://example.com/rss", FeedAddress::Feed},
+        {"http://example.com/my feed.xml", FeedAddress::Feed},
+        {"http://example.com/rss?a=1|2&b={x}^", FeedAddress::Feed},
+        {"file:///etc/passwd", FeedAddress::NotWeb},
+        {"ftp://x", FeedAddress::NotWeb},
+        {"javascript:alert(1)", FeedAddress::NotWeb},
+        {"example.com/rss", FeedAddress::NotWeb},
+        {"https://", FeedAddress::Malformed},
+        {"http:///rss", FeedAddress::Malformed},
+        {"http://exa mple.com/rss", FeedAddress::Malformed},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Content::checkFeedAddress(QString::fromUtf8(c.address)), c.check) << c.address;
+    EXPECT_EQ(Content::feedAddressMessage(FeedAddress::NotWeb), "App.kFeed_address_refused");
+    EXPECT_EQ(Content::feedAddressMessage(FeedAddress::Malformed), "App.kFeed_address_malformed");
+    EXPECT_TRUE(Text::contains(Content::feedAddressMessage(FeedAddress::Malformed)));
+    EXPECT_TRUE(Content::feedAddressMessage(FeedAddress::Feed).isEmpty());
 }
 
 TEST(ContentLogic, UserNameFieldCleansAndChecks)

@@ -100,6 +100,26 @@ TEST(TextField, LimitTextCutsTypingAndPasteButNotCode)
     EXPECT_EQ(field.text(), "012345678");
 }
 
+// The limit counts characters: an emoji (two UTF-16 units) is one, and a cut
+// never leaves half of one.
+TEST(TextField, LimitTextCountsCharactersNotUtf16Units)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    TextField field;
+    field.setLimitText(3);
+    field.show();
+    QApplication::clipboard()->setText(emoji.repeated(4));
+    field.paste();
+    EXPECT_EQ(field.text(), emoji.repeated(3));
+
+    field.setText(emoji + "a");
+    field.end(false);
+    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, emoji, Qt::NoModifier);
+    EXPECT_EQ(field.text(), emoji + "a" + emoji);
+    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, emoji, Qt::NoModifier);
+    EXPECT_EQ(field.text(), emoji + "a" + emoji);
+}
+
 TEST(TextField, KeyDownHandlerCanSwallowKeys)
 {
     TextField field;

@@ -1,5 +1,7 @@
 #include "platform/widgets/textfield.h"
 
+#include "platform/textcharacters.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -101,15 +103,15 @@ int TextField::room() const
 {
     if (m_limit <= 0)
         return -1;
-    const qsizetype kept = text().size() - selectedText().size();
+    const qsizetype kept = TextCharacters::count(text()) - TextCharacters::count(selectedText());
     return int(std::max<qsizetype>(0, m_limit - kept));
 }
 
 void TextField::insertLimited(QString text)
 {
     const int left = room();
-    if (left >= 0 && text.size() > left)
-        text.truncate(left);
+    if (left >= 0)
+        text = TextCharacters::first(text, left);
     if (text.isEmpty() && !hasSelectedText())
         return;
     insert(text);
@@ -134,8 +136,10 @@ void TextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool printable = !key.isEmpty() && key.at(0).isPrint();
-    if (printable && !isReadOnly() && room() >= 0 && key.size() > room()) {
+    // Read as a code point: an emoji's first unit alone is no printable character.
+    const QList<uint> points = key.toUcs4();
+    const bool printable = !points.isEmpty() && QChar::isPrint(char32_t(points.first()));
+    if (printable && !isReadOnly() && room() >= 0 && TextCharacters::count(key) > room()) {
         event->accept(); // full: the key is refused
         return;
     }
@@ -145,9 +149,9 @@ void TextField::keyPressEvent(QKeyEvent *event)
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
     const int left = room();
-    if (left >= 0 && event->commitString().size() > left) {
+    if (left >= 0 && TextCharacters::count(event->commitString()) > left) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(event->commitString().left(left), event->replacementStart(),
+        cut.setCommitString(TextCharacters::first(event->commitString(), left), event->replacementStart(),
                             event->replacementLength());
         QLineEdit::inputMethodEvent(&cut);
         return;

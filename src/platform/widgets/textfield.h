@@ -11,7 +11,8 @@
 //    or "C" any character; "\" takes the next character literally; any other
 //    character stands for itself. Typing or pasting what the mask rejects
 //    changes nothing.
-//  - LimitText: the most characters the user can type or paste (0: no limit).
+//  - LimitText: the most characters the user can type or paste (0: no limit),
+//    counted as characters, not UTF-16 units (an emoji is one).
 //    A paste is cut to the room left. Text set by code is never cut.
 //
 // KeyDown: a handler that gets each typed key as a one-character text and
