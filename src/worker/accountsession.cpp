@@ -144,6 +144,7 @@ bool AccountSession::request(Request request)
         m_worker->manualloadlists = true;
         break;
     case Request::ManualDMs:
+        m_worker->stopAllManual();
         m_worker->manualDMs = true;
         break;
     case Request::Delays:

@@ -40,7 +40,8 @@ public:
     enum class Request {
         Login,     // manuallogin: turn on and log in
         LoadLists, // manualloadlists: download the follower and friend lists
-        ManualDMs, // manualDMs: send the manual messages
+        ManualDMs, // manualDMs: send the manual messages; drops every other
+                   // manual request still pending (stopAllManual) first
         Delays,    // draw the countdown targets again from the saved delays
     };
 

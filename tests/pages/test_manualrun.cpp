@@ -61,9 +61,15 @@ TEST_F(ManualRunTest, StartNeverWaitsForABusyWorkerAndReportsOneThatEnded)
     ASSERT_TRUE(session.request(AccountSession::Request::LoadLists));
     ASSERT_TRUE(waitFor([&] { return busy.load(); }));
 
+    // Requests still pending when Start is pressed are dropped: only the run follows.
+    w->manuallogin = true;
+    w->manualloadlists = true;
     EXPECT_EQ(startOn(session), ManualRun::Started::Yes);
     EXPECT_EQ(release.released.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "Start came back only after the worker's job ended";
+    EXPECT_FALSE(w->manuallogin);
+    EXPECT_FALSE(w->manualloadlists);
+    EXPECT_TRUE(w->manualDMs);
     EXPECT_EQ(ManualDmPage::instance().sent(), QStringLiteral("0"));
     EXPECT_EQ(m_script.calls.count(QStringLiteral("runner:doManualDMs")), 0);
 
