@@ -11,10 +11,7 @@ QStringList items()
 
 int indexOf(const QString &stored)
 {
-    const QString text = stored.trimmed();
-    if (text.isEmpty() || !text.front().isDigit())
-        return kDefaultService;
-    const double number = Posting::leadingNumber(text);
+    const double number = Posting::leadingNumber(stored);
     for (int index = 0; index < kServices; ++index)
         if (number == index)
             return index;

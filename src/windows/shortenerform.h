@@ -18,14 +18,15 @@
 namespace ShortenerForm {
 
 constexpr int kServices = 3;
-// The service an account without a usable stored choice gets (the account
-// worker stores the same when it finds none).
+// The service a stored choice outside the menu (a number other than 0, 1
+// or 2) gets: the one the account worker stores when it finds no choice.
 constexpr int kDefaultService = 1;
 
 // The menu's items: each service's short-link domain.
 QStringList items();
-// The menu index of a stored `shortener` value: its leading number when that
-// is 0, 1 or 2, otherwise the default service.
+// The menu index of a stored `shortener` value, read as its leading number:
+// an empty or non-numeric value reads as 0, the Google URL shortener; a
+// number other than 0, 1 or 2 gives the default service.
 int indexOf(const QString &stored);
 // The settings keys of a service's API key and login ("" for service 0).
 QString keySetting(int index);

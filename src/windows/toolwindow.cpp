@@ -2,6 +2,7 @@
 
 #include "text/catalogue.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -39,6 +40,18 @@ void ToolWindow::closeEvent(QCloseEvent *event)
 {
     stopTasks();
     QDialog::closeEvent(event);
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent *event)
+{
+    // QDialog would close on Escape and press a default button on Return.
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter ||
+        event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ToolWindow::build(std::span<const ControlRow> rows)

@@ -17,6 +17,11 @@ class QPlainTextEdit;
 // returns at once: nothing waits in a nested event loop, the window does its
 // work through its handlers and ends by closing.
 //
+// The windows have no default and no cancel button: Return and Escape do
+// nothing of their own (a text control still takes Return), so a key never
+// closes a half-filled window or one whose upload is running. They close
+// through their buttons and the title bar.
+//
 // A window's transfers run as Tasks of the main window's TaskList under a
 // slot of the window's own (a newer one overtakes an older one); closing or
 // destroying the window stops them, so a transfer aborts and its result is
@@ -39,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void build(std::span<const ControlRow> rows);
     // The list the window's tasks run on.
     void useTasks(TaskList &tasks) { m_tasks = &tasks; }

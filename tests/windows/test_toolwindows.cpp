@@ -15,6 +15,7 @@
 #include "windows/frmlocation.h"
 #include "windows/placesearch.h"
 #include "windows/frmmp3.h"
+#include "windows/frmupdate.h"
 #include "windows/mp3upload.h"
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
@@ -124,10 +125,14 @@ TEST(HelpViewer, IconsNameTheirTopicsAndTheSharedWindowShowsTheLatestText)
 TEST(ShortenerForm, ReadsTheStoredChoiceAndChecksTheFields)
 {
     using ShortenerForm::Missing;
-    EXPECT_EQ(ShortenerForm::indexOf(QStringLiteral("0")), 0);
-    EXPECT_EQ(ShortenerForm::indexOf(QStringLiteral(" 2 ")), 2);
-    for (const char *none : {"", "7", "-1", "abc"})
-        EXPECT_EQ(ShortenerForm::indexOf(QString::fromLatin1(none)), ShortenerForm::kDefaultService) << none;
+    // The leading number; empty or non-numeric text reads as 0.
+    constexpr int outside = ShortenerForm::kDefaultService;
+    const std::pair<const char *, int> stored[] = {
+        {"0", 0},  {" 2 ", 2}, {"1abc", 1}, {"", 0},        {"  ", 0},       {"abc", 0},
+        {"x1", 0}, {"+2", 2},  {"-0", 0},   {"7", outside}, {"-1", outside}, {"1.5", outside},
+    };
+    for (const auto &[text, index] : stored)
+        EXPECT_EQ(ShortenerForm::indexOf(QString::fromLatin1(text)), index) << '"' << text << '"';
     EXPECT_EQ(ShortenerForm::check(0, {}, {}), Missing::Nothing);
     EXPECT_EQ(ShortenerForm::check(1, {}, {}), Missing::Key);
     EXPECT_EQ(ShortenerForm::check(2, QStringLiteral("k"), {}), Missing::Login);
@@ -324,6 +329,17 @@ protected:
         window->c.TextField5->setText(path);
         return window;
     }
+    // A window whose upload waits on a host that does not answer.
+    QPointer<frmmp3> uploadingWindow()
+    {
+        FakeReply stall;
+        stall.stall = true;
+        m_service.on("POST", "/savemp32.php", stall);
+        QPointer<frmmp3> window = open(writeFile(QByteArray(4096, 'x')));
+        window->PictureButton1_Action();
+        EXPECT_TRUE(m_service.waitForRequests(1));
+        return window;
+    }
     static FakeReply link(const char *text)
     {
         FakeReply r;
@@ -422,15 +438,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Mp3Failure{"ReplyOf25Characters", 4096, false, "https://mp3.example/abcde", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// No tool window has a default or a cancel button: Return and Escape, pressed
+// in the window or in any of its text fields, leave it open as it was.
+TEST_F(Mp3Windows, ReturnAndEscapeLeaveEveryToolWindowOpen)
+{
+    QPointer<frmmp3> uploading = uploadingWindow();
+    ASSERT_TRUE(uploading && uploading->isUploading());
+
+    const std::pair<const char *, std::function<ToolWindow *()>> windows[] = {
+        {"frmChars", [] { return new frmChars; }},
+        {"frmhelp", [] { return &frmhelp::shared(nullptr); }},
+        {"frmlocation", [this] { return new frmlocation(m_tasks); }},
+        {"frmmp3", [this] { return new frmmp3(&*m_session, m_tasks); }},
+        {"frmmp3 uploading", [&uploading] { return uploading.data(); }},
+        {"frmupdate", [] { return &frmupdate::shared(nullptr, {}); }},
+        {"frmurl", [this] { return new frmurl(&*m_session, m_tasks, {}); }},
+        {"frmurlhistory", [this] { return new frmurlhistory(m_session->db()); }},
+        {"frmurlsettings", [this] { return new frmurlsettings(&*m_session, {}); }},
+    };
+    for (const auto &[name, make] : windows) {
+        QPointer<ToolWindow> window = make();
+        ASSERT_TRUE(window) << name;
+        window->show();
+        std::vector<QWidget *> targets{window};
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            targets.push_back(field);
+        for (QWidget *target : targets)
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                QTest::keyClick(target, key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        window->close();
+    }
+    EXPECT_TRUE(m_composer.text().isEmpty());
+}
+
 // Cancel while the host does not answer: the upload stops, nothing arrives.
 TEST_F(Mp3Windows, CancelDuringTheUploadAbortsIt)
 {
-    FakeReply stall;
-    stall.stall = true;
-    m_service.on("POST", "/savemp32.php", stall);
-    QPointer<frmmp3> window = open(writeFile(QByteArray(4096, 'x')));
-    window->PictureButton1_Action();
-    ASSERT_TRUE(m_service.waitForRequests(1));
+    QPointer<frmmp3> window = uploadingWindow();
+    ASSERT_TRUE(window);
     window->PictureButton2_Action();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
