@@ -103,11 +103,29 @@ QString formatLine(const ProxyEntry &e)
     return hostPort + QLatin1Char(':') + e.user + QLatin1Char(':') + e.pass;
 }
 
-QByteArray format(const QList<ProxyEntry> &entries)
+bool fits(const ProxyEntry &e)
+{
+    const auto plain = [](const QString &field) {
+        return !field.contains(QLatin1Char(':')) && !field.contains(QLatin1Char('\n')) &&
+               !field.contains(QLatin1Char('\r'));
+    };
+    const bool credentials = !e.user.trimmed().isEmpty();
+    return plain(e.proxy) && plain(e.port) && (!credentials || (plain(e.user) && plain(e.pass)));
+}
+
+QByteArray format(const QList<ProxyEntry> &entries, int *left)
 {
     QByteArray out;
-    for (const ProxyEntry &e : entries)
+    int unfit = 0;
+    for (const ProxyEntry &e : entries) {
+        if (!fits(e)) {
+            ++unfit;
+            continue;
+        }
         out += formatLine(e).toUtf8() + '\n';
+    }
+    if (left)
+        *left = unfit;
     return out;
 }
 

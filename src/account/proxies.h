@@ -53,7 +53,11 @@ QList<ProxyEntry> parse(const QByteArray &contents);
 // The line of one proxy: the two-field form when its user, trimmed, is empty
 // (the password is then not written), else the four-field form.
 QString formatLine(const ProxyEntry &entry);
-// The whole file.
-QByteArray format(const QList<ProxyEntry> &entries);
+// Whether the line of a proxy reads back as that proxy: none of the fields
+// it writes holds ":" or a line break.
+bool fits(const ProxyEntry &entry);
+// The whole file: the lines of the proxies that fit, in order, so that every
+// line written is read back; `left` (when given) gets how many did not fit.
+QByteArray format(const QList<ProxyEntry> &entries, int *left = nullptr);
 
 } // namespace ProxyListFile

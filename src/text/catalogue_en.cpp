@@ -199,6 +199,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kProxies_not_read", "The proxy list could not be read:"},
     {"App.kProxies_not_stored", "The proxy list could not be stored:"},
     {"App.kFile_not_read", "The file could not be read:"},
+    {"App.kProxies_not_exported", "%1 proxies were left out of the file: a proxy list file cannot hold a field with \":\" in it."},
 
     // Search, follow and trends pages
     {"App.kRemove_All", "Remove All"},

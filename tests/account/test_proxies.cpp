@@ -60,6 +60,50 @@ TEST(ProxyListFile, WhatTheExportWritesImportsBackToTheSameProxies)
     EXPECT_TRUE(ProxyListFile::format({}).isEmpty());
 }
 
+// Every line the export writes reads back as the proxy it came from; a proxy
+// the file cannot carry (a written field with ":" or a line break) is left
+// out and counted instead of written as a line the import would skip.
+TEST(ProxyListFile, OnlyProxiesThatReadBackAreWritten)
+{
+    struct Case
+    {
+        const char *name;
+        ProxyEntry proxy;
+        bool fits;
+    } cases[] = {
+        {"host and port", entry("10.0.0.1", "8080"), true},
+        {"credentials", entry("h", "1", "bob", "pw"), true},
+        {"IPv6 host", entry("::1", "8080"), false},
+        {"host with port", entry("h:80", "8080"), false},
+        {"colon in port", entry("h", "1:2"), false},
+        {"colon in user", entry("h", "1", "us:er", "pw"), false},
+        {"colon in password", entry("h", "1", "bob", "pa:ss"), false},
+        {"line break in password", entry("h", "1", "bob", "pa\nss"), false},
+        // With a blank user the password is not written, so its colon does not matter.
+        {"colon in unwritten password", entry("h", "2", " ", "pa:ss"), true},
+    };
+    QList<ProxyEntry> all;
+    QList<ProxyEntry> written;
+    for (const Case &c : cases) {
+        EXPECT_EQ(ProxyListFile::fits(c.proxy), c.fits) << c.name;
+        all.append(c.proxy);
+        if (c.fits)
+            written.append(c.proxy);
+    }
+    int left = -1;
+    const QList<ProxyEntry> back = ProxyListFile::parse(ProxyListFile::format(all, &left));
+    EXPECT_EQ(left, 6);
+    ASSERT_EQ(back.size(), written.size());
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].proxy, written[i].proxy);
+        EXPECT_EQ(back[i].port, written[i].port);
+        if (!written[i].user.trimmed().isEmpty()) {
+            EXPECT_EQ(back[i].user, written[i].user);
+            EXPECT_EQ(back[i].pass, written[i].pass);
+        }
+    }
+}
+
 TEST_F(ProxiesTest, RowsKeepTheirOrderRepeatsAndQuotesAndAFailedImportAddsNothing)
 {
     ASSERT_TRUE(Proxies::add(m_db, entry("a\"b", "1", "u", "p")));

@@ -60,6 +60,17 @@ protected:
 
 } // namespace
 
+// Before any account is shown the controls hold the layout's own values.
+TEST_F(AccountSettingsPageTest, ControlsStartWithTheLayoutValues)
+{
+    EXPECT_EQ(control<TimeControl>("TimeControl2")->time(), QTime(8, 0));
+    EXPECT_EQ(control<TimeControl>("TimeControl1")->time(), QTime(20, 0));
+    const std::pair<const char *, const char *> fields[] = {
+        {"TextField81", "90"}, {"TextField80", "180"}, {"TextField97", "7"}};
+    for (const auto &[name, text] : fields)
+        EXPECT_EQ(control<QLineEdit>(name)->text(), QString::fromLatin1(text)) << name;
+}
+
 TEST_F(AccountSettingsPageTest, BoundControlsShowTheAccountAndSaveBackInOneBatch)
 {
     ASSERT_TRUE(store.saveSettings(db, {{"_bool_automatedtimes", "TRUE"},
@@ -129,4 +140,22 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     EXPECT_FALSE(page->importFile(file));
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(list->rowCount(), 1);
+}
+
+// A proxy whose line the import would skip is not exported; the user is told
+// how many were left out, and the file imports back to the others.
+TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
+{
+    page->setAccountDatabase(&db);
+    ASSERT_TRUE(Proxies::addAll(db, {ProxyEntry{"10.0.0.1", "8080", "bob", "pa:ss", true},
+                                     ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}}));
+    page->loadproxylist();
+    const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
+    ASSERT_TRUE(page->exportFile(file));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 "))) << told[0].toStdString();
+    page->PictureButton87_Action();
+    ASSERT_TRUE(page->importFile(file));
+    ASSERT_EQ(page->proxies().size(), 1);
+    EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}));
 }
