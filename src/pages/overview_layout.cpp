@@ -23,15 +23,15 @@ std::span<const ControlRow> OverviewPage::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         s.label("StaticText8", {11, 7, 127, 20}, "Module1.Accounts_Overview"),
-        s.grid("StyleGrid1", {5, 26, 787, 446}, kAccountsGrid, LTRB),
+        s.grid("StyleGrid1", {5, 26, 787, 446}, kAccountsGrid, LTRB).on({"CellDblClick", "AfterMouseDown", "MouseDown"}),
         s.canvas("Canvas2", {501, 474, 17, 17}, "enableuser1", RB),
         s.label("StaticText34", {524, 474, 134, 20}, "Module1.Account_Logged_In", RB),
         s.canvas("Canvas16", {659, 474, 17, 17}, "on", RB),
         s.label("StaticText153", {682, 474, 110, 20}, "Module1.Automation_On", RB),
-        s.button("PictureButton24", {5, 480, 120, 38}, "Module1.Open_User", "switchuser", LB),
-        s.button("PictureButton95", {136, 480, 119, 38}, "Module1.Visit_Profile", "twitter_icon", LB),
+        s.button("PictureButton24", {5, 480, 120, 38}, "Module1.Open_User", "switchuser", LB).on({"Action"}),
+        s.button("PictureButton95", {136, 480, 119, 38}, "Module1.Visit_Profile", "twitter_icon", LB).on({"Action"}),
         // Caption, icon and visibility follow the selected account later.
-        s.button("PictureButton77", {267, 480, 159, 38}, "Module1.Turn_Account_Off", "login", LB).set({.visible = false}),
+        s.button("PictureButton77", {267, 480, 159, 38}, "Module1.Turn_Account_Off", "login", LB).set({.visible = false}).on({"Action"}),
         s.helpIcon("Canvas36", {457, 482, 32, 32}, RB),
         s.canvas("Canvas3", {501, 492, 17, 17}, "disableuser1", RB),
         s.label("StaticText35", {524, 492, 134, 20}, "Module1.Account_Turned_Off", RB),

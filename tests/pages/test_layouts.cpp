@@ -4,6 +4,8 @@
 #include "shell.h"
 #include "support/layoutwalk.h"
 
+#include "platform/widgets/picturebutton.h"
+
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,23 @@ TEST(LayoutTables, EveryTableIsSoundAndEveryControlFollowsItsAnchors)
 {
     ShellPages shell;
     EXPECT_GT(LayoutWalk::walk(shell.maps(), shell.root, kGrown), 120);
+}
+
+// Every listed event of the main window's controls reaches a handler; one
+// handler taken away shows in the walk by control and event.
+TEST(LayoutTables, EveryListedEventReachesAHandler)
+{
+    ShellPages shell;
+    QStringList unwired;
+    for (const ControlMap *map : shell.maps())
+        unwired += LayoutWalk::unwiredEvents(*map);
+    EXPECT_EQ(unwired, QStringList());
+
+    QObject::disconnect(shell.get<PictureButton>("PictureButton24"), &PictureButton::Action, nullptr, nullptr);
+    unwired.clear();
+    for (const ControlMap *map : shell.maps())
+        unwired += LayoutWalk::unwiredEvents(*map);
+    EXPECT_EQ(unwired, QStringList{QStringLiteral("PictureButton24: Action")});
 }
 
 // Named places that the layout gives and the window relies on.

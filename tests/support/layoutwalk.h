@@ -1,11 +1,13 @@
 #pragma once
 // The walk every layout table gets, over the control maps of one window as
 // built: names unique across the window, parents present, catalogue keys
-// known, each shown control inside its parent at the design size, and every
+// known, each shown control inside its parent at the design size, every
 // control where its anchors put it at the design size and again after the
-// window's root has grown.
+// window's root has grown, and, for a window built by its own code, every
+// event a row lists reaching a handler.
 #include "platform/widgets/layoutbuilder.h"
 #include "support/anchored.h"
+#include "support/eventwiring.h"
 #include "text/catalogue.h"
 
 #include <QSet>
@@ -77,15 +79,53 @@ inline int checkRows(const ControlMap &map, QSet<QString> &names)
     return controls;
 }
 
+enum class Wiring {
+    Checked,   // the window's own code built the map: every listed event must reach a handler
+    NamesOnly, // the table was built alone: only the events' names are checked
+};
+
+// The events that rows of `map` list and that reach no handler, as
+// "control: event".
+inline QStringList unwiredEvents(const ControlMap &map)
+{
+    QStringList out;
+    for (const QString &name : map.names())
+        if (const ControlRow *row = map.row(name))
+            for (const QString &event : row->events)
+                if (!EventWiring::wired(map.widget(name), event))
+                    out.append(name + QStringLiteral(": ") + event);
+    return out;
+}
+
+// The events of each row of `map`: known names, and with Wiring::Checked a
+// handler for each event the row lists (the empty ones by design aside).
+inline void checkEvents(const ControlMap &map, Wiring wiring)
+{
+    for (const QString &name : map.names()) {
+        const ControlRow *row = map.row(name);
+        if (!row)
+            continue;
+        for (const QStringList *list : {&row->events, &row->emptyEvents})
+            for (const QString &event : *list)
+                EXPECT_TRUE(EventWiring::known(event)) << name.toStdString() << ": unknown event "
+                                                       << event.toStdString();
+    }
+    if (wiring == Wiring::Checked)
+        for (const QString &missing : unwiredEvents(map))
+            ADD_FAILURE() << missing.toStdString() << " reaches no handler";
+}
+
 // The whole walk over the maps of one window whose content is `root`, at its
 // design size now; `root` is then resized to `grown`. Returns how many
 // controls the maps have.
-inline int walk(const std::vector<const ControlMap *> &maps, QWidget *root, QSize grown)
+inline int walk(const std::vector<const ControlMap *> &maps, QWidget *root, QSize grown,
+                Wiring wiring = Wiring::Checked)
 {
     QSet<QString> names;
     int controls = 0;
     for (const ControlMap *map : maps) {
         controls += checkRows(*map, names);
+        checkEvents(*map, wiring);
         checkPlaces(*map, "design size");
     }
     root->resize(grown);

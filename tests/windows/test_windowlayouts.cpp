@@ -83,7 +83,9 @@ TEST(WindowLayoutTables, EveryTableIsSoundAndEveryControlFollowsItsAnchors)
                 map.addFactory(row.className, [](QWidget *parent) { return new QWidget(parent); });
         map.build(tables.rows);
         root.show();
-        controls += LayoutWalk::walk({&map}, &root, tables.designSize + QSize(200, 100));
+        // The tables are built alone, without their windows' handlers: the
+        // walks over the windows as built check the events.
+        controls += LayoutWalk::walk({&map}, &root, tables.designSize + QSize(200, 100), LayoutWalk::Wiring::NamesOnly);
     }
     EXPECT_GT(controls, 150);
 }

@@ -1,4 +1,5 @@
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/eventhooks.h"
 
 #include "platform/widgets/pictures.h"
 
@@ -34,6 +35,9 @@ void Canvas::paintEvent(QPaintEvent *)
 HelpIcon::HelpIcon(QWidget *parent, const QString &picture, const QString &hoverPicture) : Canvas(parent)
 {
     setPictures(picture, hoverPicture);
+    // The picture follows the pointer (enterEvent, leaveEvent below).
+    EventHooks::markHandled(this, "MouseEnter");
+    EventHooks::markHandled(this, "MouseExit");
 }
 
 void HelpIcon::setPictures(const QString &picture, const QString &hoverPicture)

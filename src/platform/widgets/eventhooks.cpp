@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -17,10 +18,13 @@ public:
             area->viewport()->installEventFilter(this);
     }
 
+    static HookFilter *find(const QWidget *control)
+    {
+        return control->findChild<HookFilter *>(QStringLiteral("plumora-hooks"), Qt::FindDirectChildrenOnly);
+    }
     static HookFilter *of(QWidget *control)
     {
-        auto *f =
-            control->findChild<HookFilter *>(QStringLiteral("plumora-hooks"), Qt::FindDirectChildrenOnly);
+        auto *f = find(control);
         if (!f) {
             f = new HookFilter(control);
             f->setObjectName(QStringLiteral("plumora-hooks"));
@@ -30,6 +34,7 @@ public:
 
     EventHooks::MouseDown mouseDown;
     EventHooks::Notify enter, exit;
+    QSet<QString> marked;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -78,6 +83,27 @@ void EventHooks::onMouseEnter(QWidget *control, Notify handler)
 void EventHooks::onMouseExit(QWidget *control, Notify handler)
 {
     HookFilter::of(control)->exit = std::move(handler);
+}
+
+void EventHooks::markHandled(QWidget *control, const char *event)
+{
+    HookFilter::of(control)->marked.insert(QString::fromLatin1(event));
+}
+
+bool EventHooks::hasHandler(const QWidget *control, const QString &event)
+{
+    const HookFilter *f = HookFilter::find(control);
+    if (!f)
+        return false;
+    if (f->marked.contains(event))
+        return true;
+    if (event == QLatin1String("MouseDown"))
+        return bool(f->mouseDown);
+    if (event == QLatin1String("MouseEnter"))
+        return bool(f->enter);
+    if (event == QLatin1String("MouseExit"))
+        return bool(f->exit);
+    return false;
 }
 
 bool EventHooks::isContextualClick(const QMouseEvent *event)

@@ -52,6 +52,10 @@
 // - set: only what differs from the kind's defaults (Settings below).
 // - className: the factory of a Kind::Custom control (ControlMap::addFactory),
 //   for the program's own controls such as the user list views.
+// - events: the events the control takes. The builder connects nothing: the
+//   window's code does, and the layout walk of the tests checks that every
+//   listed event reaches a handler. `emptyEvents` lists the events whose
+//   handlers do nothing on purpose.
 //
 // Kind defaults, unless a row says otherwise: enabled, visible, system font at
 // the system size, no help tag; Label left-aligned, one line; TextField empty,
@@ -181,6 +185,11 @@ struct ControlRow
     QString hoverPicture;
     Settings set;
     QString className;
+    // The events the control takes, each of which must reach a handler
+    // ("Action", "MouseDown", "TextChange", ...; see EventHooks::kEvents),
+    // and the events it takes whose handlers are empty on purpose.
+    QStringList events;
+    QStringList emptyEvents;
 };
 
 // The controls of one window (or other root), by name. Build tables into it;

@@ -45,7 +45,9 @@ LayoutRow LayoutScope::canvas(const char *name, Place place, const char *picture
 
 LayoutRow LayoutScope::helpIcon(const char *name, Place place, Anchors anchors) const
 {
-    return row(Kind::HelpIcon, name, place, nullptr, anchors);
+    // A help icon shows its topic on a press and changes its picture while
+    // the pointer is over it.
+    return row(Kind::HelpIcon, name, place, nullptr, anchors).on({"MouseDown", "MouseEnter", "MouseExit"});
 }
 
 LayoutRow LayoutScope::label(const char *name, Place place, const char *key, Anchors anchors) const

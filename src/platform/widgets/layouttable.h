@@ -9,7 +9,10 @@
 // kind's usual content (catalogue key, picture); anchors default to L T.
 // What a row needs beyond that is chained: `.anchors()`, `.text()` (a literal,
 // only for a row without a catalogue key), `.items()`, `.picture()`,
-// `.hover()`, `.set({...})` for Settings, `.page()`.
+// `.hover()`, `.set({...})` for Settings, `.page()`, `.on({...})` for the
+// events the control takes (a help icon takes MouseDown, MouseEnter and
+// MouseExit without saying so), `.none({...})` for events it takes with an
+// empty handler on purpose.
 //
 //     using namespace AnchorSet;
 //     std::span<const ControlRow> followersRows()
@@ -21,7 +24,7 @@
 //             s.group("GroupBox2", {230, 54, 557, 267}, "Module1.Search_Options", LTR),
 //             g.label("StaticText38", {242, 83, 80, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
 //             g.field("TextField4", {323, 81, 177, 22}),
-//             g.button("PictureButton9", {242, 242, 120, 38}, "Module1.Search_Now", "search"),
+//             g.button("PictureButton9", {242, 242, 120, 38}, "Module1.Search_Now", "search").on({"Action"}),
 //             g.label("Label9", {10, 10, 100, 20}).text("Black List"),
 //         };
 //         // clang-format on
@@ -92,6 +95,20 @@ public:
     LayoutRow &coords(Coords coords)
     {
         m_row.place.coords = coords;
+        return *this;
+    }
+    // Events the control takes; each must reach a handler.
+    LayoutRow &on(std::initializer_list<const char *> events)
+    {
+        for (const char *e : events)
+            m_row.events.append(QString::fromLatin1(e));
+        return *this;
+    }
+    // Events the control takes whose handlers do nothing on purpose.
+    LayoutRow &none(std::initializer_list<const char *> events)
+    {
+        for (const char *e : events)
+            m_row.emptyEvents.append(QString::fromLatin1(e));
         return *this;
     }
 
