@@ -73,8 +73,8 @@ namespace Posting {
 // shows "Sending Message..." (updatestatus); sends one message with doDMs and
 // ends when it gives false; counts it on the page; redraws the overview row
 // with "Idle"; then pauses a random time between the page's bounds through
-// the worker's interruptible sleep (ctx.sleepMs), so a wake ends the pause at
-// once and a stop of the worker ends the batch. Bounds are whole
+// the worker's interruptible sleep (ctx.sleepMs), so a command's wake ends the
+// pause at once and a stop of the worker ends the batch. Bounds are whole
 // milliseconds; negative bounds count as 0 and reversed bounds are swapped.
 // On every way out the page's ended listener runs. DbError from doDMs passes
 // to the caller.

@@ -61,6 +61,7 @@ bool WorkerThread::start()
         std::lock_guard lock(m_mutex);
         m_stop = false;
         m_woken = false;
+        m_serve = false;
         m_ended = false;
     }
     m_state = State::Running;
@@ -113,18 +114,59 @@ void WorkerThread::wake()
     m_sleepCv.notify_all();
 }
 
+void WorkerThread::wakeToServe()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_serve = true;
+    }
+    m_sleepCv.notify_all();
+}
+
+void WorkerThread::takeWake()
+{
+    std::lock_guard lock(m_mutex);
+    m_woken = false;
+}
+
+void WorkerThread::takeServeWake()
+{
+    std::lock_guard lock(m_mutex);
+    m_serve = false;
+}
+
 bool WorkerThread::sleepMs(int ms)
+{
+    return sleepFor(ms) != SleepEnd::Stopped;
+}
+
+WorkerThread::SleepEnd WorkerThread::sleepFor(int ms)
 {
     std::unique_lock lock(m_mutex);
     if (m_stop)
-        return false;
+        return SleepEnd::Stopped;
     if (ms <= 0)
-        return true;
-    m_state = State::Sleeping;
-    m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load() || m_woken; });
-    m_woken = false;
-    m_state = State::Running;
-    return !m_stop;
+        return SleepEnd::Elapsed;
+    const auto ended = [this] { return m_stop.load() || m_woken || m_serve; };
+    if (!ended()) {
+        m_state = State::Sleeping;
+        m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms), ended);
+        m_state = State::Running;
+    }
+    if (m_stop)
+        return SleepEnd::Stopped;
+    // A wake is used up by the sleep it ends and by no other: one left set
+    // would end the next sleep at once, long after it was served.
+    if (m_woken) {
+        m_woken = false;
+        m_serve = false;
+        return SleepEnd::Woken;
+    }
+    if (m_serve) {
+        m_serve = false;
+        return SleepEnd::Serve;
+    }
+    return SleepEnd::Elapsed;
 }
 
 bool WorkerThread::wait(int timeoutMs)

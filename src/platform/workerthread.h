@@ -51,8 +51,14 @@ public:
     const std::atomic_bool &stopFlag() const { return m_stop; }
     // Ends the current sleep at once; with no sleep going on, the next
     // sleepMs() returns at once (so a request made just before the worker
-    // went to sleep is never missed).
+    // went to sleep is never missed). The wake is used up by the sleep it
+    // ends, or by takeWake() when the worker looks at what it asked for.
     void wake();
+    // Asks the worker to serve a request it can serve within a sleep (a
+    // refresh of its overview row): ends the current sleep, or the next one
+    // when none is going on, with SleepEnd::Serve, so that the worker may
+    // serve it and sleep on. Used up like wake(), by takeServeWake().
+    void wakeToServe();
     State state() const { return m_state.load(); }
     // Waits up to `timeoutMs` (negative: without bound) for the thread to end
     // and joins it. True when it has ended (or was never started). Never call
@@ -65,11 +71,25 @@ public:
     static void setErrorReporter(ErrorReporter reporter);
 
 protected:
+    // How a sleep ended.
+    enum class SleepEnd { Elapsed, Woken, Serve, Stopped };
+
     // The work; returns when done or when stopRequested() turns true.
     virtual void run() = 0;
-    // Sleeps up to `ms`, returning early on wake() or requestStop(). False
-    // when a stop was requested (before or during the sleep). Worker thread only.
+    // Sleeps up to `ms`, returning early on wake(), wakeToServe() or
+    // requestStop(). False when a stop was requested (before or during the
+    // sleep). Worker thread only.
     virtual bool sleepMs(int ms);
+    // Sleeps up to `ms` and says what ended the sleep: Stopped before all
+    // else, then Woken (which also uses up a pending wakeToServe()), then
+    // Serve. The wake that ends it is used up. `ms` <= 0 returns Elapsed at
+    // once and leaves pending wakes. Worker thread only.
+    SleepEnd sleepFor(int ms);
+    // Use up a pending wake() / wakeToServe(): the worker is about to look at
+    // everything it could have asked for, so it must not end a later sleep.
+    // Worker thread only.
+    void takeWake();
+    void takeServeWake();
 
 private:
     void threadMain();
@@ -80,9 +100,10 @@ private:
     std::atomic_bool m_stop{false};
     std::atomic<State> m_state{State::NotStarted};
     std::mutex m_control; // serialises start() and wait() around m_thread
-    std::mutex m_mutex;   // guards m_woken and m_ended, pairs with the condition variables
+    std::mutex m_mutex;   // guards m_woken, m_serve and m_ended, pairs with the condition variables
     std::condition_variable m_sleepCv;
     std::condition_variable m_endedCv;
     bool m_woken = false;
+    bool m_serve = false;
     bool m_ended = false;
 };

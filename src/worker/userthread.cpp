@@ -78,20 +78,25 @@ void userthread::run()
 
 bool userthread::pause(int ms)
 {
-    // A wake for an overview refresh or new delays is served and the pause
-    // goes on for the rest of its time; any other wake ends it, as before.
+    // A request to serve (an overview refresh, new delays) is served and the
+    // pause goes on for the rest of its time; a wake() (a manual request, an
+    // account command) ends it, and so does a stop.
     using namespace std::chrono;
     int left = m_env.clock->realSleepMs(ms);
     const auto end = steady_clock::now() + milliseconds(left);
     for (;;) {
         serveRequests();
-        if (!sleepMs(left))
+        switch (sleepFor(left)) {
+        case SleepEnd::Stopped:
             return false;
-        left = int(duration_cast<milliseconds>(end - steady_clock::now()).count());
-        if (!(m_overviewRequested || m_delaysRequested) || manualRequestPending() || left <= 0) {
+        case SleepEnd::Woken:
+        case SleepEnd::Elapsed:
             serveRequests();
             return true;
+        case SleepEnd::Serve:
+            break;
         }
+        left = int(std::max<milliseconds::rep>(0, ceil<milliseconds>(end - steady_clock::now()).count()));
     }
 }
 
@@ -101,7 +106,7 @@ bool userthread::request(std::atomic_bool &flag)
     if (s != State::Running && s != State::Sleeping)
         return false;
     flag = true;
-    wake();
+    wakeToServe();
     return true;
 }
 
@@ -119,6 +124,9 @@ void userthread::serveRequests()
 {
     if (!onWorkerThread())
         return;
+    // Taken before the flags are read: a request made after this wakes the
+    // next sleep, one made before is served here.
+    takeServeWake();
     if (m_userDB.isOpen() && m_overviewRequested.exchange(false))
         writeOverview(std::nullopt, m_userDB);
     if (m_delaysRequested.exchange(false))

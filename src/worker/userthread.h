@@ -124,8 +124,11 @@ public:
     // --- worker thread only ---
     Database &userDB() { return m_userDB; }
     Scheduler &scheduler() { return m_scheduler; }
-    // Sleeps `ms` of the worker's clock; a wake() cuts it short. False when
-    // the worker is being stopped.
+    // Sleeps `ms` of the worker's clock. A wake() (a manual request, an
+    // account command) cuts it short, also one made since the worker last
+    // looked at its requests; an overview or delays request is served and the
+    // pause goes on for the rest of its time. False when the worker is being
+    // stopped.
     bool pause(int ms);
     // Opens the account's database (creating and upgrading it) and writes the
     // default settings where the table holds fewer than 4. On failure marks
@@ -195,7 +198,6 @@ private:
     bool request(std::atomic_bool &flag);
     // Serves the overview and delays requests (worker thread).
     void serveRequests();
-    bool manualRequestPending() const { return manualDMs || manuallogin || manualloadlists; }
 
     const QString m_login;
     WorkerEnvironment m_env;

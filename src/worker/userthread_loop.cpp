@@ -102,6 +102,10 @@ bool userthread::runPass()
     for (;;) {
         if (stopRequested())
             return false;
+        // Every request a wake() so far carried is looked at below, so that
+        // wake must not cut a later pause short (a DM batch's first pause,
+        // the end-of-pass sleep).
+        takeWake();
         serveRequests();
         // Cleared before it is served, so a request made meanwhile is kept.
         if (manuallogin.exchange(false)) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr int kBoundMs = 5000;
@@ -22,7 +23,11 @@ public:
         requestStop();
         wait(-1);
     }
+    using WorkerThread::sleepFor;
     using WorkerThread::sleepMs;
+    using WorkerThread::SleepEnd;
+    using WorkerThread::takeServeWake;
+    using WorkerThread::takeWake;
 
 protected:
     void run() override { m_body(*this); }
@@ -101,6 +106,63 @@ TEST(WorkerThread, WakeBeforeSleepIsNotLost)
     proceed = true;
     ASSERT_TRUE(w.wait(kBoundMs));
     EXPECT_TRUE(woken.load());
+}
+
+// A wake is used up by the sleep it ends, or by the worker taking it when it
+// looks at its requests; never left over to end a later sleep. (Wakes made
+// while the worker was busy used to stay set and cut the next pause short.)
+TEST(WorkerThread, AWakeEndsOneSleepOnly)
+{
+    using End = LambdaWorker::SleepEnd;
+    std::vector<End> ends;
+    LambdaWorker w([&](LambdaWorker &self) {
+        self.wake(); // made while running: ends the next sleep, and only it
+        ends.push_back(self.sleepFor(60000));
+        ends.push_back(self.sleepFor(1));
+        self.wake(); // taken, as when its request was served
+        self.takeWake();
+        ends.push_back(self.sleepFor(1));
+        self.wakeToServe();
+        ends.push_back(self.sleepFor(60000));
+        ends.push_back(self.sleepFor(1));
+        self.wakeToServe(); // served
+        self.takeServeWake();
+        ends.push_back(self.sleepFor(1));
+        self.wakeToServe(); // both: the wake wins and takes the other along
+        self.wake();
+        ends.push_back(self.sleepFor(60000));
+        ends.push_back(self.sleepFor(1));
+        self.wake(); // a sleep of no length leaves it for the next
+        ends.push_back(self.sleepFor(0));
+        ends.push_back(self.sleepFor(60000));
+        self.wake(); // a stop comes before any wake
+        self.wakeToServe();
+        self.requestStop();
+        ends.push_back(self.sleepFor(60000));
+    });
+    ASSERT_TRUE(w.start());
+    ASSERT_TRUE(w.wait(kBoundMs));
+    EXPECT_EQ(ends, (std::vector<End>{End::Woken, End::Elapsed, End::Elapsed, End::Serve, End::Elapsed,
+                                      End::Elapsed, End::Woken, End::Elapsed, End::Elapsed, End::Woken,
+                                      End::Stopped}));
+}
+
+TEST(WorkerThread, WakeToServeCutsASleepShort)
+{
+    std::atomic<int> served{0};
+    LambdaWorker w([&](LambdaWorker &self) {
+        while (self.sleepFor(60000) == LambdaWorker::SleepEnd::Serve)
+            ++served;
+    });
+    ASSERT_TRUE(w.start());
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(eventually([&] { return w.state() == WorkerThread::State::Sleeping; }));
+        w.wakeToServe();
+        ASSERT_TRUE(eventually([&] { return served.load() == i; }));
+    }
+    w.requestStop();
+    ASSERT_TRUE(w.wait(kBoundMs));
+    EXPECT_EQ(served.load(), 2);
 }
 
 TEST(WorkerThread, StopEndsSleepAndSetsTheThreadsCancelFlag)

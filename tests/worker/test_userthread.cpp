@@ -331,6 +331,151 @@ TEST_F(UserThreadTest, OverviewRefreshOnRequestKeepsTheStatusSetMeanwhile)
     EXPECT_FALSE(w->requestOverview());
 }
 
+// The pause between two messages of a DM batch (userthread::pause), on a held
+// clock whose sleeps last until something ends them. Only a stop, or a wake()
+// that carries a command, ends it; an overview or delays request is served
+// and the pause goes on. Such a request used to leave its wake set when it
+// came while the worker was busy, and during a batch any wake ended the
+// pause: two messages went out a fraction of the pause apart.
+class PauseTest : public UserThreadTest
+{
+protected:
+    // An account whose first pass runs a batch: `beforePause` on the worker's
+    // thread, then one pause of 4 s. `manualloadlists` or `manualDMs` is set
+    // before the worker starts.
+    std::shared_ptr<userthread> startBatch(std::atomic_bool userthread::*request,
+                                           std::function<void(userthread &)> beforePause = {})
+    {
+        prepare(m_login, kToken);
+        m_clock.setHeld(true);
+        m_script.duringManualDMs = [this, beforePause](userthread &w) {
+            if (m_batches++ > 0)
+                return;
+            if (beforePause)
+                beforePause(w);
+            m_pauseBegan = true;
+            m_pauseResult = w.pause(4000) ? 1 : 0;
+        };
+        m_table.addRow(m_login);
+        auto w = std::make_shared<userthread>(m_login, environment());
+        m_workers.push_back(w);
+        ((*w).*request) = true;
+        w->start();
+        return w;
+    }
+    // True when the pause is asleep and has not returned.
+    bool pausing(const userthread &w)
+    {
+        return waitFor([&] {
+                   return m_pauseResult != -1 || (m_pauseBegan && w.state() == WorkerThread::State::Sleeping);
+               }) &&
+               m_pauseResult == -1;
+    }
+    // The pause of 4 s is the one sleep begun since the stagger.
+    size_t pausesOf4s() const
+    {
+        const std::vector<int> sleeps = m_clock.sleeps();
+        return size_t(std::count(sleeps.begin(), sleeps.end(), 4000));
+    }
+
+    const QString m_login = QStringLiteral("batch");
+    std::atomic_int m_batches{0};
+    std::atomic_bool m_pauseBegan{false};
+    std::atomic_int m_pauseResult{-1};
+};
+
+enum class Served { Overview, Delays };
+enum class Arrives { WhileBusy, DuringThePause };
+struct ServedCase
+{
+    const char *name;
+    Served what;
+    Arrives when;
+};
+
+class PauseServesTest : public PauseTest, public testing::WithParamInterface<ServedCase>
+{
+protected:
+    // Asks for the case's request; `served` then tells when it was served.
+    void ask(userthread &w)
+    {
+        if (GetParam().what == Served::Overview) {
+            m_table.edit(m_login, [](OverviewRow &row) { row.queuedtweets = -1; });
+            ASSERT_TRUE(w.requestOverview());
+        } else {
+            m_drawsBefore = m_random->draws().size();
+            ASSERT_TRUE(w.requestDelays());
+        }
+    }
+    bool served()
+    {
+        if (GetParam().what == Served::Overview)
+            return waitFor([&] { return m_table.row(0)->queuedtweets >= 0; });
+        return waitFor([&] { return m_random->draws().size() >= m_drawsBefore + 5; }); // five targets
+    }
+
+    std::atomic<size_t> m_drawsBefore{0};
+};
+
+TEST_P(PauseServesTest, TheRequestIsServedAndThePauseGoesOn)
+{
+    const bool busy = GetParam().when == Arrives::WhileBusy;
+    auto w = startBatch(&userthread::manualDMs, [&](userthread &self) {
+        if (busy)
+            ask(self);
+    });
+    ASSERT_TRUE(pausing(*w));
+    if (!busy)
+        ask(*w);
+    ASSERT_TRUE(served());
+    EXPECT_TRUE(pausing(*w));
+    EXPECT_EQ(pausesOf4s(), 1u);
+    w->close(); // a stop ends it
+    EXPECT_EQ(m_pauseResult, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PauseServesTest,
+    testing::Values(ServedCase{"OverviewWhileBusy", Served::Overview, Arrives::WhileBusy},
+                    ServedCase{"OverviewDuringThePause", Served::Overview, Arrives::DuringThePause},
+                    ServedCase{"DelaysWhileBusy", Served::Delays, Arrives::WhileBusy},
+                    ServedCase{"DelaysDuringThePause", Served::Delays, Arrives::DuringThePause}),
+    [](const testing::TestParamInfo<ServedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PauseTest, ACommandEndsThePauseAtOnce)
+{
+    auto w = startBatch(&userthread::manualDMs);
+    ASSERT_TRUE(pausing(*w));
+    w->stopAllManual();
+    w->manualloadlists = true;
+    w->wake();
+    ASSERT_TRUE(waitFor([&] { return m_pauseResult == 1; }));
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("batch:loadlists")) == 1; }));
+}
+
+TEST_F(PauseTest, AStopEndsThePauseAtOnce)
+{
+    auto w = startBatch(&userthread::manualDMs);
+    ASSERT_TRUE(pausing(*w));
+    w->requestStop();
+    EXPECT_TRUE(waitFor([&] { return m_pauseResult == 0; }));
+}
+
+// Start pressed while the worker was loading lists: the pass serves the
+// batch, and the wake of that Start does not cut the batch's first pause short.
+TEST_F(PauseTest, AServedCommandsWakeLeavesThePause)
+{
+    m_script.duringLoadLists = [](userthread &w) {
+        w.manualDMs = true;
+        w.wake();
+    };
+    auto w = startBatch(&userthread::manualloadlists);
+    ASSERT_TRUE(pausing(*w));
+    EXPECT_EQ(m_script.calls.all().mid(2, 2), (QStringList{"batch:loadlists", "batch:doManualDMs"}));
+    w->close();
+    EXPECT_EQ(m_pauseResult, 0);
+}
+
 TEST(UserThreadsTest, OneWorkerPerLoginWhateverItsCase)
 {
     TempDataDir tmp;

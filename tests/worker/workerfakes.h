@@ -59,6 +59,8 @@ public:
         m_sleeps.push_back(ms);
         if (!m_frozen)
             m_now = m_now.addMSecs(ms);
+        if (m_held && ms > 0)
+            return kHeldMs;
         return std::min(ms, m_realMs);
     }
 
@@ -78,6 +80,13 @@ public:
         std::lock_guard lock(m_mutex);
         m_realMs = ms;
     }
+    // A held clock's sleeps (of more than 0 ms) last until a wake or a stop
+    // ends them: a test then sees what cuts a sleep short and what does not.
+    void setHeld(bool held)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+    }
     std::vector<int> sleeps() const
     {
         std::lock_guard lock(m_mutex);
@@ -89,5 +98,7 @@ private:
     QDateTime m_now;
     int m_realMs;
     bool m_frozen = false;
+    bool m_held = false;
     std::vector<int> m_sleeps;
+    static constexpr int kHeldMs = 3600 * 1000;
 };

@@ -49,6 +49,8 @@ struct ActionScript
     std::function<void(userthread &)> beforeLogin;
     // Runs inside loadlists before it ends (to keep the worker busy).
     std::function<void(userthread &)> duringLoadLists;
+    // Runs as doManualDMs (a batch's steps on the worker's thread).
+    std::function<void(userthread &)> duringManualDMs;
 };
 
 // The account actions as fakes that record their calls and change the
@@ -85,7 +87,12 @@ public:
         m_w.isenabled = false;
         m_w.isloggedin = false;
     }
-    void doManualDMs() override { record("doManualDMs"); }
+    void doManualDMs() override
+    {
+        record("doManualDMs");
+        if (m_s.duringManualDMs)
+            m_s.duringManualDMs(m_w);
+    }
     void loadlists() override
     {
         record("loadlists");
