@@ -168,6 +168,7 @@ void userthread::loadsettings()
 void userthread::updatedelays()
 {
     m_scheduler.updatedelays(settings, *m_env.random);
+    m_targetsDrawn = true;
 }
 
 void userthread::updateStartStop()

@@ -207,6 +207,8 @@ private:
     std::atomic_bool m_delaysRequested{false};
     Database m_userDB;
     Scheduler m_scheduler;
+    // Worker thread only: the countdown targets have been drawn.
+    bool m_targetsDrawn = false;
 
     // A batch of saveSettingFast made on another thread, written by saveSettingCommit.
     std::mutex m_batchMutex;

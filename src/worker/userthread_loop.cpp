@@ -54,8 +54,8 @@ void userthread::Event_Run()
         return;
 
     // Without a request token the login and the drawing of targets are left
-    // out: every target stays 0, so everything falls due at the first pass
-    // after a later login.
+    // out here; the targets are drawn when the first sync runs after a later
+    // login (runPass).
     if (!authorizationFailed) {
         if (!isloggedin) {
             if (isenabled && !gOAuth_Access_Token.isEmpty()) {
@@ -136,6 +136,14 @@ bool userthread::runPass()
             }
         }
 
+        // A start without a request token (no consumer keys yet) drew no
+        // targets. Left at 0, every countdown would fall due in this first
+        // open pass: the lists fetched again right after this sync, and every
+        // job at once.
+        if (!m_targetsDrawn) {
+            m_scheduler.resetCounters();
+            updatedelays();
+        }
         if (!listsloaded)
             m_actions->loadlists();
         if (stopRequested())

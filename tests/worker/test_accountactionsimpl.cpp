@@ -264,6 +264,55 @@ TEST_F(AccountActionsImplTest, JobsPostThroughSignedRequestsAndReachTheWindowHoo
     expectApiRequestsSigned();
 }
 
+// An account added before the consumer keys were entered: its start could not
+// ask for a request token. Keys entered, PIN accepted, the first open pass
+// loads each list once; the list refresh and the jobs wait for their drawn
+// countdowns (they used to stay at 0, so the lists were fetched a second time
+// in the same pass, half a second later).
+TEST_F(AccountActionsImplTest, FirstAuthorizationAfterAStartWithoutKeysLoadsTheListsOnce)
+{
+    OAuthConsumer::set({});
+    m_lists.setFollowers({301, 302});
+    m_lists.setFriends({201});
+    {
+        Database db;
+        ASSERT_TRUE(AccountDb::open(db, kLogin).ok());
+        AccountSettings store;
+        store.writeDefaultsIfFew(db);
+        ASSERT_TRUE(store.saveSettings(db, {{"isenabled", "true"}, {"_updatelists", "true"}}));
+    }
+    m_clock.setHeld(true);
+    start();
+    ASSERT_TRUE(Wait::waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+    EXPECT_EQ(m_service.requestCount(), 0u);
+
+    // The keys are entered: the account asks for its authorization.
+    OAuthConsumer::set(
+        {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+    m_worker->manuallogin = true;
+    m_worker->wake();
+    ASSERT_TRUE(Wait::waitFor([&] { return m_window.calls.count(kLogin + ":startAuthorization") == 1; }));
+    ASSERT_TRUE(Wait::waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+
+    // The PIN is accepted and the window asks the worker to log in.
+    m_worker->gOAuth_Verifier.set(QString::fromStdString(m_oauth.pin()));
+    ASSERT_TRUE(AccountAuth(*m_worker).AccessToken());
+    m_shared.oauthinprogress = false;
+    m_worker->manuallogin = true;
+    m_worker->wake();
+    ASSERT_TRUE(Wait::waitFor([&] {
+        return m_worker->isloggedin && m_worker->listsloaded &&
+               m_worker->state() == WorkerThread::State::Sleeping;
+    })) << logLines().join(u'\n').toStdString();
+    const auto requestsTo = [this](const std::string &path) {
+        const std::vector<FakeRequest> all = m_service.requests();
+        return std::count_if(all.begin(), all.end(), [&](const FakeRequest &r) { return r.path == path; });
+    };
+    EXPECT_EQ(requestsTo("/1.1/followers/ids.json"), 1);
+    EXPECT_EQ(requestsTo("/1.1/friends/ids.json"), 1);
+    EXPECT_EQ(m_worker->followers, 2);
+}
+
 // A refused login goes through the real authorization side: the service's
 // message is logged and shown, and the account is turned off.
 TEST_F(AccountActionsImplTest, RefusedLoginTurnsTheAccountOffWithTheServicesMessage)
