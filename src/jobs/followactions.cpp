@@ -49,6 +49,8 @@ void logOtherFailure(const PostingContext &ctx, const QString &prefix, const Ser
 {
     if (reply.status == 0 && Cancel::requested())
         return; // the transfer was stopped because the program is ending
+    if (reply.status == 429 && ctx.retriesRateLimited)
+        return; // not failed: it is sent again after the reset
     ctx.log(prefix + QStringLiteral(" FAILED - ") + otherFailure(reply));
 }
 

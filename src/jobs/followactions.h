@@ -12,7 +12,8 @@ struct PostingContext;
 // Every reply gets a line: 503 "Twitter Over Capacity", 404 "User Not Found",
 // 403 a fixed text or the service's message, 200 the success line, and any
 // other reply (401, 429, 5xx, or no reply at all) " FAILED - HTTP <status>"
-// or the transfer's error. Screen names are matched exactly, letter case
+// or the transfer's error; no line for a 429 when the context's
+// `retriesRateLimited` says the caller sends the action again. Screen names are matched exactly, letter case
 // ignored. Every value is bound. The database work of a success is one
 // transaction; should it fail, a further line says so.
 //

@@ -57,6 +57,10 @@ struct PostingContext
     std::function<int(int lo, int hi)> random;
     // The local date and time now. Default: the system clock.
     std::function<QDateTime()> now;
+    // The caller keeps an action the service refused with 429 (rate limited)
+    // and sends it again after the reset (the queue worker): the action then
+    // writes no FAILED line for that reply; the caller says that it waits.
+    bool retriesRateLimited = false;
 
     // The helpers below use the members above with their defaults.
     QDateTime currentTime() const;

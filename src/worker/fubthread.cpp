@@ -173,6 +173,9 @@ bool fubthread::serve(GlobalDb &queue, Connections &connections, const GlobalDb:
     };
     if (ctx.login.isEmpty())
         ctx.login = row.login;
+    // A refused row stays queued and is sent after the reset: the wait line
+    // below says so, not a FAILED line.
+    ctx.retriesRateLimited = true;
     const auto is = [&row](const char *word) {
         return row.action.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };

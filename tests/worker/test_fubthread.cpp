@@ -280,6 +280,36 @@ TEST_F(FubThreadTest, ARefusedFollowHoldsTheAccountsRowsUntilTheReset)
     EXPECT_FALSE(logLines().filter("Queued actions wait for the rate limit to reset at ").isEmpty());
 }
 
+// A 429 is no failure for a queued action: its row stays queued and is sent
+// after the wait, and the log says that it waits (it used to say "FAILED -
+// HTTP 429" first, for an action carried out a minute later).
+TEST_F(FubThreadTest, ARefusedActionIsLoggedAsWaitingAndCarriedOutAfterTheReset)
+{
+    FakeClock clock(kStart);
+    const FakeReply refused = FakeReply::json(FakeLists::errorBody(88, "Rate limit exceeded"), 429);
+    const auto user = [](const char *id, const char *name) {
+        return FakeReply::json(std::string(R"({"id_str":")") + id + R"(","screen_name":")" + name + R"("})");
+    };
+    m_service.onSequence("POST", "/1.1/friendships/create.json", {refused, user("101", "Bob")});
+    m_service.onSequence("POST", "/1.1/friendships/destroy.json", {refused, user("103", "Dave")});
+    m_service.onSequence("POST", "/1.1/blocks/create.json", {refused, user("104", "Erin")});
+    exec(QStringLiteral("insert into following (id) values (103), (104)"));
+    enqueue("poster", "Follow", "bob", 101);
+    enqueue("poster", "UnFollow", "dave", 103);
+    enqueue("poster", "Block", "erin", 104);
+    start({}, &clock);
+
+    ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0; }, 30));
+    QStringList lines = logLines();
+    for (QString &line : lines)
+        line.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d$")), QStringLiteral("T"));
+    const QString waits = QStringLiteral("Queued actions wait for the rate limit to reset at T");
+    EXPECT_EQ(lines, (QStringList{waits, "Follow user: Bob", waits, "UnFollowed user: Dave", waits,
+                                  "Block user: Erin"}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_service.requestCount(), 6u);
+}
+
 struct WaitCase
 {
     const char *name;
