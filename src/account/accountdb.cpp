@@ -72,7 +72,9 @@ const SchemaItem kSchema[] = {
     {"dmhist", true, "create table if not exists dmhist (user text, UNIQUE(user))"},
     {"userinfo", true, "create table if not exists userinfo (" PROFILE_COLUMNS ", UNIQUE(id))"},
     {"iscreenname", false, "create unique index if not exists iscreenname on userinfo (screenname)"},
-    {"ilastupdated", false, "create index if not exists ilastupdated on userinfo (lastupdated)"},
+    // Holds the id too, so the stale-profile queries of the lists ("the ids
+    // of the profiles updated since ...") read the index alone, never the rows.
+    {"ilastupdatedid", false, "create index if not exists ilastupdatedid on userinfo (lastupdated, id)"},
     {"tempsearch", true, "create table if not exists tempsearch (" PROFILE_COLUMNS ", UNIQUE(id))"},
 };
 
@@ -117,6 +119,8 @@ void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradePr
         Transaction tx(db);
         for (const SchemaItem &item : kSchema)
             (void)db.exec(QString::fromLatin1(item.sql));
+        // Older files: the index that ilastupdatedid replaces.
+        (void)db.exec(QStringLiteral("drop index if exists ilastupdated"));
         if (tx.ok())
             (void)tx.commit();
     }

@@ -16,6 +16,35 @@ const QLatin1StringView followBackRows(
     "and id not in (select id from blacklist where id not null) "
     "and id not in (select id from ids where status != 0 and id is not null)");
 
+// Sorts the ids and frees them of repeats.
+void sortUnique(std::vector<qint64> &ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// Runs `sql` once per id, in the order given (ascending: every row lands at
+// the end of its table and indexes), with the id bound first and `rest`
+// after it; in the caller's transaction.
+DbStatus insertEach(Database &db, const std::vector<qint64> &ids, const char *sql, const SqlParams &rest)
+{
+    SqlStatement insert = db.prepare(QString::fromLatin1(sql));
+    if (insert.failed())
+        return insert.status();
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (DbStatus st = insert.bind(int(i) + 2, rest[i]); !st)
+            return st;
+    for (const qint64 id : ids) {
+        (void)insert.reset();
+        DbStatus st = insert.bind(1, id);
+        if (st)
+            st = insert.exec();
+        if (!st)
+            return st;
+    }
+    return {};
+}
+
 // The ids of a list in a temporary table of the connection, for the set
 // operations of a whole-list replacement; dropped again when it goes.
 class IdTable final
@@ -29,25 +58,14 @@ public:
     // Fills the table; call inside the replacement's transaction.
     DbStatus fill(std::vector<qint64> &ids)
     {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        sortUnique(ids);
         DbStatus st = m_db.exec(
             QStringLiteral("create temp table if not exists listsync_ids (id integer primary key)"));
         if (st)
             st = m_db.exec(QStringLiteral("delete from temp.listsync_ids"));
         if (!st)
             return st;
-        SqlStatement insert = m_db.prepare(QStringLiteral("insert into temp.listsync_ids (id) values (?)"));
-        if (insert.failed())
-            return insert.status();
-        for (const qint64 id : ids) {
-            (void)insert.reset();
-            if (st = insert.bind(1, id); st)
-                st = insert.exec();
-            if (!st)
-                return st;
-        }
-        return {};
+        return insertEach(m_db, ids, "insert into temp.listsync_ids (id) values (?)", {});
     }
 
 private:
@@ -205,6 +223,21 @@ DbResult<QStringList> followingWithStaleProfile(Database &db, const std::optiona
 
 DbStatus replaceFollowers(Database &db, std::vector<qint64> &ids, const QString &stamp)
 {
+    const std::optional<SqlValue> stored = db.scalar(QStringLiteral("select exists (select 1 from followers)"));
+    if (!stored)
+        return db.lastError();
+    if (stored->toInt64() == 0) {
+        // The first sync: nobody to lose or bring back, so the rows go
+        // straight in, in key order, without the id table.
+        sortUnique(ids);
+        Transaction tx(db);
+        DbStatus st = tx.status();
+        if (st)
+            st = insertEach(db, ids, "insert into followers (id,status,dateadded) values (?,1,?)", {stamp});
+        if (st)
+            st = tx.commit();
+        return st;
+    }
     return replaceList(
         db, ids,
         {
@@ -222,14 +255,20 @@ DbStatus replaceFollowers(Database &db, std::vector<qint64> &ids, const QString 
 
 DbStatus replaceFollowing(Database &db, std::vector<qint64> &ids, const QString &stamp, const QString &source)
 {
-    return replaceList(db, ids,
-                       {
-                           {"delete from following", {}},
-                           {"insert into following (id) select id from temp.listsync_ids", {}},
-                           {"insert or ignore into ids (id,status,followdate,source) select id, 3, ?, ? "
-                            "from temp.listsync_ids",
-                            {stamp, source}},
-                       });
+    // The table is replaced whole, so the rows go straight in, in key order.
+    sortUnique(ids);
+    Transaction tx(db);
+    DbStatus st = tx.status();
+    if (st)
+        st = db.exec(QStringLiteral("delete from following"));
+    if (st)
+        st = insertEach(db, ids, "insert into following (id) values (?)", {});
+    if (st)
+        st = insertEach(db, ids, "insert or ignore into ids (id,status,followdate,source) values (?,3,?,?)",
+                        {stamp, source});
+    if (st)
+        st = tx.commit();
+    return st;
 }
 
 } // namespace FollowLists

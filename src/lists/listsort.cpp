@@ -6,38 +6,35 @@
 
 namespace {
 
-// Sorts `items` by the keys (one per record, in the same order) ascending,
-// stably, then reverses everything for a descending order.
-template <typename Key> void sortByKeys(std::vector<ItemPtr> &items, std::vector<Key> &&keys, bool descending)
+// The positions of `items` ordered by the keys (one per record, in the same
+// order) ascending, stably; reversed as a whole for a descending order.
+template <typename Key> std::vector<quint32> permutationByKeys(std::vector<Key> &&keys, bool descending)
 {
-    std::vector<quint32> order(items.size());
+    std::vector<quint32> order(keys.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&keys](quint32 a, quint32 b) { return keys[a] < keys[b]; });
-    std::vector<ItemPtr> sorted;
-    sorted.reserve(items.size());
-    for (const quint32 i : order)
-        sorted.push_back(std::move(items[i]));
     if (descending)
-        std::reverse(sorted.begin(), sorted.end());
-    items = std::move(sorted);
+        std::reverse(order.begin(), order.end());
+    return order;
 }
 
-void sortByText(std::vector<ItemPtr> &items, itemdata::Column column, bool foldCase, bool descending)
+std::vector<quint32> byText(const std::vector<ItemPtr> &items, itemdata::Column column, bool foldCase,
+                            bool descending)
 {
     std::vector<QString> keys;
     keys.reserve(items.size());
     for (const ItemPtr &item : items)
         keys.push_back(foldCase ? item->field(column).toCaseFolded() : item->field(column));
-    sortByKeys(items, std::move(keys), descending);
+    return permutationByKeys(std::move(keys), descending);
 }
 
-void sortByCount(std::vector<ItemPtr> &items, itemdata::Column column)
+std::vector<quint32> byCount(const std::vector<ItemPtr> &items, itemdata::Column column)
 {
     std::vector<qint32> keys;
     keys.reserve(items.size());
     for (const ItemPtr &item : items)
         keys.push_back(countKey(item->field(column)));
-    sortByKeys(items, std::move(keys), true);
+    return permutationByKeys(std::move(keys), true);
 }
 
 } // namespace
@@ -63,59 +60,77 @@ qint32 countKey(QStringView text)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-void SortByName(std::vector<ItemPtr> &items)
+std::vector<quint32> sortPermutation(const std::vector<ItemPtr> &items, SortOrder order)
 {
-    sortByText(items, itemdata::Name, true, false);
+    switch (order) {
+    case SortOrder::None:
+        break;
+    case SortOrder::Name:
+        return byText(items, itemdata::Name, true, false);
+    case SortOrder::ScreenName:
+        return byText(items, itemdata::ScreenName, true, false);
+    case SortOrder::Followers:
+        return byCount(items, itemdata::Followers);
+    case SortOrder::Friends:
+        return byCount(items, itemdata::Friends);
+    case SortOrder::Updates:
+        return byCount(items, itemdata::Updates);
+    case SortOrder::LastTweetDate:
+        return byText(items, itemdata::LastTweetDate, false, true);
+    case SortOrder::Joined:
+        return byText(items, itemdata::Joined, false, true);
+    case SortOrder::Location:
+        return byText(items, itemdata::Location, true, false);
+    }
+    std::vector<quint32> same(items.size());
+    std::iota(same.begin(), same.end(), 0u);
+    return same;
 }
-void SortByScreenName(std::vector<ItemPtr> &items)
+
+void applyPermutation(std::vector<ItemPtr> &items, const std::vector<quint32> &permutation)
 {
-    sortByText(items, itemdata::ScreenName, true, false);
-}
-void SortByFollowers(std::vector<ItemPtr> &items)
-{
-    sortByCount(items, itemdata::Followers);
-}
-void SortByFriends(std::vector<ItemPtr> &items)
-{
-    sortByCount(items, itemdata::Friends);
-}
-void SortByUpdates(std::vector<ItemPtr> &items)
-{
-    sortByCount(items, itemdata::Updates);
-}
-void SortByLastTweetDate(std::vector<ItemPtr> &items)
-{
-    sortByText(items, itemdata::LastTweetDate, false, true);
-}
-void SortByJoined(std::vector<ItemPtr> &items)
-{
-    sortByText(items, itemdata::Joined, false, true);
-}
-void SortByLocation(std::vector<ItemPtr> &items)
-{
-    sortByText(items, itemdata::Location, true, false);
+    std::vector<ItemPtr> sorted;
+    sorted.reserve(items.size());
+    for (const quint32 i : permutation)
+        sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
 }
 
 void listsort(std::vector<ItemPtr> &items, SortOrder order)
 {
-    switch (order) {
-    case SortOrder::None:
-        return;
-    case SortOrder::Name:
-        return SortByName(items);
-    case SortOrder::ScreenName:
-        return SortByScreenName(items);
-    case SortOrder::Followers:
-        return SortByFollowers(items);
-    case SortOrder::Friends:
-        return SortByFriends(items);
-    case SortOrder::Updates:
-        return SortByUpdates(items);
-    case SortOrder::LastTweetDate:
-        return SortByLastTweetDate(items);
-    case SortOrder::Joined:
-        return SortByJoined(items);
-    case SortOrder::Location:
-        return SortByLocation(items);
-    }
+    if (order != SortOrder::None)
+        applyPermutation(items, sortPermutation(items, order));
+}
+
+void SortByName(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Name);
+}
+void SortByScreenName(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::ScreenName);
+}
+void SortByFollowers(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Followers);
+}
+void SortByFriends(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Friends);
+}
+void SortByUpdates(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Updates);
+}
+void SortByLastTweetDate(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::LastTweetDate);
+}
+void SortByJoined(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Joined);
+}
+void SortByLocation(std::vector<ItemPtr> &items)
+{
+    listsort(items, SortOrder::Location);
 }

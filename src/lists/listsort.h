@@ -39,6 +39,12 @@ qint32 countKey(QStringView text);
 
 // Sorts in place by `order`; None leaves the array as it is.
 void listsort(std::vector<ItemPtr> &items, SortOrder order);
+// The same sort as a permutation: the positions of `items` in their sorted
+// order (None: unchanged). It only reads the records, so a list's copy can
+// be sorted on another thread while the list goes on showing its own.
+std::vector<quint32> sortPermutation(const std::vector<ItemPtr> &items, SortOrder order);
+// Reorders `items` by a permutation of their positions.
+void applyPermutation(std::vector<ItemPtr> &items, const std::vector<quint32> &permutation);
 
 // The eight routines of the Order By menu.
 void SortByName(std::vector<ItemPtr> &items);

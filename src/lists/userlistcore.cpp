@@ -26,7 +26,9 @@ void UserListCore::setRecords(std::vector<ItemPtr> records)
 {
     ++m_fillToken;
     m_filling = false;
+    cancelSort();
     std::erase(records, nullptr);
+    dropAll();
     m_items = std::move(records);
 }
 
@@ -34,8 +36,19 @@ void UserListCore::Removeall()
 {
     ++m_fillToken;
     m_filling = false;
-    m_items.clear();
+    cancelSort();
+    dropAll();
     m_cursor = 0;
+}
+
+void UserListCore::dropAll()
+{
+    if (m_dropped.empty())
+        m_dropped.swap(m_items);
+    else
+        m_dropped.insert(m_dropped.end(), std::make_move_iterator(m_items.begin()),
+                         std::make_move_iterator(m_items.end()));
+    m_items.clear();
 }
 
 bool UserListCore::Removeitem(int index)
@@ -43,6 +56,8 @@ bool UserListCore::Removeitem(int index)
     if (index < 0 || index >= count())
         return false;
     m_items.erase(m_items.begin() + index);
+    if (m_sortPending)
+        m_removedWhileSorting = true;
     return true;
 }
 
@@ -80,8 +95,42 @@ bool UserListCore::endFill(quint64 token)
 
 void UserListCore::setOrder(SortOrder order)
 {
+    cancelSort();
     m_order = order;
     listsort(m_items, order);
+}
+
+void UserListCore::cancelSort()
+{
+    ++m_sortToken;
+    m_sortPending = false;
+}
+
+UserListCore::SortRequest UserListCore::requestSort(SortOrder order)
+{
+    cancelSort();
+    m_order = order;
+    m_sortPending = true;
+    m_removedWhileSorting = false;
+    m_sortBase = m_items.size();
+    return {m_sortToken, order, m_items};
+}
+
+UserListCore::SortResult UserListCore::applySort(quint64 token, const std::vector<quint32> &permutation)
+{
+    if (!m_sortPending || token != m_sortToken || permutation.size() != m_sortBase)
+        return SortResult::Dropped;
+    m_sortPending = false;
+    if (m_removedWhileSorting)
+        return SortResult::Again;
+    std::vector<ItemPtr> sorted;
+    sorted.reserve(m_items.size());
+    for (const quint32 i : permutation)
+        sorted.push_back(std::move(m_items[i]));
+    for (size_t i = m_sortBase; i < m_items.size(); ++i)
+        sorted.push_back(std::move(m_items[i]));
+    m_items = std::move(sorted);
+    return SortResult::Applied;
 }
 
 int UserListCore::fittingRows(int listHeight)

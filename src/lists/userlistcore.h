@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // The state of one user list without any window: its records (`tidata`) in
@@ -66,6 +67,33 @@ public:
     // Puts the Order By row back to None without sorting (a loader's reset).
     void resetOrder() { m_order = SortOrder::None; }
 
+    // Sorting a long list off the GUI thread (the view does so above
+    // kSortInPlaceLimit records): requestSort() sets the Order By row at once
+    // and hands out the order, a copy of the records and a token; the copy is
+    // sorted elsewhere (sortPermutation) and applySort() puts the list in that
+    // order. Meanwhile the list shows its old order and may change: records
+    // appended since (a fill's batches) stay after the sorted ones; a record
+    // removed since makes the sort ask to be run again (Again); a newer sort,
+    // setOrder(), setRecords() or an emptying (a new fill too) drops the
+    // result (Dropped).
+    static constexpr int kSortInPlaceLimit = 5000;
+    struct SortRequest
+    {
+        quint64 token = 0;
+        SortOrder order = SortOrder::None;
+        std::vector<ItemPtr> records;
+    };
+    SortRequest requestSort(SortOrder order);
+    enum class SortResult { Applied, Again, Dropped };
+    SortResult applySort(quint64 token, const std::vector<quint32> &permutation);
+    // True while a requested sort has not come back.
+    bool sorting() const { return m_sortPending; }
+
+    // The records that an emptying or a replacement took out of the list, for
+    // the caller to free where it suits it (freeing 100,000 records takes
+    // a while); the list forgets them.
+    std::vector<ItemPtr> takeDropped() { return std::exchange(m_dropped, {}); }
+
     // 0 shows each user's last tweet and its date, 1 the description and the join date.
     int displayMode() const { return m_displayMode; }
     void setDisplayMode(int mode) { m_displayMode = mode == 0 ? 0 : 1; }
@@ -93,7 +121,16 @@ public:
     void tick() { m_loaddelay = qMax(0, m_loaddelay - kTickMs); }
 
 private:
+    // Moves every record to m_dropped.
+    void dropAll();
+    void cancelSort();
+
     std::vector<ItemPtr> m_items;
+    std::vector<ItemPtr> m_dropped;
+    quint64 m_sortToken = 0;
+    size_t m_sortBase = 0; // records when the pending sort was asked for
+    bool m_sortPending = false;
+    bool m_removedWhileSorting = false;
     SortOrder m_order = SortOrder::None;
     int m_displayMode = 0;
     int m_cursor = 0;

@@ -54,8 +54,7 @@ UserListView::UserListView(ListRole role, QWidget *parent)
 
     connect(m_scroll, &QScrollBar::valueChanged, this, &UserListView::scrolled);
     connect(m_order, &QComboBox::currentIndexChanged, this, [this](int row) {
-        m_core.setOrder(row >= 0 && row < kSortOrderCount ? SortOrder(row) : SortOrder::None);
-        listupdate();
+        chooseOrder(row >= 0 && row < kSortOrderCount ? SortOrder(row) : SortOrder::None);
     });
     connect(m_display, &QComboBox::currentIndexChanged, this, [this](int row) {
         m_core.setDisplayMode(row);
@@ -68,8 +67,10 @@ UserListView::UserListView(ListRole role, QWidget *parent)
 
 UserListView::~UserListView()
 {
-    if (m_tasks)
+    if (m_tasks) {
         m_tasks->stop(m_slot);
+        m_tasks->stop(m_slot + QStringLiteral(" sort"));
+    }
 }
 
 void UserListView::setPictureFetcher(PictureFetcher *fetcher)
@@ -86,13 +87,20 @@ void UserListView::setOpener(Opener opener)
     m_opener = std::move(opener);
 }
 
-void UserListView::load(Reader reader)
+TaskList &UserListView::taskList()
 {
     if (!m_tasks)
         m_tasks = new TaskList(this);
     if (m_slot.isEmpty())
         m_slot = QStringLiteral("user list %1").arg(quintptr(this), 0, 16);
+    return *m_tasks;
+}
+
+void UserListView::load(Reader reader)
+{
+    taskList();
     const quint64 token = m_core.beginFill();
+    dispose();
     {
         const QSignalBlocker block(m_order);
         m_order->setCurrentIndex(0);
@@ -109,6 +117,7 @@ void UserListView::load(Reader reader)
         m_slot, this,
         [reader = std::move(reader), context, self, token](Task &task) {
             auto batch = std::make_shared<std::vector<ItemPtr>>();
+            int limit = kFirstBatch;
             auto flush = [&] {
                 if (batch->empty())
                     return;
@@ -117,11 +126,12 @@ void UserListView::load(Reader reader)
                         self->batchArrived(token, std::move(*batch));
                 });
                 batch = std::make_shared<std::vector<ItemPtr>>();
+                limit = kBatch;
             };
             const DbStatus status = reader(
                 [&](Profiles::PackedProfile &&row) {
                     batch->push_back(makeItem(std::move(row)));
-                    if (int(batch->size()) >= kBatch)
+                    if (int(batch->size()) >= limit)
                         flush();
                 },
                 task.stopFlag());
@@ -148,6 +158,7 @@ void UserListView::setRecords(std::vector<ItemPtr> records)
     if (m_tasks)
         m_tasks->stop(m_slot);
     m_core.setRecords(std::move(records));
+    dispose();
     listupdate();
 }
 
@@ -156,7 +167,57 @@ void UserListView::Removeall()
     if (m_tasks)
         m_tasks->stop(m_slot);
     m_core.Removeall();
+    dispose();
     syncScrollBar();
+}
+
+void UserListView::dispose()
+{
+    std::vector<ItemPtr> dropped = m_core.takeDropped();
+    if (dropped.size() < size_t(kBatch))
+        return; // freed here, at once
+    // Freed on a task: the records the cards still show live on in them.
+    taskList().start(QString(), nullptr, [dropped = std::move(dropped)](Task &) mutable {
+        dropped.clear();
+        dropped.shrink_to_fit();
+    }, [] {});
+}
+
+void UserListView::chooseOrder(SortOrder order)
+{
+    if (order == SortOrder::None || m_core.count() <= UserListCore::kSortInPlaceLimit) {
+        m_core.setOrder(order);
+        listupdate();
+        return;
+    }
+    startSort(order);
+}
+
+void UserListView::startSort(SortOrder order)
+{
+    UserListCore::SortRequest request = m_core.requestSort(order);
+    // The task frees its copy itself; its result reaches the list unless a
+    // newer sort, fill or emptying came since.
+    taskList().start(
+        m_slot + QStringLiteral(" sort"), this,
+        [records = std::move(request.records), order](Task &) mutable {
+            std::vector<quint32> permutation = sortPermutation(records, order);
+            records.clear();
+            records.shrink_to_fit();
+            return permutation;
+        },
+        [this, token = request.token, order](const std::vector<quint32> &permutation) {
+            switch (m_core.applySort(token, permutation)) {
+            case UserListCore::SortResult::Applied:
+                listupdate();
+                break;
+            case UserListCore::SortResult::Again:
+                startSort(order);
+                break;
+            case UserListCore::SortResult::Dropped:
+                break;
+            }
+        });
 }
 
 QList<UserRecord> UserListView::records() const

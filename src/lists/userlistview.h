@@ -47,7 +47,11 @@ struct UserRecord;
 // runs the reader as a Task (setTaskList()); the rows reach the list in batches
 // (the user may scroll, sort and press buttons meanwhile) and loadFinished()
 // follows. A later load() or Removeall() drops the batches of an earlier one.
-// setRecords() fills the list at once from records in memory. records()
+// setRecords() fills the list at once from records in memory. Choosing an
+// order sorts a list of up to UserListCore::kSortInPlaceLimit users at once
+// and a longer one on a task (the Order By menu shows the new order at once,
+// the cards when the sort is back; core().sorting() says it is under way).
+// An emptied list's records are freed on a task too. records()
 // hands the users, in display order, to the CSV export.
 //
 // Row buttons run their statements through runRowAction() with the account
@@ -67,8 +71,10 @@ public:
     // What its table (userListViewLayout) is laid out in.
     static constexpr QSize kDesignSize{575, 339};
     ~UserListView() override;
-    // Rows a load hands to the GUI thread at a time.
+    // Rows a load hands to the GUI thread at a time; the first batch is one
+    // screenful, so that the list shows before the rest is read.
     static constexpr int kBatch = 2000;
+    static constexpr int kFirstBatch = UserListCore::kPoolSize;
 
     ListRole role() const { return m_role; }
     void setAccount(ListAccount *account) { m_account = account; }
@@ -125,6 +131,13 @@ private:
     void pictureReady(const QString &id, const QImage &picture);
     void batchArrived(quint64 token, std::vector<ItemPtr> batch);
     void loadEnded(quint64 token, const DbStatus &status);
+    // The Order By row chose `order`: a long list is sorted on a task, a
+    // short one at once.
+    void chooseOrder(SortOrder order);
+    void startSort(SortOrder order);
+    // Frees the records the list dropped: a long list's on a task.
+    void dispose();
+    TaskList &taskList();
 
     ListRole m_role;
     UserListCore m_core;

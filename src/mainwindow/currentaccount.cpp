@@ -57,6 +57,8 @@ void CurrentAccount::show(AccountSession *session)
 {
     if (m_current == session)
         return;
+    if (m_current)
+        m_current->hidden();
     m_current = session;
     emit switched(session);
 }

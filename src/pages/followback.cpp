@@ -84,20 +84,17 @@ void FollowBackPage::load()
         tell(Text::get(u"App.kLists_not_loaded"));
         return;
     }
-    beginLoad();
-    emptyList();
-    const std::optional<qint64> days = ageLimit();
-    step<QStringList>([days](Database &db) { return PeopleLists::followBackStale(db, days); },
-                      [this](const QStringList &stale) {
-                          refresh({.ids = stale}, [this] {
-                              fillCandidates(std::nullopt);
-                              step<qint64>([](Database &db) { return PeopleLists::hiddenFollowerCount(db); },
-                                           [this](qint64 hidden) {
-                                               c.Label26->setText(
-                                                   Text::get(u"App.kFollowers_not_shown").arg(hidden));
-                                           });
-                          });
-                      });
+    loadRefreshed(
+        &PeopleLists::followBackStale,
+        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+            return PeopleLists::readFollowBack(db, nullptr, visit, &stop);
+        },
+        [this] {
+            step<qint64>([](Database &db) { return PeopleLists::hiddenFollowerCount(db); },
+                         [this](qint64 hidden) {
+                             c.Label26->setText(Text::get(u"App.kFollowers_not_shown").arg(hidden));
+                         });
+        });
 }
 
 void FollowBackPage::applyFilters()

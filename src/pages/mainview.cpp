@@ -119,7 +119,18 @@ void MainViewPage::saveUserSettings()
     AccountSession *shown = session();
     if (!shown || !shown->isReady())
         return;
-    const DbStatus status = shown->saveSettings(BoundSettings::collect(workMaps(), boundStored(*shown)));
+    // Only what the user changed is written: a side-panel click with nothing
+    // changed writes nothing, so the account's file stays as it was (a write
+    // would also drop the page connection's cache of the lists).
+    const QHash<QString, QString> stored = boundStored(*shown);
+    AccountSettings::Pairs changed = BoundSettings::collect(workMaps(), stored);
+    changed.removeIf([&stored](const auto &pair) {
+        const auto it = stored.find(pair.first);
+        return it != stored.end() && *it == pair.second;
+    });
+    if (changed.empty())
+        return;
+    const DbStatus status = shown->saveSettings(changed);
     if (!status) {
         tell(Text::get(u"App.kSettingsNotSaved").arg(status.error().message()));
         return;

@@ -1,6 +1,5 @@
 #include "pages/peopleaccess.h"
 
-#include "account/accountdb.h"
 #include "platform/database.h"
 #include "worker/accountsession.h"
 
@@ -34,12 +33,3 @@ bool SessionListAccount::usable() const
 {
     return m_session && m_session->isReady() && m_global;
 }
-
-namespace PeopleAccess {
-
-DbStatus openOwn(Database &db, const QString &login)
-{
-    return AccountDb::openConnection(db, login);
-}
-
-} // namespace PeopleAccess

@@ -4,17 +4,22 @@
 // place:
 // - the account as the user lists act for it (ListAccount over the session's
 //   connection and the window's global database);
-// - reads and writes on a connection of their own, off the GUI thread (a
-//   Task), for the loaders, whose statements may take long on big lists;
+// - reads and writes on the account's page connection (PageConnection), off
+//   the GUI thread (a Task), for the loaders, whose statements may take long
+//   on big lists;
 //
 // Thread: GUI thread only (the work handed to a task runs on its thread).
 #include "account/dbresult.h"
+#include "account/pageconnection.h"
 #include "lists/rowactions.h"
 #include "platform/task.h"
 
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class AccountSession;
 class Database;
@@ -38,32 +43,34 @@ private:
 
 namespace PeopleAccess {
 
-// Runs `work` on a connection of the login's own, on a task of `tasks` under
+// Runs `work` on the account's page connection, on a task of `tasks` under
 // `slot`, and hands its result to `done` on the GUI thread (dropped when
 // `context` is gone or a newer task of the slot started). A connection that
 // cannot be opened gives its error.
 template <typename T>
-void onConnection(TaskList &tasks, const QString &slot, QObject *context, const QString &login,
+void onConnection(TaskList &tasks, const QString &slot, QObject *context, std::shared_ptr<PageConnection> connection,
                   std::function<DbResult<T>(Database &db, Task &task)> work,
                   std::function<void(const DbResult<T> &result)> done);
-
-// Opens a connection of the login's own (for a task's thread).
-DbStatus openOwn(Database &db, const QString &login);
 
 } // namespace PeopleAccess
 
 template <typename T>
-void PeopleAccess::onConnection(TaskList &tasks, const QString &slot, QObject *context, const QString &login,
+void PeopleAccess::onConnection(TaskList &tasks, const QString &slot, QObject *context,
+                                std::shared_ptr<PageConnection> connection,
                                 std::function<DbResult<T>(Database &db, Task &task)> work,
                                 std::function<void(const DbResult<T> &result)> done)
 {
     tasks.start(
         slot, context,
-        [login, work = std::move(work)](Task &task) -> DbResult<T> {
-            Database db;
-            if (DbStatus st = openOwn(db, login); !st)
+        [connection = std::move(connection), work = std::move(work)](Task &task) -> DbResult<T> {
+            std::optional<DbResult<T>> result;
+            const DbStatus st = connection->use(&task.stopFlag(), [&](Database &db) {
+                result.emplace(work(db, task));
+                return DbStatus();
+            });
+            if (!result)
                 return st.error();
-            return work(db, task);
+            return std::move(*result);
         },
         [done = std::move(done)](DbResult<T> result) { done(result); });
 }

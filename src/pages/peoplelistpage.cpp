@@ -32,8 +32,13 @@ void PeopleListPage::adoptList(UserListView *list)
     m_list->setPictureFetcher(context().pictures);
     m_list->setOpener([this](const QUrl &url) { openUrl(url); });
     connect(m_list, &UserListView::loadFinished, this, [this](const DbStatus &status) {
-        if (!status)
+        std::function<void()> after = std::exchange(m_afterFill, {});
+        if (!status) {
             showFailure(status.error());
+            return;
+        }
+        if (after)
+            after();
     });
     connect(m_list, &UserListView::actionFailed, this, [](const QString &) {
         // The list shows the database's message itself.
@@ -82,6 +87,11 @@ QString PeopleListPage::loginOf(AccountSession *session)
     return session ? session->login() : QString();
 }
 
+std::shared_ptr<PageConnection> PeopleListPage::connectionOf(AccountSession *session)
+{
+    return session ? session->pageConnection() : nullptr;
+}
+
 TaskList &PeopleListPage::tasks() const
 {
     return centre().tasks();
@@ -98,19 +108,43 @@ void PeopleListPage::emptyList()
 void PeopleListPage::beginLoad()
 {
     ++m_load;
+    m_afterFill = {};
     tasks().stop(m_slot);
 }
 
 void PeopleListPage::loadRefreshed(
-    std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale, ListReader reader)
+    std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale, ListReader reader,
+    std::function<void()> after)
 {
     beginLoad();
     emptyList();
+    if (!openSession() || !m_list)
+        return;
     const std::optional<qint64> days = ageLimit();
-    step<QStringList>([days, stale = std::move(stale)](Database &db) { return stale(db, days); },
-                      [this, reader = std::move(reader)](const QStringList &ids) {
-                          refresh({.ids = ids}, [this, reader] { fill(reader); });
-                      });
+    // Written by the fill's task, read here after its end (loadFinished).
+    auto staleIds = std::make_shared<QStringList>();
+    m_afterFill = [this, staleIds, reader, after] {
+        if (staleIds->isEmpty()) {
+            if (after)
+                after();
+            return;
+        }
+        refresh({.ids = *staleIds}, [this, reader, after] {
+            fill(reader);
+            m_afterFill = after;
+        });
+    };
+    fill([days, stale = std::move(stale), reader, staleIds](Database &db, const Profiles::ProfileVisitor &visit,
+                                                              const std::atomic_bool &stop) -> DbStatus {
+        const DbResult<QStringList> ids = stale(db, days);
+        if (!ids)
+            return ids.status();
+        if (!ids->isEmpty()) {
+            *staleIds = *ids;
+            return {};
+        }
+        return reader(db, visit, stop);
+    });
 }
 
 void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
@@ -133,13 +167,9 @@ void PeopleListPage::fill(ListReader reader)
     AccountSession *shown = openSession();
     if (!shown || !m_list)
         return;
-    const QString login = shown->login();
-    m_list->load([login, reader = std::move(reader)](const Profiles::ProfileVisitor &visit,
-                                                     const std::atomic_bool &stop) -> DbStatus {
-        Database db;
-        if (DbStatus st = PeopleAccess::openOwn(db, login); !st)
-            return st;
-        return reader(db, visit, stop);
+    m_list->load([connection = connectionOf(shown), reader = std::move(reader)](
+                     const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) -> DbStatus {
+        return connection->use(&stop, [&](Database &db) { return reader(db, visit, stop); });
     });
 }
 

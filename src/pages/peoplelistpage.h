@@ -3,10 +3,10 @@
 // followers, friends, follow-later, follow-back and search results pages):
 // the list view bound to the account, the loader frame, the export.
 //
-// A loader runs in steps, none on the GUI thread: the statements on a
-// connection of the account's own (a task), the stale-profile refresh in its
+// A loader runs in steps, none on the GUI thread: the statements on the
+// account's page connection (a task), the stale-profile refresh in its
 // progress window (ProfileRefreshWindow), the fill through the list's own
-// load. Whatever fails is shown as the database's message; an empty list
+// load, on the same connection. Whatever fails is shown as the database's message; an empty list
 // then never stands for "nobody".
 //
 // Thread: GUI thread only.
@@ -65,9 +65,14 @@ protected:
     // Starts a new load: later steps of earlier loads are dropped.
     void beginLoad();
     // The plain loader: empties the list, refreshes the stale profiles by id
-    // that `stale` names for the account's age limit, then fills the list.
+    // that `stale` names for the account's age limit, then fills the list;
+    // `after` (if any) runs once the list is filled. The stale-profile query
+    // runs in the fill's own task, just before the read: with nothing stale
+    // (the usual case) the rows follow at once; stale profiles end that fill
+    // empty, are refreshed in the progress window, and the list is filled
+    // again.
     void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
-                       ListReader reader);
+                       ListReader reader, std::function<void()> after = {});
 
     // Shows a database failure.
     void showFailure(const DbError &error) const;
@@ -79,6 +84,7 @@ protected:
     QString askImportFile() const;
 
     static QString loginOf(AccountSession *session);
+    static std::shared_ptr<PageConnection> connectionOf(AccountSession *session);
     // The people pages' tasks (the centre's).
     TaskList &tasks() const;
 
@@ -92,6 +98,8 @@ private:
     std::unique_ptr<SessionListAccount> m_account;
     quint64 m_load = 0;
     QString m_slot;
+    // What the current load does once its list is filled (beginLoad() drops it).
+    std::function<void()> m_afterFill;
 };
 
 template <typename T>
@@ -102,7 +110,7 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::fu
         return;
     const quint64 load = m_load;
     PeopleAccess::onConnection<T>(
-        tasks(), m_slot, this, loginOf(shown),
+        tasks(), m_slot, this, connectionOf(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
         [this, load, then = std::move(then)](const DbResult<T> &result) {
             if (!current(load))

@@ -55,7 +55,8 @@ OverviewTable &overviewOf(const std::shared_ptr<userthread> &worker)
 
 AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
                                QObject *parent)
-    : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks)
+    : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks),
+      m_pages(std::make_shared<PageConnection>(m_login))
 {
     // The listener runs under the table's lock on whichever thread changed
     // the row: it only posts.
@@ -77,6 +78,7 @@ AccountSession::~AccountSession()
     overviewOf(m_worker).removeListener(m_listener);
     // An opening still running delivers nothing to a session that is gone.
     m_tasks.stop(QStringLiteral("session ") + m_login.toLower());
+    m_tasks.stop(QStringLiteral("page connection ") + m_login.toLower());
 }
 
 void AccountSession::open()
@@ -94,8 +96,21 @@ void AccountSession::open()
                 return;
             }
             m_db = std::move(opened.db);
+            // The file exists now: the page connection opens beside it, so
+            // that the first list shown finds it open.
+            m_tasks.start(QStringLiteral("page connection ") + m_login.toLower(), this,
+                          [pages = m_pages](Task &task) {
+                              (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
+                          },
+                          [] {});
             emit ready();
         });
+}
+
+void AccountSession::hidden()
+{
+    m_tasks.start(QStringLiteral("page connection ") + m_login.toLower(), this,
+                  [pages = m_pages](Task &task) { (void)pages->release(&task.stopFlag()); }, [] {});
 }
 
 Database &AccountSession::db()

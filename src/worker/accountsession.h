@@ -1,6 +1,7 @@
 #pragma once
 #include "account/accountsettings.h"
 #include "account/overviewrow.h"
+#include "account/pageconnection.h"
 #include "platform/database.h"
 
 #include <QObject>
@@ -19,6 +20,10 @@ class userthread;
 //   on the GUI thread and never per call). ready() follows when it is open,
 //   openFailed() when it could not be; pages wait for ready(), and db() may be
 //   used only after it. The query modules of the account work on db().
+// - The account's PageConnection: the long-lived connection on which the
+//   pages' work off the GUI thread runs (list loads, their counts and
+//   stale-profile queries), opened on a Task once the session is ready, and
+//   its page cache given back while another account is shown (hidden()).
 // - The settings store on that connection, sharing the worker's cache (the
 //   worker reads its settings from there): setting() reads, saveSetting()
 //   writes; a write that fails returns the failure and leaves the cache as it
@@ -58,6 +63,12 @@ public:
     // The session's connection; only after ready().
     Database &db();
 
+    // The connection for the pages' tasks; a task keeps it while it uses it.
+    const std::shared_ptr<PageConnection> &pageConnection() const { return m_pages; }
+    // Another account is shown now: the page connection's cache is given back
+    // (on a Task; the connection stays open).
+    void hidden();
+
     // The value of a setting: the cache, else (after ready) a read on db()
     // that fills the cache; "" when unknown.
     QString setting(const QString &key);
@@ -92,6 +103,7 @@ private:
     std::shared_ptr<userthread> m_worker;
     TaskList &m_tasks;
     std::unique_ptr<Database> m_db;
+    std::shared_ptr<PageConnection> m_pages;
     AccountSettings m_ownSettings; // without a worker
     bool m_opening = false;
     int m_listener = 0;

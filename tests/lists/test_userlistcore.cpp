@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::vector<ItemPtr> batch(int from, int count)
@@ -106,6 +108,62 @@ TEST(UserListCore, HoldOffFallsToZeroInFiveTicks)
     for (int i = 0; i < 10; ++i)
         list.tick();
     EXPECT_EQ(list.loaddelay(), 0);
+}
+
+} // namespace
+
+namespace {
+
+QStringList screenNames(const UserListCore &list)
+{
+    QStringList out;
+    for (const ItemPtr &item : list.tidata())
+        out.append(item->screenname());
+    return out;
+}
+
+// A sort off the GUI thread: the list keeps its order until the result comes
+// back; records appended meanwhile stay after the sorted ones; a removal
+// meanwhile asks for the sort again; a newer sort, a chosen order or an
+// emptying drops the result.
+TEST(UserListCoreSort, ASortFromElsewhereKeepsTheListWholeWhateverCameMeanwhile)
+{
+    UserListCore list;
+    const quint64 token = list.beginFill();
+    ASSERT_TRUE(list.appendFill(token, {testItem({.id = "1", .screenname = "c"}), testItem({.id = "2", .screenname = "a"}),
+                                        testItem({.id = "3", .screenname = "b"})}));
+    UserListCore::SortRequest request = list.requestSort(SortOrder::ScreenName);
+    EXPECT_EQ(list.order(), SortOrder::ScreenName);
+    EXPECT_TRUE(list.sorting());
+    ASSERT_TRUE(list.appendFill(token, {testItem({.id = "4", .screenname = "0"})}));
+    EXPECT_EQ(screenNames(list), (QStringList{"c", "a", "b", "0"}));
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+              UserListCore::SortResult::Applied);
+    EXPECT_EQ(screenNames(list), (QStringList{"a", "b", "c", "0"}));
+    EXPECT_FALSE(list.sorting());
+    // The same result twice is dropped.
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+              UserListCore::SortResult::Dropped);
+
+    request = list.requestSort(SortOrder::Followers);
+    ASSERT_TRUE(list.Removeitem(0));
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+              UserListCore::SortResult::Again);
+    EXPECT_EQ(screenNames(list), (QStringList{"b", "c", "0"}));
+
+    for (const auto &meanwhile : std::vector<std::function<void()>>{
+             [&] { list.setOrder(SortOrder::Name); }, [&] { (void)list.requestSort(SortOrder::Location); },
+             [&] { list.Removeall(); }}) {
+        request = list.requestSort(SortOrder::ScreenName);
+        meanwhile();
+        const QStringList before = screenNames(list);
+        EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+                  UserListCore::SortResult::Dropped);
+        EXPECT_EQ(screenNames(list), before);
+    }
+    // The emptying handed its records over to be freed elsewhere.
+    EXPECT_EQ(list.takeDropped().size(), 3u);
+    EXPECT_TRUE(list.takeDropped().empty());
 }
 
 } // namespace

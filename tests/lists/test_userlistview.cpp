@@ -103,6 +103,30 @@ TEST(UserListView, SortKeepsTheScrollPositionAndRedraws)
     EXPECT_EQ(list.core().displayMode(), 1);
 }
 
+// A list too long to sort at once is sorted on a task: the menu shows the
+// order at once, the cards once the sort is back; a new load drops a sort
+// still under way.
+TEST(UserListView, ALongListSortsOffTheGuiThread)
+{
+    UserListView list(ListRole::FollowLater);
+    list.resize(575, 468);
+    std::vector<ItemPtr> records;
+    const int n = UserListCore::kSortInPlaceLimit + 1;
+    for (int i = 0; i < n; ++i)
+        records.push_back(testItem({.id = QString::number(i), .followers = QString::number(i)}));
+    list.setRecords(records);
+    list.orderMenu()->setCurrentIndex(int(SortOrder::Followers));
+    EXPECT_EQ(list.core().order(), SortOrder::Followers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.core().sorting(); }, 10000));
+    EXPECT_EQ(list.card(0)->data()->id(), QString::number(n - 1));
+    EXPECT_EQ(list.count(), n);
+
+    list.orderMenu()->setCurrentIndex(int(SortOrder::Name));
+    list.setRecords(records);
+    EXPECT_FALSE(list.core().sorting());
+    EXPECT_EQ(list.card(0)->data()->id(), u"0");
+}
+
 TEST(UserListView, CardsShowTheirRecordsTexts)
 {
     UserListView list(ListRole::Blacklist);

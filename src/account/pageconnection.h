@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/database.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+// The account's long-lived connection for the pages' work off the GUI thread
+// (the list loaders, their stale-profile queries and counts, the page
+// buttons' longer statements): one per account, opened by its first use
+// (a keyed open costs a key derivation, so it is made once, not per load),
+// with a page cache that holds the account's hot tables (the profiles and
+// the follow lists of a large account), so that a list shown again while
+// the file is unchanged is read from memory. SQLite drops the cache by
+// itself whenever another connection wrote to the file.
+//
+// One user at a time: use() lends the connection to the calling thread for
+// the length of `work`; a second caller waits until it is free, or gives up
+// (Kind NotOpen) when its stop flag turns true meanwhile. Never call use() on
+// the GUI thread.
+//
+// Thread: any (use() and release() take turns under the lock).
+class PageConnection final
+{
+public:
+    explicit PageConnection(QString login);
+    ~PageConnection();
+    PageConnection(const PageConnection &) = delete;
+    PageConnection &operator=(const PageConnection &) = delete;
+
+    // The page cache, in KiB: room for the profiles and follow lists of an
+    // account with a few hundred thousand users. Pages are taken only as
+    // they are read.
+    static constexpr int kCacheKiB = 192 * 1024;
+
+    const QString &login() const { return m_login; }
+
+    // Runs `work` on the connection, opening it first when it is not open
+    // (a failed opening is returned and tried again by the next use). `stop`
+    // may be null.
+    DbStatus use(const std::atomic_bool *stop, const std::function<DbStatus(Database &db)> &work);
+    // Gives the cached pages back (the account is no longer shown); the
+    // connection stays open. Waits like use().
+    DbStatus release(const std::atomic_bool *stop);
+
+    // How many keyed opens this connection made (tests).
+    int opens() const { return m_opens.load(); }
+
+private:
+    const QString m_login;
+    std::timed_mutex m_lock;
+    Database m_db; // under m_lock
+    std::atomic_int m_opens{0};
+};
