@@ -21,10 +21,10 @@ std::span<const ControlRow> ActivityPage::rows()
     const LayoutScope s;
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.label("StaticText1", {281, 6, 238, 20}, "Module1.Activity_Log", LTR).set({.align = 1}),
+        s.label("StaticText1", {281, 6, 238, 20}, "Module1.Activity_Log", LTR).set({.align = 1}).on({"MouseDown"}),
         s.helpIcon("Canvas37", {666, 12, 32, 32}, TR),
-        s.button("PictureButton23", {710, 6, 82, 38}, "Module1.Done", "check", TR),
-        s.grid("StyleGrid2", {2, 49, 793, 468}, kActivityGrid, LTRB),
+        s.button("PictureButton23", {710, 6, 82, 38}, "Module1.Done", "check", TR).on({"Action"}),
+        s.grid("StyleGrid2", {2, 49, 793, 468}, kActivityGrid, LTRB).on({"MouseDown"}),
     };
     // clang-format on
     return rows;

@@ -39,9 +39,9 @@ std::span<const ControlRow> frameRows()
     static const std::vector<ControlRow> rows = {
         // The screen container fills the content area; page 1 (the accounts
         // overview) is shown at construction.
-        s.pagePanel("PagePanel1", {-1, 0, 800, 530}, Screen::Count, LTRB).set({.value = Screen::Overview}),
+        s.pagePanel("PagePanel1", {-1, 0, 800, 530}, Screen::Count, LTRB).set({.value = Screen::Overview}).none({"Change"}),
         limbo.pushButton("PushButton1", {367, 103, 80, 22}, "Module1.Start1"),
-        limbo.pushButton("PushButton2", {459, 103, 80, 22}, "Module1.Stop1"),
+        limbo.pushButton("PushButton2", {459, 103, 80, 22}, "Module1.Stop1").none({"Action"}),
         // Hidden lookup lists, read by row index; their designer places lie
         // outside the content area.
         s.listBox("ListBox1", {873, -102, 64, 225}).items(languageRows()).set({.visible = false}),

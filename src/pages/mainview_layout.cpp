@@ -11,7 +11,7 @@ std::span<const ControlRow> MainViewPage::rows()
     const LayoutScope s;
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.canvas("Canvas1", {10, -1, 184, 39}, "logo1"),
+        s.canvas("Canvas1", {10, -1, 184, 39}, "logo1").on({"MouseDown"}),
         // Over the lower edge of the logo.
         s.label("StaticText33", {43, 30, 150, 20}, "Module1.Twitter_Marketing_Softwa").set({.fontPx = 11, .fontName = "Arial", .align = 2}),
         // The side panel's place: keeps its left edge and width, grows in

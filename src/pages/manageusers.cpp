@@ -3,6 +3,7 @@
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
 #include "platform/task.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
@@ -34,6 +35,7 @@ ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     StyleGrid3_ControlCreated();
+    EventHooks::markHandled(c.StyleGrid3, "ControlCreated");
     connect(c.PictureButton17, &PictureButton::Action, this, &ManageUsersPage::PictureButton17_Action);
     connect(c.PictureButton18, &PictureButton::Action, this, &ManageUsersPage::PictureButton18_Action);
     connect(c.PictureButton19, &PictureButton::Action, this, &ManageUsersPage::PictureButton19_Action);

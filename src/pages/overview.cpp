@@ -1,6 +1,7 @@
 #include "pages/overview.h"
 
 #include "platform/task.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
@@ -53,6 +54,7 @@ OverviewPage::OverviewPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     StyleGrid1_ControlCreated();
+    EventHooks::markHandled(c.StyleGrid1, "ControlCreated");
     connect(c.StyleGrid1, &StyleGrid::CellDblClick, this, &OverviewPage::StyleGrid1_CellDblClick);
     connect(c.PictureButton24, &PictureButton::Action, this, &OverviewPage::PictureButton24_Action);
     connect(c.PictureButton95, &PictureButton::Action, this, &OverviewPage::PictureButton95_Action);

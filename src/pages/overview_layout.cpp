@@ -23,7 +23,7 @@ std::span<const ControlRow> OverviewPage::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         s.label("StaticText8", {11, 7, 127, 20}, "Module1.Accounts_Overview"),
-        s.grid("StyleGrid1", {5, 26, 787, 446}, kAccountsGrid, LTRB).on({"CellDblClick", "AfterMouseDown", "MouseDown"}),
+        s.grid("StyleGrid1", {5, 26, 787, 446}, kAccountsGrid, LTRB).on({"ControlCreated", "CellDblClick", "AfterMouseDown", "MouseDown"}),
         s.canvas("Canvas2", {501, 474, 17, 17}, "enableuser1", RB),
         s.label("StaticText34", {524, 474, 134, 20}, "Module1.Account_Logged_In", RB),
         s.canvas("Canvas16", {659, 474, 17, 17}, "on", RB),

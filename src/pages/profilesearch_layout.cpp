@@ -34,8 +34,8 @@ std::span<const ControlRow> ProfileSearchPage::rows()
         g.popup("PopupMenu5", {426, 294, 123, 20}, "Module1.Unspecified_Yes_No"),
         g.label("StaticText412", {271, 328, 63, 20}, "Module1.Language").set({.fontPx = 12}),
         g.popup("PopupMenu18", {352, 326, 143, 23}, "Module1.Any_Language_Chinese_Dut"),
-        g.button("PictureButton41", {375, 365, 120, 38}, "Module1.Search_Now", "search"),
-        g.button("PictureButton40", {507, 365, 81, 38}, "Module1.Stop1", "stop"),
+        g.button("PictureButton41", {375, 365, 120, 38}, "Module1.Search_Now", "search").on({"Action"}),
+        g.button("PictureButton40", {507, 365, 81, 38}, "Module1.Stop1", "stop").on({"Action"}),
         g.wheel("ProgressWheel3", {268, 417, 16, 16}),
         g.label("StaticText76", {296, 415, 453, 47}).set({.multiline = true}),
     };

@@ -34,6 +34,7 @@ SupportPage::SupportPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     TextField25_Open();
+    EventHooks::markHandled(c.TextField25, "Open");
     EventHooks::onMouseDown(c.StaticText72, [this](int x, int y, bool) { return StaticText72_MouseDown(x, y); });
     connect(c.PictureButton57, &PictureButton::Action, this, &SupportPage::PictureButton57_Action);
 }

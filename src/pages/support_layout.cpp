@@ -9,7 +9,7 @@ std::span<const ControlRow> SupportPage::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         // Every control keeps its place: the form does not grow with the window.
-        s.label("StaticText72", {20, 29, 746, 32}, "Module1.Answers_to_many_common_q").set({.underline = true, .textColor = 0x002BE3, .multiline = true}),
+        s.label("StaticText72", {20, 29, 746, 32}, "Module1.Answers_to_many_common_q").set({.underline = true, .textColor = 0x002BE3, .multiline = true}).on({"MouseDown"}),
         s.label("StaticText66", {27, 86, 100, 20}, "Module1.Name"),
         s.field("TextField23", {164, 85, 282, 22}),
         s.label("StaticText67", {27, 110, 100, 20}, "Module1.Email_Address"),
@@ -17,14 +17,14 @@ std::span<const ControlRow> SupportPage::rows()
         // Shown by the update check when a newer build exists.
         s.label("Label1", {458, 132, 330, 162}, "Module1.Warning_You_are_not_us").set({.visible = false, .bold = true, .textColor = 0xFF0000, .multiline = true}),
         s.label("StaticText69", {27, 216, 125, 20}, "Module1.OS_App_Version"),
-        s.field("TextField25", {164, 214, 282, 22}),
+        s.field("TextField25", {164, 214, 282, 22}).on({"Open"}),
         s.label("StaticText70", {27, 243, 125, 20}, "Module1.Topic"),
         s.popup("PopupMenu6", {164, 242, 282, 20}, "Module1.Pre_Sales_Technical_Supp").items({"Pre-Sales", "Technical Support", "Suggestion", "Bug Report", "Testimonial", "Billing"}),
         s.label("StaticText71", {27, 275, 100, 20}, "Module1.Subject"),
         s.field("TextField26", {164, 274, 282, 22}),
         s.label("StaticText73", {27, 301, 125, 20}, "Module1.Message"),
         s.area("TextArea3", {164, 300, 574, 111}),
-        s.button("PictureButton57", {656, 420, 82, 38}, "Module1.Send", "mail"),
+        s.button("PictureButton57", {656, 420, 82, 38}, "Module1.Send", "mail").on({"Action"}),
         s.wheel("ProgressWheel13", {625, 432, 16, 16}),
         s.label("StaticText181", {20, 470, 728, 20}, "Module1.When_replying_to_emails").set({.align = 1, .textColor = 0xFF0003}),
     };

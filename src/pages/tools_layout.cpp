@@ -48,11 +48,11 @@ std::span<const ControlRow> ToolsPage::rows()
         s.group("GroupBox28", {9, 8, 784, 232}, nullptr, LTR).text("Private Proxies"),
         g28.canvas("Canvas38", {16, 41, 148, 104}, "mpp"),
         g28.area("TextArea6", {176, 39, 606, 125}, LTR).text(kProxyText).set({.readOnly = true}),
-        g28.label("StaticText410", {20, 176, 759, 38}, nullptr, LTR).text("Click here for high quality, fast, private proxies that have been specificly configured to " "work " "with Plumora (Recommended for users with multiple Twitter accounts running in Plumora)").set(linkLabel()),
+        g28.label("StaticText410", {20, 176, 759, 38}, nullptr, LTR).text("Click here for high quality, fast, private proxies that have been specificly configured to " "work " "with Plumora (Recommended for users with multiple Twitter accounts running in Plumora)").set(linkLabel()).on({"MouseDown", "MouseEnter", "MouseExit"}),
         s.group("GroupBox29", {9, 252, 784, 232}, nullptr, LTR).text("Virtual Private Desktop / Virtual Private Server"),
         g29.canvas("Canvas39", {20, 281, 176, 142}, "vps"),
         g29.area("TextArea5", {205, 281, 575, 142}, LTR).text(kServerText).set({.readOnly = true}),
-        g29.label("StaticText4101", {23, 437, 759, 38}, nullptr, LTR).text("Click here for more information about Windows VPS hosting for Plumora").set(linkLabel()),
+        g29.label("StaticText4101", {23, 437, 759, 38}, nullptr, LTR).text("Click here for more information about Windows VPS hosting for Plumora").set(linkLabel()).on({"MouseDown", "MouseEnter", "MouseExit"}),
     };
     // clang-format on
     return rows;

@@ -12,9 +12,9 @@ std::span<const ControlRow> TrendsPage::rows()
     static const std::vector<ControlRow> rows = {
         s.wheel("ProgressWheel11", {763, 22, 16, 16}, TR),
         s.group("GroupBox15", {230, 40, 560, 230}, nullptr, LTR).text("Global Trends"),
-        g15.grid("StyleGrid17", {241, 68, 538, 191}, {.columnWidth = 538, .hScroll = true}, LTRB),
+        g15.grid("StyleGrid17", {241, 68, 538, 191}, {.columnWidth = 538, .hScroll = true}, LTRB).on({"MouseDown"}),
         s.group("GroupBox16", {230, 280, 560, 233}, nullptr, LTR).text("Local Trends"),
-        g16.grid("StyleGrid18", {241, 308, 538, 194}, {.columnWidth = 538, .hScroll = true}, LTRB),
+        g16.grid("StyleGrid18", {241, 308, 538, 194}, {.columnWidth = 538, .hScroll = true}, LTRB).on({"MouseDown"}),
     };
     // clang-format on
     return rows;

@@ -2,6 +2,7 @@
 
 #include "pages/frame_layout.h"
 #include "pages/searchcentre.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -34,11 +35,19 @@ TweetSearchPage::TweetSearchPage(const PageSetup &setup)
 {
     build(rows());
     c.bind(controls());
+    PopupMenu1_Open();
+    EventHooks::markHandled(c.PopupMenu1, "Open");
     connect(c.PictureButton9, &PictureButton::Action, this, &TweetSearchPage::PictureButton9_Action);
     connect(c.PictureButton10, &PictureButton::Action, this, &TweetSearchPage::PictureButton10_Action);
     c.TextField5->installEventFilter(this);
     m_centre->attach(SearchKind::Keyword, {c.ProgressWheel2, c.StaticText74, c.PictureButton9});
     m_centre->setShown(session());
+}
+
+// The radius starts at 25 miles.
+void TweetSearchPage::PopupMenu1_Open()
+{
+    c.PopupMenu1->setCurrentIndex(4);
 }
 
 void TweetSearchPage::accountSwitched(AccountSession *shown)

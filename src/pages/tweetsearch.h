@@ -49,6 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void PopupMenu1_Open();
     void PictureButton9_Action();
     void PictureButton10_Action();
     void TextField5_MouseDown();

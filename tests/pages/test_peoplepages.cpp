@@ -143,6 +143,8 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     addTweets(30);
     auto *page = show<TweetSearchPage>(Nav::TweetSearch);
     ASSERT_NE(page, nullptr);
+    // The radius starts at 25 miles.
+    EXPECT_EQ(page->c.PopupMenu1->currentText(), QStringLiteral("25"));
     // Neither keywords nor a place: nothing happens.
     page->c.PictureButton9->click();
     EXPECT_EQ(centre().runCount(), 0);
