@@ -25,10 +25,10 @@ std::span<const ControlRow> AccountSettingsPage::rows()
         s.label("Label25", {510, 187, 100, 20}, "App.kdays_old"),
         s.check("CheckBox15", {229, 228, 272, 20}, "Module1.Connect_using_proxies_fo"),
         s.label("StaticText175", {229, 258, 558, 20}, "Module1.You_must_turn_the_accoun").set({.textColor = 0xFF0003}),
-        s.listBox("Listbox3", {229, 281, 405, 118}, nullptr, LTR).set({.columns = 4, .heading = true, .columnWidths = "30%,10%,30%,30%"}),
-        s.button("PictureButton146", {646, 279, 141, 36}, "Module1.Import_Proxy_List", "import", TR),
-        s.button("PictureButton145", {646, 320, 141, 36}, "Module1.Export_Proxy_List", "export", TR),
-        s.button("PictureButton87", {646, 362, 141, 36}, "Module1.Clear_List", "stop", TR),
+        s.listBox("Listbox3", {229, 281, 405, 118}, nullptr, LTR).set({.columns = 4, .heading = true, .columnWidths = "30%,10%,30%,30%"}).on({"Open", "CellBackgroundPaint"}),
+        s.button("PictureButton146", {646, 279, 141, 36}, "Module1.Import_Proxy_List", "import", TR).on({"Action"}),
+        s.button("PictureButton145", {646, 320, 141, 36}, "Module1.Export_Proxy_List", "export", TR).on({"Action"}),
+        s.button("PictureButton87", {646, 362, 141, 36}, "Module1.Clear_List", "stop", TR).on({"Action"}),
         s.label("StaticText173", {230, 414, 24, 20}).text("IP*").set({.fontName = "Arial"}),
         s.field("TextField82", {249, 410, 106, 22}).set({.fontPx = 11}),
         s.label("StaticText174", {359, 413, 36, 20}).text("Port*").set({.fontName = "Arial"}),
@@ -37,9 +37,9 @@ std::span<const ControlRow> AccountSettingsPage::rows()
         s.field("TextField87", {474, 410, 80, 22}),
         s.label("Label3", {564, 411, 70, 20}, "App.kPassword"),
         s.field("TextField88", {634, 410, 69, 22}).set({.password = true}),
-        s.button("PictureButton144", {715, 408, 67, 24}, "Module1.Add", "add1"),
+        s.button("PictureButton144", {715, 408, 67, 24}, "Module1.Add", "add1").on({"Action"}),
         s.label("StaticText4", {229, 446, 554, 38}, "App.kProxy_partner_link", LTR)
-            .set({.fontPx = 12, .bold = true, .underline = true, .align = 1, .textColor = 0x0000FF, .multiline = true}),
+            .set({.fontPx = 12, .bold = true, .underline = true, .align = 1, .textColor = 0x0000FF, .multiline = true}).on({"MouseEnter", "MouseExit", "MouseDown"}),
     };
     // clang-format on
     return rows;

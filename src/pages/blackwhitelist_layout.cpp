@@ -12,21 +12,21 @@ std::span<const ControlRow> BlackWhiteListPage::rows(int page)
         s.helpIcon("Canvas41", {757, 6, 32, 32}, TR),
         s.custom("rlist1", {219, 39, 575, 436}, "UserListView", LTRB),
         s.label("StaticText1551", {226, 488, 70, 20}, "Module1.Username", LB),
-        s.field("TextField94", {299, 488, 109, 22}, LB).set({.limitText = 140}),
-        s.button("PictureButton151", {414, 488, 52, 22}, "Module1.Add", "add1", LB),
-        s.button("PictureButton66", {478, 483, 78, 36}, "App.kClear", "remove", RB),
-        s.button("PictureButton81", {565, 483, 96, 36}, "Module1.Import", "import", RB),
-        s.button("PictureButton137", {673, 483, 97, 36}, "Module1.Export", "csv", RB),
+        s.field("TextField94", {299, 488, 109, 22}, LB).set({.limitText = 140}).on({"TextChange"}),
+        s.button("PictureButton151", {414, 488, 52, 22}, "Module1.Add", "add1", LB).on({"Action"}),
+        s.button("PictureButton66", {478, 483, 78, 36}, "App.kClear", "remove", RB).on({"Action"}),
+        s.button("PictureButton81", {565, 483, 96, 36}, "Module1.Import", "import", RB).on({"Action"}),
+        s.button("PictureButton137", {673, 483, 97, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
     static const std::vector<ControlRow> white = {
         s.helpIcon("Canvas42", {760, 7, 32, 32}, TR),
         s.custom("rlist2", {219, 40, 575, 436}, "UserListView", LTRB),
         s.label("StaticText15511", {226, 489, 70, 20}, "Module1.Username", LB),
-        s.field("TextField95", {299, 489, 109, 22}, LB).set({.limitText = 140}),
-        s.button("PictureButton152", {412, 489, 52, 22}, "Module1.Add", "add1", LB),
-        s.button("PictureButton65", {475, 485, 78, 36}, "App.kClear", "remove", RB),
-        s.button("PictureButton82", {565, 485, 96, 36}, "Module1.Import", "import", RB),
-        s.button("PictureButton138", {673, 485, 97, 36}, "Module1.Export", "csv", RB),
+        s.field("TextField95", {299, 489, 109, 22}, LB).set({.limitText = 140}).on({"TextChange"}),
+        s.button("PictureButton152", {412, 489, 52, 22}, "Module1.Add", "add1", LB).on({"Action"}),
+        s.button("PictureButton65", {475, 485, 78, 36}, "App.kClear", "remove", RB).on({"Action"}),
+        s.button("PictureButton82", {565, 485, 96, 36}, "Module1.Import", "import", RB).on({"Action"}),
+        s.button("PictureButton138", {673, 485, 97, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
     // clang-format on
     if (page == Nav::BlackList)

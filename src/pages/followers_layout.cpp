@@ -10,7 +10,7 @@ std::span<const ControlRow> FollowersPage::rows()
     static const std::vector<ControlRow> rows = {
         s.helpIcon("Canvas19", {758, 6, 32, 32}, TR),
         s.custom("blist1", {220, 38, 575, 436}, "blist", LTRB),
-        s.button("PictureButton117", {670, 488, 97, 36}, "Module1.Export", "csv", RB),
+        s.button("PictureButton117", {670, 488, 97, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
     // clang-format on
     return rows;

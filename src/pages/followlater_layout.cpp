@@ -10,9 +10,9 @@ std::span<const ControlRow> FollowLaterPage::rows()
     static const std::vector<ControlRow> rows = {
         s.helpIcon("Canvas21", {758, 6, 32, 32}, TR),
         s.custom("flist1", {221, 38, 575, 436}, "flist", LTRB),
-        s.button("PictureButton64", {440, 481, 114, 36}, "App.kRemove_All", "remove", RB),
-        s.button("PictureButton63", {566, 481, 96, 36}, "Module1.Import", "import", RB),
-        s.button("PictureButton119", {674, 481, 97, 36}, "Module1.Export", "csv", RB),
+        s.button("PictureButton64", {440, 481, 114, 36}, "App.kRemove_All", "remove", RB).on({"Action"}),
+        s.button("PictureButton63", {566, 481, 96, 36}, "Module1.Import", "import", RB).on({"Action"}),
+        s.button("PictureButton119", {674, 481, 97, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
     // clang-format on
     return rows;

@@ -11,7 +11,7 @@ std::span<const ControlRow> FriendsPage::rows()
         s.helpIcon("Canvas20", {757, 6, 32, 32}, TR),
         s.custom("ulist1", {220, 38, 575, 436}, "ulist", LTRB),
         s.label("StaticText179", {551, 486, 52, 20}, nullptr, LB),
-        s.button("PictureButton118", {675, 486, 97, 36}, "Module1.Export", "csv", RB),
+        s.button("PictureButton118", {675, 486, 97, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
     // clang-format on
     return rows;

@@ -8,6 +8,7 @@
 #include "pages/navigation.h"
 #include "pages/usernamefield.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -49,6 +50,8 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
 
 void RetweetsPage::StyleGrid15_ControlCreated()
 {
+    // Run once as the page is built.
+    EventHooks::markHandled(c.StyleGrid15, "ControlCreated");
     ContentPages::setUpColumns(c.StyleGrid15, kColumns);
 }
 

@@ -10,11 +10,11 @@ std::span<const ControlRow> RetweetsPage::rows()
     const LayoutScope g13 = s.in("GroupBox13");
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.button("PictureButton55", {228, 10, 149, 38}, "Module1.Automation_Off", "off1"),
+        s.button("PictureButton55", {228, 10, 149, 38}, "Module1.Automation_Off", "off1").on({"Action"}),
         s.helpIcon("Canvas33", {740, 30, 32, 32}, TR),
         s.group("GroupBox14", {226, 60, 562, 261}, "Module1.Re_Tweet_Settings", LTRB),
-        g14.resizeGrid("StyleGrid15", {237, 86, 493, 163}, {.cols = 3}, LTRB),
-        g14.button("PictureButton94", {742, 86, 37, 38}, nullptr, "remove", TR).set({.align = 2}),
+        g14.resizeGrid("StyleGrid15", {237, 86, 493, 163}, {.cols = 3}, LTRB).on({"ControlCreated", "MouseDown"}),
+        g14.button("PictureButton94", {742, 86, 37, 38}, nullptr, "remove", TR).set({.align = 2}).on({"Action"}),
         g14.label("StaticText104", {237, 262, 129, 20}, "Module1.Post_Re_Tweet_Every", LB).set({.fontPx = 12}),
         g14.field("TextField43", {364, 261, 35, 22}, LB).text("120").set({.mask = "###"}),
         g14.label("StaticText105", {402, 262, 18, 20}, "Module1.to1", LB).set({.fontPx = 12}),
@@ -25,10 +25,10 @@ std::span<const ControlRow> RetweetsPage::rows()
         g14.field("TextField85", {460, 292, 35, 22}, LB).text("20").set({.mask = "###"}),
         s.group("GroupBox13", {226, 333, 562, 151}, "Module1.Add_User_to_Re_Tweet", LRB),
         g13.label("StaticText102", {241, 362, 111, 20}, "Module1.Twitter_Username"),
-        g13.field("TextField41", {364, 360, 166, 22}),
+        g13.field("TextField41", {364, 360, 166, 22}).on({"TextChange"}),
         g13.label("StaticText103", {241, 394, 167, 20}, "Module1.Tweet_Keyword_optional"),
         g13.field("TextField42", {420, 393, 156, 22}),
-        g13.button("PictureButton93", {633, 434, 146, 38}, "Module1.Add_Re_Tweet", "add", TR),
+        g13.button("PictureButton93", {633, 434, 146, 38}, "Module1.Add_Re_Tweet", "add", TR).on({"Action"}),
     };
     // clang-format on
     return rows;

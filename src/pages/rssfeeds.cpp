@@ -7,6 +7,7 @@
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -60,6 +61,8 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
 
 void RssFeedsPage::StyleGrid14_ControlCreated()
 {
+    // Run once as the page is built.
+    EventHooks::markHandled(c.StyleGrid14, "ControlCreated");
     ContentPages::setUpColumns(c.StyleGrid14, kColumns);
 }
 

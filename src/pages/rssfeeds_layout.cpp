@@ -10,11 +10,11 @@ std::span<const ControlRow> RssFeedsPage::rows()
     const LayoutScope g12 = s.in("GroupBox12");
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.button("PictureButton54", {228, 10, 149, 38}, "Module1.Automation_Off", "off1"),
+        s.button("PictureButton54", {228, 10, 149, 38}, "Module1.Automation_Off", "off1").on({"Action"}),
         s.helpIcon("Canvas31", {740, 30, 32, 32}, TR),
         s.group("GroupBox11", {230, 60, 562, 261}, "Module1.RSS_Settings", LTRB),
-        g11.resizeGrid("StyleGrid14", {241, 86, 493, 170}, {.cols = 6}, LTRB),
-        g11.button("PictureButton61", {746, 86, 37, 38}, nullptr, "remove", TR).set({.align = 2}),
+        g11.resizeGrid("StyleGrid14", {241, 86, 493, 170}, {.cols = 6}, LTRB).on({"ControlCreated", "MouseDown"}),
+        g11.button("PictureButton61", {746, 86, 37, 38}, nullptr, "remove", TR).set({.align = 2}).on({"Action"}),
         g11.label("StaticText101", {241, 263, 136, 20}, "Module1.Post_RSS_Tweet_Every", LB),
         g11.field("TextField40", {382, 262, 35, 22}, LB).text("60").set({.mask = "###"}),
         g11.label("StaticText100", {420, 263, 18, 20}, "Module1.to1", LB),
@@ -23,7 +23,7 @@ std::span<const ControlRow> RssFeedsPage::rows()
         g11.check("CheckBox19", {579, 262, 155, 20}, nullptr, RB).text("Shorten URLs"),
         g11.label("StaticText146", {241, 291, 225, 20}, "Module1.Maximum_of_RSS_Tweets", LB),
         g11.field("TextField84", {468, 290, 35, 22}, LB).text("20").set({.mask = "###"}),
-        g11.button("PictureButton147", {579, 289, 155, 22}, "Module1.URL_Shortener_API", "link", RB),
+        g11.button("PictureButton147", {579, 289, 155, 22}, "Module1.URL_Shortener_API", "link", RB).on({"Action"}),
         s.group("GroupBox12", {230, 333, 562, 175}, "Module1.Add_RSS_Feed", LRB),
         g12.label("StaticText97", {245, 362, 59, 20}, "Module1.RSS_URL"),
         g12.field("TextField37", {305, 360, 466, 22}).text("http://"),
@@ -31,7 +31,7 @@ std::span<const ControlRow> RssFeedsPage::rows()
         g12.check("CheckBox6", {245, 421, 258, 20}, "Module1.Include_Description"),
         g12.label("StaticText98", {245, 450, 88, 20}, "Module1.Tweet_Prefix"),
         g12.field("TextField38", {336, 449, 156, 22}),
-        g12.button("PictureButton92", {637, 463, 146, 38}, "Module1.Add_RSS_Feed", "rss", TR),
+        g12.button("PictureButton92", {637, 463, 146, 38}, "Module1.Add_RSS_Feed", "rss", TR).on({"Action"}),
         g12.label("StaticText164", {245, 480, 88, 20}, "Module1.Tweet_Suffix"),
         g12.field("TextField76", {336, 479, 156, 22}),
     };

@@ -17,14 +17,14 @@ std::vector<ControlRow> common(const char *help, QPoint helpAt, const char *list
     return {
         s.helpIcon(help, {helpAt.x(), helpAt.y(), 32, 32}, TR),
         s.custom(list, {listAt.x(), listAt.y(), listAt.width(), listAt.height()}, "UserListView", LTRB),
-        s.button(exportButton, {exportAt.x(), exportAt.y(), 89, 36}, "Module1.Export", "csv", RB),
+        s.button(exportButton, {exportAt.x(), exportAt.y(), 89, 36}, "Module1.Export", "csv", RB).on({"Action"}),
     };
 }
 
 ControlRow apply(const char *name, QPoint at)
 {
     using namespace AnchorSet;
-    return LayoutScope().button(name, {at.x(), at.y(), 89, 36}, "App.kApply", "check", RB);
+    return LayoutScope().button(name, {at.x(), at.y(), 89, 36}, "App.kApply", "check", RB).on({"Action"});
 }
 
 // A threshold field and the label after it (the label reaches under the

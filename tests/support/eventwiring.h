@@ -4,6 +4,7 @@
 // hook or a grid's own handler is set, or the window's code marked the event
 // handled (EventHooks::markHandled).
 #include "platform/widgets/eventhooks.h"
+#include "platform/widgets/listbox.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 
@@ -74,6 +75,9 @@ inline bool wired(const QWidget *w, const QString &event)
         return true;
     if (event == QLatin1String("MouseDown"))
         if (auto *grid = qobject_cast<const StyleGrid *>(w); grid && grid->onMouseDown)
+            return true;
+    if (event == QLatin1String("CellBackgroundPaint"))
+        if (auto *list = qobject_cast<const ListBox *>(w); list && list->onCellBackgroundPaint)
             return true;
     if (event == QLatin1String("KeyDown"))
         if (auto *field = qobject_cast<const TextField *>(w); field && field->onKeyDown)

@@ -2,6 +2,7 @@
 // lists events counts as wired only once its window connects or hooks each of
 // them, whatever Qt connects inside the control itself.
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
@@ -33,6 +34,7 @@ struct Built
             s.grid("StyleGrid1", {100, 0, 200, 200}, {}).on({"MouseDown", "CellDblClick", "ControlResized"}),
             s.label("StaticText1", {100, 210, 80, 20}).on({"MouseDown", "MouseEnter", "MouseExit"}),
             s.helpIcon("Canvas1", {200, 210, 32, 32}),
+            s.listBox("Listbox1", {300, 0, 200, 100}).on({"CellBackgroundPaint"}),
         };
         // clang-format on
         map.build(rows);
@@ -75,12 +77,15 @@ TEST(EventWiring, SignalsHooksAndGridHandlersCountAsWired)
     grid->onMouseDown = [](int, int, bool) { return false; };
     QObject::connect(grid, &StyleGrid::CellDblClick, &receiver, [] {});
     EventHooks::onMouseDown(b.map.widget("Canvas1"), [](int, int, bool) { return false; });
+    b.map.get<ListBox>("Listbox1")->onCellBackgroundPaint = [](QPainter *, int, int, const QRect &, bool) {
+        return true;
+    };
 
     for (const auto &[name, event] : std::vector<std::pair<const char *, const char *>>{
              {"PictureButton1", "Action"}, {"TextField1", "TextChange"}, {"TextField1", "KeyDown"},
              {"TextField1", "MouseDown"}, {"TextArea1", "TextChange"}, {"PopupMenu1", "Change"},
              {"CheckBox1", "Action"}, {"Slider1", "ValueChanged"}, {"StyleGrid1", "MouseDown"},
-             {"StyleGrid1", "CellDblClick"}, {"Canvas1", "MouseDown"}})
+             {"StyleGrid1", "CellDblClick"}, {"Canvas1", "MouseDown"}, {"Listbox1", "CellBackgroundPaint"}})
         EXPECT_TRUE(b.wired(name, event)) << name << " " << event;
     // A grid's other event stays unwired: its signal has no receiver.
     EXPECT_FALSE(b.wired("StyleGrid1", "ControlResized"));
