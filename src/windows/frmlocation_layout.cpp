@@ -11,12 +11,12 @@ std::span<const ControlRow> frmlocation::rows()
         s.label("Label1", {16, 16, 73, 20}, "Windows.Location_"),
         s.field("TextField1", {86, 15, 373, 22}),
         s.label("Label2", {85, 40, 382, 20}, "Windows.Location_Hint").set({.textColor = 0x666666}),
-        s.button("PictureButton3", {497, 7, 97, 38}, "Windows.Search", "search"),
-        s.resizeGrid("StyleGrid1", {12, 66, 582, 272}, {.cols = 2, .header = true}, LTRB),
-        s.button("PictureButton2", {12, 350, 77, 22}, "Module1.Insert", "add1", RB),
-        s.label("Label3", {101, 350, 306, 20}, "Windows.Place_Attribution").set({.underline = true, .textColor = 0x0004FF}),
-        s.button("PictureButton4", {428, 350, 77, 22}, "Windows.Clear", "remove1", RB),
-        s.button("PictureButton1", {517, 350, 77, 22}, "Module1.Cancel", "cancel", RB),
+        s.button("PictureButton3", {497, 7, 97, 38}, "Windows.Search", "search").on({"Action"}),
+        s.resizeGrid("StyleGrid1", {12, 66, 582, 272}, {.cols = 2, .header = true}, LTRB).on({"MouseDown", "CellDblClick"}),
+        s.button("PictureButton2", {12, 350, 77, 22}, "Module1.Insert", "add1", RB).on({"Action"}),
+        s.label("Label3", {101, 350, 306, 20}, "Windows.Place_Attribution").set({.underline = true, .textColor = 0x0004FF}).on({"MouseDown"}),
+        s.button("PictureButton4", {428, 350, 77, 22}, "Windows.Clear", "remove1", RB).on({"Action"}),
+        s.button("PictureButton1", {517, 350, 77, 22}, "Module1.Cancel", "cancel", RB).on({"Action"}),
     };
     // clang-format on
     return rows;

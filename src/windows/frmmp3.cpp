@@ -3,6 +3,7 @@
 #include "account/urlhistory.h"
 #include "csv/filetypes.h"
 #include "platform/task.h"
+#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -52,7 +53,7 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     setTabOrder(c.PopupMenu1, c.CheckBox2);
     setTabOrder(c.CheckBox2, c.TextField5);
     setTabOrder(c.TextField5, c.PushButton1);
-    c.TextField4->installEventFilter(this);
+    EventHooks::onGotFocus(c.TextField4, [this] { TextField4_GotFocus(); });
     chooseFile = [this](std::function<void(const QString &)> chosen) {
         auto *dialog = new QFileDialog(this, QString(), QString(), FileTypes::mp3Filter());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -65,14 +66,6 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     connect(c.PictureButton2, &PictureButton::Action, this, &frmmp3::PictureButton2_Action);
 }
 
-
-
-bool frmmp3::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == c.TextField4 && event->type() == QEvent::FocusIn)
-        TextField4_GotFocus();
-    return ToolWindow::eventFilter(watched, event);
-}
 
 void frmmp3::TextField4_GotFocus()
 {

@@ -62,9 +62,6 @@ public:
     void PictureButton2_Action(); // Cancel
     void TextField4_GotFocus();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void uploaded(int outcome, const QString &link, const QString &historyText);
     void setUploading(bool on);

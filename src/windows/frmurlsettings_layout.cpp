@@ -7,8 +7,8 @@ std::span<const ControlRow> frmurlsettings::rows()
     const LayoutScope s;
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.button("PictureButton2", {357, 60, 77, 22}, "Windows.Save", "checksmall"),
-        s.button("PictureButton1", {440, 60, 77, 22}, "Module1.Cancel", "cancel"),
+        s.button("PictureButton2", {357, 60, 77, 22}, "Windows.Save", "checksmall").on({"Action"}),
+        s.button("PictureButton1", {440, 60, 77, 22}, "Module1.Cancel", "cancel").on({"Action"}),
     };
     // clang-format on
     return rows;

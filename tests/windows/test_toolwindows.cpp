@@ -8,6 +8,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
+#include "support/layoutwalk.h"
 #include "support/postingfixture.h"
 #include "text/catalogue.h"
 #include "windows/frmchars.h"
@@ -475,6 +476,24 @@ TEST_F(Mp3Windows, ReturnAndEscapeLeaveEveryToolWindowOpen)
 }
 
 // Cancel while the host does not answer: the upload stops, nothing arrives.
+// The description takes its default when the field gets the focus empty,
+// and keeps what the user typed otherwise.
+TEST_F(Mp3Windows, TheDescriptionFillsInWhenItGetsTheFocusEmpty)
+{
+    QPointer<frmmp3> window = new frmmp3(&*m_session, m_tasks);
+    window->c.TextField1->setText(QStringLiteral("Artist"));
+    window->c.TextField2->setText(QStringLiteral("Song"));
+    window->c.TextField3->setText(QStringLiteral("Album"));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(window->c.TextField4, &focusIn);
+    EXPECT_EQ(window->c.TextField4->text(),
+              Mp3Upload::descriptionDefault(QStringLiteral("Artist"), QStringLiteral("Song"), QStringLiteral("Album")));
+    window->c.TextField4->setText(QStringLiteral("mine"));
+    QCoreApplication::sendEvent(window->c.TextField4, &focusIn);
+    EXPECT_EQ(window->c.TextField4->text(), QStringLiteral("mine"));
+    delete window.data();
+}
+
 TEST_F(Mp3Windows, CancelDuringTheUploadAbortsIt)
 {
     QPointer<frmmp3> window = uploadingWindow();
@@ -601,6 +620,30 @@ TEST_F(PlaceWindow, StallingEndsByTheTimeOutOrWithTheWindow)
     QTest::qWait(50);
     EXPECT_EQ(m_input.text(), QStringLiteral("before"));
     EXPECT_EQ(m_told.size(), 1);
+}
+
+// Every event that the tool windows' tables list reaches a handler in the
+// windows as their own code builds them.
+TEST_F(ToolWindows, EveryListedEventReachesAHandler)
+{
+    std::vector<QPointer<ToolWindow>> windows{
+        &frmhelp::shared(nullptr),
+        new frmChars,
+        new frmurlhistory(m_session->db()),
+        new frmurlsettings(&*m_session, {}),
+        new frmurl(&*m_session, m_tasks, {}),
+        new frmmp3(&*m_session, m_tasks),
+        new frmlocation(m_tasks),
+        &frmupdate::shared(nullptr, {}),
+    };
+    for (const QPointer<ToolWindow> &w : windows) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_GT(w->controls().names().size(), 0);
+        EXPECT_EQ(LayoutWalk::unwiredEvents(w->controls()), QStringList());
+        LayoutWalk::checkEvents(w->controls(), LayoutWalk::Wiring::Checked);
+    }
+    for (const QPointer<ToolWindow> &w : windows)
+        delete w.data();
 }
 
 // Renders every secondary window into $PLUMORA_SCREENSHOTS_DIR (for a look

@@ -33,7 +33,7 @@ public:
     }
 
     EventHooks::MouseDown mouseDown;
-    EventHooks::Notify enter, exit;
+    EventHooks::Notify enter, exit, gotFocus;
     QSet<QString> marked;
 
 protected:
@@ -58,6 +58,10 @@ protected:
         case QEvent::Leave:
             if (onControl && exit)
                 exit();
+            break;
+        case QEvent::FocusIn:
+            if (onControl && gotFocus)
+                gotFocus();
             break;
         default:
             break;
@@ -85,6 +89,11 @@ void EventHooks::onMouseExit(QWidget *control, Notify handler)
     HookFilter::of(control)->exit = std::move(handler);
 }
 
+void EventHooks::onGotFocus(QWidget *control, Notify handler)
+{
+    HookFilter::of(control)->gotFocus = std::move(handler);
+}
+
 void EventHooks::markHandled(QWidget *control, const char *event)
 {
     HookFilter::of(control)->marked.insert(QString::fromLatin1(event));
@@ -103,6 +112,8 @@ bool EventHooks::hasHandler(const QWidget *control, const QString &event)
         return bool(f->enter);
     if (event == QLatin1String("MouseExit"))
         return bool(f->exit);
+    if (event == QLatin1String("GotFocus"))
+        return bool(f->gotFocus);
     return false;
 }
 

@@ -9,8 +9,8 @@ class QWidget;
 // Mouse events of any control handed to a plain function, the way the page
 // handlers take them: MouseDown gets the press position in the control's own
 // coordinates and whether it is a contextual click, and returns true when it
-// handled the press (the control then skips its own handling); MouseEnter and
-// MouseExit get nothing. For scroll areas (text areas, lists) the hook listens
+// handled the press (the control then skips its own handling); MouseEnter,
+// MouseExit and GotFocus get nothing. For scroll areas (text areas, lists) the hook listens
 // on the viewport and still reports positions relative to the control.
 //
 // The hooks set on a control can be asked for (hasHandler), so that a check
@@ -27,6 +27,7 @@ inline constexpr const char *kEvents[] = {
     "MouseDrag",      "MouseMove",      "MouseWheel",        "DoubleClick",    "CellDblClick",
     "AfterMouseDown", "ControlResized", "ColumnHeaderClick", "CornerBtnClick", "Open",
     "Close",          "Paint",          "CellBackgroundPaint", "ControlCreated", "Resized",
+    "GotFocus",       "LostFocus",
 };
 
 using MouseDown = std::function<bool(int x, int y, bool contextual)>;
@@ -35,6 +36,8 @@ using Notify = std::function<void()>;
 void onMouseDown(QWidget *control, MouseDown handler);
 void onMouseEnter(QWidget *control, Notify handler);
 void onMouseExit(QWidget *control, Notify handler);
+// GotFocus: the control received the keyboard focus.
+void onGotFocus(QWidget *control, Notify handler);
 
 // Records that code of the control or of its window handles `event` where no
 // hook or signal shows it: a picture that follows the pointer, a pop-up
