@@ -28,6 +28,11 @@ const SchemaItem kSchema[] = {
      "source text, UNIQUE (id), UNIQUE (txtid))"},
     {"i1status", false, "create index if not exists i1status on ids (status)"},
     {"ifollowdate", false, "create index if not exists ifollowdate on ids (followdate)"},
+    // Screen names are matched without regard to letter case ("= ? collate
+    // nocase"); these two indexes serve that match, which the plain unique
+    // ones cannot. Not unique: older files may hold one name in two cases.
+    // A file made before them gets them on its next opening.
+    {"itxtidnocase", false, "create index if not exists itxtidnocase on ids (txtid collate nocase)"},
     {"followers", true,
      "create table if not exists followers (id integer, status integer, dateadded timestamp, "
      "datelost timestamp, PRIMARY KEY (id))"},
@@ -75,6 +80,8 @@ const SchemaItem kSchema[] = {
     // Holds the id too, so the stale-profile queries of the lists ("the ids
     // of the profiles updated since ...") read the index alone, never the rows.
     {"ilastupdatedid", false, "create index if not exists ilastupdatedid on userinfo (lastupdated, id)"},
+    {"iscreennamenocase", false,
+     "create index if not exists iscreennamenocase on userinfo (screenname collate nocase)"},
     {"tempsearch", true, "create table if not exists tempsearch (" PROFILE_COLUMNS ", UNIQUE(id))"},
 };
 

@@ -4,7 +4,6 @@
 #include "platform/asciidigits.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
-#include "store/globaldb.h"
 
 #include <QDate>
 
@@ -36,17 +35,6 @@ std::optional<QDate> freshSince(std::optional<qint64> days)
     if (!days)
         return std::nullopt;
     return QDate::currentDate().addDays(-*days);
-}
-
-// The screen-name rule for an imported name: "@" in front dropped.
-std::optional<QString> importedName(QString value)
-{
-    value = value.trimmed();
-    while (value.startsWith(QLatin1Char('@')))
-        value.remove(0, 1);
-    if (!GlobalDb::isValidLogin(value))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -205,51 +193,53 @@ DbResult<int> backFillIds(Database &db)
                     "update ids set id = ? where rowid = ?");
 }
 
-DbResult<ImportResult> importFollowLater(Database &db, const QStringList &values, bool numeric,
-                                         const QString &source)
+DbStatus queueImported(Database &db, const std::vector<ListImports::User> &users, const QString &idSource,
+                       const QString &nameSource, ListImports::Counts &counts)
 {
-    ImportResult result;
     Transaction tx(db);
     if (!tx.ok())
-        return tx.status().error();
-    for (const QString &value : values) {
-        DbStatus st;
-        if (numeric) {
-            const std::optional<qint64> id = asciiDigitsValue(value.trimmed());
-            if (!id) {
-                ++result.rejected;
+        return tx.status();
+    SqlStatement byId = db.prepare(QStringLiteral("insert into ids (id, status, source) values (?, 0, ?)"));
+    // A name queued already in another letter case is the same user; the
+    // index on the names without letter case finds it.
+    SqlStatement known = db.prepare(QStringLiteral("select 1 from ids where txtid = ? collate nocase limit 1"));
+    SqlStatement byName = db.prepare(QStringLiteral("insert into ids (txtid, status, source) values (?, 0, ?)"));
+    for (SqlStatement *st : {&byId, &known, &byName})
+        if (st->failed())
+            return st->error();
+    ListImports::Counts batch;
+    for (const ListImports::User &user : users) {
+        if (!user.isId) {
+            (void)known.reset();
+            if (DbStatus st = known.bind(1, user.value); !st)
+                return st;
+            const bool listed = known.next();
+            if (known.failed())
+                return known.error();
+            if (listed) {
+                ++batch.duplicates;
                 continue;
             }
-            st = db.exec(QStringLiteral("insert into ids (id, status, source) values (?, 0, ?)"), {*id, source});
-        } else {
-            const std::optional<QString> name = importedName(value);
-            if (!name) {
-                ++result.rejected;
-                continue;
-            }
-            // A name queued already in another letter case is the same user.
-            const std::optional<SqlValue> known = db.scalar(
-                QStringLiteral("select count(*) from ids where txtid = ? collate nocase"), {*name});
-            if (!known)
-                return db.lastError();
-            if (known->toInt64() > 0) {
-                ++result.duplicates;
-                continue;
-            }
-            st = db.exec(QStringLiteral("insert into ids (txtid, status, source) values (?, 0, ?)"),
-                         {*name, source});
         }
+        SqlStatement &insert = user.isId ? byId : byName;
+        (void)insert.reset();
+        DbStatus st = insert.bindAll({user.isId ? SqlValue(user.value.toLongLong()) : SqlValue(user.value),
+                                      user.isId ? idSource : nameSource});
+        if (st)
+            st = insert.exec();
         if (!st) {
             if (!st.error().isConstraint())
-                return st.error();
-            ++result.duplicates;
+                return st;
+            ++batch.duplicates;
             continue;
         }
-        ++result.added;
+        ++batch.added;
     }
     if (DbStatus st = tx.commit(); !st)
-        return st.error();
-    return result;
+        return st;
+    counts.added += batch.added;
+    counts.duplicates += batch.duplicates;
+    return {};
 }
 
 DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, QString>> &users)

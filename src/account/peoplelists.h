@@ -1,5 +1,6 @@
 #pragma once
 #include "account/dbresult.h"
+#include "account/listimports.h"
 #include "account/profiles.h"
 #include "account/resultfilter.h"
 
@@ -66,19 +67,13 @@ DbStatus markQueuedFollowed(Database &db);
 DbResult<int> backFillScreenNames(Database &db);
 DbResult<int> backFillIds(Database &db);
 
-// What an import did with the values of a file.
-struct ImportResult
-{
-    int added = 0;      // new queue entries
-    int duplicates = 0; // already in `ids` (any status)
-    int rejected = 0;   // not an id / not a screen name: not stored
-};
-// Queues the values as follow-later entries, with `source`: user ids when
-// `numeric` (plain digits only), else screen names ("@" in front dropped,
-// the screen-name rule). One transaction, committed at the end; a failure
-// other than a duplicate rolls everything back and is returned.
-DbResult<ImportResult> importFollowLater(Database &db, const QStringList &values, bool numeric,
-                                         const QString &source);
+// Queues one batch of imported users (ListImports) as follow-later entries,
+// in one transaction: ids with the source `idSource`, screen names with
+// `nameSource`. A user already in `ids` (any status; a screen name in any
+// letter case) is counted as a duplicate and left as it is. A failure other
+// than a duplicate rolls the batch back and is returned.
+DbStatus queueImported(Database &db, const std::vector<ListImports::User> &users, const QString &idSource,
+                       const QString &nameSource, ListImports::Counts &counts);
 // Puts users (id, screen name) on the follow-later queue in one transaction;
 // users already in `ids` are left as they are. The number added.
 DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, QString>> &users);

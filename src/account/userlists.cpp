@@ -167,36 +167,37 @@ DbStatus clear(Database &db, Table table)
     return db.exec(QString::fromLatin1(s->clear));
 }
 
-DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList &values, bool numeric)
+DbStatus importEntries(Database &db, Table table, const std::vector<ListImports::User> &users,
+                       ListImports::Counts &counts)
 {
     const ListStatements *s = listStatements(table);
     if (!s)
         return notAList();
     Transaction tx(db);
     if (!tx.ok())
-        return tx.status().error();
+        return tx.status();
     SqlStatement insert = db.prepare(QString::fromLatin1(s->insert));
     if (insert.failed())
         return insert.error();
-    ImportCount count;
-    for (const QString &raw : values) {
-        const QString value = !numeric && raw.startsWith(u'@') ? raw.mid(1) : raw;
-        if (value.isEmpty())
-            continue;
+    ListImports::Counts batch;
+    for (const ListImports::User &user : users) {
         (void)insert.reset();
-        DbStatus st = insert.bindAll({numeric ? SqlValue() : SqlValue(value), numeric ? SqlValue(value) : SqlValue()});
+        DbStatus st = insert.bindAll({user.isId ? SqlValue() : SqlValue(user.value),
+                                      user.isId ? SqlValue(user.value) : SqlValue()});
         if (st)
             st = insert.exec();
         if (st)
-            ++count.added;
+            ++batch.added;
         else if (st.error().isDuplicate())
-            ++count.duplicates;
+            ++batch.duplicates;
         else
-            return st.error(); // the transaction rolls back
+            return st; // the batch rolls back
     }
     if (DbStatus st = tx.commit(); !st)
-        return st.error();
-    return count;
+        return st;
+    counts.added += batch.added;
+    counts.duplicates += batch.duplicates;
+    return {};
 }
 
 DbResult<QStringList> staleIds(Database &db, Table table, const QString &days)

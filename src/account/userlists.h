@@ -1,5 +1,6 @@
 #pragma once
 #include "account/dbresult.h"
+#include "account/listimports.h"
 
 #include "account/profiles.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -58,18 +60,12 @@ DbResult<bool> isListed(Database &db, Table table, const QString &id);
 // Deletes every row.
 DbStatus clear(Database &db, Table table);
 
-// What an import stored.
-struct ImportCount
-{
-    int added = 0;
-    int duplicates = 0; // values the table held already (refused by its unique constraints)
-};
-// Stores `values` as ids (`numeric`) or as screen names, one transaction:
-// a value the table holds already (refused by a unique constraint) is
-// skipped and counted; any other failure
-// (a locked database, a full disk) rolls the whole import back and is
-// returned. A screen name loses a leading "@"; empty values are left out.
-DbResult<ImportCount> importEntries(Database &db, Table table, const QStringList &values, bool numeric);
+// Stores one batch of imported users (ListImports) in one transaction: ids
+// in `id`, screen names in `txtid`. A value the table holds already (refused
+// by its unique constraints) is counted as a duplicate; any other failure
+// (a locked database, a full disk) rolls the batch back and is returned.
+DbStatus importEntries(Database &db, Table table, const std::vector<ListImports::User> &users,
+                       ListImports::Counts &counts);
 
 // The refresh a list loader runs before showing the list: the entries whose
 // stored profile (`userinfo`) is missing or not newer than `days` days

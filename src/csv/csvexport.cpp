@@ -11,6 +11,26 @@ constexpr std::array<bool, UserRecord::columnCount> kReplaceLineBreaks{
     false, false, true,  false, false, false, false, true, true,
     false, false, false, false, false, false, true,  false};
 
+QString lineBreaksToBlanks(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
+
+// A value that a spreadsheet would take for a formula, with an apostrophe in
+// front; any other value as it stands.
+QString asText(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    const QChar first = value.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
+        return u'\'' + value;
+    return value;
+}
+
 } // namespace
 
 QString userListCsvHeader()
@@ -26,11 +46,8 @@ QString userListCsvHeader()
 
 QString csvEncodeField(QString value, bool replaceLineBreaks)
 {
-    if (replaceLineBreaks) {
-        value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        value.replace(u'\r', u' ');
-        value.replace(u'\n', u' ');
-    }
+    if (replaceLineBreaks)
+        value = lineBreaksToBlanks(std::move(value));
     // A line feed is quoted too: unquoted, it would end the record when the
     // file is read back.
     const bool quote = value.contains(u'"') || value.contains(u',') || value.contains(u'\r') ||
@@ -48,20 +65,31 @@ QString userListCsvLine(const UserRecord &record)
     for (int i = 0; i < UserRecord::columnCount; ++i) {
         if (i > 0)
             line += u',';
-        line += csvEncodeField(*values[i], kReplaceLineBreaks[i]);
+        // Line breaks first: a value that begins with one begins with a blank.
+        const QString value = kReplaceLineBreaks[i] ? lineBreaksToBlanks(*values[i]) : *values[i];
+        line += csvEncodeField(i == 0 ? value : asText(value), false);
     }
     return line;
 }
 
-bool writeUserListCsv(QIODevice &out, const QList<UserRecord> &records)
+namespace {
+
+bool writeLines(QIODevice &out, qsizetype count, const std::function<UserRecord(qsizetype)> &record)
 {
     if (out.write(userListCsvHeader().toUtf8() + '\n') < 0)
         return false;
-    for (const UserRecord &record : records) {
-        if (out.write(userListCsvLine(record).toUtf8() + '\n') < 0)
+    for (qsizetype i = 0; i < count; ++i) {
+        if (out.write(userListCsvLine(record(i)).toUtf8() + '\n') < 0)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeUserListCsv(QIODevice &out, const QList<UserRecord> &records)
+{
+    return writeLines(out, records.size(), [&records](qsizetype i) { return records.at(i); });
 }
 
 QString suggestedExportFileName(const QString &listName, const QDate &today)
@@ -70,6 +98,12 @@ QString suggestedExportFileName(const QString &listName, const QDate &today)
 }
 
 bool csvexport(const QString &path, const QList<UserRecord> &records, QString *error)
+{
+    return csvexport(path, records.size(), [&records](qsizetype i) { return records.at(i); }, error);
+}
+
+bool csvexport(const QString &path, qsizetype count, const std::function<UserRecord(qsizetype index)> &record,
+               QString *error)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString &reason) {
@@ -80,7 +114,7 @@ bool csvexport(const QString &path, const QList<UserRecord> &records, QString *e
     };
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (!writeUserListCsv(file, records))
+    if (!writeLines(file, count, record))
         return fail(file.errorString());
     if (!file.commit())
         return fail(file.errorString());

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 // Writer of the user list CSV file: a header line naming the 17 columns, then
@@ -22,7 +24,12 @@ QString userListCsvHeader();
 // or ends with a space; otherwise it is written as it stands.
 QString csvEncodeField(QString value, bool replaceLineBreaks);
 
-// The line of one user, without its line end.
+// The line of one user, without its line end. Names, locations, profile
+// texts and tweets come from other users of the service: a value of any
+// column but the first (the id, which the importers read and which never
+// begins so) that begins with "=", "+", "-" or "@" is written with an
+// apostrophe in front, so that a spreadsheet opening the file shows it as
+// text instead of running it as a formula.
 QString userListCsvLine(const UserRecord &record);
 
 // Writes the header and the records, in order, to `out` (open for writing).
@@ -38,3 +45,7 @@ QString suggestedExportFileName(const QString &listName, const QDate &today = QD
 // so a failure leaves neither a partial file nor a changed old one. Returns
 // false on failure, with the reason in `error` when it is given.
 bool csvexport(const QString &path, const QList<UserRecord> &records, QString *error = nullptr);
+// The same for `count` records that `record` hands out one at a time, by
+// index, as the file is written (the whole list is never held as records).
+bool csvexport(const QString &path, qsizetype count, const std::function<UserRecord(qsizetype index)> &record,
+               QString *error = nullptr);

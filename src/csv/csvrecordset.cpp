@@ -1,5 +1,7 @@
 #include "csv/csvrecordset.h"
 
+#include <algorithm>
+
 namespace {
 
 // Reader states. 4 (a quote inside an unquoted cell) is not needed: such a
@@ -20,8 +22,10 @@ CSVRecordSet::CSVRecordSet(const QString &file) : myFile(file)
         MoveNext();
 }
 
-CSVRecordSet::CSVRecordSet(QIODevice *device) : m_device(device)
+CSVRecordSet::CSVRecordSet(QIODevice *device, Limits limits) : m_device(device)
 {
+    m_limits.maxCells = std::max<std::int32_t>(1, limits.maxCells);
+    m_limits.maxCellBytes = limits.maxCellBytes < 0 ? -1 : std::max<qsizetype>(1, limits.maxCellBytes);
     if (!device)
         return;
     if (openInput())
@@ -50,9 +54,29 @@ bool CSVRecordSet::openInput()
     return true;
 }
 
+bool CSVRecordSet::inputAtEnd() const
+{
+    return m_pos >= m_block.size() && inputFile->atEnd();
+}
+
+bool CSVRecordSet::nextByte(char &c)
+{
+    if (m_pos >= m_block.size()) {
+        constexpr qsizetype kBlock = 64 * 1024;
+        m_block.resize(kBlock);
+        const qint64 got = inputFile->read(m_block.data(), kBlock);
+        m_block.resize(got > 0 ? got : 0);
+        m_pos = 0;
+        if (got <= 0)
+            return false;
+    }
+    c = m_block.at(m_pos++);
+    return true;
+}
+
 bool CSVRecordSet::Eof() const
 {
-    return !inputFile || (inputFile->atEnd() && currentRow.isEmpty());
+    return !inputFile || (inputAtEnd() && currentRow.isEmpty());
 }
 
 void CSVRecordSet::Close()
@@ -62,9 +86,17 @@ void CSVRecordSet::Close()
         inputFile = nullptr;
     }
     m_file.reset();
+    m_block.clear();
+    m_pos = 0;
     currentRow.clear();
+    m_cut.clear();
     fieldBuffer.clear();
     state = kClosed;
+}
+
+bool CSVRecordSet::cellCut(std::int32_t index) const
+{
+    return index >= 1 && index <= m_cut.size() && m_cut.at(index - 1);
 }
 
 std::unique_ptr<CSVField> CSVRecordSet::IdxField(std::int32_t index) const
@@ -78,36 +110,53 @@ void CSVRecordSet::MoveFirst()
 {
     if (!inputFile && !openInput()) {
         currentRow.clear();
+        m_cut.clear();
         fieldBuffer.clear();
         return;
     }
     // A device that cannot seek back (a pipe) simply goes on where it is.
-    if (!inputFile->isSequential())
+    if (!inputFile->isSequential()) {
         inputFile->seek(0);
+        m_block.clear();
+        m_pos = 0;
+    }
     MoveNext();
+}
+
+void CSVRecordSet::emitCell()
+{
+    // Cells past the limit are read but not kept.
+    if (currentRow.size() < m_limits.maxCells) {
+        newField(fieldBuffer);
+        m_cut.append(m_fieldCut);
+    }
+    fieldBuffer.clear();
+    m_fieldCut = false;
+}
+
+void CSVRecordSet::appendByte(char c)
+{
+    if (currentRow.size() >= m_limits.maxCells)
+        return;
+    if (m_limits.maxCellBytes >= 0 && fieldBuffer.size() >= m_limits.maxCellBytes) {
+        m_fieldCut = true;
+        return;
+    }
+    fieldBuffer.append(c);
 }
 
 void CSVRecordSet::MoveNext()
 {
     currentRow.clear();
+    m_cut.clear();
     fieldBuffer.clear();
+    m_fieldCut = false;
     state = kCellStart;
     if (!inputFile)
         return;
 
-    const auto emitCell = [this] {
-        newField(fieldBuffer);
-        fieldBuffer.clear();
-    };
-    // After a CR that ends a record: a directly following LF belongs to it.
-    const auto skipLineFeed = [this] {
-        char next = 0;
-        if (inputFile->peek(&next, 1) == 1 && next == '\n')
-            inputFile->skip(1);
-    };
-
     char c = 0;
-    while (inputFile->getChar(&c)) {
+    while (nextByte(c)) {
         // Outside the quotes of a quoted cell a comma ends the cell and a line
         // break the record (also right after a closing quote).
         if (state != kQuoted) {
@@ -118,8 +167,10 @@ void CSVRecordSet::MoveNext()
             }
             if (c == '\n' || c == '\r') {
                 emitCell();
-                if (c == '\r')
-                    skipLineFeed();
+                // After a CR that ends a record: a directly following LF belongs to it.
+                char next = 0;
+                if (c == '\r' && nextByte(next) && next != '\n')
+                    --m_pos;
                 return;
             }
         }
@@ -132,23 +183,23 @@ void CSVRecordSet::MoveNext()
             [[fallthrough]];
         case kUnquoted:
             // Includes a quote inside an unquoted cell, kept as it stands.
-            fieldBuffer.append(c);
+            appendByte(c);
             state = kUnquoted;
             break;
         case kQuoted:
             if (c == '"')
                 state = kQuoteInQuoted;
             else
-                fieldBuffer.append(c);
+                appendByte(c);
             break;
         case kQuoteInQuoted:
             if (c == '"') {
-                fieldBuffer.append('"');
+                appendByte('"');
                 state = kQuoted;
             } else {
                 // Text after the closing quote stays in the cell, which goes
                 // on unquoted up to the next separator.
-                fieldBuffer.append(c);
+                appendByte(c);
                 state = kUnquoted;
             }
             break;
@@ -158,6 +209,6 @@ void CSVRecordSet::MoveNext()
     }
     // End of input: the bytes of the last cell form a cell when there are any,
     // also when its quote was never closed.
-    if (!fieldBuffer.isEmpty())
+    if (!fieldBuffer.isEmpty() || m_fieldCut)
         emitCell();
 }

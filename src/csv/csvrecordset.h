@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <memory>
 
+// What one record of a CSVRecordSet may hold; unbounded by default.
+struct CSVRecordLimits
+{
+    std::int32_t maxCells = INT32_MAX; // at least 1
+    qsizetype maxCellBytes = -1;       // -1: unbounded; else at least 1
+};
+
 // Forward-only reader of comma-separated text, one record at a time, offered
 // through record-set style operations. The first record is current once the
 // set is constructed; MoveNext reads the next one; end of file becomes true only after
@@ -26,17 +33,25 @@
 //  - a quoted cell still open at the end of the input ends its record with the
 //    bytes read so far.
 //
+// What a record may hold can be bounded (Limits): cells after the first
+// `maxCells` are read past and not kept, and a kept cell keeps its first
+// `maxCellBytes` bytes (cellCut() tells which were cut). The input is read in
+// blocks, so a file of any length, on one line or not, costs one block and
+// the kept cells of one record.
+//
 // Not thread-safe; use from one thread. Errors are not reported: a file that
 // cannot be opened reads as an empty set (EOF true, no cells).
 class CSVRecordSet final
 {
 public:
+    using Limits = CSVRecordLimits;
+
     // Reads the file at `file`. An empty path stands for no file.
     explicit CSVRecordSet(const QString &file);
     // Reads `device`, which the caller owns and which must outlive the set.
     // It is opened read-only when it is not open yet; Close closes it and
     // MoveFirst opens it again.
-    explicit CSVRecordSet(QIODevice *device);
+    explicit CSVRecordSet(QIODevice *device, Limits limits = {});
     ~CSVRecordSet();
     CSVRecordSet(const CSVRecordSet &) = delete;
     CSVRecordSet &operator=(const CSVRecordSet &) = delete;
@@ -45,6 +60,7 @@ public:
     // True when no stream is open, or when the input is at its end and the
     // current record has no cells. (Named Eof: EOF is a C library macro.)
     bool Eof() const;
+    // The cells kept of the current record.
     std::int32_t FieldCount() const { return static_cast<std::int32_t>(currentRow.size()); }
     std::int32_t RecordCount() const { return -1; }
     // Closes the stream and forgets the current record; the file is kept so
@@ -64,6 +80,10 @@ public:
     void MovePrevious() {}
     void Update() {}
 
+    // True when cell `index` (from 1) of the current record lost bytes to the
+    // limit; false for a cell out of range.
+    bool cellCut(std::int32_t index) const;
+
     // The file given to the constructor ("" for a device or no file).
     QString myFile;
 
@@ -77,7 +97,17 @@ protected:
 
 private:
     bool openInput();
+    // The next byte of the input, or false at its end.
+    bool nextByte(char &c);
+    bool inputAtEnd() const;
+    void emitCell();
+    void appendByte(char c);
 
     std::unique_ptr<QFile> m_file; // the opened file when reading from a path
     QPointer<QIODevice> m_device;  // the caller's device when reading from one
+    QByteArray m_block;            // the block of input being read
+    qsizetype m_pos = 0;           // the next byte of m_block
+    Limits m_limits;
+    bool m_fieldCut = false;       // fieldBuffer lost bytes to the limit
+    QList<bool> m_cut;             // per kept cell of currentRow
 };

@@ -1,69 +1,49 @@
 #include "csv/listimport.h"
 
 #include "csv/csvrecordset.h"
-#include "platform/asciidigits.h"
 
-#include <QDir>
-#include <QFile>
+#include <QIODevice>
 
-namespace {
+#include <utility>
 
-QString firstCell(const CSVRecordSet &set, bool stripByteOrderMark = false)
+ListImportReader::ListImportReader(QIODevice &device)
+    : m_set(std::make_unique<CSVRecordSet>(&device, CSVRecordSet::Limits{1, kMaxCellBytes}))
 {
-    const std::unique_ptr<CSVField> cell = set.IdxField(1);
-    if (!cell)
-        return {};
-    QByteArray bytes = cell->bytes();
-    if (stripByteOrderMark && bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return QString::fromUtf8(bytes);
 }
 
-} // namespace
+ListImportReader::~ListImportReader() = default;
 
-bool isNumericId(const QString &value)
+bool ListImportReader::read(QStringList &values, int max)
 {
-    return isAsciiDigits(value);
+    bool any = false;
+    for (int taken = 0; taken < max && !m_set->Eof(); m_set->MoveNext()) {
+        any = true;
+        const std::unique_ptr<CSVField> cell = m_set->IdxField(1);
+        const bool first = std::exchange(m_first, false);
+        if (!cell)
+            continue;
+        if (m_set->cellCut(1)) {
+            ++m_overlong;
+            continue;
+        }
+        QByteArray bytes = cell->bytes();
+        if (first && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        if (bytes.isEmpty() || (first && bytes.compare("id", Qt::CaseInsensitive) == 0))
+            continue;
+        values.append(QString::fromUtf8(bytes));
+        ++taken;
+    }
+    return any;
 }
 
-ImportedList readImportList(CSVRecordSet &set)
+QStringList readImportValues(QIODevice &device, qint64 *overlong)
 {
-    ImportedList list;
-    if (set.Eof()) {
-        set.Close();
-        return list;
+    ListImportReader reader(device);
+    QStringList values;
+    while (reader.read(values, 1000)) {
     }
-    const QString first = firstCell(set, true);
-    const bool header = first.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
-
-    set.MoveNext();
-    if (!set.Eof())
-        list.numeric = isNumericId(firstCell(set));
-    else if (!header)
-        list.numeric = isNumericId(first); // a one-record file is judged by that record
-
-    if (!header && !first.isEmpty())
-        list.values << first;
-    // The second record is current; the first has been taken or skipped.
-    while (!set.Eof()) {
-        const QString value = firstCell(set);
-        if (!value.isEmpty())
-            list.values << value;
-        set.MoveNext();
-    }
-    set.Close();
-    return list;
-}
-
-bool readImportListFile(const QString &path, ImportedList *list, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
-        return false;
-    }
-    CSVRecordSet set(&file);
-    *list = readImportList(set);
-    return true;
+    if (overlong)
+        *overlong = reader.overlong();
+    return values;
 }

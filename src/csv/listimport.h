@@ -2,33 +2,52 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CSVRecordSet;
 class QIODevice;
 
 // Reading the file of a list import (follow-later, black list, white list):
 // any text or CSV file, of which only the first cell of each record counts.
-//  - A first record whose first cell is "id" (any letter case) is a header
-//    and is skipped; the user list CSV export writes such a header.
-//  - The first cell of the second record decides for the whole file: all
-//    values are user ids when it is numeric (a run of ASCII digits), else all
-//    are screen names. A file of one record is judged by that record.
-//  - Values are taken as they stand (no trimming, no "@" removal); empty
-//    cells (blank lines) are left out, as they name no user.
-//  - A UTF-8 byte-order mark before the first cell is dropped, so that a
-//    header saved with one is still known as the header.
-// Any thread; the caller stores the values and shows any error.
-struct ImportedList
+// The reader hands the first cells out in batches, in file order, so that an
+// import holds one batch at a time whatever the file's size:
+//  - a first record whose first cell is "id" (any letter case) is a header
+//    and is skipped; the user list CSV export writes such a header;
+//  - a UTF-8 byte-order mark before the first cell is dropped, so that a
+//    header saved with one is still known as the header;
+//  - empty first cells (blank lines) are left out, as they name no user;
+//  - what a record may hold is bounded: cells after the first are read past
+//    and never kept, and a first cell longer than kMaxCellBytes is read past
+//    and counted (overlong()) instead of handed out: no user id or screen
+//    name comes near that length. A file of any length on one line, or of
+//    random bytes, costs one read block and one short cell.
+// Values are decoded from UTF-8 and taken as they stand; whether each is a
+// user id, a screen name or neither is the importer's decision, row by row.
+//
+// Thread: any; one reader is used by one thread.
+class ListImportReader final
 {
-    bool numeric = false; // true: the values are user ids; false: screen names
-    QStringList values;   // in file order
+public:
+    static constexpr qsizetype kMaxCellBytes = 256;
+
+    // Reads `device`, which the caller owns, keeps open for reading and
+    // keeps alive while the reader is used.
+    explicit ListImportReader(QIODevice &device);
+    ~ListImportReader();
+    ListImportReader(const ListImportReader &) = delete;
+    ListImportReader &operator=(const ListImportReader &) = delete;
+
+    // Appends up to `max` further values; false when the file had none left.
+    bool read(QStringList &values, int max);
+    // First cells read past for their length so far.
+    qint64 overlong() const { return m_overlong; }
+
+private:
+    std::unique_ptr<CSVRecordSet> m_set;
+    bool m_first = true;
+    qint64 m_overlong = 0;
 };
 
-// True when `value` counts as a user id: one or more ASCII digits, nothing else.
-bool isNumericId(const QString &value);
-
-// Runs the import over `set`, its first record current; closes the set.
-ImportedList readImportList(CSVRecordSet &set);
-
-// Reads the file at `path`. Returns false when it cannot be opened, with the
-// reason in `error` when it is given.
-bool readImportListFile(const QString &path, ImportedList *list, QString *error = nullptr);
+// Every value of `device`, as ListImportReader hands them out (small files,
+// tests).
+QStringList readImportValues(QIODevice &device, qint64 *overlong = nullptr);

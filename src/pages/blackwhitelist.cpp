@@ -1,6 +1,5 @@
 #include "pages/blackwhitelist.h"
 
-#include "csv/listimport.h"
 #include "lists/userlistview.h"
 #include "pages/usernamefield.h"
 #include "pages/navigation.h"
@@ -114,32 +113,48 @@ void BlackWhiteListPage::TextField94_TextChange()
 
 void BlackWhiteListPage::PictureButton151_Action()
 {
-    AccountSession *shown = openSession();
     const QString name = c.TextField94->text().trimmed();
-    if (!shown || name.isEmpty())
+    if (!openSession() || name.isEmpty())
         return;
-    const DbStatus st = UserLists::addEntry(shown->db(), m_table, name, QString());
-    if (!st) {
-        // Only the table's refusal of a duplicate means the user is listed.
-        if (st.error().isDuplicate())
-            tell(Text::get(u"Module1.This_user_is_already_in"));
-        else
-            showFailure(st.error());
-        return;
-    }
-    c.TextField94->clear();
-    load();
+    // Stored on a connection of its own: a database the worker holds locked
+    // is waited for there, not on the GUI thread.
+    enum Added { Stored, Listed };
+    beginLoad();
+    const UserLists::Table table = m_table;
+    step<int>(
+        [table, name](Database &db) -> DbResult<int> {
+            const DbStatus st = UserLists::addEntry(db, table, name, QString());
+            if (st)
+                return int(Stored);
+            // Only the table's refusal of a duplicate means the user is listed.
+            if (st.error().isDuplicate())
+                return int(Listed);
+            return st.error();
+        },
+        [this, name](int added) {
+            if (added == Listed) {
+                tell(Text::get(u"Module1.This_user_is_already_in"));
+                return;
+            }
+            if (c.TextField94->text().trimmed() == name)
+                c.TextField94->clear();
+            load();
+        });
 }
 
 void BlackWhiteListPage::PictureButton66_Action()
 {
-    AccountSession *shown = openSession();
-    if (!shown)
+    if (!openSession())
         return;
-    if (DbStatus st = UserLists::clear(shown->db(), m_table); !st)
-        return showFailure(st.error());
     beginLoad();
-    emptyList();
+    const UserLists::Table table = m_table;
+    step<int>(
+        [table](Database &db) -> DbResult<int> {
+            if (DbStatus st = UserLists::clear(db, table); !st)
+                return st.error();
+            return 0;
+        },
+        [this](int) { emptyList(); });
 }
 
 void BlackWhiteListPage::PictureButton81_Action()
@@ -149,30 +164,15 @@ void BlackWhiteListPage::PictureButton81_Action()
         importFile(path);
 }
 
-bool BlackWhiteListPage::importFile(const QString &path)
+void BlackWhiteListPage::importFile(const QString &path)
 {
-    if (!openSession())
-        return false;
-    ImportedList imported;
-    QString error;
-    if (!readImportListFile(path, &imported, &error)) {
-        tell(Text::get(u"App.kFile_not_read") + u' ' + error);
-        return false;
-    }
-    // Stored on a connection of its own: a locked database waits there, not
-    // on the GUI thread.
-    beginLoad();
     const UserLists::Table table = m_table;
-    step<QStringList>(
-        [table, imported](Database &db) -> DbResult<QStringList> {
-            const DbResult<UserLists::ImportCount> stored =
-                UserLists::importEntries(db, table, imported.values, imported.numeric);
-            if (!stored.ok())
-                return stored.error();
-            return QStringList();
+    importList(
+        path,
+        [table](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+            return UserLists::importEntries(db, table, users, counts);
         },
-        [this](const QStringList &) { load(); });
-    return true;
+        u"App.kList_import_counts");
 }
 
 void BlackWhiteListPage::PictureButton137_Action()

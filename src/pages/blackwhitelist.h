@@ -13,9 +13,10 @@
 //
 // Add stores a screen name ("This user is already in this list" only when
 // the table refuses a duplicate; any other failure shows the database's
-// message). Import stores a file's ids or names in one transaction,
-// skipping duplicates only. Clear empties table and list. The statements
-// are UserLists'.
+// message). Import stores the ids and screen names of a file, judged row by
+// row, and tells how many were added, listed already and refused. Clear
+// empties table and list. All three write on a connection of their own, off
+// the GUI thread. The statements are UserLists'.
 #include "account/userlists.h"
 #include "pages/peoplelistpage.h"
 
@@ -35,8 +36,8 @@ public:
     void load() override;
     UserListView *list() const { return PeopleListPage::list(); }
     UserLists::Table table() const { return m_table; }
-    // Import of a chosen file; false after telling why not.
-    bool importFile(const QString &path);
+    // Import of a chosen file, off the GUI thread (see PeopleListPage::importList).
+    void importFile(const QString &path);
 
     // The controls, under the Black List page's names (the White List
     // page's twins: Canvas42, rlist2, TextField95, PictureButton152, 65, 82, 138).

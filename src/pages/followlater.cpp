@@ -1,7 +1,6 @@
 #include "pages/followlater.h"
 
 #include "account/peoplelists.h"
-#include "csv/listimport.h"
 #include "lists/userlistview.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
@@ -82,43 +81,19 @@ void FollowLaterPage::PictureButton63_Action()
 
 void FollowLaterPage::importFile(const QString &path)
 {
-    if (!openSession())
-        return;
-    beginLoad();
     const QString prefix = Text::get(u"Module1.Imported_from_file");
     const QString fileName = QFileInfo(path).fileName();
-    struct Outcome
-    {
-        QString readError;
-        PeopleLists::ImportResult counts;
-    };
-    step<Outcome>(
-        [path, prefix, fileName](Database &db) -> DbResult<Outcome> {
-            Outcome out;
-            ImportedList list;
-            if (!readImportListFile(path, &list, &out.readError))
-                return out;
-            // A file of ids names its file right after the colon, one of
-            // screen names after a blank, as the queue's sources always did.
-            const QString source = prefix + (list.numeric ? QString() : QStringLiteral(" ")) + fileName;
-            const DbResult<PeopleLists::ImportResult> done =
-                PeopleLists::importFollowLater(db, list.values, list.numeric, source);
-            if (!done)
-                return done.error();
-            out.counts = *done;
-            return out;
+    // An id names its file right after the colon, a screen name after a
+    // blank, as the queue's sources always did.
+    const QString idSource = prefix + fileName;
+    const QString nameSource = prefix + QLatin1Char(' ') + fileName;
+    importList(
+        path,
+        [idSource, nameSource](Database &db, const std::vector<ListImports::User> &users,
+                               ListImports::Counts &counts) {
+            return PeopleLists::queueImported(db, users, idSource, nameSource, counts);
         },
-        [this](const Outcome &out) {
-            if (!out.readError.isEmpty()) {
-                tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + out.readError);
-                return;
-            }
-            tell(Text::get(u"App.kImport_counts")
-                     .arg(out.counts.added)
-                     .arg(out.counts.duplicates)
-                     .arg(out.counts.rejected));
-            load();
-        });
+        u"App.kImport_counts");
 }
 
 void FollowLaterPage::PictureButton64_Action()

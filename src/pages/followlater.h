@@ -17,8 +17,9 @@ public:
     static std::span<const ControlRow> rows(); // followlater_layout.cpp
 
     void load() override;
-    // Queues the values of the file at `path` and reloads; the counts of
-    // what was added, already there and refused are shown.
+    // Queues the ids and screen names of the file at `path` off the GUI
+    // thread, then shows the counts of what was added, already there and
+    // refused, and reloads.
     void importFile(const QString &path);
 
     struct Controls

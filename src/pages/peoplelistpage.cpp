@@ -12,12 +12,16 @@
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 
 PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char *listName)
     : Page(setup), m_role(role), m_listName(listName), m_centre(&SearchCentre::of(setup.panel, setup.context))
 {
     m_slot = QStringLiteral("people page %1").arg(setup.value);
+    m_importSlot = QStringLiteral("people import %1").arg(setup.value);
+    m_exportSlot = QStringLiteral("people export %1").arg(setup.value);
 }
 
 void PeopleListPage::prepareList(const QString &className)
@@ -72,6 +76,44 @@ QString PeopleListPage::askImportFile() const
     if (!openSession())
         return {};
     return QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+}
+
+void PeopleListPage::importList(const QString &path, ListImports::StoreBatch store, const char16_t *countsKey)
+{
+    AccountSession *shown = openSession();
+    if (!shown)
+        return;
+    const QString login = shown->login();
+    struct Result
+    {
+        QString readError;
+        ListImports::Outcome outcome;
+    };
+    PeopleAccess::onConnection<Result>(
+        tasks(), m_importSlot, this, login,
+        [path, store = std::move(store)](Database &db, Task &task) -> DbResult<Result> {
+            Result result;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                result.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
+                return result;
+            }
+            result.outcome = ListImports::run(db, file, store, [&task] { return task.stopRequested(); });
+            return result;
+        },
+        [this, login, countsKey](const DbResult<Result> &result) {
+            if (!result)
+                return showFailure(result.error());
+            if (!result->readError.isEmpty())
+                return tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
+            const ListImports::Counts &counts = result->outcome.counts;
+            QString text = Text::get(countsKey).arg(counts.added).arg(counts.duplicates).arg(counts.rejected);
+            if (result->outcome.error.isError())
+                text = Text::get(u"App.kImport_failed").arg(result->outcome.error.message()) + QLatin1Char(' ') + text;
+            tell(text);
+            if (loginOf(session()) == login)
+                load();
+        });
 }
 
 std::optional<qint64> PeopleListPage::ageLimit() const
@@ -187,9 +229,29 @@ void PeopleListPage::exportList(bool withLogin)
     const QString path =
         QFileDialog::getSaveFileName(context().window, QString(), suggestedExportFileName(name),
                                      FileTypes::filter({FileTypes::CSV()}));
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        exportFile(path);
+}
+
+void PeopleListPage::exportFile(const QString &path)
+{
+    if (!m_list)
         return;
-    QString error;
-    if (!csvexport(path, m_list->records(), &error))
-        tell(Text::get(u"App.kFile_not_written").arg(error));
+    // The list's records are shared and never change once made: the task
+    // writes them as the list held them when Export was pressed.
+    const std::vector<ItemPtr> items = m_list->core().tidata();
+    tasks().start(
+        m_exportSlot, this,
+        [path, items](Task &) {
+            QString error;
+            if (!csvexport(path, qsizetype(items.size()),
+                           [&items](qsizetype i) { return items[size_t(i)]->toUserRecord(); }, &error))
+                return error;
+            return QString();
+        },
+        [this](const QString &error) {
+            if (!error.isEmpty())
+                tell(Text::get(u"App.kFile_not_written").arg(error));
+            emit exported();
+        });
 }

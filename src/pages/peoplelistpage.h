@@ -11,6 +11,7 @@
 //
 // Thread: GUI thread only.
 #include "account/dbresult.h"
+#include "account/listimports.h"
 #include "account/profiles.h"
 #include "lists/listrole.h"
 #include "pages/page.h"
@@ -29,6 +30,14 @@ class PeopleListPage : public Page
     Q_OBJECT
 public:
     void accountSwitched(AccountSession *session) override;
+    // Writes the users the list shows now as a CSV file at `path`, off the
+    // GUI thread; a failure is told. exported() follows either way.
+    void exportFile(const QString &path);
+
+signals:
+    void exported();
+
+public:
 
     // Loads run in this many steps at most; each step's result is dropped
     // when a newer load (or an account switch) overtook it.
@@ -77,11 +86,21 @@ protected:
     // Shows a database failure.
     void showFailure(const DbError &error) const;
     // Export: the list's users as a CSV file named after the account and the
-    // list (no account name when `withLogin` is false).
+    // list (no account name when `withLogin` is false), written off the GUI
+    // thread (exportFile).
     void exportList(bool withLogin = true);
     // Import: the list file the user picks; empty when the account is not
     // open or the user cancelled.
     QString askImportFile() const;
+    // Imports the list file at `path` off the GUI thread, on a connection of
+    // the shown account's own, through `store` (ListImports::run), then tells
+    // the counts with the catalogue text `countsKey` (%1 added, %2 listed
+    // already, %3 neither an id nor a name) and reloads the page when it
+    // still shows that account. A file that cannot be opened, or a failure
+    // part-way, is told instead (with what was stored until then). The import
+    // goes on when a load starts meanwhile; a newer import of the page
+    // overtakes it.
+    void importList(const QString &path, ListImports::StoreBatch store, const char16_t *countsKey);
 
     static QString loginOf(AccountSession *session);
     static std::shared_ptr<PageConnection> connectionOf(AccountSession *session);
@@ -100,6 +119,8 @@ private:
     QString m_slot;
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
+    QString m_importSlot;
+    QString m_exportSlot;
 };
 
 template <typename T>

@@ -5,6 +5,8 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,7 +116,10 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
     sqlite3_extended_result_codes(raw, 1);
     if (sqlite3_key(raw, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
         return failOpen(errorFromDb(DbError::Kind::CannotOpen, SQLITE_ERROR));
-    sqlite3_busy_timeout(raw, kDefaultBusyTimeoutMs);
+    if (!m_busy) // moved from before
+        m_busy = std::make_unique<BusyWait>();
+    m_busy->timeoutMs = kDefaultBusyTimeoutMs;
+    sqlite3_busy_handler(raw, &Database::waitWhileBusy, m_busy.get());
 
     // The key only takes effect on the first read: check it now, so that a
     // wrong key is reported as such instead of as a failure of a later query.
@@ -126,6 +131,23 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
     return succeed();
 }
 
+int Database::waitWhileBusy(void *wait, int tries)
+{
+    // SQLite's own time-out sleeps ever longer between looks (up to 100 ms),
+    // so a writer that waits behind a batch of short transactions may keep
+    // missing the gaps between them; a look every 1-2 ms does not.
+    auto *busy = static_cast<BusyWait *>(wait);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (tries == 0)
+        busy->sinceMs = now;
+    if (now - busy->sinceMs >= busy->timeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(tries < 20 ? 500 : 2000));
+    return 1;
+}
+
 void Database::close()
 {
     m_db.reset();
@@ -135,7 +157,7 @@ DbStatus Database::setBusyTimeout(int ms)
 {
     if (!m_db)
         return fail(notOpen());
-    sqlite3_busy_timeout(m_db.get(), ms);
+    m_busy->timeoutMs = ms;
     return succeed();
 }
 

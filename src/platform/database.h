@@ -72,7 +72,9 @@ public:
     bool created() const { return m_created; }
 
     // How long a statement waits for a lock held by another connection before
-    // it fails with a busy error (DbError::isBusy()).
+    // it fails with a busy error (DbError::isBusy()). The wait looks again
+    // every millisecond or two, so a lock that is let go between two short
+    // transactions of a long batch (an import) is taken at once.
     DbStatus setBusyTimeout(int ms);
 
     // Prepares one statement. Check isValid()/failed() before use.
@@ -116,6 +118,16 @@ private:
     // Runs a fixed statement without touching lastError() (rollback on unwind).
     void execQuietly(const char *sql);
 
+    // The busy wait of the connection; on the heap, as SQLite keeps its
+    // address while the Database may move.
+    struct BusyWait
+    {
+        int timeoutMs = 0;
+        qint64 sinceMs = 0; // when the current wait began (monotonic clock)
+    };
+    static int waitWhileBusy(void *wait, int tries);
+
+    std::unique_ptr<BusyWait> m_busy = std::make_unique<BusyWait>();
     std::unique_ptr<sqlite3, Closer> m_db;
     QString m_path;
     bool m_created = false;

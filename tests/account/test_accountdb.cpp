@@ -58,7 +58,7 @@ TEST_F(AccountDbTest, NewAccountGetsTheWholeSchemaAndTheDefaults)
     EXPECT_EQ(AccountDb::tableNames().size(), 25);
     QStringList indexes = AccountDb::indexNames();
     indexes.sort();
-    EXPECT_EQ(indexes.size(), 11);
+    EXPECT_EQ(indexes.size(), 13);
     EXPECT_EQ(column(db, QStringLiteral("select name from sqlite_master where type='index' "
                                         "and name not like 'sqlite_autoindex%' order by name")),
               indexes);
@@ -149,6 +149,33 @@ TEST_F(AccountDbTest, TwoColumnProxiesTableGainsUserAndPassOthersStay)
                                                 "from proxies")),
                       QStringList{"<null><null>"});
         }
+    }
+}
+
+// A file from before the indexes on screen names without letter case gets
+// them on its next opening, also when it holds one name in two cases, and
+// lookups of a name in any case use them.
+TEST_F(AccountDbTest, StoredFileGainsTheLetterCaseIndexesOnOpening)
+{
+    {
+        Database raw;
+        ASSERT_TRUE(raw.open(AccountDb::filePath(QStringLiteral("dora")), m_key));
+        ASSERT_TRUE(raw.exec(QStringLiteral("create table ids (id integer, txtid text, status integer, followdate "
+                                            "timestamp, source text, UNIQUE (id), UNIQUE (txtid))")));
+        ASSERT_TRUE(raw.exec(QStringLiteral("insert into ids (id, txtid) values (1, 'Ann'), (2, 'ann')")));
+    }
+    Database db;
+    ASSERT_TRUE(AccountDb::open(db, QStringLiteral("dora")).ok());
+    EXPECT_EQ(column(db, QStringLiteral("select name from sqlite_master where name like '%nocase' order by name")),
+              (QStringList{"iscreennamenocase", "itxtidnocase"}));
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from ids where txtid = 'ANN' collate nocase")), 2);
+    for (const char *sql : {"select 1 from ids where txtid = ? collate nocase",
+                            "select id from userinfo where screenname = ? collate nocase"}) {
+        SqlStatement st = db.query(QStringLiteral("explain query plan ") + QString::fromLatin1(sql), {"x"});
+        QString plan;
+        while (st.next())
+            plan += st.text(3) + u' ';
+        EXPECT_TRUE(plan.contains(QStringLiteral("NOCASE"), Qt::CaseInsensitive)) << sql << ": " << plan.toStdString();
     }
 }
 

@@ -100,32 +100,36 @@ TEST_F(UserListsTest, AddRefusesOnlyTheSameNameInTheSameCase)
     EXPECT_FALSE(UserLists::addEntry(m_db, Table::Ids, QStringLiteral("x"), QString())); // not a list
 }
 
-TEST_F(UserListsTest, ImportSkipsDuplicatesAndDropsALeadingAt)
+TEST_F(UserListsTest, ImportStoresIdsAndNamesAndCountsDuplicates)
 {
+    using ListImports::User;
     exec("insert into blacklist (txtid, id) values ('bob', null)");
-    const auto names = UserLists::importEntries(
-        m_db, Table::Blacklist, {"@alice", "bob", "alice", "", "a'b\"c", "@bob", "Bob"}, false);
-    ASSERT_TRUE(names.ok()) << names.error().message().toStdString();
-    EXPECT_EQ(names->added, 3);
-    EXPECT_EQ(names->duplicates, 3);
-    const auto ids = UserLists::importEntries(m_db, Table::Blacklist, {"12", "12", "@13"}, true);
-    ASSERT_TRUE(ids.ok());
-    EXPECT_EQ(ids->added, 2);
-    EXPECT_EQ(ids->duplicates, 1);
-    EXPECT_EQ(rows("blacklist"), (QStringList{"bob -", "alice -", "a'b\"c -", "Bob -", "- 12", "- @13"}));
+    ListImports::Counts counts;
+    counts.rejected = 4; // kept as it was
+    ASSERT_TRUE(UserLists::importEntries(m_db, Table::Blacklist,
+                                         {User{false, "alice"}, User{false, "bob"}, User{true, "12"},
+                                          User{false, "alice"}, User{true, "12"}, User{false, "Bob"}},
+                                         counts));
+    EXPECT_EQ(counts.added, 3);
+    EXPECT_EQ(counts.duplicates, 3);
+    EXPECT_EQ(counts.rejected, 4);
+    EXPECT_EQ(rows("blacklist"), (QStringList{"bob -", "alice -", "- 12", "Bob -"}));
     EXPECT_EQ(rows("whitelist"), QStringList{});
 }
 
-TEST_F(UserListsTest, ImportIntoALockedDatabaseFailsWholeAndSaysSo)
+TEST_F(UserListsTest, ImportIntoALockedDatabaseFailsTheBatchAndSaysSo)
 {
     exec("insert into whitelist (txtid, id) values ('bob', null)");
     Database other;
     ASSERT_TRUE(AccountDb::openConnection(other, QStringLiteral("erin")));
     ASSERT_TRUE(other.exec(QStringLiteral("begin immediate")));
     ASSERT_TRUE(m_db.setBusyTimeout(50));
-    const auto result = UserLists::importEntries(m_db, Table::Whitelist, {"carol", "bob"}, false);
-    ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().isBusy()) << result.error().message().toStdString();
+    ListImports::Counts counts;
+    const DbStatus st = UserLists::importEntries(
+        m_db, Table::Whitelist, {ListImports::User{false, "carol"}, ListImports::User{false, "bob"}}, counts);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().isBusy()) << st.error().message().toStdString();
+    EXPECT_EQ(counts.added, 0);
     ASSERT_TRUE(other.exec(QStringLiteral("rollback")));
     EXPECT_EQ(rows("whitelist"), QStringList{"bob -"});
 }

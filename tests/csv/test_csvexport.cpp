@@ -73,6 +73,23 @@ TEST(CsvExport, HeaderAndLines)
     EXPECT_EQ(userListCsvLine(record), "42" + QString(15, u',') + ",2014-03-09 10:00:00");
 }
 
+// Values other users wrote never reach a spreadsheet as formulas: every
+// column but the id gets an apostrophe before "=", "+", "-" or "@" (also
+// after line breaks became blanks: a blank first is not a formula).
+TEST(CsvExport, FormulaLikeValuesAreWrittenAsText)
+{
+    UserRecord record;
+    record.id = "42";
+    record.screenname = "@alice";
+    record.name = "=HYPERLINK(\"http://x\",\"y\")";
+    record.location = "+49 Berlin";
+    record.description = "-1, really";
+    record.lasttweet = "\n=1+1";
+    record.followers = "5";
+    EXPECT_EQ(userListCsvLine(record), "42,'@alice,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",,,,,'+49 Berlin,"
+                                       "\"'-1, really\",5,,,,,,\" =1+1\",");
+}
+
 TEST(CsvExport, SuggestedFileName)
 {
     EXPECT_EQ(suggestedExportFileName("Search Results", QDate(2014, 3, 9)), "Search Results 2014-03-09.csv");

@@ -159,6 +159,33 @@ TEST(CSVRecordSet, MoveFirstRewindsAndReopensAfterClose)
     EXPECT_EQ(readAll(set), (Records{{"first", "1"}, {"second", "2"}}));
 }
 
+// With limits a record keeps its first cells only, each cut at the byte
+// limit, and says which were cut; the records and their ends stay as they
+// are without limits, also across the blocks the input is read in.
+TEST(CSVRecordSet, LimitsBoundWhatARecordHolds)
+{
+    QByteArray data = "abcdef,gh\nij,\"k,\nl\"\r\n\"" + QByteArray(200000, 'x') + "\"\rend";
+    QBuffer buffer(&data);
+    CSVRecordSet set(&buffer, CSVRecordSet::Limits{2, 4});
+    Records records;
+    QList<QList<bool>> cut;
+    while (!set.Eof()) {
+        QList<QByteArray> row;
+        QList<bool> rowCut;
+        for (int i = 1; i <= set.FieldCount(); ++i) {
+            row.append(set.IdxField(i)->bytes());
+            rowCut.append(set.cellCut(i));
+        }
+        records.append(row);
+        cut.append(rowCut);
+        set.MoveNext();
+    }
+    EXPECT_EQ(records, (Records{{"abcd", "gh"}, {"ij", "k,\nl"}, {"xxxx"}, {"end"}}));
+    EXPECT_EQ(cut, (QList<QList<bool>>{{true, false}, {false, false}, {true}, {false}}));
+    EXPECT_FALSE(set.cellCut(0));
+    EXPECT_FALSE(set.cellCut(2));
+}
+
 TEST(CSVRecordSet, FieldDecodesUtf8AndCanBeReplaced)
 {
     CSVField field(QByteArray("Z\xC3\xBCrich"));

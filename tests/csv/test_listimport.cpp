@@ -4,6 +4,7 @@
 #include "support/tempdatadir.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ QString dataFile(const char *name)
 struct ImportCase
 {
     const char *file;
-    bool numeric;
     QStringList values;
 };
 
@@ -32,26 +32,22 @@ class ListImportFixtures : public ::testing::TestWithParam<ImportCase>
 
 TEST_P(ListImportFixtures, ReadsFirstColumn)
 {
-    ImportedList list;
-    QString error;
-    ASSERT_TRUE(readImportListFile(dataFile(GetParam().file), &list, &error)) << error.toStdString();
-    EXPECT_EQ(list.numeric, GetParam().numeric);
-    EXPECT_EQ(list.values, GetParam().values);
+    QFile file(dataFile(GetParam().file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readImportValues(file), GetParam().values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ListImportFixtures,
-    ::testing::Values(ImportCase{"export_with_header.csv", true, {"12345", "67890"}},
-                      ImportCase{"screen_names.txt", false, {"alice", "bob", "@carol", "12345"}},
-                      // The second record decides for the whole file.
-                      ImportCase{"id_then_name.txt", false, {"12345", "alice"}},
-                      ImportCase{"name_then_id.txt", true, {"alice", "12345"}},
-                      ImportCase{"single_id.txt", true, {"12345"}},
-                      ImportCase{"single_name.txt", false, {"alice"}},
-                      ImportCase{"header_only.csv", false, {}}, ImportCase{"empty.txt", false, {}},
-                      ImportCase{"bom_header.csv", true, {"111", "222"}},
-                      ImportCase{"blank_lines.txt", false, {"alice", "bob"}},
-                      ImportCase{"cr_ids.csv", true, {"111", "222", "333"}}),
+    ::testing::Values(ImportCase{"export_with_header.csv", {"12345", "67890"}},
+                      ImportCase{"screen_names.txt", {"alice", "bob", "@carol", "12345"}},
+                      ImportCase{"id_then_name.txt", {"12345", "alice"}},
+                      ImportCase{"name_then_id.txt", {"alice", "12345"}},
+                      ImportCase{"single_id.txt", {"12345"}}, ImportCase{"single_name.txt", {"alice"}},
+                      ImportCase{"header_only.csv", {}}, ImportCase{"empty.txt", {}},
+                      ImportCase{"bom_header.csv", {"111", "222"}},
+                      ImportCase{"blank_lines.txt", {"alice", "bob"}},
+                      ImportCase{"cr_ids.csv", {"111", "222", "333"}}),
     [](const ::testing::TestParamInfo<ImportCase> &info) {
         std::string name = info.param.file;
         for (char &c : name) {
@@ -73,29 +69,29 @@ TEST(ListImport, ExportedListImportsAsIds)
     QBuffer buffer;
     ASSERT_TRUE(buffer.open(QIODevice::ReadWrite));
     ASSERT_TRUE(writeUserListCsv(buffer, {a, b}));
-    buffer.close();
-
-    CSVRecordSet set(&buffer);
-    const ImportedList list = readImportList(set);
-    EXPECT_TRUE(list.numeric);
-    EXPECT_EQ(list.values, (QStringList{"1001", "1002"}));
+    buffer.seek(0);
+    EXPECT_EQ(readImportValues(buffer), (QStringList{"1001", "1002"}));
 }
 
-TEST(ListImport, UnreadableFileIsAnError)
+// Batches of at most the size asked for, in file order; a first cell too
+// long for any user is read past and counted, and a header only counts as
+// one in the first record.
+TEST(ListImport, ReadsInBatchesAndCountsOverlongCells)
 {
-    TempDataDir dir;
-    ImportedList list;
-    QString error;
-    EXPECT_FALSE(readImportListFile(dir.file("missing.csv"), &list, &error));
-    EXPECT_TRUE(error.contains("missing.csv")) << error.toStdString();
-}
-
-TEST(ListImport, NumericIdIsARunOfDigits)
-{
-    EXPECT_TRUE(isNumericId("0"));
-    EXPECT_TRUE(isNumericId("1234567890123456789"));
-    for (const char *text : {"", "12a", "1_2", "-5", "+5", "1.5", " 12", "12 ", "1e5", "\xD9\xA3"})
-        EXPECT_FALSE(isNumericId(QString::fromUtf8(text))) << text;
+    QByteArray data = "id\n" + QByteArray(ListImportReader::kMaxCellBytes, 'a') + ",x\n" +
+                      QByteArray(ListImportReader::kMaxCellBytes + 1, 'b') + "\nid\nc\n\"" +
+                      QByteArray(3 * ListImportReader::kMaxCellBytes, ',') + "\"\nd\ne\n";
+    QBuffer buffer(&data);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    ListImportReader reader(buffer);
+    QStringList values;
+    ASSERT_TRUE(reader.read(values, 2));
+    EXPECT_EQ(values, (QStringList{QString(ListImportReader::kMaxCellBytes, u'a'), "id"}));
+    EXPECT_EQ(reader.overlong(), 1);
+    ASSERT_TRUE(reader.read(values, 10));
+    EXPECT_EQ(values.mid(2), (QStringList{"c", "d", "e"}));
+    EXPECT_EQ(reader.overlong(), 2);
+    EXPECT_FALSE(reader.read(values, 10));
 }
 
 } // namespace

@@ -7,11 +7,16 @@
 #include "pages/navigation.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "platform/task.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/timecontrol.h"
+#include "worker/accountsession.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
 
@@ -124,22 +129,40 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     page->PictureButton144_Action();
     EXPECT_EQ(page->proxies().size(), 1);
 
-    // Export, clear, import: the same proxies, the password as entered.
+    // Export, clear, import: the same proxies, the password as entered. The
+    // import reads and stores off the GUI thread, on a connection of the
+    // shown account's own.
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
     ASSERT_TRUE(page->exportFile(file));
     page->PictureButton87_Action();
     EXPECT_EQ(list->rowCount(), 0);
-    ASSERT_TRUE(page->importFile(file));
+    TaskList tasks;
+    context.tasks = &tasks;
+    AccountSession shown(QStringLiteral("erin"), nullptr, tasks);
+    QSignalSpy ready(&shown, &AccountSession::ready);
+    shown.open();
+    ASSERT_TRUE(ready.wait(10000));
+    page->accountSwitched(&shown);
+    QSignalSpy imported(page, &AccountSettingsPage::imported);
+    page->importFile(file);
+    ASSERT_TRUE(imported.wait(10000)) << told.join(" | ").toStdString();
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0].pass, QStringLiteral("s3cret"));
+    EXPECT_EQ(list->rowCount(), 1);
     EXPECT_TRUE(told.isEmpty());
 
     // A write the database refuses is reported and the list stays as stored.
     ASSERT_TRUE(db.exec(
         QStringLiteral("create trigger no before insert on proxies begin select raise(abort, 'x'); end")));
-    EXPECT_FALSE(page->importFile(file));
+    page->importFile(file);
+    QElapsedTimer waited;
+    waited.start();
+    while (told.isEmpty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(Proxies::list(db)->size(), 1);
+    page->accountSwitched(nullptr);
 }
 
 // A proxy whose line the import would skip is not exported; the user is told

@@ -1,13 +1,12 @@
 // The follow-later import: a file as the list import reads it (header, BOM,
-// kind judged by the second record), then the queue's checks and counts.
+// each row judged on its own), then the queue's checks and counts.
 #include "support/accountfixture.h"
 
 #include "account/accountdb.h"
 #include "account/peoplelists.h"
-#include "csv/listimport.h"
+#include "account/listimports.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QBuffer>
 
 namespace {
 
@@ -39,25 +38,24 @@ protected:
 TEST_P(ImportTable, QueuesCheckedValuesAndCountsTheRest)
 {
     exec("insert into ids (id, txtid, status) values (111, 'Known', 1)");
-    QTemporaryDir dir;
-    const QString path = dir.filePath("list.csv");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().file);
-    file.close();
-
-    ImportedList list;
-    ASSERT_TRUE(readImportListFile(path, &list));
-    const auto result = PeopleLists::importFollowLater(m_db, list.values, list.numeric, "Imported from file:list.csv");
-    ASSERT_TRUE(result.ok()) << result.error().message().toStdString();
-    EXPECT_EQ(result->added, GetParam().added);
-    EXPECT_EQ(result->duplicates, GetParam().duplicates);
-    EXPECT_EQ(result->rejected, GetParam().rejected);
+    QByteArray contents = GetParam().file;
+    QBuffer file(&contents);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ListImports::Outcome result = ListImports::run(
+        m_db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+            return PeopleLists::queueImported(db, users, "Imported from file:list.csv",
+                                              "Imported from file: list.csv", counts);
+        });
+    ASSERT_FALSE(result.error.isError()) << result.error.message().toStdString();
+    EXPECT_EQ(result.counts.added, GetParam().added);
+    EXPECT_EQ(result.counts.duplicates, GetParam().duplicates);
+    EXPECT_EQ(result.counts.rejected, GetParam().rejected);
     EXPECT_EQ(column(m_db, "select ifnull(id, '') || ':' || ifnull(txtid, '') from ids where status = 0 "
                            "order by rowid"),
               GetParam().stored);
-    EXPECT_EQ(count(m_db, "select count(*) from ids where status = 0 and source = 'Imported from file:list.csv'"),
-              GetParam().added);
+    EXPECT_EQ(count(m_db, "select count(*) from ids where status = 0 and source = 'Imported from file:list.csv' "
+                          "and id notnull"),
+              count(m_db, "select count(*) from ids where status = 0 and id notnull"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"IdAlreadyKnown", "111\n444\n", 1, 1, 0, {"444:"}},
         ImportCase{"Names", "alice\n@bob\ncarol_1\n", 3, 0, 0, {":alice", ":bob", ":carol_1"}},
         ImportCase{"NameKnownInOtherCase", "KNOWN\nalice\nAlice\n", 1, 2, 0, {":alice"}},
-        ImportCase{"MixedIsJudgedByTheSecondRecord", "222\nalice\n", 2, 0, 0, {":222", ":alice"}},
+        ImportCase{"MixedIsJudgedRowByRow", "222\nalice\n", 2, 0, 0, {"222:", ":alice"}},
         ImportCase{"ExportWithBomAndHeader", "\xEF\xBB\xBFid,screenname\n5,a\n6,b\n", 2, 0, 0, {"5:", "6:"}},
         ImportCase{"OneRecord", "777\n", 1, 0, 0, {"777:"}},
         ImportCase{"HeaderOnly", "id,screenname\n", 0, 0, 0, {}},

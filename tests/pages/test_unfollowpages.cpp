@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,19 @@ protected:
         for (const ItemPtr &user : list.core().tidata())
             out << user->screenname();
         return out;
+    }
+    // Runs the event loop until `done` holds (a bound that only ends a hang).
+    static bool waitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(2);
+        }
+        return true;
     }
     QStringList rows(const char *table)
     {
@@ -133,6 +147,7 @@ TEST_F(UnfollowPagesTest, AddSaysAlreadyListedOnlyForADuplicate)
 
     black.c.TextField94->setText(QStringLiteral("carol"));
     black.PictureButton151_Action();
+    ASSERT_TRUE(waitUntil([this] { return !m_told.isEmpty(); }));
     EXPECT_EQ(m_told, QStringList{Text::get(u"Module1.This_user_is_already_in")});
     EXPECT_EQ(black.c.TextField94->text(), u"carol");
 
@@ -141,30 +156,56 @@ TEST_F(UnfollowPagesTest, AddSaysAlreadyListedOnlyForADuplicate)
     exec("create trigger refuse before insert on blacklist begin select raise(fail, 'disk says no'); end");
     black.c.TextField94->setText(QStringLiteral("dave"));
     black.PictureButton151_Action();
+    ASSERT_TRUE(waitUntil([this] { return !m_told.isEmpty(); }));
     ASSERT_EQ(m_told.size(), 1);
     EXPECT_TRUE(m_told[0].contains(u"disk says no")) << m_told[0].toStdString();
     EXPECT_FALSE(m_told[0].contains(Text::get(u"Module1.This_user_is_already_in")));
 }
 
-TEST_F(UnfollowPagesTest, ImportSkipsDuplicatesOnly)
+// The import stores ids and names row by row, off the GUI thread, tells
+// what it added, found listed and refused, and reloads the list.
+TEST_F(UnfollowPagesTest, ImportStoresValidRowsAndTellsTheCounts)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("names.txt"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("@ann\nbob\nann\nbob\n");
+    f.write("@ann\nbob\nann\n3\nnot a name\n");
+    f.write(QByteArray("x\0y\n", 4));
     f.close();
     m_fake.addUser(1, "ann");
     m_fake.addUser(2, "bob");
+    m_fake.addUser(3, "cid");
     exec("insert into whitelist (txtid, id) values ('bob', null)");
     auto &white = page<BlackWhiteListPage>(Nav::WhiteList);
     QSignalSpy filled(white.list(), &UserListView::loadFinished);
-    ASSERT_TRUE(white.importFile(file));
+    white.importFile(file);
     ASSERT_TRUE(filled.wait(20000)) << m_told.join(" | ").toStdString();
-    EXPECT_EQ(rows("whitelist"), (QStringList{"bob 2", "ann 1"}));
-    EXPECT_EQ(names(*white.list()), (QStringList{"ann", "bob"}));
-    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(" | ").toStdString();
+    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kList_import_counts").arg(2).arg(2).arg(2)});
+    EXPECT_EQ(rows("whitelist"), (QStringList{"bob 2", "ann 1", "cid 3"}));
+    EXPECT_EQ(names(*white.list()), (QStringList{"ann", "bob", "cid"}));
+    EXPECT_EQ(rows("blacklist"), QStringList{});
 
+    // A file that cannot be read is told, and nothing changes.
+    m_told.clear();
+    white.importFile(dir.filePath(QStringLiteral("missing.txt")));
+    ASSERT_TRUE(waitUntil([this] { return !m_told.isEmpty(); }));
+    EXPECT_TRUE(m_told[0].startsWith(Text::get(u"App.kFile_not_read"))) << m_told[0].toStdString();
+}
+
+// Clear empties the table on a connection of its own, then the list.
+TEST_F(UnfollowPagesTest, ClearEmptiesTableAndList)
+{
+    storedProfile(5, "carol", "+0 days");
+    exec("insert into blacklist (txtid, id) values ('carol', '5')");
+    exec("insert into whitelist (txtid, id) values ('carol', '5')");
+    auto &black = page<BlackWhiteListPage>(Nav::BlackList);
+    loadAndWait(black, *black.list());
+    ASSERT_EQ(names(*black.list()), QStringList{"carol"});
+    black.PictureButton66_Action();
+    ASSERT_TRUE(waitUntil([&] { return rows("blacklist").isEmpty() && black.list()->count() == 0; }));
+    EXPECT_EQ(rows("whitelist"), QStringList{"carol 5"});
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(" | ").toStdString();
 }
 
 TEST_F(UnfollowPagesTest, UnfollowLoaderWaitsForTheListsAndReadsTheCriteria)

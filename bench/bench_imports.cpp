@@ -1,0 +1,494 @@
+// The list imports and the CSV export at the sizes users bring, on files
+// made at run time in a temporary folder:
+// - the follow-later import of 10,000 / 20,000 / 40,000 screen names into a
+//   fresh account (is it linear?), and of 100,000 names into an account with
+//   100,000 friends, while another connection writes every 20 ms as the
+//   account's worker does: the import's time and the longest wait of a write;
+// - hostile files through the black list import (1 GB on one line, 100 MB of
+//   random bytes, NUL bytes, invalid UTF-8, 1,000,000 rows): time, the peak
+//   memory of the process during the import, and what was stored and skipped;
+// - the CSV export of 100,000 users (the writer alone);
+// - the pages as the user drives them, with the GUI thread's longest step
+//   meanwhile: the proxy import of 100,000 lines, the black list's Export of
+//   100,000 users, and its Clear and Add while the worker holds the database
+//   for a second.
+// Prints each figure.
+#include <benchmark/benchmark.h>
+
+#include "listfill.h"
+
+#include "account/accountdb.h"
+#include "account/peoplelists.h"
+#include "account/listimports.h"
+#include "account/proxies.h"
+#include "account/userlists.h"
+#include "csv/csvexport.h"
+#include "lists/userlistview.h"
+#include "pages/accountsettings.h"
+#include "pages/blackwhitelist.h"
+#include "pages/navigation.h"
+#include "platform/database.h"
+#include "platform/task.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/textfield.h"
+#include "platform/transaction.h"
+#include "store/datafolder.h"
+#include "support/tempdatadir.h"
+#include "worker/accountsession.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A memory figure of the process from /proc/self/status in MiB: VmHWM (the
+// peak, reset by resetPeak) or VmRSS (now). Linux only.
+double statusMiB(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return -1;
+}
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A data folder of its own for one run.
+struct Folder
+{
+    Folder() { DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3")), DataFolder::ensure(); }
+    ~Folder() { DataFolder::setOverride(QString()); }
+    QString file(const char *name) const { return dir.file(QString::fromLatin1(name)); }
+    TempDataDir dir;
+};
+
+bool writeFile(const QString &path, const std::function<void(QFile &)> &fill)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    fill(f);
+    return true;
+}
+
+void writeNames(const QString &path, int count, int offset = 0)
+{
+    writeFile(path, [&](QFile &f) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += "name_" + QByteArray::number(offset + i) + '\n';
+        f.write(out);
+    });
+}
+
+// An account with `friends` friends: `ids` and `following` rows with their
+// screen names, and their stored profiles.
+bool makeAccount(const QString &login, int friends)
+{
+    Database db;
+    if (!AccountDb::open(db, login).ok())
+        return false;
+    Transaction tx(db);
+    SqlStatement ids = db.prepare(QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 1, '')"));
+    SqlStatement following = db.prepare(QStringLiteral("insert into following (id) values (?)"));
+    SqlStatement profile = db.prepare(QStringLiteral(
+        "insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', 'localtime'))"));
+    for (int i = 0; i < friends; ++i) {
+        const qint64 id = 5000000 + i;
+        const QString name = QStringLiteral("Friend_%1").arg(i);
+        for (SqlStatement *st : {&ids, &profile}) {
+            (void)st->reset();
+            if (!st->bindAll({id, name}) || !st->exec())
+                return false;
+        }
+        (void)following.reset();
+        if (!following.bindAll({id}) || !following.exec())
+            return false;
+    }
+    return bool(tx.commit());
+}
+
+// Writes as the account's worker does while an import runs: one short write
+// every 20 ms on a connection of its own; the longest wait of one.
+class Writer
+{
+public:
+    explicit Writer(const QString &login)
+    {
+        m_thread = std::thread([this, login] {
+            Database db;
+            if (!AccountDb::openConnection(db, login))
+                return;
+            qint64 id = 1;
+            while (!m_stop) {
+                const auto t = Clock::now();
+                if (!db.exec(QStringLiteral("insert or replace into followers (id, status) values (?, 1)"), {id++}))
+                    ++m_failed;
+                m_longest = std::max(m_longest.load(), msSince(t));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~Writer() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double longestMs() const { return m_longest; }
+    int failed() const { return m_failed; }
+
+private:
+    std::atomic_bool m_stop{false};
+    std::atomic<double> m_longest{0};
+    std::atomic_int m_failed{0};
+    std::thread m_thread;
+};
+
+void BM_FollowLaterImport(benchmark::State &state)
+{
+    const int names = int(state.range(0));
+    const int friends = int(state.range(1));
+    for (auto _ : state) {
+        Folder folder;
+        const QString login = QStringLiteral("bench");
+        if (!makeAccount(login, friends)) {
+            state.SkipWithError("account database could not be made");
+            return;
+        }
+        const QString path = folder.file("names.txt");
+        writeNames(path, names);
+        Database db;
+        if (!AccountDb::openConnection(db, login)) {
+            state.SkipWithError("account database could not be opened");
+            return;
+        }
+        Writer writer(login);
+        const auto t = Clock::now();
+        QFile file(path);
+        (void)file.open(QIODevice::ReadOnly);
+        const ListImports::Outcome done = ListImports::run(
+            db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+                return PeopleLists::queueImported(db, users, QStringLiteral("x"), QStringLiteral("x "), counts);
+            });
+        const double ms = msSince(t);
+        // The page's next load fills in the ids of the queued names from
+        // stored profiles.
+        const auto b = Clock::now();
+        const DbResult<int> filled = PeopleLists::backFillIds(db);
+        const double backFillMs = msSince(b);
+        writer.stop();
+        std::printf("follow-later import: %d names into %d friends: %.0f ms (%lld added); back-fill of ids %.0f ms "
+                    "(%d); worker's longest write %.0f ms, %d failed\n",
+                    names, friends, ms, qint64(done.counts.added), backFillMs, filled ? *filled : -1,
+                    writer.longestMs(), writer.failed());
+        state.counters["import_ms"] = ms;
+        state.counters["backfill_ms"] = backFillMs;
+        state.counters["worker_longest_write_ms"] = writer.longestMs();
+    }
+}
+
+BENCHMARK(BM_FollowLaterImport)
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({40000, 0})
+    ->Args({100000, 100000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The hostile files, each made at run time.
+struct Hostile
+{
+    const char *name;
+    std::function<void(QFile &)> fill;
+};
+
+const Hostile kHostile[] = {
+    {"1 GB on one line",
+     [](QFile &f) {
+         const QByteArray chunk(1 << 20, 'a');
+         for (int i = 0; i < 1024; ++i)
+             f.write(chunk);
+     }},
+    {"100 MB random bytes",
+     [](QFile &f) {
+         std::mt19937 random(7);
+         QByteArray chunk(1 << 20, Qt::Uninitialized);
+         for (int i = 0; i < 100; ++i) {
+             for (char &c : chunk)
+                 c = char(random());
+             f.write(chunk);
+         }
+     }},
+    {"NUL bytes",
+     [](QFile &f) {
+         QByteArray out;
+         for (int i = 0; i < 100000; ++i)
+             out += QByteArray("na\0me", 5) + QByteArray::number(i) + '\n' + QByteArray(20, '\0') + '\n';
+         f.write(out);
+     }},
+    {"invalid UTF-8",
+     [](QFile &f) {
+         QByteArray out;
+         for (int i = 0; i < 100000; ++i)
+             out += "n\xC3\x28" + QByteArray::number(i) + "\xFF\xFE\n";
+         f.write(out);
+     }},
+    {"1M rows",
+     [](QFile &f) {
+         QByteArray out;
+         for (int i = 0; i < 1000000; ++i)
+             out += (i % 2 ? "user_" + QByteArray::number(i) : QByteArray::number(100000 + i)) + ",x,y\n";
+         f.write(out);
+     }},
+};
+
+void BM_HostileBlacklistImport(benchmark::State &state)
+{
+    const Hostile &kind = kHostile[state.range(0)];
+    for (auto _ : state) {
+        Folder folder;
+        const QString login = QStringLiteral("bench");
+        if (!makeAccount(login, 0)) {
+            state.SkipWithError("account database could not be made");
+            return;
+        }
+        const QString path = folder.file("hostile.csv");
+        writeFile(path, kind.fill);
+        Database db;
+        if (!AccountDb::openConnection(db, login)) {
+            state.SkipWithError("account database could not be opened");
+            return;
+        }
+        resetPeak();
+        const double before = statusMiB("VmRSS");
+        const auto t = Clock::now();
+        QFile file(path);
+        (void)file.open(QIODevice::ReadOnly);
+        const ListImports::Outcome done = ListImports::run(
+            db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+                return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
+            });
+        const double ms = msSince(t);
+        const double peak = statusMiB("VmHWM") - before;
+        const qint64 stored = db.scalar(QStringLiteral("select count(*) from blacklist"))->toInt64();
+        std::printf("black list import of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %lld duplicates, %lld "
+                    "refused\n",
+                    kind.name, ms, peak, stored, qint64(done.counts.duplicates), qint64(done.counts.rejected));
+        state.counters["refused"] = double(done.counts.rejected);
+        state.counters["import_ms"] = ms;
+        state.counters["peak_mib"] = peak;
+        state.counters["stored"] = double(stored);
+    }
+}
+
+BENCHMARK(BM_HostileBlacklistImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CsvExport(benchmark::State &state)
+{
+    QList<UserRecord> records;
+    for (int i = 0; i < 100000; ++i) {
+        UserRecord r;
+        r.id = QString::number(1000000 + i);
+        r.screenname = QStringLiteral("user_%1").arg(i);
+        r.name = i % 5 ? QStringLiteral("Person %1").arg(i) : QStringLiteral("=HYPERLINK(\"x\")");
+        r.description = QStringLiteral("coffee, travel\nand code");
+        r.lasttweet = QStringLiteral("@someone hello");
+        records << r;
+    }
+    for (auto _ : state) {
+        Folder folder;
+        const auto t = Clock::now();
+        (void)csvexport(folder.file("out.csv"), records);
+        const double ms = msSince(t);
+        std::printf("CSV export of 100,000 users: %.0f ms\n", ms);
+        state.counters["export_ms"] = ms;
+    }
+}
+
+BENCHMARK(BM_CsvExport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Runs the event loop until `done` holds; the longest step the GUI thread
+// took meanwhile, in milliseconds (a zero-interval timer fires between every
+// two events the GUI thread handles).
+double longestGuiStep(const std::function<bool()> &done)
+{
+    double longestMs = 0;
+    QElapsedTimer gap;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
+        gap.restart();
+    });
+    gap.start();
+    probe.start();
+    QElapsedTimer bound;
+    bound.start();
+    while (!done() && bound.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    probe.stop();
+    return longestMs;
+}
+
+// Holds the account's database the way a worker's long write does, for `ms`.
+std::thread holdDatabase(const QString &login, int ms, std::atomic_bool &held)
+{
+    return std::thread([login, ms, &held] {
+        Database worker;
+        (void)AccountDb::openConnection(worker, login);
+        (void)worker.exec(QStringLiteral("begin immediate"));
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        (void)worker.exec(QStringLiteral("commit"));
+    });
+}
+
+// The pages as the user drives them: the work goes to tasks, the GUI thread
+// only starts it and shows the result.
+void BM_Pages(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Folder folder;
+        const QString login = QStringLiteral("bench");
+        constexpr int kUsers = 100000;
+        {
+            Database db;
+            (void)AccountDb::open(db, login);
+            Transaction tx(db);
+            SqlStatement listed = db.prepare(QStringLiteral("insert into blacklist (txtid, id) values (?, ?)"));
+            SqlStatement profile = db.prepare(QStringLiteral(
+                "insert into userinfo (id, screenname, name, location, description, lasttweet, lastupdated) values "
+                "(?, ?, ?, 'Somewhere', 'likes, lists', '@x hello', datetime('now', 'localtime'))"));
+            for (int i = 0; i < kUsers; ++i) {
+                const QString name = QStringLiteral("user_%1").arg(i);
+                (void)listed.reset();
+                (void)listed.bindAll({name, QString::number(1000000 + i)});
+                (void)listed.exec();
+                (void)profile.reset();
+                (void)profile.bindAll({1000000 + i, name, i % 5 ? QStringLiteral("Person") : QStringLiteral("=cmd")});
+                (void)profile.exec();
+            }
+            (void)profile.reset();
+            (void)profile.bindAll({99, QStringLiteral("ann"), QStringLiteral("Ann")});
+            (void)profile.exec();
+            (void)tx.commit();
+        }
+        TaskList tasks;
+        PageContext context;
+        context.tasks = &tasks;
+        QStringList told;
+        context.tell = [&told](const QString &text) { told << text; };
+        AccountSession session(login, nullptr, tasks);
+        QSignalSpy ready(&session, &AccountSession::ready);
+        session.open();
+        if (!ready.wait(30000)) {
+            state.SkipWithError("the account could not be opened");
+            return;
+        }
+        PagePanel panel(Nav::WorkPageCount);
+
+        // Proxy import of 100,000 lines.
+        {
+            const QString path = folder.file("proxies.txt");
+            writeFile(path, [](QFile &f) {
+                QByteArray out;
+                for (int i = 0; i < 100000; ++i)
+                    out += "10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) + ":8080" +
+                           (i % 2 ? ":user:pass\n" : "\n");
+                f.write(out);
+            });
+            PageSetup setup{&panel, Nav::AccountSettings, Nav::kWorkPanelRect, &context, &session,
+                            Nav::titleRows(Nav::AccountSettings)};
+            AccountSettingsPage page(setup);
+            page.resize(Nav::kWorkPanelRect.size());
+            page.show();
+            bool imported = false;
+            QObject::connect(&page, &AccountSettingsPage::imported, [&imported] { imported = true; });
+            const auto t = Clock::now();
+            page.importFile(path);
+            const double gui = longestGuiStep([&] { return imported || !told.isEmpty(); });
+            const double ms = msSince(t);
+            std::printf("proxy import of 100,000 lines: shown after %.0f ms (%lld rows); longest GUI step %.1f ms\n",
+                        ms, qint64(page.proxies().size()), gui);
+            state.counters["proxy_import_ms"] = ms;
+            state.counters["proxy_import_gui_step_ms"] = gui;
+        }
+
+        PageSetup setup{&panel, Nav::BlackList, Nav::kWorkPanelRect, &context, &session, Nav::titleRows(Nav::BlackList)};
+        BlackWhiteListPage black(setup);
+        black.resize(Nav::kWorkPanelRect.size());
+        black.show();
+        bool loaded = false;
+        QObject::connect(black.list(), &UserListView::loadFinished, [&loaded] { loaded = true; });
+        black.load();
+        longestGuiStep([&] { return loaded; });
+
+        // Export of the 100,000 users the list shows.
+        {
+            bool exported = false;
+            QObject::connect(&black, &PeopleListPage::exported, [&exported] { exported = true; });
+            const auto t = Clock::now();
+            black.exportFile(folder.file("black.csv"));
+            const double gui = longestGuiStep([&] { return exported; });
+            std::printf("CSV export of %d users from the page: written after %.0f ms; longest GUI step %.1f ms\n",
+                        black.list()->count(), msSince(t), gui);
+            state.counters["export_gui_step_ms"] = gui;
+        }
+
+        // Clear and Add while the worker holds the database for a second.
+        for (const char *what : {"Clear", "Add"}) {
+            std::atomic_bool held{false};
+            std::thread worker = holdDatabase(login, 1000, held);
+            while (!held)
+                std::this_thread::yield();
+            loaded = false;
+            const auto t = Clock::now();
+            if (what[0] == 'C') {
+                black.PictureButton66_Action();
+            } else {
+                black.c.TextField94->setText(QStringLiteral("ann"));
+                black.PictureButton151_Action();
+            }
+            const double gui = longestGuiStep([&] {
+                return what[0] == 'C' ? black.list()->count() == 0 && !black.list()->loading() : loaded;
+            });
+            const double ms = msSince(t);
+            worker.join();
+            std::printf("black list %s while the worker holds the database for 1 s: done after %.0f ms; longest "
+                        "GUI step %.1f ms\n",
+                        what, ms, gui);
+            state.counters[std::string(what) + "_gui_step_ms"] = gui;
+        }
+        if (!told.isEmpty())
+            std::printf("told: %s\n", qPrintable(told.join(QStringLiteral(" | "))));
+    }
+}
+
+BENCHMARK(BM_Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+PLUMORA_WIDGETS_BENCHMARK_MAIN();
