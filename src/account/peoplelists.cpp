@@ -7,6 +7,10 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace PeopleLists {
 namespace {
 
@@ -140,39 +144,63 @@ namespace {
 
 // One back-fill: for every row of `select` (rowid, key), the value `lookup`
 // finds for the key is written by `update` (value, rowid). A row whose
-// update a unique key refuses keeps its gap.
+// update a unique key refuses keeps its gap. The lookups run in one read
+// transaction, which holds no writer back; the writes run in short
+// transactions with a pause between them, as the list imports do, so that
+// the account's worker gets the database between two of them.
 DbResult<int> backFill(Database &db, const char *select, const char *lookup, const char *update)
 {
-    Transaction tx(db);
-    if (!tx.ok())
-        return tx.status().error();
-    std::vector<std::pair<qint64, SqlValue>> rows;
+    std::vector<std::pair<qint64, SqlValue>> found;
     {
-        SqlStatement st = db.query(QString::fromLatin1(select));
-        while (st.next())
-            rows.emplace_back(st.integer(0), st.value(1));
-        if (st.failed())
-            return st.error();
+        Transaction read(db, Transaction::Mode::Deferred);
+        if (!read.ok())
+            return read.status().error();
+        std::vector<std::pair<qint64, SqlValue>> rows;
+        {
+            SqlStatement st = db.query(QString::fromLatin1(select));
+            while (st.next())
+                rows.emplace_back(st.integer(0), st.value(1));
+            if (st.failed())
+                return st.error();
+        }
+        SqlStatement find = db.prepare(QString::fromLatin1(lookup));
+        for (const auto &[rowid, key] : rows) {
+            (void)find.reset();
+            if (DbStatus st = find.bind(1, key); !st)
+                return st.error();
+            if (find.next())
+                found.emplace_back(rowid, find.value(0));
+            else if (find.failed())
+                return find.error();
+        }
+        find = SqlStatement();
+        (void)read.commit();
     }
     int filled = 0;
-    for (const auto &[rowid, key] : rows) {
-        SqlStatement found = db.query(QString::fromLatin1(lookup), {key});
-        if (!found.next()) {
-            if (found.failed())
-                return found.error();
-            continue;
+    for (size_t from = 0; from < found.size(); from += ListImports::kBatch) {
+        if (from > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ListImports::kPauseMs));
+        Transaction tx(db);
+        if (!tx.ok())
+            return tx.status().error();
+        SqlStatement write = db.prepare(QString::fromLatin1(update));
+        const size_t end = std::min(found.size(), from + ListImports::kBatch);
+        for (size_t i = from; i < end; ++i) {
+            (void)write.reset();
+            DbStatus st = write.bindAll({found[i].second, found[i].first});
+            if (st)
+                st = write.exec();
+            if (!st) {
+                if (st.error().isConstraint())
+                    continue;
+                return st.error();
+            }
+            filled += db.changes();
         }
-        const SqlValue value = found.value(0);
-        found = SqlStatement();
-        if (DbStatus st = db.exec(QString::fromLatin1(update), {value, rowid}); !st) {
-            if (st.error().isConstraint())
-                continue;
+        write = SqlStatement();
+        if (DbStatus st = tx.commit(); !st)
             return st.error();
-        }
-        filled += db.changes();
     }
-    if (DbStatus st = tx.commit(); !st)
-        return st.error();
     return filled;
 }
 

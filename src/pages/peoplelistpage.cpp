@@ -89,15 +89,20 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
         QString readError;
         ListImports::Outcome outcome;
     };
-    PeopleAccess::onConnection<Result>(
-        tasks(), m_importSlot, this, login,
-        [path, store = std::move(store)](Database &db, Task &task) -> DbResult<Result> {
+    // A connection of the import's own: the page connection stays free for
+    // the loads of the other pages meanwhile (one keyed open per import).
+    tasks().start(
+        m_importSlot, this,
+        [login, path, store = std::move(store)](Task &task) -> DbResult<Result> {
             Result result;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 result.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
                 return result;
             }
+            Database db;
+            if (DbStatus st = AccountDb::openConnection(db, login); !st)
+                return st.error();
             result.outcome = ListImports::run(db, file, store, [&task] { return task.stopRequested(); });
             return result;
         },

@@ -42,6 +42,33 @@ protected:
         ASSERT_TRUE(store.writeDefaultsIfFew(db));
     }
 
+    void TearDown() override
+    {
+        if (page)
+            page->accountSwitched(nullptr);
+        shown.reset();
+        AccountFixture::TearDown();
+    }
+
+    // Imports `file` as the page does: through a session of the account (the
+    // import stores on a connection of that account's own, off the GUI
+    // thread); true once the list shows what was stored.
+    bool importAndWait(const QString &file)
+    {
+        if (!shown) {
+            context.tasks = &tasks;
+            shown = std::make_unique<AccountSession>(QStringLiteral("erin"), nullptr, tasks);
+            QSignalSpy ready(shown.get(), &AccountSession::ready);
+            shown->open();
+            if (!ready.wait(10000))
+                return false;
+            page->accountSwitched(shown.get());
+        }
+        QSignalSpy imported(page, &AccountSettingsPage::imported);
+        page->importFile(file);
+        return imported.wait(10000);
+    }
+
     QHash<QString, QString> reloaded()
     {
         AccountSettings fresh;
@@ -61,6 +88,8 @@ protected:
     AccountSettingsPage *page = nullptr;
     Database db;
     AccountSettings store;
+    TaskList tasks;
+    std::unique_ptr<AccountSession> shown;
 };
 
 } // namespace
@@ -136,16 +165,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     ASSERT_TRUE(page->exportFile(file));
     page->PictureButton87_Action();
     EXPECT_EQ(list->rowCount(), 0);
-    TaskList tasks;
-    context.tasks = &tasks;
-    AccountSession shown(QStringLiteral("erin"), nullptr, tasks);
-    QSignalSpy ready(&shown, &AccountSession::ready);
-    shown.open();
-    ASSERT_TRUE(ready.wait(10000));
-    page->accountSwitched(&shown);
-    QSignalSpy imported(page, &AccountSettingsPage::imported);
-    page->importFile(file);
-    ASSERT_TRUE(imported.wait(10000)) << told.join(" | ").toStdString();
+    ASSERT_TRUE(importAndWait(file)) << told.join(" | ").toStdString();
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0].pass, QStringLiteral("s3cret"));
     EXPECT_EQ(list->rowCount(), 1);
@@ -162,7 +182,6 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     EXPECT_EQ(told.size(), 1);
     EXPECT_EQ(list->rowCount(), 1);
     EXPECT_EQ(Proxies::list(db)->size(), 1);
-    page->accountSwitched(nullptr);
 }
 
 // A proxy whose line the import would skip is not exported; the user is told
@@ -178,7 +197,7 @@ TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 "))) << told[0].toStdString();
     page->PictureButton87_Action();
-    ASSERT_TRUE(page->importFile(file));
+    ASSERT_TRUE(importAndWait(file));
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}));
 }
