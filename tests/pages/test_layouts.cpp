@@ -30,13 +30,14 @@ TEST(LayoutTables, EveryListedEventReachesAHandler)
     QStringList unwired;
     for (const ControlMap *map : shell.maps())
         unwired += LayoutWalk::unwiredEvents(*map);
-    EXPECT_EQ(unwired, QStringList());
+    // As text, so that a failure names each control and event.
+    EXPECT_EQ(unwired.join(u'\n').toStdString(), "");
 
     QObject::disconnect(shell.get<PictureButton>("PictureButton24"), &PictureButton::Action, nullptr, nullptr);
     unwired.clear();
     for (const ControlMap *map : shell.maps())
         unwired += LayoutWalk::unwiredEvents(*map);
-    EXPECT_EQ(unwired, QStringList{QStringLiteral("PictureButton24: Action")});
+    EXPECT_EQ(unwired.join(u'\n').toStdString(), "PictureButton24: Action");
 }
 
 // Named places that the layout gives and the window relies on.
