@@ -3,6 +3,7 @@
 #include "platform/endpoints.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace ListLinks {
 
@@ -38,6 +39,15 @@ QStringList linkWords(const QString &text)
             out.append(word);
     }
     return out;
+}
+
+QString oneLine(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    if (!text.contains(breaks))
+        return text;
+    QString out = text;
+    return out.replace(breaks, QStringLiteral(" "));
 }
 
 QString dateText(const QString &stored, const QLocale &locale)

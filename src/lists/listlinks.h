@@ -29,4 +29,9 @@ QStringList linkWords(const QString &text);
 // empty; any other text as it stands.
 QString dateText(const QString &stored, const QLocale &locale = QLocale());
 
+// A text for a one-line label: each line break (CR LF, CR, LF, U+2028,
+// U+2029) becomes one blank, so a name typed over two lines shows on one
+// line instead of two squeezed ones.
+QString oneLine(const QString &text);
+
 } // namespace ListLinks

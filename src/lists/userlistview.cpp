@@ -249,6 +249,21 @@ void UserListView::listupdate()
         return;
     m_redrawing = true;
     const int fitting = fittingRows();
+    const int maximum = m_core.scrollMaximum(fitting);
+    {
+        // The scroll bar keeps its value within the new range; the cursor
+        // follows it, so a removal near the end (or a taller list) scrolls
+        // back to the new maximum instead of leaving empty card slots below
+        // the last user while the bar shows 0 of 0.
+        const QSignalBlocker block(m_scroll);
+        m_scroll->setMaximum(maximum);
+    }
+    if (m_core.cursor() > maximum) {
+        m_core.holdOff();
+        m_core.setCursor(maximum);
+        const QSignalBlocker block(m_scroll);
+        m_scroll->setValue(maximum);
+    }
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
         UserRowCard *card = m_cards[size_t(j)];
         const int i = m_core.indexForCard(j, fitting);
@@ -264,14 +279,12 @@ void UserListView::listupdate()
         showPicture(card);
         card->show();
     }
-    {
-        // The redraw never moves the cursor: a maximum below it (users removed
-        // near the end) only leaves the cards past the last user hidden.
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setMaximum(m_core.scrollMaximum(fitting));
-    }
     m_count->setText(QString::number(m_core.count()));
-    m_canvas->setFocus();
+    // Only a list the user sees takes the keyboard focus: a batch arriving
+    // for a page the user has left must not take it from the field being
+    // typed in.
+    if (isVisible())
+        m_canvas->setFocus();
     m_redrawing = false;
     if (m_core.loaddelay() == 0)
         requestPictures();

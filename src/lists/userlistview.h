@@ -54,6 +54,11 @@ struct UserRecord;
 // An emptied list's records are freed on a task too. records()
 // hands the users, in display order, to the CSV export.
 //
+// After every change the cursor (the user on the top card) equals the
+// scroll bar's value: a redraw whose range no longer reaches the cursor
+// (users removed near the end, a taller list) scrolls back to the new
+// maximum, and the down arrow stops where the scroll bar does.
+//
 // Row buttons run their statements through runRowAction() with the account
 // given; the user leaves the list by identity (the record the card shows),
 // or the card's buttons are greyed, as the role says. A failed statement

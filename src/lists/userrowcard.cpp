@@ -144,6 +144,18 @@ std::vector<UserRowCard::MenuEntry> UserRowCard::menuFor(const QString &controlN
     return entries;
 }
 
+bool UserRowCard::buildMenu(QMenu &menu, const QString &controlName) const
+{
+    const std::vector<MenuEntry> entries = menuFor(controlName);
+    for (const MenuEntry &e : entries) {
+        // An action's text takes "&" as its shortcut mark: a link's "&" is
+        // doubled so that it shows as it stands.
+        QString shown = e.text;
+        menu.addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")))->setData(e.tag);
+    }
+    return !entries.empty();
+}
+
 QString UserRowCard::copyTextFor(const QString &controlName) const
 {
     if (!m_data)
@@ -168,12 +180,9 @@ bool UserRowCard::mouseDown(const QString &controlName, bool contextual)
             open(ListLinks::profileAddress(m_data->screenname()));
         return false;
     }
-    const std::vector<MenuEntry> entries = menuFor(controlName);
-    if (entries.empty())
-        return false;
     QMenu menu;
-    for (const MenuEntry &e : entries)
-        menu.addAction(e.text)->setData(e.tag);
+    if (!buildMenu(menu, controlName))
+        return false;
     const QAction *chosen = menu.exec(QCursor::pos());
     if (!chosen || !m_data)
         return false;
@@ -198,8 +207,9 @@ void UserRowCard::fill(const ItemPtr &user, int index, int displayMode)
     m_index = index;
     if (!user)
         return;
+    // Every label but the tweet or description (Label6) holds one line.
     auto setText = [this](const char *name, const QString &text) {
-        m_controls.get<QLabel>(QString::fromLatin1(name))->setText(text);
+        m_controls.get<QLabel>(QString::fromLatin1(name))->setText(ListLinks::oneLine(text));
     };
     setText("labelrow", QString::number(qint64(index) + 1));
     setText("Label1", user->name());
@@ -211,7 +221,7 @@ void UserRowCard::fill(const ItemPtr &user, int index, int displayMode)
     control(QStringLiteral("Canvas2"))->setVisible(!user->isEmpty(itemdata::Url));
     const bool tweet = displayMode == 0;
     setText("Label8", ListLinks::dateText(tweet ? user->lasttweetdate() : user->joined()));
-    setText("Label6", tweet ? user->lasttweet() : user->description());
+    m_controls.get<QLabel>(QStringLiteral("Label6"))->setText(tweet ? user->lasttweet() : user->description());
     for (const CardButton &b : roleTraits(m_role).buttons)
         button(b.button)->setEnabled(true);
 }

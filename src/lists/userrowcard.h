@@ -12,6 +12,7 @@
 #include <span>
 
 class QLabel;
+class QMenu;
 class Canvas;
 class PictureButton;
 
@@ -84,6 +85,9 @@ public:
         QString tag;
     };
     std::vector<MenuEntry> menuFor(const QString &controlName) const;
+    // Puts those entries into `menu` as the contextual press pops it up;
+    // false when the control has no menu.
+    bool buildMenu(QMenu &menu, const QString &controlName) const;
     // The text a copy entry of that control puts on the clipboard.
     QString copyTextFor(const QString &controlName) const;
 

@@ -2,6 +2,12 @@
 
 #include "platform/widgets/layouttable.h"
 
+namespace {
+
+constexpr int kButtonFontPx = 11;
+
+} // namespace
+
 std::vector<ControlRow> userRowCardLayout(ListRole role)
 {
     using namespace AnchorSet;
@@ -25,10 +31,13 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
         f.canvas("Canvas2", {c.linkLeft, 3, 18, 18}, "link", TR),
     };
     // clang-format on
+    // The action buttons' captions take 11 px, so that the longest
+    // ("Follow Back") fits whole beside its icon in its 89 px.
     for (const CardButton &b : traits.buttons) {
         const Place place{b.place.x(), b.place.y(), b.place.width(), b.place.height()};
-        rows.push_back(
-            f.button(b.name, place, b.key, b.picture, TR).text(b.caption).set({.align = b.captionAlign}));
+        rows.push_back(f.button(b.name, place, b.key, b.picture, TR)
+                           .text(b.caption)
+                           .set({.fontPx = kButtonFontPx, .align = b.captionAlign}));
     }
     return rows;
 }

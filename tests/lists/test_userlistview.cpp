@@ -13,6 +13,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -198,6 +201,32 @@ TEST(UserListView, HoverClicksAndMenus)
     EXPECT_FALSE(card->highlighted());
 }
 
+// Texts from the service shown in a one-line label stay on one line; the
+// tweet keeps its breaks. A link's "&" shows in its menu entry as it stands.
+TEST(UserListView, ServiceTextsShowAsTheyStand)
+{
+    UserListView list(ListRole::Followers);
+    list.resize(575, 468);
+    list.setRecords({testItem({.id = "5", .screenname = "bob", .name = "Ann\nBee", .followers = "1\r\n2",
+                               .location = "Oslo\r\nNorway\u2028West",
+                               .lasttweet = "two\nlines http://a.example/?a=1&b=2 http://b.example/&&x"})});
+    const UserRowCard *card = list.card(0);
+    EXPECT_EQ(text(card, "Label1"), u"Ann Bee");
+    EXPECT_EQ(card->copyTextFor("Label1"), u"Ann Bee");
+    EXPECT_EQ(text(card, "Label3"), u"Followers: 1 2");
+    EXPECT_EQ(text(card, "Label5"), u"Oslo Norway West");
+    EXPECT_EQ(text(card, "Label6"), u"two\nlines http://a.example/?a=1&b=2 http://b.example/&&x");
+
+    QMenu menu;
+    ASSERT_TRUE(card->buildMenu(menu, "Label6"));
+    const QList<QAction *> entries = menu.actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[1]->iconText(), u"Visit URL http://a.example/?a=1&b=2");
+    EXPECT_EQ(entries[2]->iconText(), u"Visit URL http://b.example/&&x");
+    EXPECT_TRUE(QKeySequence::mnemonic(entries[1]->text()).isEmpty());
+    EXPECT_EQ(entries[1]->data().toString(), u"url http://a.example/?a=1&b=2");
+}
+
 TEST(UserListView, APictureLandsOnlyOnACardThatStillShowsItsUser)
 {
     UserListView list(ListRole::SearchResults);
@@ -215,9 +244,85 @@ TEST(UserListView, APictureLandsOnlyOnACardThatStillShowsItsUser)
     EXPECT_EQ(canvas->backdrop().toImage().pixelColor(1, 1), QColor(Qt::red));
 }
 
+// Only a list the user sees takes the keyboard focus when it redraws.
+TEST(UserListView, OnlyAVisibleListTakesTheFocus)
+{
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    auto *pages = new QStackedWidget(&window);
+    pages->setGeometry(0, 30, 575, 468);
+    auto *other = new QWidget(pages);
+    auto *list = new UserListView(ListRole::SearchResults);
+    list->resize(575, 468);
+    pages->addWidget(other);
+    pages->addWidget(list);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    // A batch for a page the user has left leaves the field's focus alone.
+    list->setRecords(users(2000));
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Shown, the list takes it at its next redraw.
+    pages->setCurrentWidget(list);
+    list->listupdate();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+}
+
 class UserListViewActions : public ListAccountFixture
 {
 };
+
+// A button that removes its user while the list is scrolled down: the
+// cursor always equals the scroll bar's value, and a removal near the end
+// brings both back to the new maximum, so no card slot stands empty.
+struct RemovalCase
+{
+    const char *name;
+    int users;
+    int scrolledTo;
+    int card; // the card whose Discard is pressed
+    int cursorAfter;
+};
+
+class ScrolledRemoval : public UserListViewActions, public ::testing::WithParamInterface<RemovalCase>
+{
+};
+
+TEST_P(ScrolledRemoval, KeepsTheCursorOnTheScrollBar)
+{
+    const RemovalCase &c = GetParam();
+    UserListView list(ListRole::SearchResults);
+    list.setAccount(this);
+    list.resize(575, 468); // five cards fit
+    list.setRecords(users(c.users));
+    list.scrollBar()->setValue(c.scrolledTo);
+    ASSERT_EQ(list.core().cursor(), c.scrolledTo);
+
+    list.card(c.card)->button(RowButton::Discard)->click();
+    ASSERT_EQ(list.count(), c.users - 1);
+    EXPECT_EQ(list.scrollBar()->maximum(), qMax(0, c.users - 1 - 5));
+    EXPECT_EQ(list.core().cursor(), c.cursorAfter);
+    EXPECT_EQ(list.scrollBar()->value(), list.core().cursor());
+    expectCardsMatch(list);
+    // Every card that fits shows a user while there are users enough.
+    for (int j = 0; j < qMin(5, list.count()); ++j)
+        EXPECT_FALSE(list.card(j)->isHidden()) << "card " << j;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, ScrolledRemoval,
+    ::testing::Values(RemovalCase{"AtTheEndScrollsBackToTheNewMaximum", 12, 7, 0, 6},
+                      RemovalCase{"OfTheLastCardAtTheEnd", 12, 7, 4, 6},
+                      RemovalCase{"InTheMiddleKeepsTheCursor", 12, 3, 2, 3},
+                      RemovalCase{"ThatLeavesTooFewToScrollGoesToTheTop", 6, 1, 4, 0},
+                      RemovalCase{"OfTheOnlyUser", 1, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<RemovalCase> &info) { return std::string(info.param.name); });
 
 TEST_F(UserListViewActions, AButtonRemovesTheCardsUserByIdentity)
 {

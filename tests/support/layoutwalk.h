@@ -2,10 +2,12 @@
 // The walk every layout table gets, over the control maps of one window as
 // built: names unique across the window, parents present, catalogue keys
 // known, each shown control inside its parent at the design size, every
+// button's caption whole beside its icon at the design size, every
 // control where its anchors put it at the design size and again after the
 // window's root has grown, and, for a window built by its own code, every
 // event a row lists reaching a handler.
 #include "platform/widgets/layoutbuilder.h"
+#include "platform/widgets/picturebutton.h"
 #include "support/anchored.h"
 #include "support/eventwiring.h"
 #include "text/catalogue.h"
@@ -74,6 +76,17 @@ inline int checkRows(const ControlMap &map, QSet<QString> &names)
             EXPECT_TRUE(map.windowRect(row->parent).adjusted(-1, -1, 1, 1).contains(map.windowRect(name)))
                 << name.toStdString() << " lies outside "
                 << (row->parent.isEmpty() ? std::string("the window") : row->parent.toStdString());
+        }
+        // A caption is never cut (at the design size, so with the control's
+        // own width from its row).
+        if (const auto *button = qobject_cast<const PictureButton *>(map.widget(name))) {
+            if (auto *layout = AnchorLayout::find(button->parentWidget()))
+                layout->relayout(); // a hidden page catches up with its size
+            EXPECT_EQ(button->width(), map.windowRect(name).width()) << name.toStdString();
+            EXPECT_TRUE(button->captionFits())
+                << name.toStdString() << ": \"" << button->caption().toStdString() << "\" needs "
+                << button->fontMetrics().horizontalAdvance(button->caption()) << " px, has "
+                << button->captionRoom();
         }
     }
     return controls;

@@ -25,13 +25,40 @@ void PictureButton::setPicture(const QString &name)
     m_pictureName = name;
     const QPixmap pixmap = Pictures::get(name);
     QPushButton::setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
-    if (!pixmap.isNull())
-        setIconSize(pixmap.size().boundedTo(QSize(48, 48)));
+    m_pictureSize = pixmap.isNull() ? QSize() : pixmap.size();
+    fitIcon();
+}
+
+QSize PictureButton::shownIconSize() const
+{
+    if (m_pictureSize.isEmpty())
+        return iconSize();
+    // At most 48 px, and never taller than the button's face: a 32 px
+    // picture on a 22 px button shows at 16 px instead of spilling over
+    // the bevel and taking the caption's room.
+    const int face = qMax(8, height() - 6);
+    const QSize bound(qMin(48, face), qMin(48, face));
+    return m_pictureSize.width() <= bound.width() && m_pictureSize.height() <= bound.height()
+               ? m_pictureSize
+               : m_pictureSize.scaled(bound, Qt::KeepAspectRatio);
+}
+
+void PictureButton::fitIcon()
+{
+    if (!m_pictureSize.isEmpty())
+        setIconSize(shownIconSize());
+}
+
+void PictureButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitIcon();
 }
 
 void PictureButton::setPicture(const QIcon &icon)
 {
     m_pictureName.clear();
+    m_pictureSize = QSize();
     QPushButton::setIcon(icon);
 }
 
@@ -39,6 +66,49 @@ void PictureButton::setCaptionAlign(int align)
 {
     m_captionAlign = align;
     update();
+}
+
+namespace {
+
+// What the style puts between the icon and the caption of a plain push
+// button (CaptionAlign 0).
+constexpr int kStyleIconSpacing = 4;
+// Our own placing (CaptionAlign 1 to 3): the icon 2 px from the content's
+// left edge, the caption 3 px after it.
+constexpr int kIconInset = 2;
+constexpr int kCaptionGap = 3;
+
+} // namespace
+
+QRect PictureButton::captionArea(const QStyleOptionButton &option, QRect *iconRect) const
+{
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (iconRect)
+        *iconRect = QRect();
+    if (!option.icon.isNull()) {
+        const QSize size = shownIconSize();
+        const QRect place(area.left() + kIconInset, area.center().y() - size.height() / 2, size.width(),
+                          size.height());
+        if (iconRect)
+            *iconRect = place;
+        area.setLeft(place.right() + 1 + kCaptionGap);
+    }
+    return area;
+}
+
+int PictureButton::captionRoom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (m_captionAlign != 0)
+        return captionArea(option).width();
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    return contents.width() - (option.icon.isNull() ? 0 : shownIconSize().width() + kStyleIconSpacing);
+}
+
+bool PictureButton::captionFits() const
+{
+    return caption().isEmpty() || fontMetrics().horizontalAdvance(caption()) <= captionRoom();
 }
 
 void PictureButton::paintEvent(QPaintEvent *event)
@@ -53,17 +123,13 @@ void PictureButton::paintEvent(QPaintEvent *event)
     initStyleOption(&option);
     const QString caption = option.text;
     const QIcon icon = option.icon;
+    QRect iconRect;
+    const QRect area = captionArea(option, &iconRect);
     option.text.clear();
     option.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, option);
-    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    if (!icon.isNull()) {
-        const QSize size = iconSize();
-        const QRect iconRect(area.left() + 2, area.center().y() - size.height() / 2, size.width(),
-                             size.height());
+    if (!icon.isNull())
         icon.paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        area.setLeft(iconRect.right() + 4);
-    }
     Qt::Alignment h = m_captionAlign == 1   ? Qt::AlignLeft
                       : m_captionAlign == 3 ? Qt::AlignRight
                                             : Qt::AlignHCenter;
