@@ -54,9 +54,12 @@ ResultFilter::Compare compare(const QComboBox *box)
 FilterPanel::FilterPanel(Controls controls) : c(controls)
 {
     for (TextField *field : {c.followersMin, c.followersMax, c.friendsMin, c.friendsMax, c.updatesMin, c.updatesMax,
-                             c.perDayMax, c.days})
+                             c.days})
         field->setValidator(new QRegularExpressionValidator(countRule(), field));
-    c.perDayMin->setValidator(new QRegularExpressionValidator(decimalRule(), c.perDayMin));
+    // Both bounds of tweets per day take one decimal, as the panel's
+    // message says.
+    for (TextField *field : {c.perDayMin, c.perDayMax})
+        field->setValidator(new QRegularExpressionValidator(decimalRule(), field));
     // The rows below the strip show only while the panel is open.
     for (QObject *child : c.panel->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
@@ -94,12 +97,12 @@ std::optional<qint64> FilterPanel::count(const QString &text, bool *ok)
     return *ok ? asciiDigitsValue(text) : std::nullopt;
 }
 
-std::optional<double> FilterPanel::perDay(const QString &text, bool decimals, bool *ok)
+std::optional<double> FilterPanel::perDay(const QString &text, bool *ok)
 {
     *ok = true;
     if (text.isEmpty())
         return std::nullopt;
-    const QRegularExpression whole(QRegularExpression::anchoredPattern((decimals ? decimalRule() : countRule()).pattern()));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(decimalRule().pattern()));
     if (!whole.match(text).hasMatch() || text == QLatin1String(".")) {
         *ok = false;
         return std::nullopt;
@@ -124,9 +127,9 @@ std::optional<ResultFilter> FilterPanel::filter(int orderRow) const
     f.updatesMin = countOf(c.updatesMin);
     f.updatesMax = countOf(c.updatesMax);
     f.days = countOf(c.days);
-    f.perDayMin = perDay(c.perDayMin->text(), true, &ok);
+    f.perDayMin = perDay(c.perDayMin->text(), &ok);
     all = all && ok;
-    f.perDayMax = perDay(c.perDayMax->text(), false, &ok);
+    f.perDayMax = perDay(c.perDayMax->text(), &ok);
     all = all && ok;
     if (!all)
         return std::nullopt;

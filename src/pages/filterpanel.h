@@ -3,7 +3,7 @@
 // validators, its reading into a ResultFilter, and its opening and closing.
 //
 // Fields take validators, not input masks: the counts and the days take up to
-// eight digits, the lower bound of tweets per day up to three digits and one
+// eight digits, both bounds of tweets per day up to three digits and one
 // decimal. What a field holds is parsed and bound (ResultFilter); text that
 // does not parse (pasted past the validator, say) refuses the whole Apply
 // with a message naming nothing but the rule, and no statement runs.
@@ -65,9 +65,8 @@ public:
     // The value of a count or days field: empty gives none; nullopt-valued
     // `ok` false for anything but up to eight ASCII digits.
     static std::optional<qint64> count(const QString &text, bool *ok);
-    // Tweets per day: up to three digits with one decimal (`decimals`) or
-    // up to eight digits (whole numbers).
-    static std::optional<double> perDay(const QString &text, bool decimals, bool *ok);
+    // Tweets per day: up to three digits with one decimal.
+    static std::optional<double> perDay(const QString &text, bool *ok);
 
 private:
     static void relocate(QWidget *widget, const QRect &design);

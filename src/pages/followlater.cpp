@@ -33,8 +33,6 @@ void FollowLaterPage::load()
     beginLoad();
     emptyList();
     const std::optional<qint64> days = ageLimit();
-    // Each refresh is a step of its own: cancelling one skips only its
-    // download, and the load goes on with what is stored.
     step<QStringList>(
         [days](Database &db) -> DbResult<QStringList> {
             if (DbStatus st = PeopleLists::markQueuedFollowed(db); !st)
@@ -43,33 +41,46 @@ void FollowLaterPage::load()
         },
         [this, days](const QStringList &staleIds) {
             refresh({.ids = staleIds, .numeric = true, .db = QStringLiteral("ids"), .deletebad = true},
-                    [this, days] {
-                        step<QStringList>(
-                            [days](Database &db) -> DbResult<QStringList> {
-                                if (DbResult<int> filled = PeopleLists::backFillScreenNames(db); !filled)
-                                    return filled.error();
-                                return PeopleLists::followLaterStaleNames(db, days);
-                            },
-                            [this](const QStringList &staleNames) {
-                                refresh({.ids = staleNames,
-                                         .numeric = false,
-                                         .db = QStringLiteral("ids"),
-                                         .deletebad = true,
-                                         .dbfield = QStringLiteral("txtid")},
-                                        [this] {
-                                            step<int>([](Database &db) { return PeopleLists::backFillIds(db); },
-                                                      [this](int) {
-                                                          fill([](Database &db,
-                                                                  const Profiles::ProfileVisitor &visit,
-                                                                  const std::atomic_bool &stop) {
-                                                              return PeopleLists::readFollowLater(db, visit,
-                                                                                                  &stop);
-                                                          });
-                                                      });
-                                        });
-                            });
+                    [this, days](bool cancelled) { afterIdRefresh(days, cancelled); });
+        });
+}
+
+void FollowLaterPage::afterIdRefresh(std::optional<qint64> days, bool cancelled)
+{
+    // The screen names of the stored profiles always fill in. A user who
+    // cancelled the refresh by id wants no second download: the pass by
+    // screen name and the id back-fill are skipped, and the list shows
+    // what is stored. Only this load's own Cancel counts.
+    step<QStringList>(
+        [days, cancelled](Database &db) -> DbResult<QStringList> {
+            if (DbResult<int> filled = PeopleLists::backFillScreenNames(db); !filled)
+                return filled.error();
+            if (cancelled)
+                return QStringList();
+            return PeopleLists::followLaterStaleNames(db, days);
+        },
+        [this, cancelled](const QStringList &staleNames) {
+            if (cancelled) {
+                fillQueue();
+                return;
+            }
+            refresh({.ids = staleNames,
+                     .numeric = false,
+                     .db = QStringLiteral("ids"),
+                     .deletebad = true,
+                     .dbfield = QStringLiteral("txtid")},
+                    [this] {
+                        step<int>([](Database &db) { return PeopleLists::backFillIds(db); },
+                                  [this](int) { fillQueue(); });
                     });
         });
+}
+
+void FollowLaterPage::fillQueue()
+{
+    fill([](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        return PeopleLists::readFollowLater(db, visit, &stop);
+    });
 }
 
 void FollowLaterPage::PictureButton63_Action()

@@ -32,6 +32,10 @@ public:
     } c;
 
 private:
+    // The load after its refresh by id: the back-fills, the refresh by
+    // screen name unless the user cancelled, then the list.
+    void afterIdRefresh(std::optional<qint64> days, bool cancelled);
+    void fillQueue();
     void PictureButton63_Action();
     void PictureButton64_Action();
     void PictureButton119_Action() { exportList(); }

@@ -156,6 +156,7 @@ void PeopleListPage::beginLoad()
 {
     ++m_load;
     m_afterFill = {};
+    m_stepPending = false;
     tasks().stop(m_slot);
 }
 
@@ -196,15 +197,23 @@ void PeopleListPage::loadRefreshed(
 
 void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
 {
+    refresh(std::move(request), std::function<void(bool)>([then = std::move(then)](bool) { then(); }));
+}
+
+void PeopleListPage::refresh(DownloadRequest request, std::function<void(bool cancelled)> then)
+{
     AccountSession *shown = openSession();
     if (!shown)
         return;
     const quint64 load = m_load;
+    m_stepPending = true;
     ProfileRefreshWindow::run(
         context().window ? context().window : window(), centre().accountOf(shown), std::move(request),
-        [this, load, then = std::move(then)] {
-            if (current(load))
-                then();
+        [this, load, then = std::move(then)](bool cancelled) {
+            if (!current(load))
+                return;
+            m_stepPending = false;
+            then(cancelled);
         },
         [this](const QString &message) { tell(message); });
 }
@@ -220,6 +229,19 @@ void PeopleListPage::fill(ListReader reader)
     });
 }
 
+bool PeopleListPage::listFilling() const
+{
+    return m_stepPending || (m_list && m_list->loading());
+}
+
+bool PeopleListPage::refuseWhileFilling() const
+{
+    if (!listFilling())
+        return false;
+    tell(Text::get(u"App.kList_still_loading"));
+    return true;
+}
+
 void PeopleListPage::showFailure(const DbError &error) const
 {
     tell(Text::get(u"App.kList_not_read").arg(error.message()));
@@ -227,7 +249,7 @@ void PeopleListPage::showFailure(const DbError &error) const
 
 void PeopleListPage::exportList(bool withLogin)
 {
-    if (!m_list)
+    if (!m_list || refuseWhileFilling())
         return;
     const QString name = withLogin ? loginOf(session()) + QLatin1Char(' ') + QLatin1String(m_listName)
                                    : QLatin1String(m_listName);

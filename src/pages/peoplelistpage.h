@@ -69,6 +69,8 @@ protected:
     void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then);
     // Step: refreshes the stale entries (none: goes on at once).
     void refresh(DownloadRequest request, std::function<void()> then);
+    // The same, telling `then` whether the user cancelled this refresh.
+    void refresh(DownloadRequest request, std::function<void(bool cancelled)> then);
     // Step: fills the list through `reader`.
     void fill(ListReader reader);
     // Starts a new load: later steps of earlier loads are dropped.
@@ -82,6 +84,13 @@ protected:
     // again.
     void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
                        ListReader reader, std::function<void()> after = {});
+
+    // True while a load of the list is under way (a step, a refresh or the
+    // fill itself): the list then holds only part of its users, or none yet.
+    bool listFilling() const;
+    // The actions on the whole list (Export, Follow All Later) refuse, with
+    // a message, while it fills: they never act on the rows loaded so far.
+    bool refuseWhileFilling() const;
 
     // Shows a database failure.
     void showFailure(const DbError &error) const;
@@ -116,6 +125,7 @@ private:
     UserListView *m_list = nullptr;
     std::unique_ptr<SessionListAccount> m_account;
     quint64 m_load = 0;
+    bool m_stepPending = false; // a step or refresh of the current load runs
     QString m_slot;
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
@@ -130,12 +140,14 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::fu
     if (!shown)
         return;
     const quint64 load = m_load;
+    m_stepPending = true;
     PeopleAccess::onConnection<T>(
         tasks(), m_slot, this, connectionOf(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
         [this, load, then = std::move(then)](const DbResult<T> &result) {
             if (!current(load))
                 return;
+            m_stepPending = false;
             if (!result) {
                 showFailure(result.error());
                 return;

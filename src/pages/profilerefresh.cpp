@@ -68,11 +68,11 @@ private:
     QPointer<QObject> m_window;
 };
 
-void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request,
-                               std::function<void()> done, const std::function<void(const QString &)> &tell)
+void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done,
+                               const std::function<void(const QString &)> &tell)
 {
     if (request.ids.isEmpty()) {
-        done();
+        done(false);
         return;
     }
     auto *window = new ProfileRefreshWindow(parent, std::move(done));
@@ -87,7 +87,7 @@ void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, Do
     window->show();
 }
 
-ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, std::function<void()> done)
+ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, Done done)
     : QDialog(parent), m_host(std::make_unique<Host>(this)), m_done(std::move(done))
 {
     setObjectName(QStringLiteral("frmloading"));
@@ -130,12 +130,13 @@ void ProfileRefreshWindow::closeWhenEnded()
     if (m_run)
         m_run->wait(0);
     m_run.reset();
-    std::function<void()> done = std::move(m_done);
+    Done done = std::move(m_done);
     m_done = nullptr;
+    const bool cancelled = m_host->cancelled.load();
     close();
     deleteLater();
     if (done)
-        done();
+        done(cancelled);
 }
 
 void ProfileRefreshWindow::reject()

@@ -4,8 +4,9 @@
 //
 // The window is shown window-modal and never waits: the loader goes on in
 // `done`, which runs on the GUI thread once the download has ended (however
-// it ended, cancelled included) and the window is gone. Cancel ends only this
-// download; the loader's other steps still run.
+// it ended) and the window is gone, and tells whether the user cancelled
+// this window (Cancel or Escape). Cancel ends only this download; what the
+// loader does next is the loader's choice.
 //
 // Thread: GUI thread only; the download's calls reach the window through
 // UiBridge.
@@ -25,11 +26,13 @@ class ProfileRefreshWindow final : public QDialog
 {
     Q_OBJECT
 public:
+    // `cancelled`: the user cancelled this window's download.
+    using Done = std::function<void(bool cancelled)>;
     // Refreshes the profiles of `request` for `account`. With no entries,
-    // `done` runs at once and no window is shown. A download that cannot
-    // start hands its message to `tell` and then runs `done`.
-    static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request,
-                    std::function<void()> done, const std::function<void(const QString &)> &tell);
+    // `done` runs at once (not cancelled) and no window is shown. A download
+    // that cannot start hands its message to `tell` and then runs `done`.
+    static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done,
+                    const std::function<void(const QString &)> &tell);
     ~ProfileRefreshWindow() override;
 
     static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp
@@ -45,7 +48,7 @@ public:
 
 private:
     class Host;
-    ProfileRefreshWindow(QWidget *parent, std::function<void()> done);
+    ProfileRefreshWindow(QWidget *parent, Done done);
     void closeWhenEnded();
 
     QLabel *m_label = nullptr;
@@ -53,5 +56,5 @@ private:
     QPushButton *m_cancel = nullptr;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<downloadProfiles> m_run;
-    std::function<void()> m_done;
+    Done m_done;
 };

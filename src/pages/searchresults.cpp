@@ -121,16 +121,16 @@ void SearchResultsPage::FilterSearchResults(bool applyFilters)
     fill([filter](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
         return PeopleLists::readSearchResults(db, filter ? &*filter : nullptr, visit, &stop);
     });
-    // The rows come in the statement's order; the menu keeps showing it.
-    if (applyFilters) {
-        const QSignalBlocker block(c.tlist1->orderMenu());
-        c.tlist1->orderMenu()->setCurrentIndex(orderRow);
-    }
+    // The rows come in the statement's order; the Order By menu keeps the
+    // row chosen before, after Apply (which ordered by it) and after a
+    // search's refill alike.
+    const QSignalBlocker block(c.tlist1->orderMenu());
+    c.tlist1->orderMenu()->setCurrentIndex(orderRow);
 }
 
 void SearchResultsPage::PictureButton98_Action()
 {
-    if (!openSession())
+    if (!openSession() || refuseWhileFilling())
         return;
     std::vector<std::pair<QString, QString>> users;
     for (const UserRecord &record : c.tlist1->records())

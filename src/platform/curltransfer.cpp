@@ -120,6 +120,12 @@ void CurlTransfer::abort()
     m_abort.store(true);
 }
 
+void CurlTransfer::refuse(const QString &reason)
+{
+    m_refusal = reason;
+    m_abort.store(true);
+}
+
 size_t CurlTransfer::Header(const char *, size_t size)
 {
     return size;
@@ -179,7 +185,7 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     m_responseCode = 0;
     m_errorText.clear();
     if (m_abort.load() || (stop && stop->load())) {
-        m_errorText = curlErrorText(CURLE_ABORTED_BY_CALLBACK);
+        m_errorText = m_refusal.isEmpty() ? curlErrorText(CURLE_ABORTED_BY_CALLBACK) : m_refusal;
         return CURLE_ABORTED_BY_CALLBACK;
     }
 

@@ -77,6 +77,12 @@ public:
     // Ends a running transfer soon; a transfer started afterwards ends at once.
     // Thread: any.
     void abort();
+    // Marks a transfer that must not be sent at all, for `reason`: performing
+    // it sends nothing and ends as an abort whose errorText() is `reason`
+    // (what the user reads), not libcurl's text. Before any perform.
+    void refuse(const QString &reason);
+    // The reason given to refuse(), or "".
+    QString refusal() const { return m_refusal; }
 
     // The HTTP status of the reply (0 when no reply arrived).
     int GetInfoResponseCode() const { return m_responseCode; }
@@ -124,6 +130,7 @@ private:
     qsizetype m_readPos = 0;
     int m_responseCode = 0;
     QString m_errorText;
+    QString m_refusal;
 };
 
 // The header block or header line with the values of Authorization and

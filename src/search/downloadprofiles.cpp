@@ -99,7 +99,7 @@ void downloadProfiles::work()
                 for (auto it = batch.crbegin(); it != batch.crend(); ++it)
                     m_ids.append(*it);
                 if (reply.transferFailed() && !stopRequested())
-                    host().showMessage(QStringLiteral("Could not connect to Twitter: ") + reply.errorText);
+                    host().showMessage(reply.transferFailureText());
                 if (reply.status == 429 && limit.reset && *limit.reset >= 2 && !stopped()) {
                     limit.remaining = 0;
                     refused = true;

@@ -55,7 +55,7 @@ std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const Q
         ServiceReply reply = perform(method, url, parameterText);
         if (reply.transferFailed()) {
             if (!stopRequested())
-                host().showMessage(QStringLiteral("Could not connect to Twitter: ") + reply.errorText);
+                host().showMessage(reply.transferFailureText());
             return std::nullopt;
         }
         if (raw == RawView::BeforeCapacityTest)

@@ -59,6 +59,11 @@ QString ServiceReply::serviceMessage() const
     return Request::serviceMessage(QString::fromUtf8(body));
 }
 
+QString ServiceReply::transferFailureText() const
+{
+    return refused ? errorText : QStringLiteral("Could not connect to Twitter: ") + errorText;
+}
+
 namespace Request {
 
 QString apiUrl(const QString &path)
@@ -74,6 +79,7 @@ ServiceReply perform(MyCURL &transfer)
     reply.body = transfer.output;
     reply.head = transfer.head;
     reply.errorText = transfer.errorText();
+    reply.refused = !transfer.refusal().isEmpty();
     return reply;
 }
 

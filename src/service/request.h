@@ -66,7 +66,8 @@ struct ServiceReply
     int status = 0; // the HTTP status (0 without a reply)
     QByteArray body;
     QByteArray head;   // the raw reply header block
-    QString errorText; // libcurl's description of a failure
+    QString errorText; // libcurl's description of a failure, or why nothing was sent
+    bool refused = false; // nothing was sent (CurlTransfer::refuse): errorText says why
 
     bool transferFailed() const { return result != 0; }
 
@@ -78,6 +79,9 @@ struct ServiceReply
 
     // The service's error message of the body (Request::serviceMessage).
     QString serviceMessage() const;
+    // What a failed transfer shows: "Could not connect to Twitter: " and
+    // libcurl's text, or, when nothing was sent, only the reason why.
+    QString transferFailureText() const;
 };
 
 namespace Request {

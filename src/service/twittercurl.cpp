@@ -2,6 +2,7 @@
 
 #include "platform/mycurl.h"
 #include "store/activitylog.h"
+#include "text/catalogue.h"
 
 #include <QUrl>
 
@@ -9,7 +10,7 @@ std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, 
 {
     auto t = std::make_unique<MyCURL>();
     if (proxy.use && proxy.host.trimmed().isEmpty()) {
-        t->abort();
+        t->refuse(Text::get(u"App.kRequest_no_proxy"));
         return t;
     }
     t->setOptionURL(request.url);
@@ -34,7 +35,7 @@ std::unique_ptr<MyCURL> GetTwitterCURL(const SigningState &state, const QString 
 {
     if (!state.consumer.isComplete()) {
         auto t = std::make_unique<MyCURL>();
-        t->abort();
+        t->refuse(Text::get(u"App.kRequest_no_consumer"));
         return t;
     }
     if (state.proxy.use && state.proxy.host.trimmed().isEmpty())

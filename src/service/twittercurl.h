@@ -34,15 +34,17 @@ struct SigningState
 // proxy when proxy.use is set. Proxy credentials go to libcurl's proxy user
 // and password options, so they reach the proxy only, never the service.
 // With proxy.use set but no proxy host (the proxy query failed, or no proxy
-// was chosen yet) the transfer is returned already aborted: the request
-// never goes out directly, which would show the user's own address.
+// was chosen yet) the transfer is returned refused (CurlTransfer::refuse,
+// with a message saying so): the request never goes out directly, which
+// would show the user's own address.
 std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, const ProxySettings &proxy);
 
 // GetTwitterCURL: an API request signed for the account (OAuth::signApiRequest
 // with a fresh nonce and time stamp) on a configured transfer, not performed.
 // Without complete consumer credentials, or with proxies on but no proxy
-// chosen, the transfer is returned already aborted: performing it sends
-// nothing and yields CURLE_ABORTED_BY_CALLBACK with no reply. A refusal for
+// chosen, the transfer is returned refused: performing it sends nothing and
+// yields CURLE_ABORTED_BY_CALLBACK with no reply and the reason as its error
+// text. A refusal for
 // the proxy also writes a FAILED line for `state.login`.
 //
 // Thread: any; the caller owns the transfer.

@@ -204,6 +204,9 @@ constexpr CatalogueEntry kEntries[] = {
     // Search, follow and trends pages
     {"App.kRemove_All", "Remove All"},
     {"App.kList_not_read", "The list could not be read: %1"},
+    {"App.kRequest_no_consumer", "Nothing was sent to Twitter: the application's consumer key and secret are not set."},
+    {"App.kRequest_no_proxy", "Nothing was sent to Twitter: proxies are turned on for this account but no working proxy is set."},
+    {"App.kList_still_loading", "The list is still loading. Try again when it is complete."},
     {"App.kFile_not_written", "The file could not be written: %1"},
     {"App.kImport_counts", "%1 users added to the Follow Later List, %2 were in the list already, %3 were neither a user id nor a username."},
     {"App.kList_import_counts", "%1 users added to this list, %2 were in the list already, %3 were neither a user id nor a username."},

@@ -8,6 +8,7 @@
 #include "pages/followback.h"
 #include "pages/followlater.h"
 #include "pages/navigation.h"
+#include "pages/profilerefresh.h"
 #include "pages/profilesearch.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
@@ -17,6 +18,7 @@
 #include "pages/tweetsearch.h"
 #include "pages/usersearch.h"
 #include "platform/endpoints.h"
+#include "platform/transaction.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -38,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QValidator>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,58 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     }));
 }
 
+// A search's refill lists the results in the table's order, and the Order
+// By menu keeps the row chosen before.
+TEST_F(PeoplePages, SearchRefillKeepsTheOrderByRow)
+{
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    exec("insert into tempsearch (id, screenname, followers) values (1, 'few', 3), (2, 'many', 900), (3, 'some', 50)");
+    results->FilterSearchResults(false);
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 3; }));
+    results->c.tlist1->orderMenu()->setCurrentIndex(3); // Followers
+    EXPECT_EQ(screenNames(results->c.tlist1), (QStringList{"many", "some", "few"}));
+
+    emit centre().resultsReady(QStringLiteral("tester"));
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 3; }));
+    EXPECT_EQ(results->c.tlist1->orderMenu()->currentIndex(), 3);
+    EXPECT_EQ(screenNames(results->c.tlist1), (QStringList{"few", "many", "some"}));
+}
+
+// Export and Follow All Later act on the whole list: while it still fills
+// they refuse with a message instead of taking the rows loaded so far.
+TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
+{
+    {
+        Transaction tx(m_db);
+        for (int i = 1; i <= 4500; ++i)
+            exec("insert into tempsearch (id, screenname) values (?, ?)", {i, QStringLiteral("u%1").arg(i)});
+        ASSERT_TRUE(tx.commit());
+    }
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    results->FilterSearchResults(false);
+    ASSERT_TRUE(results->c.tlist1->loading());
+    results->c.PictureButton98->click();
+    // A save dialog that opens is closed at once and noted.
+    bool dialog = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            dialog = true;
+            modal->close();
+        }
+    });
+    results->c.PictureButton97->click();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(m_told, QStringList(2, Text::get(u"App.kList_still_loading")));
+
+    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading(); }));
+    ASSERT_EQ(results->c.tlist1->count(), 4500);
+    EXPECT_EQ(m_db.scalar("select count(*) from ids")->toInt64(), 0);
+    results->c.PictureButton98->click();
+    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 0; }));
+    EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 4500);
+    EXPECT_EQ(m_told.size(), 2);
+}
+
 TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
 {
     addTweets(250); // three pages of 100
@@ -319,6 +374,56 @@ TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Ann_B'")->toInt64(), 77);
 }
 
+// Cancelling the follow-later load's refresh by id fills in the screen
+// names that are stored, skips the pass by screen name and the id back-fill,
+// and lists what is stored. Only the load's own Cancel counts: the next load
+// without a refresh by id runs its pass by screen name.
+TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
+{
+    m_fake.addUser(10, "ten");
+    m_fake.addUser(12, "named");
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    exec("insert into userinfo (id, screenname, lastupdated) values (11, 'eleven', ?)", {now});
+    exec("insert into ids (id, status) values (10, 0), (11, 0)");
+    exec("insert into ids (txtid, status) values ('named', 0)");
+    m_fake.intercept([&](const FakeRequest &request, int) -> std::optional<FakeReply> {
+        if (request.path == "/1.1/users/lookup.json")
+            while (m_hold.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::nullopt;
+    });
+    const auto byName = [&] {
+        size_t n = 0;
+        for (const FakeRequest &r : m_service.requests())
+            n += r.path == "/1.1/users/lookup.json" && !r.formValue("screen_name").empty();
+        return n;
+    };
+    const auto listed = [](const UserListView *list) {
+        QStringList names = screenNames(list);
+        names.sort();
+        return list->loading() ? QStringList() : names;
+    };
+
+    auto *page = show<FollowLaterPage>(Nav::FollowLater);
+    page->load();
+    ProfileRefreshWindow *window = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (window = m_top.findChild<ProfileRefreshWindow *>()) != nullptr; }));
+    static_cast<PictureButton *>(window->cancelButton())->click();
+    m_hold = false;
+    ASSERT_TRUE(waitFor([&] { return listed(page->c.flist1).contains(QStringLiteral("eleven")); }));
+    EXPECT_EQ(m_db.scalar("select txtid from ids where id = 11")->toString(), u"eleven");
+    EXPECT_TRUE(m_db.scalar("select id from ids where txtid = 'named'")->isNull());
+    EXPECT_EQ(byName(), 0u);
+    EXPECT_FALSE(listed(page->c.flist1).contains(QStringLiteral("named")));
+
+    // No refresh by id this time: the pass by screen name runs.
+    exec("delete from ids where id = 10");
+    page->load();
+    ASSERT_TRUE(waitFor([&] { return listed(page->c.flist1) == QStringList{"eleven", "named"}; }));
+    EXPECT_EQ(byName(), 1u);
+    EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'named'")->toInt64(), 12);
+}
+
 TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
 {
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
@@ -327,9 +432,17 @@ TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
     EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
     text = QStringLiteral("123456789");
     EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
-    text = QStringLiteral("12.5");
-    EXPECT_EQ(results->c.TextField99->validator()->validate(text, pos), QValidator::Acceptable);
-    EXPECT_EQ(results->c.TextField98->validator()->validate(text, pos), QValidator::Invalid);
+    // Both bounds of tweets per day take up to three digits and one decimal.
+    const std::pair<const char *, QValidator::State> perDayCases[] = {
+        {"999.9", QValidator::Acceptable}, {"12.5", QValidator::Acceptable}, {"7", QValidator::Acceptable},
+        {"1.25", QValidator::Invalid},     {"1000", QValidator::Invalid},    {"1e3", QValidator::Invalid},
+    };
+    for (TextField *field : {results->c.TextField99, results->c.TextField98}) {
+        for (const auto &[typed, state] : perDayCases) {
+            text = QString::fromLatin1(typed);
+            EXPECT_EQ(field->validator()->validate(text, pos), state) << field->objectName().toStdString() << " " << typed;
+        }
+    }
 
     bool ok = false;
     EXPECT_EQ(FilterPanel::count(QString(), &ok), std::nullopt);
@@ -337,9 +450,16 @@ TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
     EXPECT_EQ(FilterPanel::count(QStringLiteral("0"), &ok), 0);
     EXPECT_EQ(FilterPanel::count(QStringLiteral("1 or 1"), &ok), std::nullopt);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.5"), true, &ok), 2.5);
-    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.5"), false, &ok), std::nullopt);
+    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("999.9"), &ok), 999.9);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.55"), &ok), std::nullopt);
     EXPECT_FALSE(ok);
+    // An upper bound with a decimal reaches the statement.
+    results->c.TextField98->setText(QStringLiteral("2.5"));
+    const std::optional<ResultFilter> filter = results->filters().filter(0);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->perDayMax, 2.5);
+    results->c.TextField98->clear();
 
     // Text set past the validator refuses the Apply with a message.
     results->c.TextField100->setValidator(nullptr);

@@ -1,5 +1,8 @@
 #include "search/searchkeyword.h"
 #include "searchfixture.h"
+#include "platform/mycurl.h"
+#include "service/twittercurl.h"
+#include "text/catalogue.h"
 
 #include <QUrlQuery>
 
@@ -112,6 +115,49 @@ TEST_F(KeywordSearch, EmptyCriteriaMakeNoRequestAndShowEmptyResults)
     EXPECT_TRUE(m_host.lines().contains("clear"));
     EXPECT_EQ(m_host.lines().last(), "results");
 }
+
+// A search of an account that cannot sign (no consumer key and secret, the
+// case of an account that never logged in) or that must not go out (proxies
+// on, none chosen) sends nothing and ends with a message saying why, never
+// with the transfer library's abort text.
+struct UnsentCase
+{
+    const char *name;
+    bool consumer;
+    bool proxyOn;
+    const char16_t *key;
+};
+
+class UnsentSearch : public KeywordSearch, public ::testing::WithParamInterface<UnsentCase>
+{
+};
+
+TEST_P(UnsentSearch, EndsWithAClearMessage)
+{
+    const UnsentCase &c = GetParam();
+    addTweets(3, 1);
+    SigningState state;
+    state.login = QStringLiteral("tester");
+    if (c.consumer)
+        state.consumer = {QStringLiteral("ckey"), QStringLiteral("csecret")};
+    state.token = QStringLiteral("token");
+    state.tokenSecret = QStringLiteral("secret");
+    state.proxy.use = c.proxyOn;
+    const SearchAccount signing{QStringLiteral("tester"), [state](const QString &method, const QString &url,
+                                                                   const QString &parameterText) {
+                                    return GetTwitterCURL(state, method, url, parameterText);
+                                }};
+    searchkeyword run(m_host, signing, criteria(), options());
+    runToEnd(run);
+    EXPECT_EQ(m_service.requestCount(), 0u);
+    EXPECT_EQ(m_host.linesStartingWith("message:"), QStringList{Text::get(c.key)});
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeywordSearch, UnsentSearch,
+                         ::testing::Values(UnsentCase{"NoConsumerKey", false, false, u"App.kRequest_no_consumer"},
+                                           UnsentCase{"ProxiesOnButNoneChosen", true, true, u"App.kRequest_no_proxy"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeywordSearch, PurgeDropsUsersActedOnAndBlacklisted)
 {
