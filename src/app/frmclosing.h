@@ -32,6 +32,8 @@ public:
     // The address the logo opens.
     static QUrl website();
 
+    const ControlMap &controls() const { return m_controls; }
+
 private:
     ControlMap m_controls;
 };

@@ -7,7 +7,7 @@ std::span<const ControlRow> frmclosing::rows()
     const LayoutScope s;
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.canvas("Canvas1", {10, 6, 184, 39}, "logo1"),
+        s.canvas("Canvas1", {10, 6, 184, 39}, "logo1").on({"MouseDown"}).none({"Open"}),
         s.label("StaticText33", {13, 37, 180, 20}, "Module1.Twitter_Marketing_Softwa").set({.fontPx = 11, .fontName = "Arial", .align = 2}),
         s.label("Label1", {208, 6, 372, 50}, "Windows.Closing_Text").set({.multiline = true}),
         s.label("Label2", {22, 59, 524, 31}),

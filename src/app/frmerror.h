@@ -39,6 +39,7 @@ public:
     void PictureButton1_Action(); // Send
     void PictureButton2_Action(); // Close
     bool isSending() const { return m_sending; }
+    const ControlMap &controls() const { return m_controls; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

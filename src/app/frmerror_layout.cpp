@@ -12,8 +12,8 @@ std::span<const ControlRow> frmError::rows()
         s.area("TextArea2", {15, 85, 531, 120}),
         s.label("Label1", {15, 211, 531, 20}, "Windows.Report_Shows"),
         s.area("TextArea1", {15, 232, 531, 110}).set({.readOnly = true}),
-        s.button("PictureButton2", {15, 352, 81, 38}, "Module1.Close", "stop"),
-        s.button("PictureButton1", {215, 352, 330, 38}, "Module1.Send_Error_Report", "mail"),
+        s.button("PictureButton2", {15, 352, 81, 38}, "Module1.Close", "stop").on({"Action"}),
+        s.button("PictureButton1", {215, 352, 330, 38}, "Module1.Send_Error_Report", "mail").on({"Action"}),
     };
     // clang-format on
     return rows;

@@ -106,6 +106,7 @@ public:
     const UserListCore &core() const { return m_core; }
 
     // The controls, for tests and pages.
+    const ControlMap &controls() const { return m_controls; }
     UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
     QScrollBar *scrollBar() const { return m_scroll; }
     QComboBox *orderMenu() const { return m_order; }

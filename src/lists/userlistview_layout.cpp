@@ -9,10 +9,10 @@ std::vector<ControlRow> userListViewLayout()
     // clang-format off
     return {
         s.canvas("Canvas1", {2, 34, 549, 306}, nullptr, LTRB).set({.focus = true}),
-        s.custom("ScrollBar1", {554, 34, 16, 304}, "ScrollBar", TRB),
+        s.custom("ScrollBar1", {554, 34, 16, 304}, "ScrollBar", TRB).on({"ValueChanged"}),
         s.label("Label1", {463, 6, 107, 20}, nullptr, TR).text("0").set({.align = 2}),
-        s.popup("PopupMenu2", {319, 5, 142, 20}, "Lists.Order_By"),
-        s.popup("PopupMenu1", {6, 6, 307, 20}, "Lists.Display"),
+        s.popup("PopupMenu2", {319, 5, 142, 20}, "Lists.Order_By").on({"Change"}),
+        s.popup("PopupMenu1", {6, 6, 307, 20}, "Lists.Display").on({"Change"}),
     };
     // clang-format on
 }

@@ -70,6 +70,7 @@ public:
     void setButtonEnabled(RowButton button, bool enabled);
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 
+    const ControlMap &controls() const { return m_controls; }
     QWidget *control(const QString &name) const { return m_controls.widget(name); }
     template <class T> T *get(const QString &name) const { return m_controls.get<T>(name); }
     PictureButton *button(RowButton button) const;

@@ -17,18 +17,18 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
     const LayoutScope f = s.in("RoundRectangle1");
     // clang-format off
     std::vector<ControlRow> rows = {
-        s.custom("RoundRectangle1", {0, 0, 548, 83}, "RoundRectangle", LTRB),
-        f.canvas("Canvas1", {14, 3, 48, 49}, "nopic"),
+        s.custom("RoundRectangle1", {0, 0, 548, 83}, "RoundRectangle", LTRB).none({"MouseDown", "MouseEnter", "MouseExit"}),
+        f.canvas("Canvas1", {14, 3, 48, 49}, "nopic").on({"MouseDown", "MouseEnter", "MouseExit"}),
         f.label("labelrow", {14, 57, 48, 20}).text("999").set({.align = 1}),
-        f.label("Label1", {79, 0, 103, 18}).text("First Last Name").set({.bold = true}),
+        f.label("Label1", {79, 0, 103, 18}).text("First Last Name").set({.bold = true}).on({"MouseDown", "MouseEnter", "MouseExit"}),
         f.label("Label2", {c.countsLeft, 33, 118, 18}, nullptr, TR).text("Friends: 100").set({.align = 2}),
         f.label("Label3", {c.countsLeft, 48, 118, 18}, nullptr, TR).text("Followers: 100").set({.align = 2}),
         f.label("Label4", {c.countsLeft, 63, 118, 18}, nullptr, TR).text("Tweets: 100").set({.align = 2}),
-        f.label("Label5", {c.countsLeft, 18, 118, 18}, nullptr, TR).text("San Francisco, CA").set({.align = 2}),
-        f.label("Label6", {77, 18, c.textWidth, 65}, nullptr, LTR).text("I am a tweet.").set({.multiline = true}),
-        f.label("Label7", {188, 0, 103, 18}).text("@username").set({.underline = true, .textColor = 0x0900FF}),
+        f.label("Label5", {c.countsLeft, 18, 118, 18}, nullptr, TR).text("San Francisco, CA").set({.align = 2}).on({"MouseEnter"}),
+        f.label("Label6", {77, 18, c.textWidth, 65}, nullptr, LTR).text("I am a tweet.").set({.multiline = true}).on({"MouseDown"}),
+        f.label("Label7", {188, 0, 103, 18}).text("@username").set({.underline = true, .textColor = 0x0900FF}).on({"MouseDown", "MouseEnter", "MouseExit"}),
         f.label("Label8", {c.dateLeft, 3, 124, 18}, nullptr, LTR).text("February 28, 2013").set({.align = 2}),
-        f.canvas("Canvas2", {c.linkLeft, 3, 18, 18}, "link", TR),
+        f.canvas("Canvas2", {c.linkLeft, 3, 18, 18}, "link", TR).on({"MouseDown", "MouseEnter", "MouseExit"}),
     };
     // clang-format on
     // The action buttons' captions take 11 px, so that the longest
@@ -37,7 +37,8 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
         const Place place{b.place.x(), b.place.y(), b.place.width(), b.place.height()};
         rows.push_back(f.button(b.name, place, b.key, b.picture, TR)
                            .text(b.caption)
-                           .set({.fontPx = kButtonFontPx, .align = b.captionAlign}));
+                           .set({.fontPx = kButtonFontPx, .align = b.captionAlign})
+                           .on({"Action"}));
     }
     return rows;
 }

@@ -88,7 +88,8 @@ void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, Do
 }
 
 ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, Done done)
-    : QDialog(parent), m_host(std::make_unique<Host>(this)), m_done(std::move(done))
+    : QDialog(parent), m_controls(this, kDesignSize), m_host(std::make_unique<Host>(this)),
+      m_done(std::move(done))
 {
     setObjectName(QStringLiteral("frmloading"));
     setWindowTitle(Text::get(u"Windows.Loading_Title"));
@@ -97,12 +98,11 @@ ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, Done done)
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kDesignSize);
-    ControlMap controls(this, kDesignSize);
-    controls.setTextResolver(layoutText);
-    controls.build(rows());
-    m_label = controls.get<QLabel>(QStringLiteral("Label2"));
-    m_bar = controls.get<QProgressBar>(QStringLiteral("ProgressBar1"));
-    m_cancel = controls.get<PictureButton>(QStringLiteral("PictureButton1"));
+    m_controls.setTextResolver(layoutText);
+    m_controls.build(rows());
+    m_label = m_controls.get<QLabel>(QStringLiteral("Label2"));
+    m_bar = m_controls.get<QProgressBar>(QStringLiteral("ProgressBar1"));
+    m_cancel = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
     connect(static_cast<PictureButton *>(m_cancel), &PictureButton::Action, this, [this] {
         // Pressing again changes nothing; the window stays until the download ends.
         m_label->setText(Text::get(u"Windows.Stopping"));

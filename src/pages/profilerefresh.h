@@ -41,6 +41,7 @@ public:
     QProgressBar *bar() const { return m_bar; }
     QLabel *label() const { return m_label; }
     QPushButton *cancelButton() const { return m_cancel; }
+    const ControlMap &controls() const { return m_controls; }
 
     // Escape cancels, as the button does; the window closes when the
     // download has ended.
@@ -54,6 +55,7 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;
+    ControlMap m_controls;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<downloadProfiles> m_run;
     Done m_done;

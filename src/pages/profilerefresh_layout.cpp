@@ -11,7 +11,7 @@ std::span<const ControlRow> ProfileRefreshWindow::rows()
         s.label("Label2", {8, 51, 455, 20}),
         s.progressBar("ProgressBar1", {8, 74, 334, 20}),
         s.wheel("ProgressWheel1", {356, 76, 22, 17}).set({.visible = true}),
-        s.button("PictureButton1", {386, 71, 77, 22}, "Module1.Cancel", "cancel"),
+        s.button("PictureButton1", {386, 71, 77, 22}, "Module1.Cancel", "cancel").on({"Action"}),
     };
     // clang-format on
     return rows;

@@ -12,9 +12,9 @@ std::span<const ControlRow> frmsetuser::rows()
         s.label("StaticText2", {20, 87, 126, 20}, "Module1.Previous_Username"),
         s.field("TextField2", {147, 86, 121, 22}).set({.readOnly = true}),
         s.label("StaticText1", {277, 87, 112, 20}, "Module1.New_Username"),
-        s.field("TextField1", {392, 85, 121, 22}),
-        s.button("PictureButton2", {318, 119, 92, 38}, "Module1.Cancel", "stop"),
-        s.button("PictureButton1", {422, 119, 91, 38}, "Module1.Done", "check"),
+        s.field("TextField1", {392, 85, 121, 22}).on({"TextChange"}),
+        s.button("PictureButton2", {318, 119, 92, 38}, "Module1.Cancel", "stop").on({"Action"}),
+        s.button("PictureButton1", {422, 119, 91, 38}, "Module1.Done", "check").on({"Action"}),
     };
     // clang-format on
     return rows;

@@ -1,6 +1,8 @@
 #include "app/frmclosing.h"
+#include "app/frmerror.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/progresswheel.h"
+#include "support/layoutwalk.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,4 +32,16 @@ TEST(ClosingWindow, ShowsLogoSubtitleAndBusyIndicator)
 
     QTest::mouseClick(logo, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{frmclosing::website()});
+}
+
+// Every event that the closing and error windows' tables list reaches a
+// handler in the windows as the program builds them.
+TEST(ClosingWindow, EveryListedEventOfTheClosingAndErrorWindowsReachesAHandler)
+{
+    frmclosing closing;
+    for (const ControlMap *map : {&closing.controls(), &frmError::shared().controls()}) {
+        EXPECT_GT(map->names().size(), 0);
+        EXPECT_EQ(LayoutWalk::unwiredEvents(*map), QStringList());
+        LayoutWalk::checkEvents(*map, LayoutWalk::Wiring::Checked);
+    }
 }

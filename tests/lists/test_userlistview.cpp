@@ -10,6 +10,7 @@
 #include "platform/transaction.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/picturebutton.h"
+#include "support/layoutwalk.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +158,21 @@ TEST(UserListView, CardsShowTheirRecordsTexts)
     EXPECT_EQ(card->button(RowButton::Remove)->geometry().top(), 30);
     EXPECT_EQ(card->button(RowButton::Follow), nullptr);
     EXPECT_EQ(card->button(RowButton::Remove)->caption(), u"Remove");
+}
+
+// Every event that the list's and the cards' tables list reaches a handler in
+// the list as built, for every role (each role's cards have their own buttons).
+TEST(UserListView, EveryListedEventReachesAHandlerInEveryRole)
+{
+    for (int role = 0; role <= int(ListRole::FollowBackCandidates); ++role) {
+        SCOPED_TRACE(role);
+        UserListView list{ListRole(role)};
+        for (const ControlMap *map : {&list.controls(), &list.card(0)->controls()}) {
+            EXPECT_GT(map->names().size(), 0);
+            EXPECT_EQ(LayoutWalk::unwiredEvents(*map), QStringList());
+            LayoutWalk::checkEvents(*map, LayoutWalk::Wiring::Checked);
+        }
+    }
 }
 
 TEST(UserListView, HoverClicksAndMenus)

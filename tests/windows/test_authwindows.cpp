@@ -2,6 +2,7 @@
 
 #include "platform/mycurl.h"
 #include "platform/widgets/picturebutton.h"
+#include "support/layoutwalk.h"
 #include "windows/authpageview.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
@@ -189,4 +190,18 @@ TEST_F(AuthWindows, BrowserWindowExchangesAPastedPin)
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_worker->manuallogin.load(); }, 10000));
     EXPECT_EQ(m_worker->gOAuth_Access_Token.get(), QStringLiteral("123-accesstoken"));
     EXPECT_FALSE(m_window->isVisible());
+}
+
+// Every event that the two authorization windows' tables list reaches a
+// handler in the windows as they open.
+TEST_F(AuthWindows, EveryListedEventReachesAHandler)
+{
+    for (const bool embedded : {true, false}) {
+        AuthWindowBase *w = embedded ? static_cast<AuthWindowBase *>(open<frmoauth>()) : open<frmoauth1>();
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_GT(w->controls().names().size(), 0);
+        EXPECT_EQ(LayoutWalk::unwiredEvents(w->controls()), QStringList());
+        LayoutWalk::checkEvents(w->controls(), LayoutWalk::Wiring::Checked);
+        delete w;
+    }
 }

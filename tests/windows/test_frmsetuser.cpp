@@ -2,6 +2,7 @@
 
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "support/layoutwalk.h"
 #include "windows/frmsetuser.h"
 #include "windows/windowmessages.h"
 
@@ -131,4 +132,13 @@ TEST_F(SetUserWindow, CancelChangesNothing)
     EXPECT_FALSE(folderEntries().contains(QStringLiteral("newname.pl3")));
     EXPECT_TRUE(m_threads.find(QStringLiteral("OldName")));
     EXPECT_EQ(m_grid.Rows(), 2);
+}
+
+// Every event that the rename window's table lists reaches a handler in the
+// window as it opens.
+TEST_F(SetUserWindow, EveryListedEventReachesAHandler)
+{
+    EXPECT_GT(m_window->controls().names().size(), 0);
+    EXPECT_EQ(LayoutWalk::unwiredEvents(m_window->controls()), QStringList());
+    LayoutWalk::checkEvents(m_window->controls(), LayoutWalk::Wiring::Checked);
 }

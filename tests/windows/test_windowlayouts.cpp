@@ -89,3 +89,23 @@ TEST(WindowLayoutTables, EveryTableIsSoundAndEveryControlFollowsItsAnchors)
     }
     EXPECT_GT(controls, 150);
 }
+
+// Every event that the profile refresh window's table lists reaches a handler
+// in the window as the program opens it (here for an account it cannot use,
+// so that it goes again at once).
+TEST(WindowLayoutTables, EveryListedEventOfTheProfileRefreshWindowReachesAHandler)
+{
+    QWidget parent;
+    bool checked = false;
+    DownloadRequest request;
+    request.ids = {QStringLiteral("12")};
+    ProfileRefreshWindow::run(&parent, SearchAccount{}, std::move(request), [](bool) {}, [&](const QString &) {
+        const auto *window = parent.findChild<ProfileRefreshWindow *>();
+        ASSERT_TRUE(window);
+        EXPECT_GT(window->controls().names().size(), 0);
+        EXPECT_EQ(LayoutWalk::unwiredEvents(window->controls()), QStringList());
+        LayoutWalk::checkEvents(window->controls(), LayoutWalk::Wiring::Checked);
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+}
