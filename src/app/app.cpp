@@ -110,7 +110,8 @@ int runPlumora(int argc, char **argv)
     if (!s.window)
         return s.exitCode;
     // One update check at start-up, once the opening is done (it reads the
-    // global database); it says nothing unless it finds a newer build.
+    // global database); it says nothing unless it finds a newer build or
+    // cannot reach the update server.
     if (s.updates)
         QObject::connect(s.window.get(), &frmmain::opened, s.updates, [window = s.window.get(), updates = s.updates] {
             if (!window->quitnow)

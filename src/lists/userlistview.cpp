@@ -63,6 +63,23 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     m_timer.setInterval(UserListCore::kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &UserListView::tick);
     m_timer.start();
+    m_loadimages = GlobalSettings::instance().loadimages();
+    connect(&GlobalSettings::instance(), &GlobalSettings::changed, this, &UserListView::picturesSwitched);
+}
+
+void UserListView::picturesSwitched()
+{
+    const bool on = GlobalSettings::instance().loadimages();
+    if (on == m_loadimages)
+        return;
+    m_loadimages = on;
+    // Only the pictures change: the cards, the scroll position and the
+    // keyboard focus stay as they are.
+    for (UserRowCard *card : m_cards)
+        if (!card->isHidden() && card->data())
+            showPicture(card);
+    if (m_core.loaddelay() == 0)
+        requestPictures();
 }
 
 UserListView::~UserListView()

@@ -59,6 +59,9 @@ struct UserRecord;
 // (users removed near the end, a taller list) scrolls back to the new
 // maximum, and the down arrow stops where the scroll bar does.
 //
+// Pictures follow the global setting `loadimages`: off, every card shows the
+// placeholder; turning it off or on changes the shown cards at once.
+//
 // Row buttons run their statements through runRowAction() with the account
 // given; the user leaves the list by identity (the record the card shows),
 // or the card's buttons are greyed, as the role says. A failed statement
@@ -134,6 +137,8 @@ private:
     void pressed(UserRowCard *card, RowButton button);
     void showPicture(UserRowCard *card);
     void requestPictures();
+    // The profile-picture setting changed: the shown cards follow at once.
+    void picturesSwitched();
     void pictureReady(const QString &id, const QImage &picture);
     void batchArrived(quint64 token, std::vector<ItemPtr> batch);
     void loadEnded(quint64 token, const DbStatus &status);
@@ -157,6 +162,7 @@ private:
     QComboBox *m_order = nullptr;
     QComboBox *m_display = nullptr;
     QTimer m_timer;
+    bool m_loadimages = true; // the setting the shown pictures follow
     std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};
     std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
     QPointer<TaskList> m_tasks;

@@ -13,6 +13,7 @@
 #include "pages/pageregistry.h"
 
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
@@ -35,37 +36,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-// The platform's standard editing commands on the focused text control.
-template <typename F> void editFocused(F command)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *w = qobject_cast<QLineEdit *>(focus))
-        command(w);
-    else if (auto *w = qobject_cast<QPlainTextEdit *>(focus))
-        command(w);
-    else if (auto *w = qobject_cast<QTextEdit *>(focus))
-        command(w);
-}
-
-void deleteSelection()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *w = qobject_cast<QLineEdit *>(focus))
-        w->del();
-    else if (auto *w = qobject_cast<QPlainTextEdit *>(focus))
-        w->textCursor().removeSelectedText();
-    else if (auto *w = qobject_cast<QTextEdit *>(focus))
-        w->textCursor().removeSelectedText();
-}
-
 QIcon picture(const char *name)
 {
     const QPixmap p = Pictures::get(QString::fromLatin1(name));
@@ -108,24 +84,7 @@ void frmmain::buildMenuBar()
 
     QMenu *edit = bar->addMenu(Text::get(u"Module1.Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
-    const auto item = [edit](const char *name, QStringView key, QKeySequence shortcut, auto action) {
-        QAction *a = edit->addAction(Text::get(key));
-        a->setObjectName(QString::fromLatin1(name));
-        if (!shortcut.isEmpty())
-            a->setShortcut(shortcut);
-        QObject::connect(a, &QAction::triggered, edit, action);
-        return a;
-    };
-    item("EditUndo", u"Module1.Undo", QKeySequence::Undo, [] { editFocused([](auto *w) { w->undo(); }); });
-    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
-    item("EditCut", u"Module1.Cut", QKeySequence::Cut, [] { editFocused([](auto *w) { w->cut(); }); });
-    item("EditCopy", u"Module1.Copy", QKeySequence::Copy, [] { editFocused([](auto *w) { w->copy(); }); });
-    item("EditPaste", u"Module1.Paste", QKeySequence::Paste,
-         [] { editFocused([](auto *w) { w->paste(); }); });
-    item("EditClear", u"App.kEditClear", QKeySequence(), [] { deleteSelection(); });
-    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
-    item("EditSelectAll", u"Module1.Select_All", QKeySequence::SelectAll,
-         [] { editFocused([](auto *w) { w->selectAll(); }); });
+    EditMenu::build(edit);
 }
 
 void frmmain::buildToolbar()

@@ -4,6 +4,7 @@
 #include "pages/usernamefield.h"
 #include "pages/navigation.h"
 #include "platform/database.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -59,6 +60,7 @@ BlackWhiteListPage::BlackWhiteListPage(const PageSetup &setup)
     binder.take(c.PictureButton81, n.import);
     binder.take(c.PictureButton137, n.exportButton);
     connect(c.TextField94, &QLineEdit::textChanged, this, &BlackWhiteListPage::TextField94_TextChange);
+    EditMenu::attach(c.TextField94);
     connect(c.PictureButton151, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton151_Action);
     connect(c.PictureButton66, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton66_Action);
     connect(c.PictureButton81, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton81_Action);

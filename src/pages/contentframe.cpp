@@ -1,6 +1,7 @@
 #include "pages/contentframe.h"
 
 #include "platform/database.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/gridmenus.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
@@ -17,6 +18,7 @@ ContentFrame::ContentFrame(Controls controls, Content::TextTable table, QObject 
     GridMenus::installCopyMenu(c.grid, [] { return QStringList{Text::get(u"Module1.Copy1")}; });
     connect(c.composer, &QLineEdit::textChanged, this,
             [this](const QString &text) { c.counter->setText(Content::charactersLeft(text)); });
+    EditMenu::attach(c.composer);
 }
 
 bool ContentFrame::check(const DbStatus &status)

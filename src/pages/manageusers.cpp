@@ -3,6 +3,7 @@
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -46,6 +47,7 @@ ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton16, &PictureButton::Action, this, &ManageUsersPage::PictureButton16_Action);
     // Only the user's edits: the clean-up's own writes raise no second change.
     connect(c.TextField2, &QLineEdit::textEdited, this, &ManageUsersPage::TextField2_TextChange);
+    EditMenu::attach(c.TextField2);
 }
 
 void ManageUsersPage::StyleGrid3_ControlCreated()

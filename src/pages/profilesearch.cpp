@@ -2,6 +2,7 @@
 
 #include "pages/frame_layout.h"
 #include "pages/searchcentre.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -40,6 +41,8 @@ ProfileSearchPage::ProfileSearchPage(const PageSetup &setup)
     for (TextField *field : {c.TextField12, c.TextField13, c.TextField15, c.TextField14, c.TextField17, c.TextField16})
         field->setValidator(new QRegularExpressionValidator(digits, field));
     connect(c.PictureButton41, &PictureButton::Action, this, &ProfileSearchPage::PictureButton41_Action);
+    EditMenu::attach(c.TextField11);
+    EditMenu::attach(c.TextField10);
     connect(c.PictureButton40, &PictureButton::Action, this, &ProfileSearchPage::PictureButton40_Action);
     m_centre->attach(SearchKind::Bio, {c.ProgressWheel3, c.StaticText76, c.PictureButton41});
     m_centre->setShown(session());

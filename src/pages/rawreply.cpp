@@ -1,5 +1,6 @@
 #include "pages/rawreply.h"
 
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/layouttable.h"
 
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@ RawReplyPage::RawReplyPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
+    EditMenu::attach(c.TextArea1);
 }
 
 void RawReplyPage::showReply(const QByteArray &body)

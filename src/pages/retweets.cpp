@@ -7,6 +7,7 @@
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "pages/usernamefield.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
@@ -45,6 +46,8 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
     connect(c.PictureButton94, &PictureButton::Action, this, &RetweetsPage::PictureButton94_Action);
     connect(c.PictureButton93, &PictureButton::Action, this, &RetweetsPage::PictureButton93_Action);
     connect(c.TextField41, &QLineEdit::textChanged, this, &RetweetsPage::TextField41_TextChange);
+    EditMenu::attach(c.TextField41);
+    EditMenu::attach(c.TextField42);
     accountSwitched(session());
 }
 

@@ -6,6 +6,7 @@
 #include "pages/contentlogic.h"
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
@@ -48,6 +49,8 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
     build(rows());
     c.bind(controls());
     StyleGrid14_ControlCreated();
+    for (QWidget *field : {c.TextField37, c.TextField38, c.TextField76})
+        EditMenu::attach(field);
     m_switch = new AutomationSwitch(c.PictureButton54, QStringLiteral("autorss"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };

@@ -2,6 +2,7 @@
 
 #include "pages/frame_layout.h"
 #include "pages/searchcentre.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 
 void TweetSearchPage::Controls::bind(const ControlMap &map)
 {
@@ -39,7 +39,10 @@ TweetSearchPage::TweetSearchPage(const PageSetup &setup)
     EventHooks::markHandled(c.PopupMenu1, "Open");
     connect(c.PictureButton9, &PictureButton::Action, this, &TweetSearchPage::PictureButton9_Action);
     connect(c.PictureButton10, &PictureButton::Action, this, &TweetSearchPage::PictureButton10_Action);
-    c.TextField5->installEventFilter(this);
+    EditMenu::attach(c.TextField4);
+    EventHooks::onMouseDown(c.TextField5, [this](int x, int y, bool contextual) {
+        return TextField5_MouseDown(x, y, contextual);
+    });
     m_centre->attach(SearchKind::Keyword, {c.ProgressWheel2, c.StaticText74, c.PictureButton9});
     m_centre->setShown(session());
 }
@@ -89,15 +92,10 @@ void TweetSearchPage::PictureButton10_Action()
     m_centre->stop(SearchKind::Keyword, session());
 }
 
-void TweetSearchPage::TextField5_MouseDown()
+bool TweetSearchPage::TextField5_MouseDown(int, int, bool contextual)
 {
-    pickPlace(c.TextField5);
-}
-
-bool TweetSearchPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == c.TextField5 && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        TextField5_MouseDown();
-    return Page::eventFilter(watched, event);
+    // A contextual click is the Edit menu's, never the place search's.
+    if (!EditMenu::popUp(contextual))
+        pickPlace(c.TextField5);
+    return false;
 }

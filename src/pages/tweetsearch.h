@@ -4,7 +4,8 @@
 // location search, Search Now and Stop, and the search's progress.
 //
 // The location field is read only: a click opens the place search window
-// (Page::pickPlace), which writes "latitude,longitude" into it.
+// (Page::pickPlace), which writes "latitude,longitude" into it; a contextual
+// click shows the Edit menu instead, as in the keywords field.
 #include "pages/page.h"
 #include "search/searchkeyword.h"
 
@@ -45,14 +46,12 @@ public:
         void bind(const ControlMap &map);
     } c;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void PopupMenu1_Open();
     void PictureButton9_Action();
     void PictureButton10_Action();
-    void TextField5_MouseDown();
+    // A plain click opens the place search; a contextual one the Edit menu.
+    bool TextField5_MouseDown(int x, int y, bool contextual);
 
     SearchCentre *m_centre;
 };

@@ -2,6 +2,7 @@
 
 #include "pages/contentaccess.h"
 #include "pages/searchcentre.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
@@ -25,6 +26,9 @@ void UserSearchPage::adopt(Parts parts)
         throw std::logic_error("a user search page lacks one of its controls");
     m_parts = parts;
     connect(m_parts.user, &QLineEdit::textChanged, this, [this] { userNameChanged(m_parts.user); });
+    EditMenu::attach(m_parts.user);
+    if (m_parts.list)
+        EditMenu::attach(m_parts.list);
     m_centre->attach(m_kind, {m_parts.wheel, m_parts.status, m_parts.start});
     m_centre->setShown(session());
 }

@@ -131,6 +131,26 @@ ServiceReply AccountRun::perform(MyCURL &transfer)
     return Request::perform(transfer);
 }
 
+namespace {
+
+// "HTTP 404", with " - " and the service's message when the body holds one.
+QString statusDetail(const ServiceReply &reply)
+{
+    const QString message = reply.serviceMessage();
+    const QString status = QStringLiteral("HTTP %1").arg(reply.status);
+    return Module1::isNone(message) || message.isEmpty() ? status : status + QStringLiteral(" - ") + message;
+}
+
+} // namespace
+
+void AccountRun::showUnreadable(const ServiceReply &reply)
+{
+    if (reply.status >= 200 && reply.status <= 299)
+        m_host.showMessage(Text::get(u"App.kReply_not_read"));
+    else
+        m_host.showMessage(Text::get(u"App.kRequest_refused").arg(statusDetail(reply)));
+}
+
 AccountRun::FailureStep AccountRun::serviceFailure(const ServiceReply &reply)
 {
     const bool serverError = reply.status >= 500 && reply.status <= 599;
@@ -139,10 +159,7 @@ AccountRun::FailureStep AccountRun::serviceFailure(const ServiceReply &reply)
     if (reply.status != 401 && !serverError)
         return FailureStep::None;
 
-    const QString message = reply.serviceMessage();
-    const QString status = QStringLiteral("HTTP %1").arg(reply.status);
-    const QString detail =
-        Module1::isNone(message) || message.isEmpty() ? status : status + QStringLiteral(" - ") + message;
+    const QString detail = statusDetail(reply);
     if (reply.status == 401) {
         m_host.showMessage(QStringLiteral("Twitter refused the request: ") + detail);
         return FailureStep::End;

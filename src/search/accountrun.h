@@ -111,6 +111,12 @@ protected:
     static constexpr int serverErrorTries = 3;
     static constexpr int serverErrorPauseSeconds = 5;
 
+    // Says that a run ends on `reply` because nothing in it could be read
+    // (a cut or garbled body): a reply with a status other than 2xx as a
+    // refusal, with its status and the service's own message; any other as a
+    // reply that could not be read.
+    void showUnreadable(const ServiceReply &reply);
+
     SearchHost &host() { return m_host; }
     const SearchHost &host() const { return m_host; }
     const SearchAccount &account() const { return m_account; }

@@ -22,6 +22,14 @@ QStringList IdListSearch::idsOf(const QByteArray &body)
     return Module1::isNone(ids) ? QStringList() : ids.split(u',');
 }
 
+bool IdListSearch::idListReadable(const QByteArray &body)
+{
+    const QString text = QString::fromUtf8(body);
+    const QString start = QStringLiteral("{\"ids\":[");
+    const qsizetype from = text.indexOf(start, 0, Qt::CaseInsensitive);
+    return from >= 0 && text.indexOf(u']', from + start.size()) >= 0;
+}
+
 void IdListSearch::work()
 {
     const bool followers = kind() == SearchKind::Followers;
@@ -36,7 +44,11 @@ void IdListSearch::work()
         followers ? QStringLiteral("/1.1/followers/ids.json") : QStringLiteral("/1.1/friends/ids.json"),
         QStringLiteral("screen_name=") + Module1::urlComponentEncode(m_screenname),
         RawView::BeforeCapacityTest);
-    QStringList ids = listReply ? idsOf(listReply->body) : QStringList();
+    QStringList ids;
+    if (listReply && idListReadable(listReply->body))
+        ids = idsOf(listReply->body);
+    else if (listReply)
+        showUnreadable(*listReply);
 
     for (int page = 1; !ids.isEmpty(); ++page) {
         setStatus(QStringLiteral("Getting user data from page ") + QString::number(page));
@@ -50,11 +62,13 @@ void IdListSearch::work()
         if (!reply)
             break;
         const JsonDocument doc = JsonDocument::parse(reply->body);
-        const JsonNode root = doc.root();
-        if (!root.ChildNode())
+        if (!doc.isValid()) {
+            showUnreadable(*reply);
             break;
-        // An error object (no user matched, say) holds no users: the next batch follows.
-        writeUsers(root);
+        }
+        // An error object (no user matched, say) or an empty list holds no
+        // users: the next batch follows.
+        writeUsers(doc.root());
         if (pageEnd())
             break;
     }

@@ -10,8 +10,10 @@
 // of a lookup reply becomes a profile row in `userinfo` and `tempsearch`.
 //
 // The id list is the first page the service gives (no cursor is sent). The
-// run ends when the ids are used up, on a lookup reply without elements, on
-// a stop at a page end, and on the ends of the frame (SearchRun).
+// run ends when the ids are used up, on a stop at a page end, on the ends of
+// the frame (SearchRun), and on an id list or lookup reply that cannot be
+// read, which it says (showUnreadable). A lookup reply that holds no users
+// (an error object, an empty list) leaves the next batch to follow.
 //
 // Thread: as SearchRun.
 class IdListSearch : public SearchRun
@@ -29,6 +31,9 @@ protected:
     void work() override;
 
 private:
+    // Whether `body` holds an id list ({"ids":[ ... ]}), empty or not.
+    static bool idListReadable(const QByteArray &body);
+
     QString m_screenname;
 };
 

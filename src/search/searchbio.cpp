@@ -112,11 +112,19 @@ void searchbio::work()
     takeLastUpdated();
     drawTxnid();
     beginWrites();
+    bool anyRecord = false;
     for (const QString &record : body.split(QStringLiteral("!|!"))) {
-        if (const std::optional<SqlParams> row = rowOf(record, lastupdated(), txnid()))
+        if (const std::optional<SqlParams> row = rowOf(record, lastupdated(), txnid())) {
+            anyRecord = true;
             writeRow(*row, ProfileRowWriter::Tables::UserinfoAndTempsearch);
+        }
     }
     commitWrites();
+    // A refusal, or a body of which not one record reads (an error page, a
+    // garbled reply), is said; an empty body is a search that found no one.
+    if (!reply.transferFailed() && !stopRequested() &&
+        ((reply.status < 200 || reply.status > 299) || (!anyRecord && !body.trimmed().isEmpty())))
+        showUnreadable(reply);
 
     if (stopNow()) {
         // The rows stay for the user to load, but never users already acted

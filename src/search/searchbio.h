@@ -30,7 +30,9 @@ struct BioCriteria
 // already acted on and blacklisted users; the results page is not shown).
 //
 // A record is used only with at least 17 fields, an all-digit id and all-digit
-// counts; every value is bound.
+// counts; every value is bound. A reply with a status other than 2xx, or a
+// body of which no record can be used, is said (showUnreadable); an empty
+// body is a search that found no one.
 //
 // Thread: as SearchRun.
 class searchbio final : public SearchRun

@@ -55,8 +55,10 @@ void searchkeyword::work()
             break;
         const JsonDocument doc = JsonDocument::parse(reply->body);
         const JsonNode statuses = doc.root().value(QStringLiteral("statuses"));
-        if (!statuses)
+        if (!statuses.isArray()) {
+            showUnreadable(*reply);
             break;
+        }
 
         std::optional<qint64> last;
         beginWrites();

@@ -21,8 +21,8 @@ struct KeywordCriteria
 //
 // Paging ends at the page count of Max Results, when a page brings no tweet
 // older than the page before (so the same request is never repeated), when a
-// reply has no `statuses`, on a stop at a page end, and on the ends of the
-// frame (SearchRun).
+// reply has no `statuses` list (said as a reply that could not be read), on a
+// stop at a page end, and on the ends of the frame (SearchRun).
 //
 // Thread: as SearchRun.
 class searchkeyword final : public SearchRun

@@ -45,8 +45,10 @@ void searchlist::work()
         const JsonDocument doc = JsonDocument::parse(reply->body);
         const QString next = Module1::getJsonValue(doc.root(), QStringLiteral("next_cursor_str"));
         const JsonNode users = doc.root().value(QStringLiteral("users"));
-        if (!users)
+        if (!users.isArray()) {
+            showUnreadable(*reply);
             break;
+        }
 
         writeUsers(users);
         if (pageEnd())

@@ -9,8 +9,8 @@
 //
 // Paging ends on a `next_cursor_str` that is "0", missing, empty or one
 // already sent (so a broken reply cannot make it ask the same page for ever),
-// on a reply without `users`, on a stop at a page end, and on the ends of the
-// frame (SearchRun).
+// on a reply without a `users` list (said as a reply that could not be read),
+// on a stop at a page end, and on the ends of the frame (SearchRun).
 //
 // Thread: as SearchRun.
 class searchlist final : public SearchRun

@@ -207,6 +207,8 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kRequest_no_consumer", "Nothing was sent to Twitter: the application's consumer key and secret are not set."},
     {"App.kRequest_no_proxy", "Nothing was sent to Twitter: proxies are turned on for this account but no working proxy is set."},
     {"App.kList_still_loading", "The list is still loading. Try again when it is complete."},
+    {"App.kReply_not_read", "The service's reply could not be read."},
+    {"App.kRequest_refused", "The service refused the request: %1"},
     {"App.kFile_not_written", "The file could not be written: %1"},
     {"App.kImport_counts", "%1 users added to the Follow Later List, %2 were in the list already, %3 were neither a user id nor a username."},
     {"App.kList_import_counts", "%1 users added to this list, %2 were in the list already, %3 were neither a user id nor a username."},
@@ -875,7 +877,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"Windows.Place_Search_Title", "Place Search"},
     {"Windows.Place_search_failed", "The place search did not answer.  Please try again later."},
     {"Windows.Update_check_failed",
-        "The update server could not be reached, so no update check took place.  Please try again later."},
+        "The update server gave no usable answer, so no update check took place.  Please try again later."},
 };
 // clang-format on
 

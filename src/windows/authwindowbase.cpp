@@ -1,5 +1,6 @@
 #include "windows/authwindowbase.h"
 
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"
@@ -52,6 +53,7 @@ void AuthWindowBase::wireControls()
     connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton3")), &PictureButton::Action, this,
             &AuthWindowBase::PictureButton3_Action);
     connect(Timer1, &QTimer::timeout, this, &AuthWindowBase::Timer1_Action);
+    EditMenu::attach(m_controls.widget(QStringLiteral("TextField1"))); // the PIN
 
     auto *submit = m_controls.get<PictureButton>(QStringLiteral("PictureButton2"));
     connect(m_controller, &AuthWindowController::accepted, this, [this, submit] {

@@ -1,5 +1,6 @@
 #include "windows/frmhelp.h"
 
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
@@ -35,6 +36,7 @@ frmhelp::frmhelp(QWidget *parent)
     c.bind(controls());
     c.TextField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.TextField1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    EditMenu::attach(c.TextField1);
     connect(c.PictureButton1, &PictureButton::Action, this, &frmhelp::PictureButton1_Action);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/frmlocation.h"
 
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/gridmenus.h"
@@ -32,6 +33,7 @@ frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
     useTasks(tasks);
     build(rows());
     c.bind(controls());
+    EditMenu::attach(c.TextField1);
     setResizable({64, 64});
     CColumnResize *grid = c.StyleGrid1;
     grid->SetHeaderText(1, Text::get(u"Windows.Location_Column"));

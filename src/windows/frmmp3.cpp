@@ -3,6 +3,7 @@
 #include "account/urlhistory.h"
 #include "csv/filetypes.h"
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -54,6 +55,8 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     setTabOrder(c.CheckBox2, c.TextField5);
     setTabOrder(c.TextField5, c.PushButton1);
     EventHooks::onGotFocus(c.TextField4, [this] { TextField4_GotFocus(); });
+    for (QWidget *field : {c.TextField1, c.TextField2, c.TextField3, c.TextField4, c.TextField5})
+        EditMenu::attach(field);
     chooseFile = [this](std::function<void(const QString &)> chosen) {
         auto *dialog = new QFileDialog(this, QString(), QString(), FileTypes::mp3Filter());
         dialog->setAttribute(Qt::WA_DeleteOnClose);

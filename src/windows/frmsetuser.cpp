@@ -1,6 +1,7 @@
 #include "windows/frmsetuser.h"
 
 #include "platform/uibridge.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
@@ -98,6 +99,8 @@ frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
             &frmsetuser::PictureButton2_Action);
     connect(m_controls.get<QLineEdit>(QStringLiteral("TextField1")), &QLineEdit::textChanged, this,
             &frmsetuser::TextField1_TextChange);
+    EditMenu::attach(m_controls.widget(QStringLiteral("TextField1")));
+    EditMenu::attach(m_controls.widget(QStringLiteral("TextField2")));
 }
 
 frmsetuser::~frmsetuser()

@@ -1,5 +1,6 @@
 #include "windows/frmupdate.h"
 
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/globaldb.h"
@@ -35,6 +36,7 @@ frmupdate::frmupdate(QWidget *parent, Services services)
     build(rows());
     c.bind(controls());
     c.TextField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EditMenu::attach(c.TextField1);
     setTabOrder(c.TextField1, c.CheckBox1);
     connect(c.PictureButton1, &PictureButton::Action, this, &frmupdate::PictureButton1_Action);
     connect(c.PictureButton2, &PictureButton::Action, this, &frmupdate::PictureButton2_Action);

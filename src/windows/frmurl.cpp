@@ -2,6 +2,7 @@
 
 #include "account/urlhistory.h"
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -32,6 +33,7 @@ frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(cons
     c.bind(controls());
     m_panel = new ShortenerPanel(controls(), session, std::move(openUrl), this);
     setTabOrder(c.TextField3, m_panel->c.PopupMenu1);
+    EditMenu::attach(c.TextField3);
     connect(c.PictureButton1, &PictureButton::Action, this, &frmurl::PictureButton1_Action);
     connect(c.PictureButton2, &PictureButton::Action, this, &frmurl::PictureButton2_Action);
     m_panel->loadsettings();

@@ -1,5 +1,6 @@
 #include "windows/shortenerpanel.h"
 
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/textfield.h"
@@ -26,6 +27,8 @@ ShortenerPanel::ShortenerPanel(const ControlMap &map, AccountSession *session,
     : QObject(parent), m_session(session), m_openUrl(std::move(openUrl))
 {
     c.bind(map);
+    EditMenu::attach(c.TextField1);
+    EditMenu::attach(c.TextField2);
     const QStringList items = ShortenerForm::items();
     c.PopupMenu1->addItems(items);
     c.PopupMenu1->setCurrentIndex(0);

@@ -10,15 +10,22 @@ namespace UpdateCheck {
 
 namespace {
 
-// The body of a 200 reply; nothing for any other outcome.
-std::optional<QString> get(const QString &path)
+struct Reply
+{
+    bool answered = false;         // a server answered, with any status
+    std::optional<QString> body;   // the body of a 200 reply
+};
+
+Reply get(const QString &path)
 {
     MyCURL transfer;
     transfer.setOptionURL(Endpoints::get().webService + path);
     transfer.setOptionTimeOut(kTimeOutSeconds);
-    if (transfer.Perform() != 0 || transfer.GetInfoResponseCode() != 200)
-        return std::nullopt;
-    return QString::fromUtf8(transfer.output);
+    if (transfer.Perform() != 0)
+        return {};
+    if (transfer.GetInfoResponseCode() != 200)
+        return {true, std::nullopt};
+    return {true, QString::fromUtf8(transfer.output)};
 }
 
 } // namespace
@@ -35,7 +42,12 @@ bool leadingBuild(const QString &version, double *number)
 Outcome run(int buildNumber)
 {
     Outcome outcome;
-    const std::optional<QString> version = get(QStringLiteral("/plumora/version4.php"));
+    const Reply reply = get(QStringLiteral("/plumora/version4.php"));
+    if (!reply.answered || (reply.body && reply.body->isEmpty())) {
+        outcome.kind = Kind::Unreachable;
+        return outcome;
+    }
+    const std::optional<QString> &version = reply.body;
     double newest = 0;
     if (!version || !leadingBuild(*version, &newest))
         return outcome;
@@ -44,7 +56,7 @@ Outcome run(int buildNumber)
         outcome.kind = Kind::Latest;
         return outcome;
     }
-    const std::optional<QString> changelog = get(QStringLiteral("/plumora/changelog4.txt"));
+    const std::optional<QString> changelog = get(QStringLiteral("/plumora/changelog4.txt")).body;
     outcome.changelog = changelog.value_or(QString());
     outcome.kind = changelog && changelog->contains(QLatin1String("mandatory"), Qt::CaseInsensitive)
                        ? Kind::Mandatory

@@ -7,10 +7,11 @@
 // newest build number and, when it is newer than the running build, for the
 // change log.
 //
-// Only a 200 reply counts. A transfer that fails (no connection, time-out,
-// a certificate that does not verify), another status or a version text that
-// does not begin with a number is a failed check, which the program treats
-// as "no update": it never quits or offers anything on such a reply. A newer
+// Only a 200 reply counts. A version request that reaches no server (no
+// connection, time-out, a certificate that does not verify) or brings an
+// empty body is an unreachable server; another status or a version text that
+// does not begin with a number is a failed check. Both are "no update": the
+// program never quits or offers anything on such a reply. A newer
 // build is mandatory only when the change log itself arrived with a 200 reply
 // and holds the word "mandatory" (any letter case); a change log that could
 // not be read leaves the update optional, with an empty change log.
@@ -20,10 +21,11 @@
 namespace UpdateCheck {
 
 enum class Kind {
-    Failed,    // no usable answer: treated as no update
-    Latest,    // the running build is the newest (or newer)
-    Optional,  // a newer build, offered
-    Mandatory, // a newer build the change log marks as mandatory
+    Unreachable, // the server did not answer (or sent nothing): treated as no update
+    Failed,      // no usable answer: treated as no update
+    Latest,      // the running build is the newest (or newer)
+    Optional,    // a newer build, offered
+    Mandatory,   // a newer build the change log marks as mandatory
 };
 
 struct Outcome

@@ -28,6 +28,12 @@ void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
             m_services.tell(Text::displayText(key));
     };
     switch (outcome.kind) {
+    case UpdateCheck::Kind::Unreachable:
+        // Said at start-up too: without it nothing tells the user that the
+        // program cannot reach the internet.
+        if (m_services.tell)
+            m_services.tell(Text::displayText(u"Module1.It_appears_that_you_are"));
+        return;
     case UpdateCheck::Kind::Failed:
         tell(u"Windows.Update_check_failed");
         return;

@@ -19,6 +19,7 @@
 #include "pages/activity.h"
 #include "pages/directmessages.h"
 #include "account/overviewrow.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
 #include "worker/userthread.h"
@@ -181,8 +182,15 @@ TEST_F(MainWindow, MenuBarHasFileAndEdit)
     ASSERT_TRUE(quit);
     EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     ASSERT_TRUE(w->menuBar()->findChild<QAction *>(QStringLiteral("checkupdate")));
-    for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
-        EXPECT_TRUE(w->menuBar()->findChild<QAction *>(QString::fromLatin1(name))) << name;
+    QStringList captions;
+    for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+        auto *action = w->menuBar()->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_TRUE(action) << name;
+        captions << action->text();
+    }
+    EXPECT_EQ(captions, QStringList({"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"}));
+    // The text fields' contextual Edit menu is this very menu.
+    EXPECT_EQ(EditMenu::shared(), w->menuBar()->findChild<QMenu *>(QStringLiteral("EditMenu")));
 
     // Without an update check nothing claims the build is the latest; the
     // check, when there is one, reports its own outcome.

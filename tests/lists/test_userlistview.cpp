@@ -10,6 +10,7 @@
 #include "platform/transaction.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/picturebutton.h"
+#include "store/globalsettings.h"
 #include "support/layoutwalk.h"
 
 #include <QComboBox>
@@ -243,21 +244,54 @@ TEST(UserListView, ServiceTextsShowAsTheyStand)
     EXPECT_EQ(entries[1]->data().toString(), u"url http://a.example/?a=1&b=2");
 }
 
+// A search-results list of three users with a picture fetcher; the first
+// card's picture canvas and a picture to hand it.
+struct PictureList
+{
+    PictureList()
+    {
+        list.setPictureFetcher(&fetcher);
+        list.resize(575, 468);
+        list.setRecords(users(3));
+        canvas = list.card(0)->get<Canvas>("Canvas1");
+        red.fill(Qt::red);
+    }
+    bool showsRed() const { return canvas->backdrop().toImage().pixelColor(1, 1) == QColor(Qt::red); }
+
+    UserListView list{ListRole::SearchResults};
+    PictureFetcher fetcher{1};
+    Canvas *canvas = nullptr;
+    QImage red{48, 48, QImage::Format_RGB32};
+};
+
 TEST(UserListView, APictureLandsOnlyOnACardThatStillShowsItsUser)
 {
-    UserListView list(ListRole::SearchResults);
-    PictureFetcher fetcher(1);
-    list.setPictureFetcher(&fetcher);
-    list.resize(575, 468);
-    list.setRecords(users(3));
-    auto *canvas = list.card(0)->get<Canvas>("Canvas1");
-    const QPixmap placeholder = canvas->backdrop();
-    QImage red(48, 48, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    emit fetcher.pictureReady("999", red);
-    EXPECT_EQ(canvas->backdrop().toImage(), placeholder.toImage());
-    emit fetcher.pictureReady("1000", red);
-    EXPECT_EQ(canvas->backdrop().toImage().pixelColor(1, 1), QColor(Qt::red));
+    PictureList p;
+    const QImage placeholder = p.canvas->backdrop().toImage();
+    emit p.fetcher.pictureReady("999", p.red);
+    EXPECT_EQ(p.canvas->backdrop().toImage(), placeholder);
+    emit p.fetcher.pictureReady("1000", p.red);
+    EXPECT_TRUE(p.showsRed());
+}
+
+// Turning profile pictures off on the Settings screen shows the placeholder
+// on the shown cards at once, without a reload or a scroll.
+TEST(UserListView, TurningPicturesOffShowsThePlaceholderAtOnce)
+{
+    GlobalSettings &settings = GlobalSettings::instance();
+    settings.setLoadimages(true);
+    PictureList p;
+    const QImage placeholder = p.canvas->backdrop().toImage();
+    emit p.fetcher.pictureReady("1000", p.red);
+    ASSERT_TRUE(p.showsRed());
+
+    settings.setLoadimages(false);
+    EXPECT_EQ(p.canvas->backdrop().toImage(), placeholder);
+    emit p.fetcher.pictureReady("1000", p.red);
+    EXPECT_EQ(p.canvas->backdrop().toImage(), placeholder);
+    settings.setLoadimages(true);
+    emit p.fetcher.pictureReady("1000", p.red);
+    EXPECT_TRUE(p.showsRed());
 }
 
 // Only a list the user sees takes the keyboard focus when it redraws.

@@ -1,6 +1,7 @@
 #include "worker/authfixture.h"
 
 #include "platform/mycurl.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "support/layoutwalk.h"
 #include "windows/authpageview.h"
@@ -9,7 +10,9 @@
 #include "windows/windowmessages.h"
 #include "text/catalogue.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -180,6 +183,25 @@ TEST_F(AuthWindows, BrowserWindowOpensThePageOnlyOnRequest)
 
     press("PictureButton2");
     EXPECT_EQ(m_shown.last(), Text::get(u"App.kAuthEmptyPinBrowser"));
+}
+
+// Both windows offer the application's Edit menu on the PIN field, a PIN
+// being pasted there most of the time; a modal window does not keep it out.
+TEST_F(AuthWindows, ThePinFieldOffersTheEditMenu)
+{
+    QMenu menu;
+    EditMenu::build(&menu);
+    for (int embedded = 0; embedded < 2; ++embedded) {
+        if (embedded)
+            open<frmoauth>();
+        else
+            open<frmoauth1>();
+        QTest::mousePress(pinField(), Qt::RightButton, {}, QPoint(4, 4));
+        EXPECT_EQ(QApplication::activePopupWidget(), &menu) << embedded;
+        menu.close();
+        QTest::mouseRelease(pinField(), Qt::RightButton, {}, QPoint(4, 4));
+        delete m_window;
+    }
 }
 
 TEST_F(AuthWindows, BrowserWindowExchangesAPastedPin)

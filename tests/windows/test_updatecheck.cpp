@@ -69,18 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{"VersionNot200", 404, "101", 200, "mandatory", K::Failed},
                       UpdateCase{"VersionRedirect", 302, "101", 200, "", K::Failed},
                       UpdateCase{"UnreadableBody", 200, "<html>101</html>", 200, "mandatory", K::Failed},
-                      UpdateCase{"EmptyBody", 200, "", 200, "", K::Failed}),
+                      UpdateCase{"EmptyBody", 200, "", 200, "", K::Unreachable},
+                      UpdateCase{"EmptyRefusal", 500, "", 200, "", K::Failed}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A server whose certificate does not verify gives no answer at all: never a
 // forced quit, whatever it says.
-TEST(UpdateCheckTls, AnUnverifiedServerIsAFailedCheck)
+TEST(UpdateCheckTls, AnUnverifiedServerIsAnUnreachableServer)
 {
     FakeService server(FakeService::Scheme::Https);
     Endpoints::pointAllAt(server.baseUrl());
     server.on("GET", "/plumora/version4.php", text(200, "999"));
     server.on("GET", "/plumora/changelog4.txt", text(200, "mandatory"));
-    EXPECT_EQ(UpdateCheck::run(100).kind, UpdateCheck::Kind::Failed);
+    EXPECT_EQ(UpdateCheck::run(100).kind, UpdateCheck::Kind::Unreachable);
+    Endpoints::reset();
+}
+
+// No server at the update host: the check says that it cannot connect.
+TEST(UpdateCheckTls, NoServerIsAnUnreachableServer)
+{
+    Endpoints::pointAllAt(QStringLiteral("http://127.0.0.1:1")); // nothing listens there
+    EXPECT_EQ(UpdateCheck::run(100).kind, UpdateCheck::Kind::Unreachable);
     Endpoints::reset();
 }
 
@@ -122,6 +131,20 @@ protected:
 };
 
 } // namespace
+
+// An unreachable server gets the connection message, at start-up and from
+// the menu alike, and nothing else happens.
+TEST_F(UpdateOutcomes, AnUnreachableServerShowsTheConnectionMessageEverywhere)
+{
+    const QString message = Text::displayText(u"Module1.It_appears_that_you_are");
+    m_checker->handle({UpdateCheck::Kind::Unreachable, {}, {}}, UpdateChecker::Origin::StartUp);
+    EXPECT_EQ(m_told, QStringList{message});
+    m_checker->handle({UpdateCheck::Kind::Unreachable, {}, {}}, UpdateChecker::Origin::Menu);
+    EXPECT_EQ(m_told, QStringList({message, message}));
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(m_warnings, 0);
+    EXPECT_TRUE(m_opened.isEmpty());
+}
 
 // From the menu a failed check says so (never "latest version"); at start-up
 // it says nothing; neither quits.

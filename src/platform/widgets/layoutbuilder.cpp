@@ -299,6 +299,9 @@ void ControlMap::apply(const ControlRow &row, QWidget *w)
         area->setPlainText(text);
         area->setReadOnly(s.readOnly);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Only an area given the application's Edit menu (EditMenu) has a
+        // contextual menu.
+        area->setContextMenuPolicy(Qt::PreventContextMenu);
         break;
     }
     case Kind::PopupMenu: {

@@ -2,14 +2,11 @@
 
 #include "platform/textcharacters.h"
 
-#include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -86,7 +83,12 @@ bool TextField::maskAccepts(const QString &mask, const QString &text)
     return re.match(text).hasMatch();
 }
 
-TextField::TextField(QWidget *parent) : QLineEdit(parent) {}
+TextField::TextField(QWidget *parent) : QLineEdit(parent)
+{
+    // Only a field given the application's Edit menu (EditMenu) has a
+    // contextual menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
 
 void TextField::setMask(const QString &mask)
 {
@@ -157,20 +159,6 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     QLineEdit::inputMethodEvent(event);
-}
-
-void TextField::contextMenuEvent(QContextMenuEvent *event)
-{
-    QMenu *menu = createStandardContextMenu();
-    // The standard Paste bypasses the limit; route it through ours.
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            action->disconnect();
-            connect(action, &QAction::triggered, this, &TextField::paste);
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 void TextField::dropEvent(QDropEvent *event)

@@ -17,6 +17,7 @@
 //
 // KeyDown: a handler that gets each typed key as a one-character text and
 // returns true to swallow it. MouseDown, MouseEnter, MouseExit: EventHooks.
+// No contextual menu unless the field is given the Edit menu (editmenu.h).
 // TextChange: textChanged (raised for typed and code-set text alike).
 class TextField final : public QLineEdit
 {
@@ -43,7 +44,6 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
