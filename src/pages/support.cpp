@@ -3,6 +3,7 @@
 #include "pages/makerpages.h"
 #include "pages/pagelist.h"
 #include "platform/task.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -37,6 +38,7 @@ SupportPage::SupportPage(const PageSetup &setup) : Page(setup)
     EventHooks::markHandled(c.TextField25, "Open");
     EventHooks::onMouseDown(c.StaticText72, [this](int x, int y, bool) { return StaticText72_MouseDown(x, y); });
     connect(c.PictureButton57, &PictureButton::Action, this, &SupportPage::PictureButton57_Action);
+    EditMenu::attach(c.TextArea3);
 }
 
 void SupportPage::TextField25_Open()

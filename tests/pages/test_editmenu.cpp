@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, PageEditMenus,
                                            "TextField41", "TextField42",                         // re-tweets
                                            "TextField94", "TextField95",                         // black and white list
                                            "TextField82", "TextField83",                         // proxy address and port
-                                           "TextArea1"),                                         // raw reply
+                                           "TextArea1",                                          // raw reply
+                                           "TextArea3"),                                         // support message
                          [](const auto &info) { return std::string(info.param); });
 
 TEST_P(PageFieldsWithoutMenu, NoMenuAtAll)
@@ -66,7 +67,7 @@ TEST_P(PageFieldsWithoutMenu, NoMenuAtAll)
     EXPECT_EQ(popupAfterContextualClick(control), nullptr);
 }
 
-// The proxy's login and password, and fields whose Part wires no MouseDown.
+// The proxy's login and password, and fields that take no MouseDown.
 INSTANTIATE_TEST_SUITE_P(Fields, PageFieldsWithoutMenu,
                          ::testing::Values("TextField80", "TextField81", "TextField9", "TextField79", "TextArea5"),
                          [](const auto &info) { return std::string(info.param); });
