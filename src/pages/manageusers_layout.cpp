@@ -31,7 +31,7 @@ std::span<const ControlRow> ManageUsersPage::rows()
         s.button("PictureButton43", {631, 214, 160, 38}, nullptr, "reload", TR).text("Optimize Database").on({"Action"}),
         s.group("GroupBox1", {9, 267, 610, 246}, "Module1.Add_Twitter_Profile", LRB),
         g1.label("StaticText2", {26, 298, 114, 20}, "Module1.Twitter_Username"),
-        g1.field("TextField2", {143, 297, 121, 22}).on({"TextChange"}),
+        g1.field("TextField2", {143, 297, 121, 22}).on({"MouseDown", "TextChange"}),
         g1.button("PictureButton17", {495, 468, 112, 38}, "Module1.Add_User", "add", TR).on({"Action"}),
         s.button("PictureButton16", {699, 475, 82, 38}, "Module1.Done", "check", RB).on({"Action"}),
     };

@@ -13,9 +13,9 @@ std::span<const ControlRow> ProfileSearchPage::rows()
         s.group("GroupBox5", {230, 54, 557, 433}, "Module1.Search_Options", LTR),
         // Wide enough for its text up to the field beside it.
         g.label("StaticText52", {268, 98, 100, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
-        g.field("TextField11", {372, 95, 177, 22}),
+        g.field("TextField11", {372, 95, 177, 22}).on({"MouseDown"}),
         g.label("StaticText51", {268, 131, 63, 20}, "Module1.Location").set({.fontPx = 12}),
-        g.field("TextField10", {372, 130, 177, 22}),
+        g.field("TextField10", {372, 130, 177, 22}).on({"MouseDown"}),
         g.label("StaticText50", {268, 163, 98, 20}).text("# of Followers"),
         g.field("TextField12", {372, 161, 51, 22}).set({.cueKey = "Module1.Any"}),
         g.label("StaticText53", {427, 163, 13, 20}).text("-"),

@@ -9,7 +9,7 @@ std::span<const ControlRow> RawReplyPage::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         // Editable: every reply written into it replaces the whole text.
-        s.area("TextArea1", {0, 1, 793, 515}, LTRB).set({.textColor = 0xFFFFFF, .backColor = 0x000000}),
+        s.area("TextArea1", {0, 1, 793, 515}, LTRB).set({.textColor = 0xFFFFFF, .backColor = 0x000000}).on({"MouseDown"}),
     };
     // clang-format on
     return rows;

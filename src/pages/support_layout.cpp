@@ -23,7 +23,7 @@ std::span<const ControlRow> SupportPage::rows()
         s.label("StaticText71", {27, 275, 100, 20}, "Module1.Subject"),
         s.field("TextField26", {164, 274, 282, 22}),
         s.label("StaticText73", {27, 301, 125, 20}, "Module1.Message"),
-        s.area("TextArea3", {164, 300, 574, 111}),
+        s.area("TextArea3", {164, 300, 574, 111}).on({"MouseDown"}),
         s.button("PictureButton57", {656, 420, 82, 38}, "Module1.Send", "mail").on({"Action"}),
         s.wheel("ProgressWheel13", {625, 432, 16, 16}),
         s.label("StaticText181", {20, 470, 728, 20}, "Module1.When_replying_to_emails").set({.align = 1, .textColor = 0xFF0003}),

@@ -13,9 +13,9 @@ std::span<const ControlRow> TweetSearchPage::rows()
         s.group("GroupBox2", {230, 54, 557, 267}, "Module1.Search_Options", LTR),
         // Wide enough for its text up to the field beside it.
         g2.label("StaticText38", {242, 83, 79, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
-        g2.field("TextField4", {323, 81, 177, 22}),
+        g2.field("TextField4", {323, 81, 177, 22}).on({"MouseDown"}),
         g2.label("StaticText39", {242, 116, 63, 20}, "Module1.Location").set({.fontPx = 12}),
-        g2.field("TextField5", {323, 116, 177, 22}).set({.readOnly = true}),
+        g2.field("TextField5", {323, 116, 177, 22}).set({.readOnly = true}).on({"MouseDown"}),
         g2.popup("PopupMenu1", {507, 117, 71, 20}).items({"1", "5", "10", "15", "25", "50", "100"}).on({"Open"}),
         g2.label("StaticText40", {584, 118, 45, 20}, "Module1.Miles"),
         g2.label("StaticText42", {241, 147, 76, 20}).text("Result Type"),
