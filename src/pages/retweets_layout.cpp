@@ -25,9 +25,9 @@ std::span<const ControlRow> RetweetsPage::rows()
         g14.field("TextField85", {460, 292, 35, 22}, LB).text("20").set({.mask = "###"}),
         s.group("GroupBox13", {226, 333, 562, 151}, "Module1.Add_User_to_Re_Tweet", LRB),
         g13.label("StaticText102", {241, 362, 111, 20}, "Module1.Twitter_Username"),
-        g13.field("TextField41", {364, 360, 166, 22}).on({"TextChange"}),
+        g13.field("TextField41", {364, 360, 166, 22}).on({"MouseDown", "TextChange"}),
         g13.label("StaticText103", {241, 394, 167, 20}, "Module1.Tweet_Keyword_optional"),
-        g13.field("TextField42", {420, 393, 156, 22}),
+        g13.field("TextField42", {420, 393, 156, 22}).on({"MouseDown"}),
         g13.button("PictureButton93", {633, 434, 146, 38}, "Module1.Add_Re_Tweet", "add", TR).on({"Action"}),
     };
     // clang-format on

@@ -26,14 +26,14 @@ std::span<const ControlRow> RssFeedsPage::rows()
         g11.button("PictureButton147", {579, 289, 155, 22}, "Module1.URL_Shortener_API", "link", RB).on({"Action"}),
         s.group("GroupBox12", {230, 333, 562, 175}, "Module1.Add_RSS_Feed", LRB),
         g12.label("StaticText97", {245, 362, 59, 20}, "Module1.RSS_URL"),
-        g12.field("TextField37", {305, 360, 466, 22}).text("http://"),
+        g12.field("TextField37", {305, 360, 466, 22}).text("http://").on({"MouseDown"}),
         g12.check("CheckBox5", {245, 394, 258, 20}, "Module1.Include_Title"),
         g12.check("CheckBox6", {245, 421, 258, 20}, "Module1.Include_Description"),
         g12.label("StaticText98", {245, 450, 88, 20}, "Module1.Tweet_Prefix"),
-        g12.field("TextField38", {336, 449, 156, 22}),
+        g12.field("TextField38", {336, 449, 156, 22}).on({"MouseDown"}),
         g12.button("PictureButton92", {637, 463, 146, 38}, "Module1.Add_RSS_Feed", "rss", TR).on({"Action"}),
         g12.label("StaticText164", {245, 480, 88, 20}, "Module1.Tweet_Suffix"),
-        g12.field("TextField76", {336, 479, 156, 22}),
+        g12.field("TextField76", {336, 479, 156, 22}).on({"MouseDown"}),
     };
     // clang-format on
     return rows;

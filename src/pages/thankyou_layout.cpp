@@ -17,7 +17,7 @@ std::span<const ControlRow> ThankYouPage::rows()
         s.button("PictureButton115", {650, 103, 141, 36}, "Module1.Export_Messages", "export", TR).on({"Action"}),
         s.button("PictureButton102", {650, 144, 141, 36}, "Module1.Clear_List", "stop", TR).on({"Action"}),
         s.button("PictureButton116", {650, 185, 141, 36}, "Module1.Remove_Message", "remove", TR).on({"Action"}),
-        s.field("TextField66", {230, 277, 370, 22}, LRB).set({.limitText = 140}).on({"TextChange"}).none({"KeyDown"}),
+        s.field("TextField66", {230, 277, 370, 22}, LRB).set({.limitText = 140}).on({"MouseDown", "TextChange"}).none({"KeyDown"}),
         s.label("StaticText137", {603, 277, 31, 20}, nullptr, RB).text("140"),
         s.button("PictureButton110", {645, 277, 60, 22}, "Module1.Add", "add1", RB).on({"Action"}),
         s.button("PictureButton133", {230, 306, 111, 22}, "Module1.URL_Shortener", "link", LB).on({"Action"}),

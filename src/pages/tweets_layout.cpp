@@ -19,7 +19,7 @@ std::span<const ControlRow> TweetsPage::rows()
         s.button("PictureButton27", {650, 142, 141, 36}, "Module1.Randomize_Order", "dice", TR).on({"Action"}),
         s.button("PictureButton28", {650, 183, 141, 36}, "Module1.Clear_List", "stop", TR).on({"Action"}),
         s.button("PictureButton29", {650, 224, 141, 36}, "Module1.Remove_Tweet", "remove", TR).on({"Action"}),
-        s.field("TextField6", {230, 277, 368, 22}, LRB).set({.limitText = 140}).on({"TextChange"}).none({"KeyDown"}),
+        s.field("TextField6", {230, 277, 368, 22}, LRB).set({.limitText = 140}).on({"MouseDown", "TextChange"}).none({"KeyDown"}),
         s.label("StaticText45", {603, 277, 31, 20}, nullptr, RB).text("140"),
         s.button("PictureButton34", {641, 277, 52, 22}, "Module1.Add", "add1", RB).on({"Action"}),
         s.button("PictureButton35", {699, 277, 92, 22}, "Module1.Tweet_Now", "tweet", RB).on({"Action"}),

@@ -7,7 +7,7 @@ std::span<const ControlRow> frmhelp::rows()
     const LayoutScope s;
     // clang-format off
     static const std::vector<ControlRow> rows = {
-        s.area("TextField1", {11, 7, 377, 254}).set({.readOnly = true}),
+        s.area("TextField1", {11, 7, 377, 254}).set({.readOnly = true}).on({"MouseDown"}),
         s.canvas("Canvas1", {400, 14, 130, 107}, "tweettrans"),
         s.button("PictureButton1", {441, 223, 89, 38}, "Module1.Close", "check").on({"Action"}),
     };

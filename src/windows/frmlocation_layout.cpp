@@ -9,7 +9,7 @@ std::span<const ControlRow> frmlocation::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         s.label("Label1", {16, 16, 73, 20}, "Windows.Location_"),
-        s.field("TextField1", {86, 15, 373, 22}),
+        s.field("TextField1", {86, 15, 373, 22}).on({"MouseDown"}),
         s.label("Label2", {85, 40, 382, 20}, "Windows.Location_Hint").set({.textColor = 0x666666}),
         s.button("PictureButton3", {497, 7, 97, 38}, "Windows.Search", "search").on({"Action"}),
         s.resizeGrid("StyleGrid1", {12, 66, 582, 272}, {.cols = 2, .header = true}, LTRB).on({"MouseDown", "CellDblClick"}),

@@ -8,7 +8,7 @@ std::span<const ControlRow> frmupdate::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         s.label("Label1", {11, 8, 377, 50}, "Module1.Software_Update_Availabl").set({.fontPx = 25, .align = 1}),
-        s.area("TextField1", {11, 70, 377, 141}).set({.readOnly = true}),
+        s.area("TextField1", {11, 70, 377, 141}).set({.readOnly = true}).on({"MouseDown"}),
         s.canvas("Canvas1", {400, 14, 130, 107}, "tweettrans"),
         s.check("CheckBox1", {10, 232, 237, 25}, "Module1.Dont_show_again_for_thi").on({"Action"}),
         s.button("PictureButton2", {269, 223, 128, 38}, "Module1.Skip_Update", "stop").on({"Action"}),

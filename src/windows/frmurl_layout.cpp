@@ -8,7 +8,7 @@ std::span<const ControlRow> frmurl::rows()
     // clang-format off
     static const std::vector<ControlRow> rows = {
         s.label("StaticText5", {18, 76, 34, 20}, "Module1.URL"),
-        s.field("TextField3", {53, 75, 295, 22}).text("http://"),
+        s.field("TextField3", {53, 75, 295, 22}).text("http://").on({"MouseDown"}),
         s.button("PictureButton2", {355, 74, 77, 22}, "Module1.Insert", "add1").on({"Action"}),
         s.button("PictureButton1", {438, 74, 77, 22}, "Module1.Cancel", "cancel").on({"Action"}),
     };
