@@ -195,3 +195,9 @@ private:
 // One line per control in a Controls struct's bind(): the field and the
 // control share the name. Needs a ControlBinder named `binder` in scope.
 #define BIND(field) binder.take(field, #field)
+// One line per control in a Controls struct's bind() that names its field by
+// role: `BIND_AS(startButton, "PictureButton126")` binds the field to the
+// control of the layout table with that object name. The bind() functions sit
+// in the *_layout.cpp files, beside the tables, so that the object names of
+// the tables are written nowhere else.
+#define BIND_AS(field, name) binder.take(field, name)
