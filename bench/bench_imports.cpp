@@ -15,6 +15,7 @@
 // Prints each figure.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -51,12 +52,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
 
 // A memory figure of the process from /proc/self/status in MiB: VmHWM (the
 // peak, reset by resetPeak) or VmRSS (now). Linux only.
@@ -331,26 +328,10 @@ void BM_CsvExport(benchmark::State &state)
 BENCHMARK(BM_CsvExport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Runs the event loop until `done` holds; the longest step the GUI thread
-// took meanwhile, in milliseconds (a zero-interval timer fires between every
-// two events the GUI thread handles).
+// took meanwhile, in milliseconds.
 double longestGuiStep(const std::function<bool()> &done)
 {
-    double longestMs = 0;
-    QElapsedTimer gap;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-    });
-    gap.start();
-    probe.start();
-    QElapsedTimer bound;
-    bound.start();
-    while (!done() && bound.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    probe.stop();
-    return longestMs;
+    return guiGapUntil({}, done);
 }
 
 // Holds the account's database the way a worker's long write does, for `ms`.

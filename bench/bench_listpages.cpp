@@ -14,6 +14,7 @@
 // second. Prints every figure and the medians of the rounds.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -68,61 +69,10 @@ constexpr qint64 kFirstOtherFriend = 3000001;
 constexpr qint64 kFirstResult = 5000001;
 const QString kLogin = QStringLiteral("bench");
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
 
 // --- the account
-
-bool addProfiles(Database &db, const char *table, const std::vector<qint64> &ids, std::mt19937 &random)
-{
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    SqlStatement st = db.prepare(
-        QStringLiteral("insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, description, "
-                       "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, "
-                       "lastupdated, txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')")
-            .arg(QLatin1String(table)));
-    static const char *langs[] = {"en", "de", "fr", "es", "ja"};
-    const QString words = QStringLiteral("coffee travel code music photos news running books cats design ");
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const qint64 id = ids[i];
-        const QString text = words.repeated(2).mid(int(random() % 60), 40 + int(random() % 100));
-        const SqlParams values{id,
-                               QStringLiteral("user_%1").arg(id),
-                               QStringLiteral("Person %1").arg(random() % 100000),
-                               i % 7 ? QStringLiteral("https://pbs.example.com/%1/pic_normal.jpg").arg(id)
-                                     : QStringLiteral("https://abs.example.com/default_profile.png"),
-                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
-                               i % 3 ? QStringLiteral("http://example.com/u%1").arg(id) : QString(),
-                               QString::fromLatin1(langs[random() % 5]),
-                               QStringLiteral("City %1, Country").arg(random() % 500),
-                               text,
-                               qint64(random() % 1000000),
-                               qint64(random() % 5000),
-                               qint64(random() % 100000),
-                               qint64(random() % 300),
-                               int(random() % 10 == 0),
-                               0,
-                               text,
-                               QStringLiteral("2024-0%1-1%2 08:%3:00").arg(1 + random() % 9).arg(random() % 10).arg(10 + random() % 50),
-                               now};
-        (void)st.reset();
-        if (!st.bindAll(values) || !st.exec())
-            return false;
-    }
-    return true;
-}
 
 // Followers F1..F100000 (the first 20,000 also friends), friends those and
 // 80,000 others, every friend with an `ids` row (followed by the program at
@@ -179,52 +129,12 @@ bool makeAccount()
 
 // --- the window
 
-// Account actions that never reach the service.
-class IdleActions final : public AccountActions
-{
-public:
-    void Setproxy() override {}
-    bool RequestToken() override { return false; }
-    bool DoLogin(const QString &, const QString &) override { return false; }
-    void enableAcct() override {}
-    void DisableAcct() override {}
-    void doManualDMs() override {}
-    void loadlists() override {}
-    bool doTweets() override { return false; }
-    bool doThanks() override { return false; }
-    bool doRSS() override { return false; }
-    bool Retweet() override { return false; }
-};
-
-// Runs `start` in the event loop, then spins it until `until` holds; the
-// longest time between two ticks of a 0 ms timer meanwhile (the GUI thread's
-// longest step, `start` included). False in `ok` when `until` did not come
-// within `timeoutMs`.
+// The GUI gap while `start` runs and until `until` holds; false in `ok`
+// when `until` did not come within `timeoutMs`.
 double gapUntil(const std::function<void()> &start, const std::function<bool()> &until, bool &ok,
                 int timeoutMs = 60000)
 {
-    double longestMs = 0;
-    QElapsedTimer gap;
-    QEventLoop loop;
-    QTimer probe;
-    probe.setInterval(0);
-    QElapsedTimer total;
-    total.start();
-    gap.start();
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-        if (until() || total.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    probe.start();
-    QTimer::singleShot(0, &loop, [&] {
-        if (start)
-            start();
-    });
-    loop.exec();
-    ok = until();
-    return longestMs;
+    return guiGapUntil(start, until, &ok, timeoutMs);
 }
 
 // The gap of a bare window of the same kind as the main window, left alone
@@ -371,7 +281,7 @@ void BM_ListPages(benchmark::State &state)
             w.setMessages({[](const QString &, const QString &) { return true; },
                            [&told](const QString &text) { told.append(text); }});
             w.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
-            w.setActionsFactory([](userthread &) { return std::make_unique<IdleActions>(); });
+            w.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
             w.resize(1024, 700);
             w.show();
             w.Event_Open();

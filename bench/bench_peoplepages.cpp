@@ -9,6 +9,7 @@
 // Prints each time.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -34,50 +35,8 @@ constexpr int kFriends = 50000;
 constexpr int kIds = 100000;
 constexpr int kBlacklist = 5000;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// `count` profiles with ids from `firstId` into `table`.
-bool addProfiles(Database &db, const char *table, qint64 firstId, int count, std::mt19937 &random)
-{
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    SqlStatement st = db.prepare(
-        QStringLiteral("insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, description, "
-                       "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, "
-                       "lastupdated, txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')")
-            .arg(QLatin1String(table)));
-    static const char *langs[] = {"en", "de", "fr", "es", "ja"};
-    for (int i = 0; i < count; ++i) {
-        const qint64 id = firstId + i;
-        const SqlParams values{id,
-                               QStringLiteral("user_%1").arg(id),
-                               QStringLiteral("Person %1").arg(random() % 100000),
-                               i % 7 ? QStringLiteral("https://pbs.example.com/%1/pic.jpg").arg(id)
-                                     : QStringLiteral("https://abs.example.com/default_profile.png"),
-                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
-                               i % 3 ? QStringLiteral("http://example.com/u%1").arg(i) : QString(),
-                               QString::fromLatin1(langs[random() % 5]),
-                               QStringLiteral("City %1").arg(random() % 500),
-                               QStringLiteral("coffee travel code music photos news"),
-                               qint64(random() % 1000000),
-                               qint64(random() % 5000),
-                               qint64(random() % 100000),
-                               qint64(random() % 300),
-                               int(random() % 10 == 0),
-                               0,
-                               QStringLiteral("a tweet"),
-                               QStringLiteral("2024-0%1-1%2 08:30:00").arg(1 + random() % 9).arg(random() % 10),
-                               now};
-        (void)st.reset();
-        if (!st.bindAll(values) || !st.exec())
-            return false;
-    }
-    return true;
-}
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
 
 bool makeAccount(const QString &login)
 {
@@ -86,7 +45,7 @@ bool makeAccount(const QString &login)
         return false;
     std::mt19937 random(11);
     Transaction tx(db);
-    if (!addProfiles(db, "tempsearch", 1, kResults, random) || !addProfiles(db, "userinfo", 1000001, kFollowers, random))
+    if (!addProfiles(db, "tempsearch", idRange(1, kResults), random) || !addProfiles(db, "userinfo", idRange(1000001, kFollowers), random))
         return false;
     for (int i = 0; i < kFollowers; ++i)
         if (!db.exec(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, '2024-01-01')"),

@@ -7,6 +7,7 @@
 // the commit, and the purge time.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
@@ -29,12 +30,8 @@ constexpr int kIds = 200000;
 constexpr int kPages = 50;
 constexpr int kPerPage = 100;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
 
 // Existing profiles 1..500,000; `ids` holds 200,000 users, every second one
 // already acted on; 2,000 blacklisted users.

@@ -7,6 +7,7 @@
 // records take and the process's peak memory.
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -33,12 +34,8 @@ namespace {
 
 constexpr int kUsers = 100000;
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
 
 double rssMB()
 {
@@ -63,36 +60,12 @@ bool makeAccount(const QString &login)
     if (!AccountDb::open(db, login).ok())
         return false;
     std::mt19937 random(7);
-    const QString words = QStringLiteral("coffee travel code music photos news running books cats design ");
+    std::vector<qint64> ids;
+    for (int i = 0; i < kUsers; ++i)
+        ids.push_back(1000000000000000000LL + qint64(random() % 1000000000000LL) * 1000 + i);
     Transaction tx(db);
-    SqlStatement st = db.prepare(QStringLiteral(
-        "insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
-        "friends, updates, listed, protect, verified, lasttweet, lasttweetdate) values "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < kUsers; ++i) {
-        const qint64 id = 1000000000000000000LL + qint64(random() % 1000000000000LL) * 1000 + i;
-        const QString text = words.repeated(2).mid(int(random() % 60), 40 + int(random() % 100));
-        const SqlParams values{id,
-                               QStringLiteral("user_%1").arg(i),
-                               QStringLiteral("Person Number %1").arg(random() % 100000),
-                               QStringLiteral("https://pbs.example.com/profile_images/%1/picture_normal.jpg").arg(id),
-                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
-                               i % 3 ? QStringLiteral("http://example.com/u%1").arg(i) : QString(),
-                               QStringLiteral("en"),
-                               QStringLiteral("City %1, Country").arg(random() % 500),
-                               text,
-                               qint64(random() % 1000000),
-                               qint64(random() % 5000),
-                               qint64(random() % 100000),
-                               qint64(random() % 300),
-                               0,
-                               0,
-                               text,
-                               QStringLiteral("2014-0%1-1%2 08:%3:00").arg(1 + random() % 9).arg(random() % 10).arg(10 + random() % 50)};
-        (void)st.reset();
-        if (!st.bindAll(values) || !st.exec())
-            return false;
-    }
+    if (!addProfiles(db, "userinfo", ids, random))
+        return false;
     return bool(tx.commit());
 }
 

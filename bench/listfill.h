@@ -1,4 +1,5 @@
 #pragma once
+#include "benchsupport.h"
 #include "lists/userlistview.h"
 #include "qtbenchmarkmain.h"
 
@@ -14,24 +15,9 @@
 // reaches the list is one step), in milliseconds.
 inline double fillMeasuringGuiSteps(UserListView &list, UserListView::Reader reader)
 {
-    double longestMs = 0;
-    QElapsedTimer gap;
-    QEventLoop loop;
-    QObject::connect(&list, &UserListView::loadFinished, &loop, &QEventLoop::quit);
-    list.load(std::move(reader));
-    // A zero-interval timer fires between every two events the GUI thread
-    // handles: the gap between two firings is the step in between.
-    QTimer probe;
-    probe.setInterval(0);
-    gap.start();
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-    });
-    probe.start();
-    loop.exec();
-    probe.stop();
-    return longestMs;
+    bool finished = false;
+    QObject::connect(&list, &UserListView::loadFinished, &list, [&finished] { finished = true; });
+    return Bench::guiGapUntil([&] { list.load(std::move(reader)); }, [&finished] { return finished; });
 }
 
 // The benchmarks that show a list run in a widgets application.

@@ -1,0 +1,123 @@
+#pragma once
+// What the benchmarks share: milliseconds since a start, the median of the
+// rounds, made-up profiles of the usual sizes for an account's tables, and
+// the longest step of the GUI thread while something runs.
+#include "platform/database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace Bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The ids first, first + 1, ... (count of them).
+inline std::vector<qint64> idRange(qint64 first, int count)
+{
+    std::vector<qint64> ids(size_t(std::max(count, 0)));
+    std::iota(ids.begin(), ids.end(), first);
+    return ids;
+}
+
+// One profile per id into `table` (userinfo or a table of its columns):
+// names, pictures (every seventh the default one), dates, languages, places
+// and a description and last tweet of 40 to 140 characters, every profile
+// fresh. The caller holds the transaction.
+inline bool addProfiles(Database &db, const char *table, const std::vector<qint64> &ids, std::mt19937 &random)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    SqlStatement st = db.prepare(
+        QStringLiteral("insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, description, "
+                       "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, "
+                       "lastupdated, txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')")
+            .arg(QLatin1String(table)));
+    static const char *langs[] = {"en", "de", "fr", "es", "ja"};
+    const QString words = QStringLiteral("coffee travel code music photos news running books cats design ");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids[i];
+        const QString text = words.repeated(2).mid(int(random() % 60), 40 + int(random() % 100));
+        const SqlParams values{id,
+                               QStringLiteral("user_%1").arg(id),
+                               QStringLiteral("Person %1").arg(random() % 100000),
+                               i % 7 ? QStringLiteral("https://pbs.example.com/%1/pic_normal.jpg").arg(id)
+                                     : QStringLiteral("https://abs.example.com/default_profile.png"),
+                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
+                               i % 3 ? QStringLiteral("http://example.com/u%1").arg(id) : QString(),
+                               QString::fromLatin1(langs[random() % 5]),
+                               QStringLiteral("City %1, Country").arg(random() % 500),
+                               text,
+                               qint64(random() % 1000000),
+                               qint64(random() % 5000),
+                               qint64(random() % 100000),
+                               qint64(random() % 300),
+                               int(random() % 10 == 0),
+                               0,
+                               text,
+                               QStringLiteral("2024-0%1-1%2 08:%3:00").arg(1 + random() % 9).arg(random() % 10).arg(10 + random() % 50),
+                               now};
+        (void)st.reset();
+        if (!st.bindAll(values) || !st.exec())
+            return false;
+    }
+    return true;
+}
+
+// Runs `start` in the event loop, then spins it until `until` holds; the
+// longest time between two ticks of a 0 ms timer meanwhile (a zero-interval
+// timer fires between every two events the GUI thread handles, so the gap
+// between two ticks is the step in between; `start` included), in
+// milliseconds. `ok` (when given) is false when `until` did not come within
+// `timeoutMs`.
+inline double guiGapUntil(const std::function<void()> &start, const std::function<bool()> &until,
+                          bool *ok = nullptr, int timeoutMs = 600000)
+{
+    double longestMs = 0;
+    QElapsedTimer gap;
+    QEventLoop loop;
+    QTimer probe;
+    probe.setInterval(0);
+    QElapsedTimer total;
+    total.start();
+    gap.start();
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
+        gap.restart();
+        if (until() || total.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    probe.start();
+    QTimer::singleShot(0, &loop, [&] {
+        if (start)
+            start();
+    });
+    loop.exec();
+    probe.stop();
+    if (ok)
+        *ok = until();
+    return longestMs;
+}
+
+} // namespace Bench
