@@ -25,7 +25,7 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
         f.label("Label3", {c.countsLeft, 48, 118, 18}, nullptr, TR).text("Followers: 100").set({.align = 2}),
         f.label("Label4", {c.countsLeft, 63, 118, 18}, nullptr, TR).text("Tweets: 100").set({.align = 2}),
         f.label("Label5", {c.countsLeft, 18, 118, 18}, nullptr, TR).text("San Francisco, CA").set({.align = 2}).on({"MouseEnter"}),
-        f.label("Label6", {77, 18, c.textWidth, 65}, nullptr, LTR).text("I am a tweet.").set({.multiline = true}).on({"MouseDown"}),
+        f.label("Label6", {77, 18, c.textWidth, 65}, nullptr, LTR).text("I am a tweet. I have exactly 140 characters. If you want to make sure that I only have 140 characters you can check for yourself. 0123456789").set({.multiline = true}).on({"MouseDown"}),
         f.label("Label7", {188, 0, 103, 18}).text("@username").set({.underline = true, .textColor = 0x0900FF}).on({"MouseDown", "MouseEnter", "MouseExit"}),
         f.label("Label8", {c.dateLeft, 3, 124, 18}, nullptr, LTR).text("February 28, 2013").set({.align = 2}),
         f.canvas("Canvas2", {c.linkLeft, 3, 18, 18}, "link", TR).on({"MouseDown", "MouseEnter", "MouseExit"}),
