@@ -10,14 +10,6 @@
 #include <array>
 #include <utility>
 
-void frmChars::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(Listbox1);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-}
-
 QStringList frmChars::symbolList()
 {
     // Whole ranges of the Miscellaneous Symbols, Dingbats and Supplemental
@@ -40,31 +32,20 @@ frmChars::frmChars(QWidget *parent)
     build(rows());
     c.bind(controls());
     // Its key is not Latin-1, so the table cannot name it.
-    controls().get<QLabel>(QStringLiteral("StaticText1"))
-        ->setText(Text::displayText(u"Module1.\u27B8_Draw_some_extra_attent"));
+    c.attentionLabel->setText(Text::displayText(u"Module1.\u27B8_Draw_some_extra_attent"));
     for (const QString &symbol : symbolList())
-        c.Listbox1->addRow({symbol});
-    c.Listbox1->setListIndex(-1);
-    connect(c.Listbox1, &QTreeWidget::itemDoubleClicked, this, [this] { doinsert(); });
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmChars::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmChars::PictureButton2_Action);
+        c.characterList->addRow({symbol});
+    c.characterList->setListIndex(-1);
+    connect(c.characterList, &QTreeWidget::itemDoubleClicked, this, [this] { doinsert(); });
+    connect(c.insertButton, &PictureButton::Action, this, &frmChars::doinsert);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmChars::close);
 }
 
 void frmChars::doinsert()
 {
-    const int row = c.Listbox1->listIndex();
+    const int row = c.characterList->listIndex();
     if (row < 0)
         return;
-    target.append(c.Listbox1->cell(row, 0));
-    close();
-}
-
-void frmChars::PictureButton1_Action()
-{
-    doinsert();
-}
-
-void frmChars::PictureButton2_Action()
-{
+    target.append(c.characterList->cell(row, 0));
     close();
 }

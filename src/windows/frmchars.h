@@ -3,6 +3,7 @@
 
 class ListBox;
 class PictureButton;
+class QLabel;
 
 // The symbol picker, a composer tool: a fixed list of symbol characters;
 // Insert (or a double-click) appends the selected one to the composer target
@@ -24,13 +25,13 @@ public:
 
     struct Controls
     {
-        ListBox *Listbox1 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
+        ListBox *characterList = nullptr;
+        QLabel *attentionLabel = nullptr;
+        PictureButton *insertButton = nullptr;
+        PictureButton *cancelButton = nullptr;
         void bind(const ControlMap &map);
     } c;
 
+    // Insert and a double-click: appends the selected character and closes.
     void doinsert();
-    void PictureButton1_Action(); // Insert
-    void PictureButton2_Action(); // Cancel
 };

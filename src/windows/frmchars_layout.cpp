@@ -1,6 +1,10 @@
 #include "windows/frmchars.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QLabel>
 
 std::span<const ControlRow> frmChars::rows()
 {
@@ -15,4 +19,13 @@ std::span<const ControlRow> frmChars::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmChars::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(characterList, "Listbox1");
+    BIND_AS(attentionLabel, "StaticText1");
+    BIND_AS(insertButton, "PictureButton1");
+    BIND_AS(cancelButton, "PictureButton2");
 }

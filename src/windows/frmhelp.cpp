@@ -7,13 +7,6 @@
 
 #include <QPlainTextEdit>
 
-void frmhelp::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField1);
-    BIND(PictureButton1);
-}
-
 frmhelp &frmhelp::shared(QWidget *parent)
 {
     static QPointer<frmhelp> window;
@@ -25,7 +18,7 @@ frmhelp &frmhelp::shared(QWidget *parent)
 void frmhelp::showText(QWidget *parent, const QString &text)
 {
     frmhelp &window = shared(parent);
-    window.c.TextField1->setPlainText(text);
+    window.c.helpArea->setPlainText(text);
     window.showModal();
 }
 
@@ -34,13 +27,8 @@ frmhelp::frmhelp(QWidget *parent)
 {
     build(rows());
     c.bind(controls());
-    c.TextField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.TextField1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    EditMenu::attach(c.TextField1);
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmhelp::PictureButton1_Action);
-}
-
-void frmhelp::PictureButton1_Action()
-{
-    hide();
+    c.helpArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.helpArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    EditMenu::attach(c.helpArea);
+    connect(c.closeButton, &PictureButton::Action, this, &frmhelp::hide);
 }

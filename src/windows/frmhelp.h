@@ -15,7 +15,7 @@ class frmhelp final : public ToolWindow
 public:
     // The shared instance, made on first use (and after it was closed).
     static frmhelp &shared(QWidget *parent);
-    // Puts `text` into TextField1 (replacing the earlier one) and shows the
+    // Puts `text` into the help area (replacing the earlier one) and shows the
     // window modally; returns at once.
     static void showText(QWidget *parent, const QString &text);
 
@@ -24,12 +24,10 @@ public:
 
     struct Controls
     {
-        QPlainTextEdit *TextField1 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
+        QPlainTextEdit *helpArea = nullptr;
+        PictureButton *closeButton = nullptr;
         void bind(const ControlMap &map);
     } c;
-
-    void PictureButton1_Action(); // Close: hides
 
 private:
     explicit frmhelp(QWidget *parent);

@@ -1,6 +1,9 @@
 #include "windows/frmhelp.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QPlainTextEdit>
 
 std::span<const ControlRow> frmhelp::rows()
 {
@@ -13,4 +16,11 @@ std::span<const ControlRow> frmhelp::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmhelp::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(helpArea, "TextField1");
+    BIND_AS(closeButton, "PictureButton1");
 }

@@ -11,15 +11,6 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
-void frmupdate::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField1);
-    BIND(CheckBox1);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-}
-
 frmupdate &frmupdate::shared(QWidget *parent, const Services &services)
 {
     static QPointer<frmupdate> window;
@@ -35,15 +26,15 @@ frmupdate::frmupdate(QWidget *parent, Services services)
 {
     build(rows());
     c.bind(controls());
-    c.TextField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    EditMenu::attach(c.TextField1);
-    setTabOrder(c.TextField1, c.CheckBox1);
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmupdate::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmupdate::PictureButton2_Action);
-    connect(c.CheckBox1, &QCheckBox::clicked, this, &frmupdate::CheckBox1_Action);
+    c.changeLogArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EditMenu::attach(c.changeLogArea);
+    setTabOrder(c.changeLogArea, c.dontShowAgainCheck);
+    connect(c.downloadButton, &PictureButton::Action, this, &frmupdate::downloadUpdate);
+    connect(c.skipButton, &PictureButton::Action, this, &frmupdate::hide);
+    connect(c.dontShowAgainCheck, &QCheckBox::clicked, this, &frmupdate::storeSkipChoice);
 }
 
-void frmupdate::PictureButton1_Action()
+void frmupdate::downloadUpdate()
 {
     if (m_services.openUrl)
         m_services.openUrl(UpdateCheck::installerUrl());
@@ -52,16 +43,11 @@ void frmupdate::PictureButton1_Action()
     close();
 }
 
-void frmupdate::PictureButton2_Action()
-{
-    hide();
-}
-
-void frmupdate::CheckBox1_Action()
+void frmupdate::storeSkipChoice()
 {
     if (!m_services.db)
         return;
     // The version text is bound as a value: whatever the server sent stays the key.
-    if (const DbStatus saved = m_services.db->setSkipUpdate(newversion, c.CheckBox1->isChecked()); !saved)
+    if (const DbStatus saved = m_services.db->setSkipUpdate(newversion, c.dontShowAgainCheck->isChecked()); !saved)
         WindowMessages::show(this, saved.error().message());
 }

@@ -35,16 +35,17 @@ public:
 
     struct Controls
     {
-        QPlainTextEdit *TextField1 = nullptr;
-        QCheckBox *CheckBox1 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
+        QPlainTextEdit *changeLogArea = nullptr;
+        QCheckBox *dontShowAgainCheck = nullptr;
+        PictureButton *downloadButton = nullptr;
+        PictureButton *skipButton = nullptr;
         void bind(const ControlMap &map);
     } c;
 
-    void PictureButton1_Action(); // Download
-    void PictureButton2_Action(); // Skip Update
-    void CheckBox1_Action();
+    // Download: opens the installer address and has the program quit soon.
+    void downloadUpdate();
+    // "Don't show again for this version": stores the choice for `newversion`.
+    void storeSkipChoice();
 
 private:
     frmupdate(QWidget *parent, Services services);

@@ -1,6 +1,10 @@
 #include "windows/frmupdate.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
 
 std::span<const ControlRow> frmupdate::rows()
 {
@@ -16,4 +20,13 @@ std::span<const ControlRow> frmupdate::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmupdate::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(changeLogArea, "TextField1");
+    BIND_AS(dontShowAgainCheck, "CheckBox1");
+    BIND_AS(downloadButton, "PictureButton1");
+    BIND_AS(skipButton, "PictureButton2");
 }

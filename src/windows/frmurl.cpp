@@ -15,14 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 
-void frmurl::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField3);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-}
-
 frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
                QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmurl"), Text::get(u"Module1.URL_Shortener"), kDesignSize)
@@ -32,25 +24,18 @@ frmurl::frmurl(AccountSession *session, TaskList &tasks, std::function<void(cons
     build(rows());
     c.bind(controls());
     m_panel = new ShortenerPanel(controls(), session, std::move(openUrl), this);
-    setTabOrder(c.TextField3, m_panel->c.PopupMenu1);
-    EditMenu::attach(c.TextField3);
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmurl::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmurl::PictureButton2_Action);
+    setTabOrder(c.longLinkField, m_panel->c.serviceMenu);
+    EditMenu::attach(c.longLinkField);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmurl::close);
+    connect(c.insertButton, &PictureButton::Action, this, &frmurl::shortenLink);
     m_panel->loadsettings();
 }
 
-
-
-void frmurl::PictureButton1_Action()
-{
-    close();
-}
-
-void frmurl::PictureButton2_Action()
+void frmurl::shortenLink()
 {
     if (m_running)
         return;
-    const QString longUrl = c.TextField3->text().trimmed();
+    const QString longUrl = c.longLinkField->text().trimmed();
     if (longUrl.size() < 8) {
         close();
         return;
@@ -75,13 +60,13 @@ void frmurl::PictureButton2_Action()
     const Posting::ShortenerChoice choice = ShortenerForm::choice(index, key, login);
     m_running = startTask([choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
                           [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
-    c.PictureButton2->setEnabled(!m_running);
+    c.insertButton->setEnabled(!m_running);
 }
 
 void frmurl::shortened(const QString &longUrl, const QString &shortUrl)
 {
     m_running = false;
-    c.PictureButton2->setEnabled(true);
+    c.insertButton->setEnabled(true);
     const QString link = shortUrl.trimmed();
     if (!ShortenerForm::usable(link)) {
         WindowMessages::show(this, Text::displayText(u"Module1.Error_shortening_URL_pl"));

@@ -10,7 +10,7 @@ class TaskList;
 class TextField;
 
 // The URL shortener, a composer tool: the shortener service panel, the long
-// link (TextField3), Insert and Cancel. Insert stores the service choice (and
+// link field, Insert and Cancel. Insert stores the service choice (and
 // the key and login it needs), shortens the link on a Task, records a usable
 // short link in the account's link history and appends it to the composer
 // target, then closes. A failed shortening (no reply, an error reply, an
@@ -37,14 +37,14 @@ public:
 
     struct Controls
     {
-        TextField *TextField3 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
+        TextField *longLinkField = nullptr;
+        PictureButton *cancelButton = nullptr;
+        PictureButton *insertButton = nullptr;
         void bind(const ControlMap &map);
     } c;
 
-    void PictureButton1_Action(); // Cancel
-    void PictureButton2_Action(); // Insert
+    // Insert: shortens the long link and inserts the short one.
+    void shortenLink();
 
 private:
     void shortened(const QString &longUrl, const QString &shortUrl);

@@ -1,6 +1,8 @@
 #include "windows/frmurl.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
 
 std::span<const ControlRow> frmurl::rows()
 {
@@ -14,4 +16,12 @@ std::span<const ControlRow> frmurl::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmurl::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(longLinkField, "TextField3");
+    BIND_AS(cancelButton, "PictureButton1");
+    BIND_AS(insertButton, "PictureButton2");
 }

@@ -27,18 +27,18 @@ public:
 
     struct Controls
     {
-        ListBox *ListBox1 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
-        PictureButton *PictureButton3 = nullptr;
+        ListBox *linkList = nullptr;
+        PictureButton *cancelButton = nullptr;
+        PictureButton *insertButton = nullptr;
+        PictureButton *removeButton = nullptr;
         void bind(const ControlMap &map);
     } c;
 
     void loadlist();
+    // Insert and a double-click: appends the selected short link and closes.
     void appendlink();
-    void PictureButton1_Action(); // Cancel
-    void PictureButton2_Action(); // Insert
-    void PictureButton3_Action(); // Remove
+    // Remove: deletes the selected link.
+    void removeLink();
 
 private:
     Database &m_db;

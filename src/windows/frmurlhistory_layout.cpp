@@ -1,6 +1,8 @@
 #include "windows/frmurlhistory.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/picturebutton.h"
 
 std::span<const ControlRow> frmurlhistory::rows()
 {
@@ -14,4 +16,13 @@ std::span<const ControlRow> frmurlhistory::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmurlhistory::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(linkList, "ListBox1");
+    BIND_AS(cancelButton, "PictureButton1");
+    BIND_AS(insertButton, "PictureButton2");
+    BIND_AS(removeButton, "PictureButton3");
 }

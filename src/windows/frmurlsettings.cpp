@@ -8,13 +8,6 @@
 #include "windows/windowmessages.h"
 #include "worker/accountsession.h"
 
-void frmurlsettings::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-}
-
 frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,
                                QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmurlsettings"), Text::get(u"Module1.URL_Shortener"), kDesignSize)
@@ -23,17 +16,12 @@ frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const
     build(rows());
     c.bind(controls());
     m_panel = new ShortenerPanel(controls(), session, std::move(openUrl), this);
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmurlsettings::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmurlsettings::PictureButton2_Action);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmurlsettings::close);
+    connect(c.saveButton, &PictureButton::Action, this, &frmurlsettings::saveSettings);
     m_panel->loadsettings();
 }
 
-void frmurlsettings::PictureButton1_Action()
-{
-    close();
-}
-
-void frmurlsettings::PictureButton2_Action()
+void frmurlsettings::saveSettings()
 {
     const int index = m_panel->selected();
     if (index < 0) {

@@ -28,13 +28,13 @@ public:
     ShortenerPanel &panel() { return *m_panel; }
     struct Controls
     {
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
+        PictureButton *cancelButton = nullptr;
+        PictureButton *saveButton = nullptr;
         void bind(const ControlMap &map);
     } c;
 
-    void PictureButton1_Action(); // Cancel
-    void PictureButton2_Action(); // Save
+    // Save: checks the fields and stores the service, key and login.
+    void saveSettings();
 
 private:
     ShortenerPanel *m_panel;

@@ -1,6 +1,7 @@
 #include "windows/frmurlsettings.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
 
 std::span<const ControlRow> frmurlsettings::rows()
 {
@@ -12,4 +13,11 @@ std::span<const ControlRow> frmurlsettings::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmurlsettings::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(cancelButton, "PictureButton1");
+    BIND_AS(saveButton, "PictureButton2");
 }

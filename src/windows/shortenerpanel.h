@@ -33,20 +33,20 @@ public:
 
     struct Controls
     {
-        QComboBox *PopupMenu1 = nullptr;
-        QLabel *Label1 = nullptr;
-        TextField *TextField1 = nullptr;
-        QLabel *Label2 = nullptr;
-        TextField *TextField2 = nullptr;
-        QLabel *Label3 = nullptr;
-        QLabel *Label4 = nullptr;
+        QComboBox *serviceMenu = nullptr;
+        QLabel *keyLabel = nullptr;
+        TextField *keyField = nullptr;
+        QLabel *loginLabel = nullptr;
+        TextField *loginField = nullptr;
+        QLabel *bitlyKeyLinkLabel = nullptr;
+        QLabel *suprKeyLinkLabel = nullptr;
         void bind(const ControlMap &map);
     } c;
 
     // Selects the account's stored service (the default service when none
     // is usable) and fills the fields for it.
     void loadsettings();
-    void PopupMenu1_Change();
+    void showServiceFields();
 
     int selected() const;
     QString key() const;

@@ -1,6 +1,10 @@
 #include "windows/shortenerpanel.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/textfield.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 std::span<const ControlRow> ShortenerPanel::rows()
 {
@@ -17,4 +21,16 @@ std::span<const ControlRow> ShortenerPanel::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ShortenerPanel::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(serviceMenu, "PopupMenu1");
+    BIND_AS(keyLabel, "Label1");
+    BIND_AS(keyField, "TextField1");
+    BIND_AS(loginLabel, "Label2");
+    BIND_AS(loginField, "TextField2");
+    BIND_AS(bitlyKeyLinkLabel, "Label3");
+    BIND_AS(suprKeyLinkLabel, "Label4");
 }

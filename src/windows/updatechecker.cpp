@@ -55,7 +55,7 @@ void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
     if (m_services.db && m_services.db->isOpen() && m_services.db->isUpdateSkipped(outcome.version))
         return;
     frmupdate &offer = frmupdate::shared(m_services.parent, {m_services.db, m_services.openUrl, m_services.quitSoon});
-    offer.c.TextField1->setPlainText(outcome.changelog);
+    offer.c.changeLogArea->setPlainText(outcome.changelog);
     offer.newversion = outcome.version;
     offer.show();
     offer.raise();

@@ -93,11 +93,11 @@ TEST(SymbolPicker, InsertAppendsTheSelectedCharacterAtTheEnd)
     composer.setCursorPosition(0);
     QPointer<frmChars> window = new frmChars;
     window->target.fieldtoedit = &composer;
-    window->PictureButton1_Action(); // nothing selected: stays open
+    window->doinsert(); // nothing selected: stays open
     ASSERT_TRUE(window);
     EXPECT_EQ(composer.text(), QStringLiteral("Hello"));
-    window->c.Listbox1->setListIndex(209);
-    window->PictureButton1_Action();
+    window->c.characterList->setListIndex(209);
+    window->doinsert();
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
@@ -116,9 +116,9 @@ TEST(HelpViewer, IconsNameTheirTopicsAndTheSharedWindowShowsTheLatestText)
     frmhelp &window = frmhelp::shared(nullptr);
     frmhelp::showText(nullptr, QStringLiteral("second"));
     EXPECT_EQ(&frmhelp::shared(nullptr), &window);
-    EXPECT_EQ(window.c.TextField1->toPlainText(), QStringLiteral("second"));
-    EXPECT_TRUE(window.c.TextField1->isReadOnly());
-    window.PictureButton1_Action(); // Close hides and keeps it
+    EXPECT_EQ(window.c.helpArea->toPlainText(), QStringLiteral("second"));
+    EXPECT_TRUE(window.c.helpArea->isReadOnly());
+    window.c.closeButton->click(); // Close hides and keeps it
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(&frmhelp::shared(nullptr), &window);
 }
@@ -160,18 +160,18 @@ TEST_F(ToolWindows, ShortenerSettingsOpenOnTheStoredServiceAndSaveIt)
     EXPECT_EQ(panel.selected(), 2);
     EXPECT_EQ(panel.key(), QStringLiteral("skey"));
     EXPECT_EQ(panel.login(), QStringLiteral("slogin"));
-    EXPECT_EQ(panel.c.TextField1->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(panel.c.Label3->isVisibleTo(window));
-    EXPECT_TRUE(panel.c.Label4->isVisibleTo(window));
+    EXPECT_EQ(panel.c.keyField->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(panel.c.bitlyKeyLinkLabel->isVisibleTo(window));
+    EXPECT_TRUE(panel.c.suprKeyLinkLabel->isVisibleTo(window));
 
-    panel.c.PopupMenu1->setCurrentIndex(1);
-    panel.c.TextField1->clear();
-    window->PictureButton2_Action();
+    panel.c.serviceMenu->setCurrentIndex(1);
+    panel.c.keyField->clear();
+    window->saveSettings();
     EXPECT_EQ(m_told, QStringList{QStringLiteral("API key must be entered")});
     EXPECT_EQ(m_session->setting(QStringLiteral("shortener")), QStringLiteral("2"));
-    panel.c.TextField1->setText(QStringLiteral("bkey"));
-    panel.c.TextField2->setText(QStringLiteral("blogin"));
-    window->PictureButton2_Action();
+    panel.c.keyField->setText(QStringLiteral("bkey"));
+    panel.c.loginField->setText(QStringLiteral("blogin"));
+    window->saveSettings();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(m_settings.getsetting(m_db, QStringLiteral("shortener")), QStringLiteral("1"));
@@ -201,11 +201,11 @@ TEST_P(ShortenWith, InsertShortensRecordsAndAppends)
     window->target.fieldtoedit = &m_composer;
     ShortenerPanel &panel = window->panel();
     ASSERT_EQ(panel.selected(), GetParam().service);
-    panel.c.TextField1->setText(QStringLiteral("key \"&\\"));
-    panel.c.TextField2->setText(QStringLiteral("me"));
+    panel.c.keyField->setText(QStringLiteral("key \"&\\"));
+    panel.c.loginField->setText(QStringLiteral("me"));
     const QString longUrl = QStringLiteral("https://example.com/a?b=\"c\"&d=\\");
-    window->c.TextField3->setText(QStringLiteral("  ") + longUrl + QStringLiteral(" "));
-    window->PictureButton2_Action();
+    window->c.longLinkField->setText(QStringLiteral("  ") + longUrl + QStringLiteral(" "));
+    window->shortenLink();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000)) << m_told.join(u'|').toStdString();
 
     const auto shortenings = m_fake.shortenings();
@@ -237,19 +237,19 @@ TEST_F(ToolWindows, AFailedShorteningStoresNothingAndKeepsTheWindow)
     m_settings.clearCache();
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
     window->target.fieldtoedit = &m_composer;
-    window->c.TextField3->setText(QStringLiteral("https://example.com/long"));
-    window->PictureButton2_Action();
+    window->c.longLinkField->setText(QStringLiteral("https://example.com/long"));
+    window->shortenLink();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
     EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Error_shortening_URL_pl")});
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->c.PictureButton2->isEnabled());
+    EXPECT_TRUE(window->c.insertButton->isEnabled());
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(m_composer.text().isEmpty());
 
     // "http://" alone closes the window and sends nothing.
     const size_t sent = m_fake.shortenings().size();
-    window->c.TextField3->setText(QStringLiteral("http://"));
-    window->PictureButton2_Action();
+    window->c.longLinkField->setText(QStringLiteral("http://"));
+    window->shortenLink();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(m_fake.shortenings().size(), sent);
@@ -268,8 +268,8 @@ TEST_F(ToolWindows, ClosingTheShortenerDuringItsRequestDropsTheResult)
     m_settings.clearCache();
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
     window->target.fieldtoedit = &m_composer;
-    window->c.TextField3->setText(QStringLiteral("https://example.com/long"));
-    window->PictureButton2_Action();
+    window->c.longLinkField->setText(QStringLiteral("https://example.com/long"));
+    window->shortenLink();
     ASSERT_TRUE(m_service.waitForRequests(1));
     EXPECT_TRUE(window->isShortening());
     window->close();
@@ -291,16 +291,16 @@ TEST_F(ToolWindows, LinkHistoryRemovesTheSelectedRowOnly)
     m_composer.setText(QStringLiteral("x"));
     QPointer<frmurlhistory> window = new frmurlhistory(m_session->db());
     window->target.fieldtoedit = &m_composer;
-    ASSERT_EQ(window->c.ListBox1->rowCount(), 3);
-    window->PictureButton3_Action(); // nothing selected
+    ASSERT_EQ(window->c.linkList->rowCount(), 3);
+    window->removeLink(); // nothing selected
     EXPECT_EQ(history().size(), 3);
-    window->c.ListBox1->setListIndex(1);
-    window->PictureButton3_Action();
+    window->c.linkList->setListIndex(1);
+    window->removeLink();
     EXPECT_EQ(history(), (QStringList{QStringLiteral("https://same\"long > https://s/1"),
                                       QStringLiteral("https://same\"long > https://s/3")}));
-    ASSERT_EQ(window->c.ListBox1->rowCount(), 2);
-    window->c.ListBox1->setListIndex(1);
-    window->PictureButton2_Action();
+    ASSERT_EQ(window->c.linkList->rowCount(), 2);
+    window->c.linkList->setListIndex(1);
+    window->appendlink();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(m_composer.text(), QStringLiteral("xhttps://s/3"));

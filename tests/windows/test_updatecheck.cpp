@@ -2,6 +2,7 @@
 // with each outcome.
 #include "platform/endpoints.h"
 #include "platform/task.h"
+#include "platform/widgets/picturebutton.h"
 #include "store/globaldb.h"
 #include "support/datafolderfixture.h"
 #include "support/fakeservice.h"
@@ -177,12 +178,12 @@ TEST_F(UpdateOutcomes, TheOfferComesUntilItsVersionIsSkipped)
     m_checker->handle({UpdateCheck::Kind::Optional, version, QStringLiteral("Fixes")}, UpdateChecker::Origin::Menu);
     frmupdate &offer = frmupdate::shared(nullptr, {});
     EXPECT_TRUE(offer.isVisible());
-    EXPECT_EQ(offer.c.TextField1->toPlainText(), QStringLiteral("Fixes"));
+    EXPECT_EQ(offer.c.changeLogArea->toPlainText(), QStringLiteral("Fixes"));
     EXPECT_EQ(offer.newversion, version);
     EXPECT_EQ(m_warnings, 1);
     EXPECT_TRUE(m_told.isEmpty());
-    offer.c.CheckBox1->click(); // ticked: stored under the exact version text
-    offer.PictureButton2_Action();
+    offer.c.dontShowAgainCheck->click(); // ticked: stored under the exact version text
+    offer.c.skipButton->click();
     EXPECT_FALSE(offer.isVisible());
     EXPECT_TRUE(m_db.isUpdateSkipped(version));
 
