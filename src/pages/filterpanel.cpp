@@ -51,23 +51,29 @@ ResultFilter::Compare compare(const QComboBox *box)
 
 } // namespace
 
-FilterPanel::FilterPanel(Controls controls) : c(controls)
+FilterPanel::FilterPanel(const Controls &controls, QWidget *list, const ControlMap &map, QPoint pageOrigin,
+                         std::function<void()> apply)
+    : c(controls), m_list(list),
+      m_panelDesign(map.windowRect(c.filterPanel->objectName()).translated(-pageOrigin)),
+      m_listDesign(map.windowRect(list->objectName()).translated(-pageOrigin))
 {
-    for (TextField *field : {c.followersMin, c.followersMax, c.friendsMin, c.friendsMax, c.updatesMin, c.updatesMax,
-                             c.days})
+    for (TextField *field : {c.followersMinField, c.followersMaxField, c.friendsMinField, c.friendsMaxField,
+                             c.tweetsMinField, c.tweetsMaxField, c.daysField})
         field->setValidator(new QRegularExpressionValidator(countRule(), field));
     // Both bounds of tweets per day take one decimal, as the panel's
     // message says.
-    for (TextField *field : {c.perDayMin, c.perDayMax})
+    for (TextField *field : {c.perDayMinField, c.perDayMaxField})
         field->setValidator(new QRegularExpressionValidator(decimalRule(), field));
     // The rows below the strip show only while the panel is open.
-    for (QObject *child : c.panel->children()) {
+    for (QObject *child : c.filterPanel->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (widget && widget->geometry().top() >= c.panel->height()) {
+        if (widget && widget->geometry().top() >= c.filterPanel->height()) {
             m_rows.push_back(widget);
             widget->setVisible(false);
         }
     }
+    connect(c.filtersButton, &PictureButton::Action, this, &FilterPanel::toggle);
+    connect(c.applyButton, &PictureButton::Action, this, std::move(apply));
 }
 
 void FilterPanel::relocate(QWidget *widget, const QRect &design)
@@ -84,9 +90,9 @@ void FilterPanel::toggle()
 {
     m_open = !m_open;
     const int growth = m_open ? kGrowth : 0;
-    c.toggle->setCaption(m_open ? QStringLiteral("Hide") : QStringLiteral("Filters"));
-    relocate(c.panel, c.panelDesign.adjusted(0, -growth, 0, 0));
-    relocate(c.list, c.listDesign.adjusted(0, 0, 0, -growth));
+    c.filtersButton->setCaption(m_open ? QStringLiteral("Hide") : QStringLiteral("Filters"));
+    relocate(c.filterPanel, m_panelDesign.adjusted(0, -growth, 0, 0));
+    relocate(m_list, m_listDesign.adjusted(0, 0, 0, -growth));
     for (QWidget *row : m_rows)
         row->setVisible(m_open);
 }
@@ -120,26 +126,26 @@ std::optional<ResultFilter> FilterPanel::filter(int orderRow) const
         return value;
     };
     ResultFilter f;
-    f.followersMin = countOf(c.followersMin);
-    f.followersMax = countOf(c.followersMax);
-    f.friendsMin = countOf(c.friendsMin);
-    f.friendsMax = countOf(c.friendsMax);
-    f.updatesMin = countOf(c.updatesMin);
-    f.updatesMax = countOf(c.updatesMax);
-    f.days = countOf(c.days);
-    f.perDayMin = perDay(c.perDayMin->text(), &ok);
+    f.followersMin = countOf(c.followersMinField);
+    f.followersMax = countOf(c.followersMaxField);
+    f.friendsMin = countOf(c.friendsMinField);
+    f.friendsMax = countOf(c.friendsMaxField);
+    f.updatesMin = countOf(c.tweetsMinField);
+    f.updatesMax = countOf(c.tweetsMaxField);
+    f.days = countOf(c.daysField);
+    f.perDayMin = perDay(c.perDayMinField->text(), &ok);
     all = all && ok;
-    f.perDayMax = perDay(c.perDayMax->text(), &ok);
+    f.perDayMax = perDay(c.perDayMaxField->text(), &ok);
     all = all && ok;
     if (!all)
         return std::nullopt;
-    f.defaultImage = yesNo(c.defaultImage);
-    f.hasUrl = yesNo(c.hasUrl);
-    f.followersVsFriends = compare(c.followersVsFriends);
-    f.lastTweet = compare(c.lastTweet);
-    f.hidePrivate = c.hidePrivate->isChecked();
+    f.defaultImage = yesNo(c.defaultImageMenu);
+    f.hasUrl = yesNo(c.hasUrlMenu);
+    f.followersVsFriends = compare(c.followersVsFriendsMenu);
+    f.lastTweet = compare(c.lastTweetMenu);
+    f.hidePrivate = c.hidePrivateCheck->isChecked();
     const std::span<const char *const> codes = Layout::languageCodes();
-    const int language = c.language->currentIndex();
+    const int language = c.languageMenu->currentIndex();
     if (language > 0 && language < int(codes.size()))
         f.lang = QString::fromLatin1(codes[size_t(language)]);
     if (orderRow >= 0 && orderRow <= int(ResultFilter::Order::Location))

@@ -1,6 +1,12 @@
 #pragma once
-// The filter panel of the search results and follow-back pages: its fields'
-// validators, its reading into a ResultFilter, and its opening and closing.
+// The filter panel of the search results and follow-back pages, written once
+// for both: its rows, its controls by role, its fields' validators, its
+// reading into a ResultFilter, its opening and closing, and the wiring of its
+// Filters and Apply buttons.
+//
+// The two pages' tables give the panel's controls object names of their own;
+// each page hands its names (Names) to rows() and Controls::bind() (in
+// filterpanel_layout.cpp), which are otherwise the same for both.
 //
 // Fields take validators, not input masks: the counts and the days take up to
 // eight digits, both bounds of tweets per day up to three digits and one
@@ -13,10 +19,13 @@
 //
 // Thread: GUI thread only.
 #include "account/resultfilter.h"
+#include "platform/widgets/layouttable.h"
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,33 +35,70 @@ class QComboBox;
 class QWidget;
 class TextField;
 
-class FilterPanel final
+class FilterPanel final : public QObject
 {
+    Q_OBJECT
 public:
+    // The object names a page's table gives the panel's controls.
+    struct Names
+    {
+        const char *filterPanel;   // the panel canvas
+        const char *filtersButton; // on the panel's strip, in the page's own rows
+        // The rows below the strip, in table order.
+        const char *followersLabel, *followersMinField, *followersDashLabel, *followersMaxField;
+        const char *hidePrivateCheck;
+        const char *friendsLabel, *friendsMinField, *friendsDashLabel, *friendsMaxField;
+        const char *compareFollowersLabel, *followersVsFriendsMenu, *compareFriendsLabel;
+        const char *tweetsLabel, *tweetsMinField, *tweetsDashLabel, *tweetsMaxField;
+        const char *hasUrlLabel, *hasUrlMenu;
+        const char *perDayLabel, *perDayMinField, *perDayDashLabel, *perDayMaxField;
+        const char *languageLabel, *languageMenu;
+        const char *lastTweetLabel, *lastTweetMenu, *daysField;
+        const char *applyButton;
+        const char *defaultImageLabel, *defaultImageMenu;
+    };
+
+    // Where rows() writes the rows below the strip: relative to the panel
+    // (Coords::Parent), or in window coordinates with the panel's top-left
+    // corner at x, y.
+    struct Origin
+    {
+        int x = 0, y = 0;
+        Coords coords = Coords::Parent;
+    };
+
     struct Controls
     {
-        QWidget *panel = nullptr; // the panel canvas
-        QWidget *list = nullptr;  // the list above it
-        // Their places in their parent at its design size, closed.
-        QRect panelDesign, listDesign;
-        PictureButton *toggle = nullptr;
-        TextField *followersMin = nullptr, *followersMax = nullptr;
-        TextField *friendsMin = nullptr, *friendsMax = nullptr;
-        TextField *updatesMin = nullptr, *updatesMax = nullptr;
-        TextField *perDayMin = nullptr, *perDayMax = nullptr;
-        TextField *days = nullptr;
-        QCheckBox *hidePrivate = nullptr;
-        QComboBox *followersVsFriends = nullptr; // "", ">", "<"
-        QComboBox *hasUrl = nullptr;             // Unspecified, Yes, No
-        QComboBox *defaultImage = nullptr;       // Unspecified, Yes, No
-        QComboBox *language = nullptr;           // Any Language, then the languages
-        QComboBox *lastTweet = nullptr;          // "", ">", "<"
+        QWidget *filterPanel = nullptr;
+        PictureButton *filtersButton = nullptr; // "Filters" / "Hide"
+        PictureButton *applyButton = nullptr;
+        TextField *followersMinField = nullptr, *followersMaxField = nullptr;
+        TextField *friendsMinField = nullptr, *friendsMaxField = nullptr;
+        TextField *tweetsMinField = nullptr, *tweetsMaxField = nullptr;
+        TextField *perDayMinField = nullptr, *perDayMaxField = nullptr;
+        TextField *daysField = nullptr; // days since the last tweet
+        QCheckBox *hidePrivateCheck = nullptr;
+        QComboBox *followersVsFriendsMenu = nullptr; // "", ">", "<"
+        QComboBox *hasUrlMenu = nullptr;             // Unspecified, Yes, No
+        QComboBox *defaultImageMenu = nullptr;       // Unspecified, Yes, No
+        QComboBox *languageMenu = nullptr;           // Any Language, then the languages
+        QComboBox *lastTweetMenu = nullptr;          // "", ">", "<"
+        void bind(const ControlMap &map, const Names &names); // filterpanel_layout.cpp
     };
+
+    // Appends the rows below the panel's strip to a page's table, in the
+    // scope of the panel (filterpanel_layout.cpp).
+    static void appendRows(std::vector<ControlRow> &rows, const LayoutScope &panel, const Names &names, Origin origin);
+
     // How far the panel grows when it opens.
     static constexpr int kGrowth = 178;
 
-    // Puts the validators on the fields and hides the rows below the strip.
-    explicit FilterPanel(Controls controls);
+    // Puts the validators on the fields, hides the rows below the strip and
+    // wires Filters to toggle() and Apply to `apply`. `list` is the list
+    // above the panel; `map` is the page's, whose root lies at `pageOrigin`
+    // in window coordinates.
+    FilterPanel(const Controls &controls, QWidget *list, const ControlMap &map, QPoint pageOrigin,
+                std::function<void()> apply);
 
     // "Filters" / "Hide": opens or closes the panel.
     void toggle();
@@ -72,6 +118,10 @@ private:
     static void relocate(QWidget *widget, const QRect &design);
 
     Controls c;
+    QWidget *m_list;
+    // The places of the panel and the list in the page at its design size,
+    // closed.
+    QRect m_panelDesign, m_listDesign;
     std::vector<QWidget *> m_rows;
     bool m_open = false;
 };

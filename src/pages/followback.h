@@ -9,10 +9,7 @@
 #include "pages/peoplelistpage.h"
 
 class PictureButton;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class TextField;
 
 class FollowBackPage final : public PeopleListPage
 {
@@ -28,25 +25,14 @@ public:
 
     struct Controls
     {
-        UserListView *blist2 = nullptr;
-        QWidget *Canvas51 = nullptr;
-        QLabel *Label26 = nullptr;
-        PictureButton *PictureButton157 = nullptr;
-        PictureButton *PictureButton167 = nullptr;
-        PictureButton *PictureButton169 = nullptr;
-        TextField *TextField73 = nullptr, *TextField101 = nullptr, *TextField102 = nullptr, *TextField103 = nullptr;
-        TextField *TextField104 = nullptr, *TextField105 = nullptr, *TextField107 = nullptr, *TextField106 = nullptr;
-        TextField *TextField108 = nullptr;
-        QCheckBox *CheckBox21 = nullptr;
-        QComboBox *PopupMenu23 = nullptr, *PopupMenu21 = nullptr, *PopupMenu25 = nullptr, *PopupMenu24 = nullptr;
-        QComboBox *PopupMenu22 = nullptr;
-        void bind(const ControlMap &map);
+        UserListView *userList = nullptr;
+        QLabel *notShownLabel = nullptr; // the followers left out
+        PictureButton *exportButton = nullptr;
+        FilterPanel::Controls filters;
+        void bind(const ControlMap &map); // followback_layout.cpp
     } c;
 
 private:
-    void PictureButton157_Action() { exportList(); }
-    void PictureButton167_Action() { m_filters->toggle(); }
-    void PictureButton169_Action() { applyFilters(); }
     void fillCandidates(std::optional<ResultFilter> filter);
 
     std::unique_ptr<FilterPanel> m_filters;

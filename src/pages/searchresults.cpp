@@ -5,39 +5,11 @@
 #include "lists/userlistview.h"
 #include "pages/searchcentre.h"
 #include "platform/widgets/picturebutton.h"
-#include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
-
-void SearchResultsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(tlist1);
-    BIND(Canvas40);
-    BIND(PictureButton97);
-    BIND(PictureButton98);
-    BIND(PictureButton150);
-    BIND(PictureButton149);
-    BIND(TextField72);
-    BIND(TextField93);
-    BIND(TextField92);
-    BIND(TextField91);
-    BIND(TextField90);
-    BIND(TextField89);
-    BIND(TextField99);
-    BIND(TextField98);
-    BIND(TextField100);
-    BIND(CheckBox17);
-    BIND(PopupMenu16);
-    BIND(PopupMenu14);
-    BIND(PopupMenu20);
-    BIND(PopupMenu17);
-    BIND(PopupMenu15);
-}
 
 SearchResultsPage::SearchResultsPage(const PageSetup &setup)
     : PeopleListPage(setup, ListRole::SearchResults, "Search Results")
@@ -45,34 +17,11 @@ SearchResultsPage::SearchResultsPage(const PageSetup &setup)
     prepareList(QStringLiteral("tlist"));
     build(rows());
     c.bind(controls());
-    adoptList(c.tlist1);
-    const QPoint origin = setup.panelWindowRect.topLeft();
-    m_filters = std::make_unique<FilterPanel>(FilterPanel::Controls{
-        .panel = c.Canvas40,
-        .list = c.tlist1,
-        .panelDesign = controls().windowRect(QStringLiteral("Canvas40")).translated(-origin),
-        .listDesign = controls().windowRect(QStringLiteral("tlist1")).translated(-origin),
-        .toggle = c.PictureButton150,
-        .followersMin = c.TextField72,
-        .followersMax = c.TextField93,
-        .friendsMin = c.TextField92,
-        .friendsMax = c.TextField91,
-        .updatesMin = c.TextField90,
-        .updatesMax = c.TextField89,
-        .perDayMin = c.TextField99,
-        .perDayMax = c.TextField98,
-        .days = c.TextField100,
-        .hidePrivate = c.CheckBox17,
-        .followersVsFriends = c.PopupMenu16,
-        .hasUrl = c.PopupMenu14,
-        .defaultImage = c.PopupMenu15,
-        .language = c.PopupMenu20,
-        .lastTweet = c.PopupMenu17,
-    });
-    connect(c.PictureButton97, &PictureButton::Action, this, &SearchResultsPage::PictureButton97_Action);
-    connect(c.PictureButton98, &PictureButton::Action, this, &SearchResultsPage::PictureButton98_Action);
-    connect(c.PictureButton149, &PictureButton::Action, this, &SearchResultsPage::PictureButton149_Action);
-    connect(c.PictureButton150, &PictureButton::Action, this, &SearchResultsPage::PictureButton150_Action);
+    adoptList(c.userList);
+    m_filters = std::make_unique<FilterPanel>(c.filters, c.userList, controls(), setup.panelWindowRect.topLeft(),
+                                              [this] { FilterSearchResults(true); });
+    connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(false); });
+    connect(c.followAllLaterButton, &PictureButton::Action, this, &SearchResultsPage::followAllLater);
 
     // A search of the shown account empties the list when it starts and
     // fills it, unfiltered, when it ends.
@@ -108,7 +57,7 @@ void SearchResultsPage::accountSwitched(AccountSession *shown)
 void SearchResultsPage::FilterSearchResults(bool applyFilters)
 {
     std::optional<ResultFilter> filter;
-    const int orderRow = c.tlist1->orderMenu()->currentIndex();
+    const int orderRow = c.userList->orderMenu()->currentIndex();
     if (applyFilters) {
         filter = m_filters->filter(orderRow);
         if (!filter) {
@@ -124,16 +73,16 @@ void SearchResultsPage::FilterSearchResults(bool applyFilters)
     // The rows come in the statement's order; the Order By menu keeps the
     // row chosen before, after Apply (which ordered by it) and after a
     // search's refill alike.
-    const QSignalBlocker block(c.tlist1->orderMenu());
-    c.tlist1->orderMenu()->setCurrentIndex(orderRow);
+    const QSignalBlocker block(c.userList->orderMenu());
+    c.userList->orderMenu()->setCurrentIndex(orderRow);
 }
 
-void SearchResultsPage::PictureButton98_Action()
+void SearchResultsPage::followAllLater()
 {
     if (!openSession() || refuseWhileFilling())
         return;
     std::vector<std::pair<QString, QString>> users;
-    for (const UserRecord &record : c.tlist1->records())
+    for (const UserRecord &record : c.userList->records())
         users.emplace_back(record.id, record.screenname);
     beginLoad();
     step<int>([users = std::move(users)](Database &db) { return PeopleLists::followAllLater(db, users); },

@@ -10,12 +10,7 @@
 #include "pages/filterpanel.h"
 #include "pages/peoplelistpage.h"
 
-#include <QPoint>
-
 class PictureButton;
-class QCheckBox;
-class QComboBox;
-class TextField;
 
 class SearchResultsPage final : public PeopleListPage
 {
@@ -34,26 +29,17 @@ public:
 
     struct Controls
     {
-        UserListView *tlist1 = nullptr;
-        QWidget *Canvas40 = nullptr;
-        PictureButton *PictureButton97 = nullptr;
-        PictureButton *PictureButton98 = nullptr;
-        PictureButton *PictureButton150 = nullptr;
-        PictureButton *PictureButton149 = nullptr;
-        TextField *TextField72 = nullptr, *TextField93 = nullptr, *TextField92 = nullptr, *TextField91 = nullptr;
-        TextField *TextField90 = nullptr, *TextField89 = nullptr, *TextField99 = nullptr, *TextField98 = nullptr;
-        TextField *TextField100 = nullptr;
-        QCheckBox *CheckBox17 = nullptr;
-        QComboBox *PopupMenu16 = nullptr, *PopupMenu14 = nullptr, *PopupMenu20 = nullptr, *PopupMenu17 = nullptr;
-        QComboBox *PopupMenu15 = nullptr;
-        void bind(const ControlMap &map);
+        UserListView *userList = nullptr;
+        PictureButton *exportButton = nullptr;
+        PictureButton *followAllLaterButton = nullptr;
+        FilterPanel::Controls filters;
+        void bind(const ControlMap &map); // searchresults_layout.cpp
     } c;
 
 private:
-    void PictureButton97_Action() { exportList(false); }
-    void PictureButton98_Action();
-    void PictureButton149_Action() { FilterSearchResults(true); }
-    void PictureButton150_Action() { m_filters->toggle(); }
+    // Follow All Later: every listed user on the follow-later queue, then
+    // an empty list.
+    void followAllLater();
 
     std::unique_ptr<FilterPanel> m_filters;
 };

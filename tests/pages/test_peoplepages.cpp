@@ -158,8 +158,8 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
     ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 30 && !results->c.tlist1->loading(); }));
-    EXPECT_TRUE(screenNames(results->c.tlist1).contains(QStringLiteral("author7")));
+    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 30 && !results->c.userList->loading(); }));
+    EXPECT_TRUE(screenNames(results->c.userList).contains(QStringLiteral("author7")));
     // The search's replies reach the raw reply screen.
     EXPECT_TRUE(std::any_of(m_rawReplies.begin(), m_rawReplies.end(),
                             [](const QByteArray &body) { return body.contains("author7"); }));
@@ -168,18 +168,18 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
 
     // Apply with a filter narrows the same results in SQL.
-    results->c.TextField93->setText(QStringLiteral("1"));
-    results->c.PictureButton149->click();
+    results->c.filters.followersMaxField->setText(QStringLiteral("1"));
+    results->c.filters.applyButton->click();
     const qint64 few = m_db.scalar("select count(*) from tempsearch where followers < 1")->toInt64();
     ASSERT_LT(few, 30);
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == few; }));
-    results->c.TextField93->clear();
-    results->c.PictureButton149->click();
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 30; }));
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == few; }));
+    results->c.filters.followersMaxField->clear();
+    results->c.filters.applyButton->click();
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 30; }));
 
     // Follow All Later: every listed user queued in one go, the list emptied.
-    results->c.PictureButton98->click();
-    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 0; }));
+    results->c.followAllLaterButton->click();
+    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
     ASSERT_TRUE(waitFor([&] {
         return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 30;
     }));
@@ -192,14 +192,14 @@ TEST_F(PeoplePages, SearchRefillKeepsTheOrderByRow)
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
     exec("insert into tempsearch (id, screenname, followers) values (1, 'few', 3), (2, 'many', 900), (3, 'some', 50)");
     results->FilterSearchResults(false);
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 3; }));
-    results->c.tlist1->orderMenu()->setCurrentIndex(3); // Followers
-    EXPECT_EQ(screenNames(results->c.tlist1), (QStringList{"many", "some", "few"}));
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
+    results->c.userList->orderMenu()->setCurrentIndex(3); // Followers
+    EXPECT_EQ(screenNames(results->c.userList), (QStringList{"many", "some", "few"}));
 
     emit centre().resultsReady(QStringLiteral("tester"));
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == 3; }));
-    EXPECT_EQ(results->c.tlist1->orderMenu()->currentIndex(), 3);
-    EXPECT_EQ(screenNames(results->c.tlist1), (QStringList{"few", "many", "some"}));
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
+    EXPECT_EQ(results->c.userList->orderMenu()->currentIndex(), 3);
+    EXPECT_EQ(screenNames(results->c.userList), (QStringList{"few", "many", "some"}));
 }
 
 // Export and Follow All Later act on the whole list: while it still fills
@@ -214,8 +214,8 @@ TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
     }
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
     results->FilterSearchResults(false);
-    ASSERT_TRUE(results->c.tlist1->loading());
-    results->c.PictureButton98->click();
+    ASSERT_TRUE(results->c.userList->loading());
+    results->c.followAllLaterButton->click();
     // A save dialog that opens is closed at once and noted.
     bool dialog = false;
     QTimer::singleShot(0, [&] {
@@ -224,15 +224,15 @@ TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
             modal->close();
         }
     });
-    results->c.PictureButton97->click();
+    results->c.exportButton->click();
     EXPECT_FALSE(dialog);
     EXPECT_EQ(m_told, QStringList(2, Text::get(u"App.kList_still_loading")));
 
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading(); }));
-    ASSERT_EQ(results->c.tlist1->count(), 4500);
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading(); }));
+    ASSERT_EQ(results->c.userList->count(), 4500);
     EXPECT_EQ(m_db.scalar("select count(*) from ids")->toInt64(), 0);
-    results->c.PictureButton98->click();
-    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 0; }));
+    results->c.followAllLaterButton->click();
+    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
     EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 4500);
     EXPECT_EQ(m_told.size(), 2);
 }
@@ -261,7 +261,7 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
     const qint64 found = m_db.scalar("select count(*) from tempsearch")->toInt64();
     EXPECT_GT(found, 100);
     EXPECT_LT(found, 250);
-    ASSERT_TRUE(waitFor([&] { return !results->c.tlist1->loading() && results->c.tlist1->count() == found; }));
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == found; }));
     size_t searches = 0;
     for (const FakeRequest &r : m_service.requests())
         searches += r.path == "/1.1/search/tweets.json";
@@ -338,20 +338,20 @@ TEST_F(PeoplePages, FollowBackLoadListsTheRightUsers)
     m_worker->followingloaded = true;
     page->load();
     // The stale profiles come from the service; then the list fills.
-    ASSERT_TRUE(waitFor([&] { return screenNames(page->c.blist2).size() == 2 && !page->c.blist2->loading(); }));
-    QStringList names = screenNames(page->c.blist2);
+    ASSERT_TRUE(waitFor([&] { return screenNames(page->c.userList).size() == 2 && !page->c.userList->loading(); }));
+    QStringList names = screenNames(page->c.userList);
     names.sort();
     EXPECT_EQ(names, (QStringList{"user1", "user4"}));
-    ASSERT_TRUE(waitFor([&] { return page->c.Label26->text().startsWith(QStringLiteral("2 Followers not shown")); }));
+    ASSERT_TRUE(waitFor([&] { return page->c.notShownLabel->text().startsWith(QStringLiteral("2 Followers not shown")); }));
 
     // Apply with "Hide Private Accounts" and an order keeps both, by name.
     page->filters().toggle();
-    page->c.CheckBox21->setChecked(true);
-    page->c.blist2->orderMenu()->setCurrentIndex(2);
-    page->c.PictureButton169->click();
-    ASSERT_TRUE(waitFor([&] { return !page->c.blist2->loading() && page->c.blist2->count() == 2; }));
-    EXPECT_EQ(screenNames(page->c.blist2), (QStringList{"user1", "user4"}));
-    EXPECT_EQ(page->c.blist2->orderMenu()->currentIndex(), 2);
+    page->c.filters.hidePrivateCheck->setChecked(true);
+    page->c.userList->orderMenu()->setCurrentIndex(2);
+    page->c.filters.applyButton->click();
+    ASSERT_TRUE(waitFor([&] { return !page->c.userList->loading() && page->c.userList->count() == 2; }));
+    EXPECT_EQ(screenNames(page->c.userList), (QStringList{"user1", "user4"}));
+    EXPECT_EQ(page->c.userList->orderMenu()->currentIndex(), 2);
 }
 
 TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
@@ -429,15 +429,15 @@ TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
     int pos = 0;
     QString text = QStringLiteral("12; drop table ids");
-    EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
+    EXPECT_EQ(results->c.filters.followersMinField->validator()->validate(text, pos), QValidator::Invalid);
     text = QStringLiteral("123456789");
-    EXPECT_EQ(results->c.TextField72->validator()->validate(text, pos), QValidator::Invalid);
+    EXPECT_EQ(results->c.filters.followersMinField->validator()->validate(text, pos), QValidator::Invalid);
     // Both bounds of tweets per day take up to three digits and one decimal.
     const std::pair<const char *, QValidator::State> perDayCases[] = {
         {"999.9", QValidator::Acceptable}, {"12.5", QValidator::Acceptable}, {"7", QValidator::Acceptable},
         {"1.25", QValidator::Invalid},     {"1000", QValidator::Invalid},    {"1e3", QValidator::Invalid},
     };
-    for (TextField *field : {results->c.TextField99, results->c.TextField98}) {
+    for (TextField *field : {results->c.filters.perDayMinField, results->c.filters.perDayMaxField}) {
         for (const auto &[typed, state] : perDayCases) {
             text = QString::fromLatin1(typed);
             EXPECT_EQ(field->validator()->validate(text, pos), state) << field->objectName().toStdString() << " " << typed;
@@ -455,35 +455,35 @@ TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
     EXPECT_EQ(FilterPanel::perDay(QStringLiteral("2.55"), &ok), std::nullopt);
     EXPECT_FALSE(ok);
     // An upper bound with a decimal reaches the statement.
-    results->c.TextField98->setText(QStringLiteral("2.5"));
+    results->c.filters.perDayMaxField->setText(QStringLiteral("2.5"));
     const std::optional<ResultFilter> filter = results->filters().filter(0);
     ASSERT_TRUE(filter);
     EXPECT_EQ(filter->perDayMax, 2.5);
-    results->c.TextField98->clear();
+    results->c.filters.perDayMaxField->clear();
 
     // Text set past the validator refuses the Apply with a message.
-    results->c.TextField100->setValidator(nullptr);
-    results->c.TextField100->setText(QStringLiteral("7 days"));
-    results->c.PopupMenu17->setCurrentIndex(1);
-    results->c.PictureButton149->click();
+    results->c.filters.daysField->setValidator(nullptr);
+    results->c.filters.daysField->setText(QStringLiteral("7 days"));
+    results->c.filters.lastTweetMenu->setCurrentIndex(1);
+    results->c.filters.applyButton->click();
     EXPECT_EQ(m_told.value(0), Text::get(u"App.kFilter_not_number"));
 }
 
 TEST_F(PeoplePages, FiltersOpenAndCloseBackToTheSameGeometry)
 {
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
-    const QRect panel = results->c.Canvas40->geometry();
-    const QRect list = results->c.tlist1->geometry();
-    results->c.PictureButton150->click();
-    EXPECT_EQ(results->c.PictureButton150->caption(), QStringLiteral("Hide"));
-    EXPECT_EQ(results->c.Canvas40->geometry(), panel.adjusted(0, -FilterPanel::kGrowth, 0, 0));
-    EXPECT_EQ(results->c.tlist1->geometry(), list.adjusted(0, 0, 0, -FilterPanel::kGrowth));
-    EXPECT_TRUE(results->c.PictureButton149->isVisible());
-    results->c.PictureButton150->click();
-    EXPECT_EQ(results->c.PictureButton150->caption(), QStringLiteral("Filters"));
-    EXPECT_EQ(results->c.Canvas40->geometry(), panel);
-    EXPECT_EQ(results->c.tlist1->geometry(), list);
-    EXPECT_FALSE(results->c.PictureButton149->isVisible());
+    const QRect panel = results->c.filters.filterPanel->geometry();
+    const QRect list = results->c.userList->geometry();
+    results->c.filters.filtersButton->click();
+    EXPECT_EQ(results->c.filters.filtersButton->caption(), QStringLiteral("Hide"));
+    EXPECT_EQ(results->c.filters.filterPanel->geometry(), panel.adjusted(0, -FilterPanel::kGrowth, 0, 0));
+    EXPECT_EQ(results->c.userList->geometry(), list.adjusted(0, 0, 0, -FilterPanel::kGrowth));
+    EXPECT_TRUE(results->c.filters.applyButton->isVisible());
+    results->c.filters.filtersButton->click();
+    EXPECT_EQ(results->c.filters.filtersButton->caption(), QStringLiteral("Filters"));
+    EXPECT_EQ(results->c.filters.filterPanel->geometry(), panel);
+    EXPECT_EQ(results->c.userList->geometry(), list);
+    EXPECT_FALSE(results->c.filters.applyButton->isVisible());
 }
 
 TEST_F(PeoplePages, TrendsFillBothGridsAndCopy)
@@ -535,7 +535,7 @@ TEST_F(PeoplePages, RenderScreenshots)
     search->c.PictureButton9->click();
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
-    ASSERT_TRUE(waitFor([&] { return results->c.tlist1->count() == 40 && !results->c.tlist1->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 40 && !results->c.userList->loading(); }));
     shot("p18-search-results");
     results->filters().toggle();
     shot("p18-search-results-filters");
@@ -554,7 +554,7 @@ TEST_F(PeoplePages, RenderScreenshots)
     shot("p01-followers");
     auto *back = show<FollowBackPage>(Nav::FollowBackList);
     back->load();
-    ASSERT_TRUE(waitFor([&] { return back->c.blist2->count() == 39 && !back->c.blist2->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return back->c.userList->count() == 39 && !back->c.userList->loading(); }));
     back->filters().toggle();
     shot("p10-follow-back-filters");
     auto *trends = show<TrendsPage>(Nav::Trends);
