@@ -15,17 +15,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 
-void frmlocation::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField1);
-    BIND(PictureButton3);
-    BIND(StyleGrid1);
-    BIND(PictureButton2);
-    BIND(PictureButton4);
-    BIND(PictureButton1);
-}
-
 frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"), kDesignSize),
       timeOutSeconds(PlaceSearch::kTimeOutSeconds)
@@ -33,9 +22,9 @@ frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
     useTasks(tasks);
     build(rows());
     c.bind(controls());
-    EditMenu::attach(c.TextField1);
+    EditMenu::attach(c.placeField);
     setResizable({64, 64});
-    CColumnResize *grid = c.StyleGrid1;
+    CColumnResize *grid = c.placeGrid;
     grid->SetHeaderText(1, Text::get(u"Windows.Location_Column"));
     grid->SetHeaderText(2, Text::get(u"Windows.Coordinates_Column"));
     grid->SetColumnWidth(1, 420);
@@ -48,23 +37,21 @@ frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
                            Text::get(u"Module1.Copy1") + grid->HeaderText(2)};
     });
     connect(grid, &StyleGrid::CellDblClick, this, [this] { Doinsert(); });
-    EventHooks::onMouseDown(controls().widget(QStringLiteral("Label3")), [this](int, int, bool) {
+    EventHooks::onMouseDown(c.attributionLabel, [this](int, int, bool) {
         if (openUrl)
             openUrl(QUrl(QStringLiteral("https://www.openstreetmap.org/copyright")));
         return false;
     });
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmlocation::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmlocation::PictureButton2_Action);
-    connect(c.PictureButton3, &PictureButton::Action, this, &frmlocation::PictureButton3_Action);
-    connect(c.PictureButton4, &PictureButton::Action, this, &frmlocation::PictureButton4_Action);
+    connect(c.searchButton, &PictureButton::Action, this, &frmlocation::searchPlaces);
+    connect(c.insertButton, &PictureButton::Action, this, &frmlocation::Doinsert);
+    connect(c.clearButton, &PictureButton::Action, this, &frmlocation::clearInput);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmlocation::close);
 }
 
-
-
-void frmlocation::PictureButton3_Action()
+void frmlocation::searchPlaces()
 {
-    c.StyleGrid1->DeleteAllRows();
-    const QString query = c.TextField1->text();
+    c.placeGrid->DeleteAllRows();
+    const QString query = c.placeField->text();
     const int timeOut = timeOutSeconds;
     // A newer search overtakes an older one, whose result is dropped.
     m_searching = startTask(
@@ -77,36 +64,26 @@ void frmlocation::PictureButton3_Action()
                 WindowMessages::show(this, Text::get(u"Windows.Place_search_failed"));
                 return;
             }
-            c.StyleGrid1->setUpdatesEnabled(false);
+            c.placeGrid->setUpdatesEnabled(false);
             for (const PlaceSearch::Place &place : result.places)
-                c.StyleGrid1->AddRow({place.name, place.coordinates});
-            c.StyleGrid1->setUpdatesEnabled(true);
+                c.placeGrid->AddRow({place.name, place.coordinates});
+            c.placeGrid->setUpdatesEnabled(true);
         });
 }
 
 void frmlocation::Doinsert()
 {
-    const int row = c.StyleGrid1->FirstSelectedRow();
+    const int row = c.placeGrid->FirstSelectedRow();
     if (row < 1)
         return;
     if (input)
-        input->setText(c.StyleGrid1->CellText(2, row));
+        input->setText(c.placeGrid->CellText(2, row));
     close();
 }
 
-void frmlocation::PictureButton2_Action()
-{
-    Doinsert();
-}
-
-void frmlocation::PictureButton4_Action()
+void frmlocation::clearInput()
 {
     if (input)
         input->clear();
-    close();
-}
-
-void frmlocation::PictureButton1_Action()
-{
     close();
 }

@@ -5,11 +5,12 @@
 
 class CColumnResize;
 class PictureButton;
+class QLabel;
 class TaskList;
 class TextField;
 
-// The place search: a place name (TextField1), Search, the places found
-// (name, "lat,lon") in StyleGrid1 with a copy menu, and Insert, Clear and
+// The place search: a place name field, Search, the places found (name,
+// "lat,lon") in the place grid with a copy menu, and Insert, Clear and
 // Cancel. Insert (or a double-click) writes the selected place's coordinates
 // into `input`, replacing its text, and closes; Clear empties `input` and
 // closes; Cancel and the close box leave it. The search runs on a Task
@@ -38,20 +39,23 @@ public:
 
     struct Controls
     {
-        TextField *TextField1 = nullptr;
-        PictureButton *PictureButton3 = nullptr;
-        CColumnResize *StyleGrid1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
-        PictureButton *PictureButton4 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
+        TextField *placeField = nullptr;
+        PictureButton *searchButton = nullptr;
+        CColumnResize *placeGrid = nullptr;
+        PictureButton *insertButton = nullptr;
+        PictureButton *clearButton = nullptr;
+        PictureButton *cancelButton = nullptr;
+        QLabel *attributionLabel = nullptr;
         void bind(const ControlMap &map);
     } c;
 
+    // Search: looks the place name up; the places found fill the grid.
+    void searchPlaces();
+    // Insert and a double-click: writes the selected place's coordinates
+    // into `input` and closes.
     void Doinsert();
-    void PictureButton1_Action(); // Cancel
-    void PictureButton2_Action(); // Insert
-    void PictureButton3_Action(); // Search
-    void PictureButton4_Action(); // Clear
+    // Clear: empties `input` and closes.
+    void clearInput();
 
 private:
     bool m_searching = false;

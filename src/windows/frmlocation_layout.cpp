@@ -1,6 +1,11 @@
 #include "windows/frmlocation.h"
 
+#include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
+
+#include <QLabel>
 
 std::span<const ControlRow> frmlocation::rows()
 {
@@ -20,4 +25,16 @@ std::span<const ControlRow> frmlocation::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmlocation::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(placeField, "TextField1");
+    BIND_AS(searchButton, "PictureButton3");
+    BIND_AS(placeGrid, "StyleGrid1");
+    BIND_AS(insertButton, "PictureButton2");
+    BIND_AS(clearButton, "PictureButton4");
+    BIND_AS(cancelButton, "PictureButton1");
+    BIND_AS(attributionLabel, "Label3");
 }

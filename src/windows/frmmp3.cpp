@@ -20,23 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-void frmmp3::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField1);
-    BIND(TextField2);
-    BIND(TextField3);
-    BIND(TextField4);
-    BIND(PopupMenu1);
-    BIND(CheckBox2);
-    BIND(TextField5);
-    BIND(PushButton1);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-    BIND(StaticText7);
-    BIND(status);
-}
-
 frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmmp3"), Text::get(u"Module1.MP3_Link"), kDesignSize),
       maxFileBytes(Mp3Upload::kMaxFileBytes),
@@ -45,17 +28,17 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     useTasks(tasks);
     build(rows());
     c.bind(controls());
-    c.PopupMenu1->addItems(Mp3Upload::genreItems());
-    c.PopupMenu1->setCurrentIndex(0);
-    setTabOrder(c.TextField1, c.TextField2);
-    setTabOrder(c.TextField2, c.TextField3);
-    setTabOrder(c.TextField3, c.TextField4);
-    setTabOrder(c.TextField4, c.PopupMenu1);
-    setTabOrder(c.PopupMenu1, c.CheckBox2);
-    setTabOrder(c.CheckBox2, c.TextField5);
-    setTabOrder(c.TextField5, c.PushButton1);
-    EventHooks::onGotFocus(c.TextField4, [this] { TextField4_GotFocus(); });
-    for (QWidget *field : {c.TextField1, c.TextField2, c.TextField3, c.TextField4, c.TextField5})
+    c.genreMenu->addItems(Mp3Upload::genreItems());
+    c.genreMenu->setCurrentIndex(0);
+    setTabOrder(c.artistField, c.songField);
+    setTabOrder(c.songField, c.albumField);
+    setTabOrder(c.albumField, c.descriptionField);
+    setTabOrder(c.descriptionField, c.genreMenu);
+    setTabOrder(c.genreMenu, c.allowDownloadsCheck);
+    setTabOrder(c.allowDownloadsCheck, c.fileField);
+    setTabOrder(c.fileField, c.browseButton);
+    EventHooks::onGotFocus(c.descriptionField, [this] { fillDescription(); });
+    for (QWidget *field : {c.artistField, c.songField, c.albumField, c.descriptionField, c.fileField})
         EditMenu::attach(field);
     chooseFile = [this](std::function<void(const QString &)> chosen) {
         auto *dialog = new QFileDialog(this, QString(), QString(), FileTypes::mp3Filter());
@@ -64,55 +47,49 @@ frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
         connect(dialog, &QFileDialog::fileSelected, this, [chosen](const QString &path) { chosen(path); });
         dialog->open();
     };
-    connect(c.PushButton1, &QPushButton::clicked, this, &frmmp3::PushButton1_Action);
-    connect(c.PictureButton1, &PictureButton::Action, this, &frmmp3::PictureButton1_Action);
-    connect(c.PictureButton2, &PictureButton::Action, this, &frmmp3::PictureButton2_Action);
+    connect(c.browseButton, &QPushButton::clicked, this, &frmmp3::chooseMp3File);
+    connect(c.uploadButton, &PictureButton::Action, this, &frmmp3::startUpload);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmmp3::close);
 }
 
-
-void frmmp3::TextField4_GotFocus()
+void frmmp3::fillDescription()
 {
-    if (c.TextField4->text().isEmpty())
-        c.TextField4->setText(
-            Mp3Upload::descriptionDefault(c.TextField1->text(), c.TextField2->text(), c.TextField3->text()));
+    if (c.descriptionField->text().isEmpty())
+        c.descriptionField->setText(
+            Mp3Upload::descriptionDefault(c.artistField->text(), c.songField->text(), c.albumField->text()));
 }
 
-void frmmp3::PushButton1_Action()
+void frmmp3::chooseMp3File()
 {
     if (!chooseFile)
         return;
     const QPointer<frmmp3> self(this);
     chooseFile([self](const QString &path) {
         if (self && !path.isEmpty())
-            self->c.TextField5->setText(QFileInfo(path).absoluteFilePath());
+            self->c.fileField->setText(QFileInfo(path).absoluteFilePath());
     });
-}
-
-void frmmp3::PictureButton2_Action()
-{
-    close();
 }
 
 void frmmp3::setUploading(bool on)
 {
     m_uploading = on;
-    c.PictureButton1->setEnabled(!on);
-    c.StaticText7->setVisible(on);
-    c.status->setVisible(on);
+    c.uploadButton->setEnabled(!on);
+    c.waitLabel->setVisible(on);
+    c.uploadWheel->setVisible(on);
 }
 
-void frmmp3::PictureButton1_Action()
+void frmmp3::startUpload()
 {
     if (m_uploading)
         return;
     Mp3Upload::Form form;
-    form.artist = c.TextField1->text();
-    form.song = c.TextField2->text();
-    form.album = c.TextField3->text();
-    form.description = c.TextField4->text();
-    form.genre = c.PopupMenu1->currentText();
-    form.allowDownloads = c.CheckBox2->isChecked();
-    form.filePath = c.TextField5->text();
+    form.artist = c.artistField->text();
+    form.song = c.songField->text();
+    form.album = c.albumField->text();
+    form.description = c.descriptionField->text();
+    form.genre = c.genreMenu->currentText();
+    form.allowDownloads = c.allowDownloadsCheck->isChecked();
+    form.filePath = c.fileField->text();
     if (!Mp3Upload::complete(form)) {
         WindowMessages::show(this, Text::displayText(u"Module1.Please_fill_out_Artist"));
         return;

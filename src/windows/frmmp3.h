@@ -42,25 +42,27 @@ public:
 
     struct Controls
     {
-        TextField *TextField1 = nullptr;
-        TextField *TextField2 = nullptr;
-        TextField *TextField3 = nullptr;
-        TextField *TextField4 = nullptr;
-        QComboBox *PopupMenu1 = nullptr;
-        QCheckBox *CheckBox2 = nullptr;
-        TextField *TextField5 = nullptr;
-        QPushButton *PushButton1 = nullptr;
-        PictureButton *PictureButton1 = nullptr;
-        PictureButton *PictureButton2 = nullptr;
-        QLabel *StaticText7 = nullptr;
-        ProgressWheel *status = nullptr;
+        TextField *artistField = nullptr;
+        TextField *songField = nullptr;
+        TextField *albumField = nullptr;
+        TextField *descriptionField = nullptr;
+        QComboBox *genreMenu = nullptr;
+        QCheckBox *allowDownloadsCheck = nullptr;
+        TextField *fileField = nullptr;
+        QPushButton *browseButton = nullptr;
+        PictureButton *uploadButton = nullptr;
+        PictureButton *cancelButton = nullptr;
+        QLabel *waitLabel = nullptr;
+        ProgressWheel *uploadWheel = nullptr;
         void bind(const ControlMap &map);
     } c;
 
-    void PushButton1_Action();    // Browse
-    void PictureButton1_Action(); // Upload
-    void PictureButton2_Action(); // Cancel
-    void TextField4_GotFocus();
+    // Browse: asks for the file and puts its path into the file field.
+    void chooseMp3File();
+    // Upload: checks the fields and starts the upload.
+    void startUpload();
+    // The description field's focus: an empty field gets the default text.
+    void fillDescription();
 
 private:
     void uploaded(int outcome, const QString &link, const QString &historyText);

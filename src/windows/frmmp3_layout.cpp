@@ -1,6 +1,14 @@
 #include "windows/frmmp3.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 std::span<const ControlRow> frmmp3::rows()
 {
@@ -28,4 +36,21 @@ std::span<const ControlRow> frmmp3::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmmp3::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(artistField, "TextField1");
+    BIND_AS(songField, "TextField2");
+    BIND_AS(albumField, "TextField3");
+    BIND_AS(descriptionField, "TextField4");
+    BIND_AS(genreMenu, "PopupMenu1");
+    BIND_AS(allowDownloadsCheck, "CheckBox2");
+    BIND_AS(fileField, "TextField5");
+    BIND_AS(browseButton, "PushButton1");
+    BIND_AS(uploadButton, "PictureButton1");
+    BIND_AS(cancelButton, "PictureButton2");
+    BIND_AS(waitLabel, "StaticText7");
+    BIND_AS(uploadWheel, "status");
 }

@@ -90,17 +90,14 @@ frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
     setModal(true);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
     m_controls.build(rows());
-    setTabOrder(m_controls.widget(QStringLiteral("TextField1")),
-                m_controls.widget(QStringLiteral("TextField2")));
+    c.bind(m_controls);
+    setTabOrder(c.newLoginField, c.previousLoginField);
 
-    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton1")), &PictureButton::Action, this,
-            &frmsetuser::PictureButton1_Action);
-    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton2")), &PictureButton::Action, this,
-            &frmsetuser::PictureButton2_Action);
-    connect(m_controls.get<QLineEdit>(QStringLiteral("TextField1")), &QLineEdit::textChanged, this,
-            &frmsetuser::TextField1_TextChange);
-    EditMenu::attach(m_controls.widget(QStringLiteral("TextField1")));
-    EditMenu::attach(m_controls.widget(QStringLiteral("TextField2")));
+    connect(c.doneButton, &PictureButton::Action, this, &frmsetuser::renameAccount);
+    connect(c.cancelButton, &PictureButton::Action, this, &frmsetuser::close);
+    connect(c.newLoginField, &QLineEdit::textChanged, this, &frmsetuser::removeAtSign);
+    EditMenu::attach(c.newLoginField);
+    EditMenu::attach(c.previousLoginField);
 }
 
 frmsetuser::~frmsetuser()
@@ -136,12 +133,12 @@ void frmsetuser::reject()
 
 void frmsetuser::setPreviousLogin(const QString &login)
 {
-    m_controls.get<QLineEdit>(QStringLiteral("TextField2"))->setText(login);
+    c.previousLoginField->setText(login);
 }
 
-void frmsetuser::TextField1_TextChange()
+void frmsetuser::removeAtSign()
 {
-    auto *field = m_controls.get<QLineEdit>(QStringLiteral("TextField1"));
+    QLineEdit *field = c.newLoginField;
     const QString text = field->text();
     if (!text.contains(u'@'))
         return;
@@ -150,16 +147,11 @@ void frmsetuser::TextField1_TextChange()
     WindowMessages::show(this, Text::displayText(u"Module1.Please_enter_your_Twitte"));
 }
 
-void frmsetuser::PictureButton2_Action()
+void frmsetuser::renameAccount()
 {
-    close();
-}
-
-void frmsetuser::PictureButton1_Action()
-{
-    auto *done = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
-    const QString oldLogin = m_controls.get<QLineEdit>(QStringLiteral("TextField2"))->text();
-    const QString typed = m_controls.get<QLineEdit>(QStringLiteral("TextField1"))->text();
+    PictureButton *done = c.doneButton;
+    const QString oldLogin = c.previousLoginField->text();
+    const QString typed = c.newLoginField->text();
 
     // Refusals are found before anything changes.
     const AccountRename::Outcome checked =
@@ -193,7 +185,7 @@ void frmsetuser::finishRename()
     m_copyStep->wait(-1); // it has posted its last call: the end is at hand
     const std::unique_ptr<CopyStep> step = std::move(m_copyStep);
     m_result = AccountRename::finish(step->pending(), step->copy(), m_services);
-    auto *done = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
+    PictureButton *done = c.doneButton;
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));
         done->setEnabled(true);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class PictureButton;
+class QLineEdit;
 class StyleGrid;
 
 // The "Update Username" window: moves the account shown in Previous Username
@@ -15,7 +17,7 @@ class StyleGrid;
 // own, and the window (which cannot be closed meanwhile) finishes the rename
 // when they are done.
 //
-// The opener sets TextField2's text (the account's login), `userindex` (the
+// The opener sets the previous login (the account's), `userindex` (the
 // account's row in the manage-accounts grid, from 1) and `manageGrid` (that
 // grid), whose row moves to the end under the new login.
 //
@@ -34,12 +36,22 @@ public:
     StyleGrid *manageGrid = nullptr;
 
     const ControlMap &controls() const { return m_controls; }
-    // The previous login (TextField2), as the opener sets it.
+    struct Controls
+    {
+        QLineEdit *newLoginField = nullptr;
+        QLineEdit *previousLoginField = nullptr;
+        PictureButton *doneButton = nullptr;
+        PictureButton *cancelButton = nullptr;
+        void bind(const ControlMap &map);
+    } c;
+
+    // The previous login, as the opener sets it.
     void setPreviousLogin(const QString &login);
 
-    void PictureButton1_Action(); // Done
-    void PictureButton2_Action(); // Cancel
-    void TextField1_TextChange();
+    // Done: checks the new login and starts the rename.
+    void renameAccount();
+    // The new login field's change: takes an "@" out and says why.
+    void removeAtSign();
 
     // The outcome of the last Done (Renamed also before any Done).
     const AccountRename::Result &lastResult() const { return m_result; }

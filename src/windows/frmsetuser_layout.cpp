@@ -1,6 +1,9 @@
 #include "windows/frmsetuser.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QLineEdit>
 
 std::span<const ControlRow> frmsetuser::rows()
 {
@@ -18,4 +21,13 @@ std::span<const ControlRow> frmsetuser::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmsetuser::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(newLoginField, "TextField1");
+    BIND_AS(previousLoginField, "TextField2");
+    BIND_AS(doneButton, "PictureButton1");
+    BIND_AS(cancelButton, "PictureButton2");
 }

@@ -414,7 +414,7 @@ TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
     ASSERT_TRUE(before);
 
     window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
-    window->PictureButton1_Action();
+    window->renameAccount();
     // Done does not wait: the rename ends later, and the window closes then.
     EXPECT_TRUE(window->isRenaming());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000)); // closed and gone
@@ -617,7 +617,7 @@ TEST_F(OpenedAccount, NoSelectionOpensNothingAndARenameDropsTheSession)
     frmsetuser *window = renameWindow();
     ASSERT_TRUE(window);
     window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
-    window->PictureButton1_Action();
+    window->renameAccount();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000));
     EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
     EXPECT_EQ(w->currentAccount().current(), nullptr);

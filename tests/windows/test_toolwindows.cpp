@@ -323,11 +323,11 @@ protected:
     {
         QPointer<frmmp3> window = new frmmp3(&*m_session, m_tasks);
         window->target.fieldtoedit = &m_composer;
-        window->c.TextField1->setText(QStringLiteral("A \"q\""));
-        window->c.TextField2->setText(QStringLiteral("B"));
-        window->c.PopupMenu1->setCurrentIndex(2);
-        window->c.CheckBox2->setChecked(false);
-        window->c.TextField5->setText(path);
+        window->c.artistField->setText(QStringLiteral("A \"q\""));
+        window->c.songField->setText(QStringLiteral("B"));
+        window->c.genreMenu->setCurrentIndex(2);
+        window->c.allowDownloadsCheck->setChecked(false);
+        window->c.fileField->setText(path);
         return window;
     }
     // A window whose upload waits on a host that does not answer.
@@ -337,7 +337,7 @@ protected:
         stall.stall = true;
         m_service.on("POST", "/savemp32.php", stall);
         QPointer<frmmp3> window = open(writeFile(QByteArray(4096, 'x')));
-        window->PictureButton1_Action();
+        window->startUpload();
         EXPECT_TRUE(m_service.waitForRequests(1));
         return window;
     }
@@ -379,9 +379,9 @@ TEST_F(Mp3Windows, ASmallFileIsUploadedAndItsLinkInserted)
     m_service.on("POST", "/savemp32.php", link("  https://mp3.example/abcd  \n"));
     m_composer.setText(QStringLiteral("Hello"));
     QPointer<frmmp3> window = open(writeFile(song));
-    window->PictureButton1_Action();
-    EXPECT_FALSE(window->c.PictureButton1->isEnabled());
-    EXPECT_TRUE(window->c.StaticText7->isVisibleTo(window));
+    window->startUpload();
+    EXPECT_FALSE(window->c.uploadButton->isEnabled());
+    EXPECT_TRUE(window->c.waitLabel->isVisibleTo(window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000)) << m_told.join(u'|').toStdString();
     EXPECT_EQ(m_composer.text(), QStringLiteral("Hello https://mp3.example/abcd"));
     EXPECT_EQ(history(), QStringList{QStringLiteral("A \"q\"-B > https://mp3.example/abcd")});
@@ -419,12 +419,12 @@ TEST_P(Mp3Refused, ShowsTheFailureAndChangesNothing)
                                                 : writeFile(QByteArray(2048, 'x'));
     QPointer<frmmp3> window = open(path);
     window->maxFileBytes = GetParam().limit;
-    window->PictureButton1_Action();
+    window->startUpload();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
     EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.There_was_an_error_while")});
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->c.PictureButton1->isEnabled());
-    EXPECT_FALSE(window->c.status->isVisibleTo(window));
+    EXPECT_TRUE(window->c.uploadButton->isEnabled());
+    EXPECT_FALSE(window->c.uploadWheel->isVisibleTo(window));
     EXPECT_TRUE(m_composer.text().isEmpty());
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(m_service.requestCount(), GetParam().sends ? 1u : 0u);
@@ -475,30 +475,30 @@ TEST_F(Mp3Windows, ReturnAndEscapeLeaveEveryToolWindowOpen)
     EXPECT_TRUE(m_composer.text().isEmpty());
 }
 
-// Cancel while the host does not answer: the upload stops, nothing arrives.
 // The description takes its default when the field gets the focus empty,
 // and keeps what the user typed otherwise.
 TEST_F(Mp3Windows, TheDescriptionFillsInWhenItGetsTheFocusEmpty)
 {
     QPointer<frmmp3> window = new frmmp3(&*m_session, m_tasks);
-    window->c.TextField1->setText(QStringLiteral("Artist"));
-    window->c.TextField2->setText(QStringLiteral("Song"));
-    window->c.TextField3->setText(QStringLiteral("Album"));
+    window->c.artistField->setText(QStringLiteral("Artist"));
+    window->c.songField->setText(QStringLiteral("Song"));
+    window->c.albumField->setText(QStringLiteral("Album"));
     QFocusEvent focusIn(QEvent::FocusIn);
-    QCoreApplication::sendEvent(window->c.TextField4, &focusIn);
-    EXPECT_EQ(window->c.TextField4->text(),
+    QCoreApplication::sendEvent(window->c.descriptionField, &focusIn);
+    EXPECT_EQ(window->c.descriptionField->text(),
               Mp3Upload::descriptionDefault(QStringLiteral("Artist"), QStringLiteral("Song"), QStringLiteral("Album")));
-    window->c.TextField4->setText(QStringLiteral("mine"));
-    QCoreApplication::sendEvent(window->c.TextField4, &focusIn);
-    EXPECT_EQ(window->c.TextField4->text(), QStringLiteral("mine"));
+    window->c.descriptionField->setText(QStringLiteral("mine"));
+    QCoreApplication::sendEvent(window->c.descriptionField, &focusIn);
+    EXPECT_EQ(window->c.descriptionField->text(), QStringLiteral("mine"));
     delete window.data();
 }
 
+// Cancel while the host does not answer: the upload stops, nothing arrives.
 TEST_F(Mp3Windows, CancelDuringTheUploadAbortsIt)
 {
     QPointer<frmmp3> window = uploadingWindow();
     ASSERT_TRUE(window);
-    window->PictureButton2_Action();
+    window->c.cancelButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_tasks.allEnded(); }, 10000));
@@ -566,20 +566,20 @@ TEST_F(PlaceWindow, AnsweringFillsTheGridAndInsertWritesTheCoordinates)
     const char *reply = R"(<searchresults><place lat="1.5" lon="2.5" display_name="A"/>)"
                         R"(<place lat="3" lon="4" display_name="B"/></searchresults>)";
     m_service.on("GET", "/search", xml(reply));
-    m_window->c.TextField1->setText(QStringLiteral("Paris, FR"));
-    m_window->PictureButton3_Action();
+    m_window->c.placeField->setText(QStringLiteral("Paris, FR"));
+    m_window->searchPlaces();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
     EXPECT_EQ(m_service.lastRequest().queryValue("q"), "Paris, FR");
     EXPECT_EQ(m_service.lastRequest().queryValue("format"), "xml");
     EXPECT_EQ(m_service.lastRequest().header("user-agent").rfind("Plumora4 ", 0), 0u);
     EXPECT_EQ(m_raw, QByteArray(reply));
-    CColumnResize *grid = m_window->c.StyleGrid1;
+    CColumnResize *grid = m_window->c.placeGrid;
     ASSERT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("B"));
-    m_window->PictureButton2_Action(); // nothing selected
+    m_window->Doinsert(); // nothing selected
     EXPECT_EQ(m_input.text(), QStringLiteral("before"));
     grid->SelectRow(2);
-    m_window->PictureButton2_Action();
+    m_window->Doinsert();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_window);
     EXPECT_EQ(m_input.text(), QStringLiteral("3,4"));
@@ -590,11 +590,11 @@ TEST_F(PlaceWindow, AnsweringFillsTheGridAndInsertWritesTheCoordinates)
 TEST_F(PlaceWindow, FailingLeavesTheGridEmptyAndSaysSo)
 {
     m_service.on("GET", "/search", xml("<html>busy</html>", 503));
-    m_window->PictureButton3_Action();
+    m_window->searchPlaces();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
-    EXPECT_EQ(m_window->c.StyleGrid1->Rows(), 0);
+    EXPECT_EQ(m_window->c.placeGrid->Rows(), 0);
     EXPECT_EQ(m_told, QStringList{Text::get(u"Windows.Place_search_failed")});
-    m_window->PictureButton4_Action(); // Clear empties the field
+    m_window->clearInput(); // Clear empties the field
     EXPECT_TRUE(m_input.text().isEmpty());
 }
 
@@ -606,14 +606,14 @@ TEST_F(PlaceWindow, StallingEndsByTheTimeOutOrWithTheWindow)
     stall.stall = true;
     m_service.on("GET", "/search", stall);
     m_window->timeOutSeconds = 1;
-    m_window->PictureButton3_Action();
+    m_window->searchPlaces();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isSearching(); }, 10000));
     EXPECT_EQ(m_told, QStringList{Text::get(u"Windows.Place_search_failed")});
 
     m_window->timeOutSeconds = 60;
-    m_window->PictureButton3_Action();
+    m_window->searchPlaces();
     ASSERT_TRUE(m_service.waitForRequests(2));
-    m_window->PictureButton1_Action(); // Cancel
+    m_window->c.cancelButton->click(); // Cancel
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m_window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_tasks.allEnded(); }, 10000));
@@ -675,11 +675,11 @@ TEST_F(ToolWindows, RenderScreenshots)
     shoot(keep(new frmurlsettings(&*m_session, {})), "frmurlsettings");
     shoot(keep(new frmurl(&*m_session, m_tasks, {})), "frmurl");
     auto *mp3 = new frmmp3(&*m_session, m_tasks);
-    mp3->c.StaticText7->show();
-    mp3->c.status->show();
+    mp3->c.waitLabel->show();
+    mp3->c.uploadWheel->show();
     shoot(keep(mp3), "frmmp3_uploading");
     auto *location = new frmlocation(m_tasks);
-    location->c.StyleGrid1->AddRow({QStringLiteral("London, Greater London, England"), QStringLiteral("51.5,-0.12")});
+    location->c.placeGrid->AddRow({QStringLiteral("London, Greater London, England"), QStringLiteral("51.5,-0.12")});
     shoot(keep(location), "frmlocation");
     for (const QPointer<QWidget> &w : windows)
         delete w.data();
