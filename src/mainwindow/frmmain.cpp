@@ -274,11 +274,11 @@ void frmmain::buildPages()
     m_overview = m_screens->page<OverviewPage>(Screen::Overview);
     m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);
     auto *settings = m_screens->page<AppSettingsPage>(Screen::Settings);
-    StyleGrid1 = m_overview->c.StyleGrid1;
-    StyleGrid2 = m_screens->page<ActivityPage>(Screen::ActivityLog)->c.StyleGrid2;
-    StyleGrid3 = m_manage->c.StyleGrid3;
-    PictureButton19 = m_manage->c.PictureButton19;
-    PictureButton43 = m_manage->c.PictureButton43;
+    StyleGrid1 = m_overview->c.accountGrid;
+    StyleGrid2 = m_screens->page<ActivityPage>(Screen::ActivityLog)->c.logGrid;
+    StyleGrid3 = m_manage->c.accountGrid;
+    PictureButton19 = m_manage->c.updateUsernameButton;
+    PictureButton43 = m_manage->c.optimizeDatabaseButton;
     TextField79 = settings->c.TextField79;
     TextField78 = settings->c.TextField78;
     CheckBox1 = settings->c.CheckBox1;
@@ -291,8 +291,8 @@ void frmmain::buildPages()
     // A removed account's session goes (its connection before its file); shown, none is shown.
     connect(m_manage, &ManageUsersPage::accountRemoved, this, [this](const QString &login) {
         // Searches run only from the main view's pages: without it there are none.
-        if (auto *view = m_screens->page<MainViewPage>(Screen::MainView); view && view->c.PagePanel2)
-            SearchCentre::of(view->c.PagePanel2, &m_pageContext).stopAccount(login);
+        if (auto *view = m_screens->page<MainViewPage>(Screen::MainView); view && view->c.workPanel)
+            SearchCentre::of(view->c.workPanel, &m_pageContext).stopAccount(login);
         m_currentAccount->close(login);
     });
     // A reset account that is shown: its pages are handed its session again and refill.

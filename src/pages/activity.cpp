@@ -2,7 +2,6 @@
 
 #include "pages/pagelist.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "text/catalogue.h"
@@ -13,46 +12,38 @@
 #include <QLabel>
 #include <QMenu>
 
-void ActivityPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(StyleGrid2);
-    BIND(StaticText1);
-    BIND(PictureButton23);
-}
-
 ActivityPage::ActivityPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    c.StyleGrid2->onMouseDown = [this](int x, int y, bool contextual) { return StyleGrid2_MouseDown(x, y, contextual); };
-    EventHooks::onMouseDown(c.StaticText1, [this](int x, int y, bool) { return StaticText1_MouseDown(x, y); });
-    connect(c.PictureButton23, &PictureButton::Action, this, &ActivityPage::PictureButton23_Action);
+    c.logGrid->onMouseDown = [this](int x, int y, bool contextual) { return showCopyMenu(x, y, contextual); };
+    EventHooks::onMouseDown(c.titleLabel, [this](int x, int y, bool) { return showRawReply(x, y); });
+    connect(c.doneButton, &PictureButton::Action, this, &ActivityPage::showOverview);
 }
 
-bool ActivityPage::StaticText1_MouseDown(int, int)
+bool ActivityPage::showRawReply(int, int)
 {
     // Any button: the raw reply screen, which has no way back but the toolbar.
     showScreen(Screen::RawReply);
     return false;
 }
 
-void ActivityPage::PictureButton23_Action()
+void ActivityPage::showOverview()
 {
     showScreen(Screen::Overview);
 }
 
 void ActivityPage::addLine(const QString &line)
 {
-    c.StyleGrid2->InsertRow(1, {line});
+    c.logGrid->InsertRow(1, {line});
 }
 
-bool ActivityPage::StyleGrid2_MouseDown(int, int, bool contextual)
+bool ActivityPage::showCopyMenu(int, int, bool contextual)
 {
-    if (!contextual || c.StyleGrid2->FirstSelectedRow() < 1)
+    if (!contextual || c.logGrid->FirstSelectedRow() < 1)
         return false;
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("StyleGrid2Menu"));
+    menu->setObjectName(QStringLiteral("copyMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(Text::get(u"Module1.Copy_Line_To_Clipboard")), &QAction::triggered, this,
             &ActivityPage::copyLine);
@@ -64,8 +55,8 @@ bool ActivityPage::StyleGrid2_MouseDown(int, int, bool contextual)
 
 void ActivityPage::copyLine()
 {
-    if (const int row = c.StyleGrid2->FirstSelectedRow(); row >= 1)
-        QGuiApplication::clipboard()->setText(c.StyleGrid2->CellText(1, row));
+    if (const int row = c.logGrid->FirstSelectedRow(); row >= 1)
+        QGuiApplication::clipboard()->setText(c.logGrid->CellText(1, row));
 }
 
 void ActivityPage::copyLog()
@@ -73,7 +64,7 @@ void ActivityPage::copyLog()
     // One snapshot on the GUI thread: lines that arrive meanwhile wait in the
     // event queue, so none is copied twice or left out.
     QString text;
-    for (int row = 1; row <= c.StyleGrid2->Rows(); ++row)
-        text += c.StyleGrid2->CellText(1, row) + QLatin1Char('\n');
+    for (int row = 1; row <= c.logGrid->Rows(); ++row)
+        text += c.logGrid->CellText(1, row) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text);
 }

@@ -27,14 +27,15 @@ public:
 
     struct Controls
     {
-        StyleGrid *StyleGrid2 = nullptr;
-        QLabel *StaticText1 = nullptr;          // the title
-        PictureButton *PictureButton23 = nullptr; // Done
-        void bind(const ControlMap &map);
+        StyleGrid *logGrid = nullptr; // one line per row, newest first
+        QLabel *titleLabel = nullptr;
+        PictureButton *doneButton = nullptr;
+        void bind(const ControlMap &map); // activity_layout.cpp
     } c;
 
 private:
-    bool StyleGrid2_MouseDown(int x, int y, bool contextual);
-    bool StaticText1_MouseDown(int x, int y);
-    void PictureButton23_Action();
+    // The copy menu on a contextual press with a selected line.
+    bool showCopyMenu(int x, int y, bool contextual);
+    bool showRawReply(int x, int y);
+    void showOverview();
 };

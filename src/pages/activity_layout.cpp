@@ -1,6 +1,11 @@
 // Activity log (PagePanel1 page 2).
 #include "pages/activity.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+
+#include <QLabel>
+
 using namespace AnchorSet;
 
 namespace {
@@ -28,4 +33,12 @@ std::span<const ControlRow> ActivityPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ActivityPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(logGrid, "StyleGrid2");
+    BIND_AS(titleLabel, "StaticText1");
+    BIND_AS(doneButton, "PictureButton23");
 }

@@ -9,7 +9,6 @@
 #include "pages/pagelist.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/pictures.h"
 #include "text/catalogue.h"
@@ -35,25 +34,18 @@ class MainViewPage::Events final : public NavrailEvents
 {
 public:
     explicit Events(MainViewPage *page) : m_page(page) {}
-    void NodeMouseUp(const std::shared_ptr<NavrailNode> &node) override { m_page->Navrail1_NodeMouseUp(node); }
+    void NodeMouseUp(const std::shared_ptr<NavrailNode> &node) override { m_page->openClickedNode(node); }
 
 private:
     MainViewPage *m_page;
 };
 
-void MainViewPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(Navrail1Slot);
-    BIND(PagePanel2);
-    BIND(Canvas1);
-}
-
 MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_workPages = std::make_unique<PageRegistry>(c.PagePanel2, Nav::kWorkPanelRect, &context(), Nav::titleRows);
+    m_workPages =
+        std::make_unique<PageRegistry>(c.workPanel, Nav::kWorkPanelRect, &context(), Nav::titleRows);
     m_workPages->setSession(setup.session);
     registerWorkPages(*m_workPages);
     // A page built while an account is shown starts with its values.
@@ -61,11 +53,11 @@ MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
         if (AccountSession *s = session(); s && s->isReady())
             BoundSettings::show({&page->controls()}, boundStored(*s));
     });
-    m_workPages->ensure(c.PagePanel2->value());
-    EventHooks::onMouseDown(c.Canvas1, [this](int x, int y, bool) { return Canvas1_MouseDown(x, y); });
+    m_workPages->ensure(c.workPanel->value());
+    EventHooks::onMouseDown(c.logoIcon, [this](int x, int y, bool) { return openHomePage(x, y); });
 }
 
-bool MainViewPage::Canvas1_MouseDown(int, int)
+bool MainViewPage::openHomePage(int, int)
 {
     openUrl(MakerPages::home());
     return false;
@@ -151,7 +143,7 @@ Navrail *MainViewPage::createNavrail(NavrailFactory *factory)
 {
     if (m_navrail || !factory)
         return m_navrail;
-    Navrail *panel = factory->CreateControl(QStringLiteral("Navrail"), c.Navrail1Slot);
+    Navrail *panel = factory->CreateControl(QStringLiteral("Navrail"), c.sidePanelSlot);
     if (!panel)
         return nullptr;
     m_factory = factory;
@@ -173,17 +165,16 @@ Navrail *MainViewPage::createNavrail(NavrailFactory *factory)
     w->setEnabled(true);
     w->setFocusPolicy(Qt::StrongFocus);
     w->setToolTip(QString());
-    controls().add(QStringLiteral("Navrail1"), w, controls().windowRect(QStringLiteral("Navrail1Slot")),
-                   AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    placeSidePanel(w);
     w->show();
     m_events = std::make_unique<Events>(this);
     panel->setEventHandler(m_events.get());
     m_navrail = panel;
-    Navrail1_Open();
+    fillSidePanel();
     return panel;
 }
 
-void MainViewPage::Navrail1_Open()
+void MainViewPage::fillSidePanel()
 {
     for (int i = 0; i < int(Nav::categories().size()); ++i) {
         const Nav::Category &category = Nav::categories()[i];
@@ -209,7 +200,7 @@ void MainViewPage::changeicon(int category, int node, const QString &picture)
     m_navrail->Refresh();
 }
 
-void MainViewPage::Navrail1_NodeMouseUp(const std::shared_ptr<NavrailNode> &node)
+void MainViewPage::openClickedNode(const std::shared_ptr<NavrailNode> &node)
 {
     if (node)
         openNode(node->Text());

@@ -1,6 +1,6 @@
 #pragma once
-// The main view of the shown account (Screen::MainView): the side panel
-// Navrail1 at the left and the work pages (PagePanel2) at the right. It owns
+// The main view of the shown account (Screen::MainView): the side panel at
+// the left and the work pages' panel at the right. It owns
 // the work pages' registry: a side-panel click shows a page through it, and
 // an account switch reaches every built work page through it.
 //
@@ -57,17 +57,20 @@ public:
 
     struct Controls
     {
-        QWidget *Navrail1Slot = nullptr;
-        PagePanel *PagePanel2 = nullptr;
-        Canvas *Canvas1 = nullptr; // the logo
-        void bind(const ControlMap &map);
+        QWidget *sidePanelSlot = nullptr; // where the plug-in's side panel goes
+        PagePanel *workPanel = nullptr;   // one page per work page
+        Canvas *logoIcon = nullptr;
+        void bind(const ControlMap &map); // mainview_layout.cpp
     } c;
 
 private:
     class Events;
-    void Navrail1_Open();
-    bool Canvas1_MouseDown(int x, int y);
-    void Navrail1_NodeMouseUp(const std::shared_ptr<NavrailNode> &node);
+    // Adds the plug-in's side panel to the controls, in its slot's place
+    // (mainview_layout.cpp).
+    void placeSidePanel(QWidget *panel);
+    void fillSidePanel();
+    bool openHomePage(int x, int y);
+    void openClickedNode(const std::shared_ptr<NavrailNode> &node);
     // Shows the ready session's account: bound settings, the first
     // category's title, the automation nodes.
     void loadUserSettings();

@@ -1,8 +1,10 @@
 // The main view of an opened account (PagePanel1 page 7): logo, tagline, the
-// side-panel slot and the work-page container. The work pages' titles are in
-// the side panel's table (navigation.cpp), each page's controls in its own.
-#include "pages/navigation.h"
+// side-panel slot and the work-page container. The work pages' titles are in the
+// table of navigation_layout.cpp, each page's controls in its own.
 #include "pages/mainview.h"
+#include "pages/navigation.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/pagepanel.h"
 
 using namespace AnchorSet;
 
@@ -21,4 +23,19 @@ std::span<const ControlRow> MainViewPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void MainViewPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(sidePanelSlot, "Navrail1Slot");
+    BIND_AS(workPanel, "PagePanel2");
+    BIND_AS(logoIcon, "Canvas1");
+}
+
+void MainViewPage::placeSidePanel(QWidget *panel)
+{
+    // Fills the slot, whatever its height.
+    controls().add(QStringLiteral("Navrail1"), panel, controls().windowRect(QStringLiteral("Navrail1Slot")),
+                   LTRB);
 }

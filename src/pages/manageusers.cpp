@@ -5,7 +5,6 @@
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "store/loginentry.h"
@@ -16,55 +15,40 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-void ManageUsersPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(StyleGrid3);
-    BIND(PictureButton17);
-    BIND(PictureButton18);
-    BIND(PictureButton19);
-    BIND(PictureButton20);
-    BIND(PictureButton22);
-    BIND(PictureButton42);
-    BIND(PictureButton43);
-    BIND(PictureButton16);
-    BIND(TextField2);
-}
-
 ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    StyleGrid3_ControlCreated();
-    EventHooks::markHandled(c.StyleGrid3, "ControlCreated");
-    connect(c.PictureButton17, &PictureButton::Action, this, &ManageUsersPage::PictureButton17_Action);
-    connect(c.PictureButton18, &PictureButton::Action, this, &ManageUsersPage::PictureButton18_Action);
-    connect(c.PictureButton19, &PictureButton::Action, this, &ManageUsersPage::PictureButton19_Action);
-    connect(c.PictureButton20, &PictureButton::Action, this, &ManageUsersPage::PictureButton20_Action);
-    connect(c.PictureButton22, &PictureButton::Action, this, &ManageUsersPage::PictureButton22_Action);
-    connect(c.PictureButton42, &PictureButton::Action, this, &ManageUsersPage::PictureButton42_Action);
-    connect(c.PictureButton43, &PictureButton::Action, this, &ManageUsersPage::PictureButton43_Action);
-    connect(c.PictureButton16, &PictureButton::Action, this, &ManageUsersPage::PictureButton16_Action);
+    setUpGrid();
+    EventHooks::markHandled(c.accountGrid, "ControlCreated");
+    connect(c.addUserButton, &PictureButton::Action, this, &ManageUsersPage::addUser);
+    connect(c.removeUserButton, &PictureButton::Action, this, &ManageUsersPage::removeUser);
+    connect(c.updateUsernameButton, &PictureButton::Action, this, &ManageUsersPage::updateUsername);
+    connect(c.resetOAuthButton, &PictureButton::Action, this, &ManageUsersPage::resetOAuth);
+    connect(c.exportUsersButton, &PictureButton::Action, this, &ManageUsersPage::exportUsers);
+    connect(c.resetUserDataButton, &PictureButton::Action, this, &ManageUsersPage::resetUserData);
+    connect(c.optimizeDatabaseButton, &PictureButton::Action, this, &ManageUsersPage::optimizeDatabase);
+    connect(c.doneButton, &PictureButton::Action, this, &ManageUsersPage::showOverview);
     // Only the user's edits: the clean-up's own writes raise no second change.
-    connect(c.TextField2, &QLineEdit::textEdited, this, &ManageUsersPage::TextField2_TextChange);
-    EditMenu::attach(c.TextField2);
+    connect(c.usernameField, &QLineEdit::textEdited, this, &ManageUsersPage::cleanUsername);
+    EditMenu::attach(c.usernameField);
 }
 
-void ManageUsersPage::StyleGrid3_ControlCreated()
+void ManageUsersPage::setUpGrid()
 {
-    c.StyleGrid3->SetHeaderText(1, Text::get(u"Module1.Twitter_Username"));
+    c.accountGrid->SetHeaderText(1, Text::get(u"Module1.Twitter_Username"));
 }
 
 void ManageUsersPage::addAccount(const QString &login)
 {
-    c.StyleGrid3->AddRow({login});
+    c.accountGrid->AddRow({login});
 }
 
 void ManageUsersPage::removeAccount(const QString &login)
 {
-    for (int row = 1; row <= c.StyleGrid3->Rows(); ++row)
-        if (c.StyleGrid3->CellText(1, row).compare(login, Qt::CaseInsensitive) == 0) {
-            c.StyleGrid3->RemoveRow(row);
+    for (int row = 1; row <= c.accountGrid->Rows(); ++row)
+        if (c.accountGrid->CellText(1, row).compare(login, Qt::CaseInsensitive) == 0) {
+            c.accountGrid->RemoveRow(row);
             return;
         }
 }
@@ -72,49 +56,49 @@ void ManageUsersPage::removeAccount(const QString &login)
 QStringList ManageUsersPage::logins() const
 {
     QStringList out;
-    for (int row = 1; row <= c.StyleGrid3->Rows(); ++row)
-        out.append(c.StyleGrid3->CellText(1, row));
+    for (int row = 1; row <= c.accountGrid->Rows(); ++row)
+        out.append(c.accountGrid->CellText(1, row));
     return out;
 }
 
 int ManageUsersPage::selectedRow() const
 {
-    if (c.StyleGrid3->SelectedRows().size() != 1) {
+    if (c.accountGrid->SelectedRows().size() != 1) {
         tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
         return 0;
     }
-    return c.StyleGrid3->FirstSelectedRow();
+    return c.accountGrid->FirstSelectedRow();
 }
 
 QString ManageUsersPage::selectedLogin() const
 {
     const int row = selectedRow();
-    return row ? c.StyleGrid3->CellText(1, row) : QString();
+    return row ? c.accountGrid->CellText(1, row) : QString();
 }
 
-void ManageUsersPage::TextField2_TextChange()
+void ManageUsersPage::cleanUsername()
 {
-    const LoginEntry::Typing t = LoginEntry::typing(c.TextField2->text());
+    const LoginEntry::Typing t = LoginEntry::typing(c.usernameField->text());
     if (t.refused) {
-        c.TextField2->clear();
+        c.usernameField->clear();
         tell(Text::displayText(u"Module1.You_have_entered_an_invali"));
-    } else if (t.text != c.TextField2->text()) {
-        c.TextField2->setText(t.text);
-        c.TextField2->setCursorPosition(int(t.text.size()));
+    } else if (t.text != c.usernameField->text()) {
+        c.usernameField->setText(t.text);
+        c.usernameField->setCursorPosition(int(t.text.size()));
     }
 }
 
-void ManageUsersPage::PictureButton17_Action()
+void ManageUsersPage::addUser()
 {
     if (!context().accounts)
         return;
-    c.PictureButton17->setEnabled(false);
-    const ManageAccounts::AddResult r = ManageAccounts::addUser(c.TextField2->text(), *context().accounts);
-    c.PictureButton17->setEnabled(true);
+    c.addUserButton->setEnabled(false);
+    const ManageAccounts::AddResult r = ManageAccounts::addUser(c.usernameField->text(), *context().accounts);
+    c.addUserButton->setEnabled(true);
     switch (r.outcome) {
     case ManageAccounts::AddResult::Outcome::Added:
         addAccount(r.login);
-        c.TextField2->clear();
+        c.usernameField->clear();
         break;
     case ManageAccounts::AddResult::Outcome::Refused:
         tell(Text::displayText(LoginEntry::messageKey(r.verdict)));
@@ -128,7 +112,7 @@ void ManageUsersPage::PictureButton17_Action()
     }
 }
 
-void ManageUsersPage::PictureButton18_Action()
+void ManageUsersPage::removeUser()
 {
     const QString login = selectedLogin();
     if (login.isEmpty() || !context().accounts || !context().removals)
@@ -151,14 +135,14 @@ void ManageUsersPage::PictureButton18_Action()
     context().removals->add(std::move(removal));
 }
 
-void ManageUsersPage::PictureButton20_Action()
+void ManageUsersPage::resetOAuth()
 {
     const QString login = selectedLogin();
     if (!login.isEmpty())
         reset(login, false);
 }
 
-void ManageUsersPage::PictureButton42_Action()
+void ManageUsersPage::resetUserData()
 {
     const QString login = selectedLogin();
     if (login.isEmpty())
@@ -207,7 +191,7 @@ bool ManageUsersPage::exportTo(const QString &path)
     return false;
 }
 
-void ManageUsersPage::PictureButton22_Action()
+void ManageUsersPage::exportUsers()
 {
     const QString path =
         QFileDialog::getSaveFileName(context().window, QString(), QString(), FileTypes::textFilter());
@@ -215,19 +199,19 @@ void ManageUsersPage::PictureButton22_Action()
         (void)exportTo(path);
 }
 
-void ManageUsersPage::PictureButton19_Action()
+void ManageUsersPage::updateUsername()
 {
     if (const int row = selectedRow())
-        emit renameAccount(row, c.StyleGrid3->CellText(1, row));
+        emit renameAccount(row, c.accountGrid->CellText(1, row));
 }
 
-void ManageUsersPage::PictureButton43_Action()
+void ManageUsersPage::optimizeDatabase()
 {
     if (const int row = selectedRow())
-        emit optimizeAccount(c.StyleGrid3->CellText(1, row));
+        emit optimizeAccount(c.accountGrid->CellText(1, row));
 }
 
-void ManageUsersPage::PictureButton16_Action()
+void ManageUsersPage::showOverview()
 {
     showScreen(Screen::Overview);
 }

@@ -33,25 +33,31 @@ public:
 
     struct Controls
     {
-        StyleGrid *StyleGrid3 = nullptr;
-        PictureButton *PictureButton17 = nullptr; // Add User
-        PictureButton *PictureButton18 = nullptr; // Remove User
-        PictureButton *PictureButton19 = nullptr; // Update Username
-        PictureButton *PictureButton20 = nullptr; // Reset 0Auth
-        PictureButton *PictureButton22 = nullptr; // Export Users
-        PictureButton *PictureButton42 = nullptr; // Reset User Data
-        PictureButton *PictureButton43 = nullptr; // Optimize Database
-        PictureButton *PictureButton16 = nullptr; // Done
-        QLineEdit *TextField2 = nullptr;
-        void bind(const ControlMap &map);
+        StyleGrid *accountGrid = nullptr; // one login per row
+        PictureButton *addUserButton = nullptr;
+        PictureButton *removeUserButton = nullptr;
+        PictureButton *updateUsernameButton = nullptr;
+        PictureButton *resetOAuthButton = nullptr; // captioned "Reset 0Auth"
+        PictureButton *exportUsersButton = nullptr;
+        PictureButton *resetUserDataButton = nullptr;
+        PictureButton *optimizeDatabaseButton = nullptr;
+        PictureButton *doneButton = nullptr;
+        QLineEdit *usernameField = nullptr; // the login Add User adds
+        void bind(const ControlMap &map);   // manageusers_layout.cpp
     } c;
 
-    void PictureButton17_Action();
-    void PictureButton18_Action();
-    void PictureButton20_Action();
-    void PictureButton22_Action();
-    void PictureButton42_Action();
-    void TextField2_TextChange();
+    // Adds the login of the user-name field as a new account.
+    void addUser();
+    // Removes the selected account after asking.
+    void removeUser();
+    // Resets the selected account's token, or (after asking) its data.
+    void resetOAuth();
+    void resetUserData();
+    // Exports the listed logins to a file the user picks.
+    void exportUsers();
+    // Cleans the user-name field as it is typed (LoginEntry::typing); a text
+    // that can no longer be a screen name empties it after a message.
+    void cleanUsername();
 
 signals:
     // Update Username for the account in grid row `row`.
@@ -64,10 +70,11 @@ signals:
     void accountReset(const QString &login);
 
 private:
-    void StyleGrid3_ControlCreated();
-    void PictureButton19_Action();
-    void PictureButton43_Action();
-    void PictureButton16_Action();
+    // The grid's header.
+    void setUpGrid();
+    void updateUsername();
+    void optimizeDatabase();
+    void showOverview();
     // The one selected grid row, or 0 after telling the user to select one.
     int selectedRow() const;
     QString selectedLogin() const;

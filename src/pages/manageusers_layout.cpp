@@ -1,6 +1,11 @@
 // Manage accounts (PagePanel1 page 3).
 #include "pages/manageusers.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+
+#include <QLineEdit>
+
 using namespace AnchorSet;
 
 namespace {
@@ -37,4 +42,19 @@ std::span<const ControlRow> ManageUsersPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ManageUsersPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(accountGrid, "StyleGrid3");
+    BIND_AS(addUserButton, "PictureButton17");
+    BIND_AS(removeUserButton, "PictureButton18");
+    BIND_AS(updateUsernameButton, "PictureButton19");
+    BIND_AS(resetOAuthButton, "PictureButton20");
+    BIND_AS(exportUsersButton, "PictureButton22");
+    BIND_AS(resetUserDataButton, "PictureButton42");
+    BIND_AS(optimizeDatabaseButton, "PictureButton43");
+    BIND_AS(doneButton, "PictureButton16");
+    BIND_AS(usernameField, "TextField2");
 }

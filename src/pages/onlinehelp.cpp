@@ -2,38 +2,29 @@
 
 #include "pages/makerpages.h"
 #include "pages/pagelist.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QTextBrowser>
-
-void OnlineHelpPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(PictureButton3);
-    BIND(PictureButton14);
-    BIND(HTMLViewer1);
-}
 
 OnlineHelpPage::OnlineHelpPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    connect(c.PictureButton3, &PictureButton::Action, this, &OnlineHelpPage::PictureButton3_Action);
-    connect(c.PictureButton14, &PictureButton::Action, this, &OnlineHelpPage::PictureButton14_Action);
+    connect(c.homeButton, &PictureButton::Action, this, &OnlineHelpPage::loadTutorial);
+    connect(c.doneButton, &PictureButton::Action, this, &OnlineHelpPage::showOverview);
 }
 
-void OnlineHelpPage::PictureButton3_Action()
+void OnlineHelpPage::loadTutorial()
 {
     // Every press loads the page again, also when it is the one shown.
     const QUrl page = MakerPages::tutorial();
-    if (c.HTMLViewer1->source() == page)
-        c.HTMLViewer1->reload();
+    if (c.helpViewer->source() == page)
+        c.helpViewer->reload();
     else
-        c.HTMLViewer1->setSource(page);
+        c.helpViewer->setSource(page);
 }
 
-void OnlineHelpPage::PictureButton14_Action()
+void OnlineHelpPage::showOverview()
 {
     showScreen(Screen::Overview);
 }

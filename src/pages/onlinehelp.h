@@ -16,13 +16,14 @@ public:
 
     struct Controls
     {
-        PictureButton *PictureButton3 = nullptr;  // home
-        PictureButton *PictureButton14 = nullptr; // Done
-        QTextBrowser *HTMLViewer1 = nullptr;
-        void bind(const ControlMap &map);
+        PictureButton *homeButton = nullptr;
+        PictureButton *doneButton = nullptr;
+        QTextBrowser *helpViewer = nullptr;
+        void bind(const ControlMap &map); // onlinehelp_layout.cpp
     } c;
 
 private:
-    void PictureButton3_Action();
-    void PictureButton14_Action();
+    // Loads the tutorial page, again when it is the one shown.
+    void loadTutorial();
+    void showOverview();
 };

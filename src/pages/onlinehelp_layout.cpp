@@ -1,6 +1,10 @@
 // Online help (PagePanel1 page 6).
 #include "pages/onlinehelp.h"
 
+#include "platform/widgets/picturebutton.h"
+
+#include <QTextBrowser>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> OnlineHelpPage::rows()
@@ -18,4 +22,12 @@ std::span<const ControlRow> OnlineHelpPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void OnlineHelpPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(homeButton, "PictureButton3");
+    BIND_AS(doneButton, "PictureButton14");
+    BIND_AS(helpViewer, "HTMLViewer1");
 }

@@ -2,7 +2,6 @@
 
 #include "platform/task.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "text/catalogue.h"
@@ -40,34 +39,25 @@ void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
 }
 } // namespace
 
-void OverviewPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(StyleGrid1);
-    BIND(PictureButton24);
-    BIND(PictureButton95);
-    BIND(PictureButton77);
-}
-
 OverviewPage::OverviewPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    StyleGrid1_ControlCreated();
-    EventHooks::markHandled(c.StyleGrid1, "ControlCreated");
-    connect(c.StyleGrid1, &StyleGrid::CellDblClick, this, &OverviewPage::StyleGrid1_CellDblClick);
-    connect(c.PictureButton24, &PictureButton::Action, this, &OverviewPage::PictureButton24_Action);
-    connect(c.PictureButton95, &PictureButton::Action, this, &OverviewPage::PictureButton95_Action);
-    connect(c.PictureButton77, &PictureButton::Action, this, &OverviewPage::PictureButton77_Action);
-    connect(c.StyleGrid1, &StyleGrid::AfterMouseDown, this, &OverviewPage::Updatebutton);
-    c.StyleGrid1->onMouseDown = [this](int x, int y, bool contextual) {
-        return StyleGrid1_MouseDown(x, y, contextual);
+    setUpGrid();
+    EventHooks::markHandled(c.accountGrid, "ControlCreated");
+    connect(c.accountGrid, &StyleGrid::CellDblClick, this, &OverviewPage::openClickedAccount);
+    connect(c.openUserButton, &PictureButton::Action, this, &OverviewPage::openSelectedAccount);
+    connect(c.visitProfileButton, &PictureButton::Action, this, &OverviewPage::visitProfile);
+    connect(c.onOffButton, &PictureButton::Action, this, &OverviewPage::switchOnOff);
+    connect(c.accountGrid, &StyleGrid::AfterMouseDown, this, &OverviewPage::Updatebutton);
+    c.accountGrid->onMouseDown = [this](int x, int y, bool contextual) {
+        return showAccountMenu(x, y, contextual);
     };
 }
 
-void OverviewPage::StyleGrid1_ControlCreated()
+void OverviewPage::setUpGrid()
 {
-    StyleGrid &g = *c.StyleGrid1;
+    StyleGrid &g = *c.accountGrid;
     for (int column : {1, 7, 8, 9, 10, 11})
         g.SetCellFactoryID(column, 1);
     g.SetColumnWidth(1, 150);
@@ -86,7 +76,7 @@ void OverviewPage::StyleGrid1_ControlCreated()
 
 void OverviewPage::showRows(const QList<OverviewRow> &rows)
 {
-    StyleGrid &grid = *c.StyleGrid1;
+    StyleGrid &grid = *c.accountGrid;
     const bool locked = grid.LockDrawing();
     grid.SetLockDrawing(true);
     if (grid.Rows() > rows.size())
@@ -101,71 +91,71 @@ void OverviewPage::showRows(const QList<OverviewRow> &rows)
 
 QString OverviewPage::selectedLogin() const
 {
-    if (c.StyleGrid1->SelectedRows().size() != 1)
+    if (c.accountGrid->SelectedRows().size() != 1)
         return {};
     return firstSelectedLogin();
 }
 
 QString OverviewPage::firstSelectedLogin() const
 {
-    const int row = c.StyleGrid1->FirstSelectedRow();
-    return row < 1 ? QString() : c.StyleGrid1->CellText(1, row).trimmed();
+    const int row = c.accountGrid->FirstSelectedRow();
+    return row < 1 ? QString() : c.accountGrid->CellText(1, row).trimmed();
 }
 
-void OverviewPage::StyleGrid1_CellDblClick(int, int row)
+void OverviewPage::openClickedAccount(int, int row)
 {
     if (row >= 1)
         emit openAccount(selectedLogin());
 }
 
-void OverviewPage::PictureButton24_Action()
+void OverviewPage::openSelectedAccount()
 {
     emit openAccount(selectedLogin());
 }
 
 void OverviewPage::Updatebutton()
 {
-    const int row = c.StyleGrid1->FirstSelectedRow();
+    const int row = c.accountGrid->FirstSelectedRow();
     if (row < 1)
         return;
-    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.StyleGrid1->CellText(2, row));
-    c.PictureButton77->setPicture(look.icon);
-    c.PictureButton77->setCaption(Text::get(look.captionKey));
-    c.PictureButton77->setVisible(true);
+    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.accountGrid->CellText(2, row));
+    c.onOffButton->setPicture(look.icon);
+    c.onOffButton->setCaption(Text::get(look.captionKey));
+    c.onOffButton->setVisible(true);
 }
 
-void OverviewPage::PictureButton95_Action()
+void OverviewPage::visitProfile()
 {
     if (const QString login = firstSelectedLogin(); !login.isEmpty())
         contextCommand(QStringLiteral("profile"), login);
 }
 
-void OverviewPage::PictureButton77_Action()
+void OverviewPage::switchOnOff()
 {
-    const int row = c.StyleGrid1->FirstSelectedRow();
+    const int row = c.accountGrid->FirstSelectedRow();
     if (row < 1)
         return;
-    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.StyleGrid1->CellText(2, row));
+    const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.accountGrid->CellText(2, row));
     contextCommand(look.command == AccountsOverview::OnOffButton::Command::Login ? QStringLiteral("turnon")
                                                                                 : QStringLiteral("turnoff"),
                    firstSelectedLogin());
 }
 
-bool OverviewPage::StyleGrid1_MouseDown(int x, int y, bool contextual)
+bool OverviewPage::showAccountMenu(int x, int y, bool contextual)
 {
     if (!contextual)
         return false;
     // The press has not reached the grid yet: the selection is still the
     // one before it. The menu is the pressed row's, whatever was selected.
     int column = 0, row = -1;
-    c.StyleGrid1->CellFromPoint(x, y, column, row);
+    c.accountGrid->CellFromPoint(x, y, column, row);
     if (row < 1)
         return false;
-    const QString login = c.StyleGrid1->CellText(1, row).trimmed();
+    const QString login = c.accountGrid->CellText(1, row).trimmed();
     const std::shared_ptr<userthread> worker =
         context().accounts && context().accounts->threads ? context().accounts->threads->find(login) : nullptr;
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("StyleGrid1Menu"));
+    menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AccountsOverview::MenuItem &item : AccountsOverview::contextMenu(worker && worker->isloggedin)) {
         QAction *action = menu->addAction(Text::get(item.key));
@@ -182,7 +172,7 @@ void OverviewPage::contextCommand(const QString &tag, const QString &login)
         return;
     if (tag == u"open") {
         // Opening alone asks for exactly one selected row.
-        emit openAccount(c.StyleGrid1->SelectedRows().size() > 1 ? QString() : login);
+        emit openAccount(c.accountGrid->SelectedRows().size() > 1 ? QString() : login);
     } else if (tag == u"profile") {
         if (const QUrl url = AccountsOverview::profileUrl(login); url.isValid())
             openUrl(url);
@@ -204,13 +194,13 @@ void OverviewPage::turnOff(const QString &login)
     // its own (a keyed open): off the GUI thread.
     if (!context().tasks)
         return;
-    c.PictureButton77->setEnabled(false);
+    c.onOffButton->setEnabled(false);
     UserThreads *threads = context().accounts->threads;
     context().tasks->start(
         QStringLiteral("turnoff ") + login.toLower(), this,
         [threads, login](Task &) { return AccountsOverview::turnOff(*threads, login); },
         [this, login](AccountsOverview::Outcome outcome) {
-            c.PictureButton77->setEnabled(true);
+            c.onOffButton->setEnabled(true);
             report(outcome, login);
             Updatebutton();
         });

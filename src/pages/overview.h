@@ -27,20 +27,25 @@ public:
 
     struct Controls
     {
-        StyleGrid *StyleGrid1 = nullptr;
-        PictureButton *PictureButton24 = nullptr;
-        PictureButton *PictureButton95 = nullptr;
-        PictureButton *PictureButton77 = nullptr;
-        void bind(const ControlMap &map);
+        StyleGrid *accountGrid = nullptr; // one row per account
+        PictureButton *openUserButton = nullptr;
+        PictureButton *visitProfileButton = nullptr;
+        // Turns the selected account on or off; hidden until a row is selected.
+        PictureButton *onOffButton = nullptr;
+        void bind(const ControlMap &map); // overview_layout.cpp
     } c;
 
-    void PictureButton24_Action(); // Open User
-    void PictureButton95_Action(); // Visit Profile
-    void PictureButton77_Action(); // on/off
+    // Open User: asks to open the one selected row's account.
+    void openSelectedAccount();
+    // Opens the first selected account's profile page.
+    void visitProfile();
+    // The on/off button: turns the first selected account on or off, as its
+    // status asks.
+    void switchOnOff();
     // The context menu of the row under the pointer (a contextual press on
     // a row): its items follow that row's account, and its commands act on
     // it. The press is never consumed, so the grid goes on to select the row.
-    bool StyleGrid1_MouseDown(int x, int y, bool contextual);
+    bool showAccountMenu(int x, int y, bool contextual);
     // A command of the context menu by its tag ("open", "profile",
     // "turnoff", "loadlists", "turnon") on the account `login`. Opening
     // asks for one selected row (openAccount with an empty login when
@@ -54,8 +59,10 @@ signals:
     void openAccount(const QString &login);
 
 private:
-    void StyleGrid1_ControlCreated();
-    void StyleGrid1_CellDblClick(int column, int row);
+    // The grid's columns and headers.
+    void setUpGrid();
+    // A double-click on a row opens the selected account.
+    void openClickedAccount(int column, int row);
     void turnOff(const QString &login);
     // Tells what kept a command from reaching the account's worker.
     void report(AccountsOverview::Outcome outcome, const QString &login);

@@ -1,6 +1,9 @@
 // Accounts overview (PagePanel1 page 1).
 #include "pages/overview.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+
 using namespace AnchorSet;
 
 namespace {
@@ -42,4 +45,13 @@ std::span<const ControlRow> OverviewPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void OverviewPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(accountGrid, "StyleGrid1");
+    BIND_AS(openUserButton, "PictureButton24");
+    BIND_AS(visitProfileButton, "PictureButton95");
+    BIND_AS(onOffButton, "PictureButton77");
 }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
@@ -26,15 +25,15 @@ public:
 
     void setDownloadMaximum(int maximum) override
     {
-        post([maximum](ProfileRefreshWindow &w) { w.m_bar->setMaximum(maximum); });
+        post([maximum](ProfileRefreshWindow &w) { w.c.progressBar->setMaximum(maximum); });
     }
     void setDownloadValue(int value) override
     {
-        post([value](ProfileRefreshWindow &w) { w.m_bar->setValue(value); });
+        post([value](ProfileRefreshWindow &w) { w.c.progressBar->setValue(value); });
     }
     void setDownloadLabel(const QString &text) override
     {
-        post([text](ProfileRefreshWindow &w) { w.m_label->setText(text); });
+        post([text](ProfileRefreshWindow &w) { w.c.statusLabel->setText(text); });
     }
     bool downloadStopRequested() const override { return cancelled.load(); }
     void closeDownloadWindow() override
@@ -43,7 +42,7 @@ public:
     }
     void showMessage(const QString &text) override
     {
-        post([text](ProfileRefreshWindow &w) { w.m_label->setText(text); });
+        post([text](ProfileRefreshWindow &w) { w.c.statusLabel->setText(text); });
     }
 
     // The search page's side: a download has none.
@@ -100,12 +99,10 @@ ProfileRefreshWindow::ProfileRefreshWindow(QWidget *parent, Done done)
     setFixedSize(kDesignSize);
     m_controls.setTextResolver(layoutText);
     m_controls.build(rows());
-    m_label = m_controls.get<QLabel>(QStringLiteral("Label2"));
-    m_bar = m_controls.get<QProgressBar>(QStringLiteral("ProgressBar1"));
-    m_cancel = m_controls.get<PictureButton>(QStringLiteral("PictureButton1"));
-    connect(static_cast<PictureButton *>(m_cancel), &PictureButton::Action, this, [this] {
+    c.bind(m_controls);
+    connect(c.cancelButton, &PictureButton::Action, this, [this] {
         // Pressing again changes nothing; the window stays until the download ends.
-        m_label->setText(Text::get(u"Windows.Stopping"));
+        c.statusLabel->setText(Text::get(u"Windows.Stopping"));
         m_host->cancelled = true;
     });
 }

@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
+class PictureButton;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 class ProfileRefreshWindow final : public QDialog
 {
@@ -38,10 +38,15 @@ public:
     static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp
     static constexpr QSize kDesignSize{474, 106}; // what the table is laid out in
 
-    QProgressBar *bar() const { return m_bar; }
-    QLabel *label() const { return m_label; }
-    QPushButton *cancelButton() const { return m_cancel; }
     const ControlMap &controls() const { return m_controls; }
+
+    struct Controls
+    {
+        QLabel *statusLabel = nullptr; // what the download is doing
+        QProgressBar *progressBar = nullptr;
+        PictureButton *cancelButton = nullptr;
+        void bind(const ControlMap &map); // profilerefresh_layout.cpp
+    } c;
 
     // Escape cancels, as the button does; the window closes when the
     // download has ended.
@@ -52,9 +57,6 @@ private:
     ProfileRefreshWindow(QWidget *parent, Done done);
     void closeWhenEnded();
 
-    QLabel *m_label = nullptr;
-    QProgressBar *m_bar = nullptr;
-    QPushButton *m_cancel = nullptr;
     ControlMap m_controls;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<downloadProfiles> m_run;

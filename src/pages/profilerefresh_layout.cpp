@@ -1,6 +1,10 @@
 #include "pages/profilerefresh.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QLabel>
+#include <QProgressBar>
 
 std::span<const ControlRow> ProfileRefreshWindow::rows()
 {
@@ -15,4 +19,12 @@ std::span<const ControlRow> ProfileRefreshWindow::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ProfileRefreshWindow::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(statusLabel, "Label2");
+    BIND_AS(progressBar, "ProgressBar1");
+    BIND_AS(cancelButton, "PictureButton1");
 }

@@ -3,7 +3,6 @@
 #include "pages/frame_layout.h"
 #include "pages/searchcentre.h"
 #include "platform/widgets/editmenu.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
@@ -12,39 +11,20 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
-void ProfileSearchPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField11);
-    BIND(TextField10);
-    BIND(TextField12);
-    BIND(TextField13);
-    BIND(TextField15);
-    BIND(TextField14);
-    BIND(TextField17);
-    BIND(TextField16);
-    BIND(PopupMenu4);
-    BIND(PopupMenu5);
-    BIND(PopupMenu18);
-    BIND(PictureButton41);
-    BIND(PictureButton40);
-    BIND(ProgressWheel3);
-    BIND(StaticText76);
-}
-
 ProfileSearchPage::ProfileSearchPage(const PageSetup &setup)
     : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
 {
     build(rows());
     c.bind(controls());
     const QRegularExpression digits(QStringLiteral("[0-9]{0,8}"));
-    for (TextField *field : {c.TextField12, c.TextField13, c.TextField15, c.TextField14, c.TextField17, c.TextField16})
+    for (TextField *field : {c.minFollowersField, c.maxFollowersField, c.minFollowingField,
+                             c.maxFollowingField, c.minUpdatesField, c.maxUpdatesField})
         field->setValidator(new QRegularExpressionValidator(digits, field));
-    connect(c.PictureButton41, &PictureButton::Action, this, &ProfileSearchPage::PictureButton41_Action);
-    EditMenu::attach(c.TextField11);
-    EditMenu::attach(c.TextField10);
-    connect(c.PictureButton40, &PictureButton::Action, this, &ProfileSearchPage::PictureButton40_Action);
-    m_centre->attach(SearchKind::Bio, {c.ProgressWheel3, c.StaticText76, c.PictureButton41});
+    connect(c.searchButton, &PictureButton::Action, this, &ProfileSearchPage::startSearch);
+    EditMenu::attach(c.keywordsField);
+    EditMenu::attach(c.locationField);
+    connect(c.stopButton, &PictureButton::Action, this, &ProfileSearchPage::stopSearch);
+    m_centre->attach(SearchKind::Bio, {c.progressWheel, c.statusLabel, c.searchButton});
     m_centre->setShown(session());
 }
 
@@ -61,24 +41,24 @@ BioCriteria ProfileSearchPage::criteria() const
                                         : box->currentIndex() == 2 ? QStringLiteral("no") : QString();
     };
     BioCriteria b;
-    b.keywords = c.TextField11->text();
-    b.location = c.TextField10->text();
-    b.minfollowers = c.TextField12->text();
-    b.maxfollowers = c.TextField13->text();
-    b.minfollowing = c.TextField15->text();
-    b.maxfollowing = c.TextField14->text();
-    b.minupdates = c.TextField17->text();
-    b.maxupdates = c.TextField16->text();
-    b.defimage = yesNo(c.PopupMenu4);
-    b.hasurl = yesNo(c.PopupMenu5);
+    b.keywords = c.keywordsField->text();
+    b.location = c.locationField->text();
+    b.minfollowers = c.minFollowersField->text();
+    b.maxfollowers = c.maxFollowersField->text();
+    b.minfollowing = c.minFollowingField->text();
+    b.maxfollowing = c.maxFollowingField->text();
+    b.minupdates = c.minUpdatesField->text();
+    b.maxupdates = c.maxUpdatesField->text();
+    b.defimage = yesNo(c.defaultImageMenu);
+    b.hasurl = yesNo(c.urlMenu);
     const std::span<const char *const> codes = Layout::languageCodes();
-    const int row = c.PopupMenu18->currentIndex();
+    const int row = c.languageMenu->currentIndex();
     if (row > 0 && row < int(codes.size()))
         b.lang = QString::fromLatin1(codes[size_t(row)]);
     return b;
 }
 
-void ProfileSearchPage::PictureButton41_Action()
+void ProfileSearchPage::startSearch()
 {
     // The run itself refuses a search without any criterion.
     const BioCriteria b = criteria();
@@ -89,7 +69,7 @@ void ProfileSearchPage::PictureButton41_Action()
         tell(refused);
 }
 
-void ProfileSearchPage::PictureButton40_Action()
+void ProfileSearchPage::stopSearch()
 {
     m_centre->stop(SearchKind::Bio, session());
 }

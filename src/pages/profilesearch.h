@@ -26,20 +26,25 @@ public:
 
     struct Controls
     {
-        TextField *TextField11 = nullptr, *TextField10 = nullptr;
-        TextField *TextField12 = nullptr, *TextField13 = nullptr, *TextField15 = nullptr;
-        TextField *TextField14 = nullptr, *TextField17 = nullptr, *TextField16 = nullptr;
-        QComboBox *PopupMenu4 = nullptr, *PopupMenu5 = nullptr, *PopupMenu18 = nullptr;
-        PictureButton *PictureButton41 = nullptr;
-        PictureButton *PictureButton40 = nullptr;
-        ProgressWheel *ProgressWheel3 = nullptr;
-        QLabel *StaticText76 = nullptr;
-        void bind(const ControlMap &map);
+        TextField *keywordsField = nullptr, *locationField = nullptr;
+        // The count ranges; an empty field is any count.
+        TextField *minFollowersField = nullptr, *maxFollowersField = nullptr;
+        TextField *minFollowingField = nullptr, *maxFollowingField = nullptr;
+        TextField *minUpdatesField = nullptr, *maxUpdatesField = nullptr;
+        // Unspecified / Yes / No: a default profile picture, a web address set.
+        QComboBox *defaultImageMenu = nullptr, *urlMenu = nullptr;
+        QComboBox *languageMenu = nullptr;
+        PictureButton *searchButton = nullptr;
+        PictureButton *stopButton = nullptr;
+        ProgressWheel *progressWheel = nullptr;
+        QLabel *statusLabel = nullptr;
+        void bind(const ControlMap &map); // profilesearch_layout.cpp
     } c;
 
 private:
-    void PictureButton41_Action();
-    void PictureButton40_Action();
+    // Search Now: starts the search of the shown account.
+    void startSearch();
+    void stopSearch();
 
     SearchCentre *m_centre;
 };

@@ -1,6 +1,13 @@
 // Profile data (bio) search (PagePanel2 page 6).
 #include "pages/profilesearch.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+
+#include <QComboBox>
+#include <QLabel>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> ProfileSearchPage::rows()
@@ -41,4 +48,24 @@ std::span<const ControlRow> ProfileSearchPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ProfileSearchPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(keywordsField, "TextField11");
+    BIND_AS(locationField, "TextField10");
+    BIND_AS(minFollowersField, "TextField12");
+    BIND_AS(maxFollowersField, "TextField13");
+    BIND_AS(minFollowingField, "TextField15");
+    BIND_AS(maxFollowingField, "TextField14");
+    BIND_AS(minUpdatesField, "TextField17");
+    BIND_AS(maxUpdatesField, "TextField16");
+    BIND_AS(defaultImageMenu, "PopupMenu4");
+    BIND_AS(urlMenu, "PopupMenu5");
+    BIND_AS(languageMenu, "PopupMenu18");
+    BIND_AS(searchButton, "PictureButton41");
+    BIND_AS(stopButton, "PictureButton40");
+    BIND_AS(progressWheel, "ProgressWheel3");
+    BIND_AS(statusLabel, "StaticText76");
 }

@@ -17,7 +17,7 @@ public:
 
     struct Controls
     {
-        QPlainTextEdit *TextArea1 = nullptr;
-        void bind(const ControlMap &map);
+        QPlainTextEdit *replyArea = nullptr;
+        void bind(const ControlMap &map); // rawreply_layout.cpp
     } c;
 };

@@ -1,6 +1,8 @@
 // Raw reply text (PagePanel1 page 9).
 #include "pages/rawreply.h"
 
+#include <QPlainTextEdit>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> RawReplyPage::rows()
@@ -13,4 +15,10 @@ std::span<const ControlRow> RawReplyPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void RawReplyPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(replyArea, "TextArea1");
 }

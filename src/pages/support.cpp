@@ -5,7 +5,6 @@
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "store/module1.h"
@@ -16,37 +15,23 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-void SupportPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(StaticText72);
-    BIND(TextField23);
-    BIND(TextField24);
-    BIND(TextField25);
-    BIND(PopupMenu6);
-    BIND(TextField26);
-    BIND(TextArea3);
-    BIND(PictureButton57);
-    BIND(ProgressWheel13);
-}
-
 SupportPage::SupportPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    TextField25_Open();
-    EventHooks::markHandled(c.TextField25, "Open");
-    EventHooks::onMouseDown(c.StaticText72, [this](int x, int y, bool) { return StaticText72_MouseDown(x, y); });
-    connect(c.PictureButton57, &PictureButton::Action, this, &SupportPage::PictureButton57_Action);
-    EditMenu::attach(c.TextArea3);
+    fillVersion();
+    EventHooks::markHandled(c.versionField, "Open");
+    EventHooks::onMouseDown(c.faqLabel, [this](int x, int y, bool) { return openFaq(x, y); });
+    connect(c.sendButton, &PictureButton::Action, this, &SupportPage::sendRequest);
+    EditMenu::attach(c.messageArea);
 }
 
-void SupportPage::TextField25_Open()
+void SupportPage::fillVersion()
 {
-    c.TextField25->setText(SupportRequest::operatingSystemText(Module1::getos(), context().buildNumber));
+    c.versionField->setText(SupportRequest::operatingSystemText(Module1::getos(), context().buildNumber));
 }
 
-bool SupportPage::StaticText72_MouseDown(int, int)
+bool SupportPage::openFaq(int, int)
 {
     openUrl(MakerPages::faq());
     return false;
@@ -54,11 +39,11 @@ bool SupportPage::StaticText72_MouseDown(int, int)
 
 SupportRequest::Form SupportPage::form() const
 {
-    return {c.TextField23->text(), c.TextField24->text(), c.TextField25->text(),
-            c.PopupMenu6->currentText(), c.TextField26->text(), c.TextArea3->toPlainText()};
+    return {c.nameField->text(), c.emailField->text(), c.versionField->text(),
+            c.topicMenu->currentText(), c.subjectField->text(), c.messageArea->toPlainText()};
 }
 
-void SupportPage::PictureButton57_Action()
+void SupportPage::sendRequest()
 {
     const SupportRequest::Form filled = form();
     if (!SupportRequest::complete(filled)) {
@@ -69,8 +54,8 @@ void SupportPage::PictureButton57_Action()
         return;
     // Send stays disabled until the outcome is in: one form is never sent
     // twice at once.
-    c.PictureButton57->setEnabled(false);
-    c.ProgressWheel13->setVisible(true);
+    c.sendButton->setEnabled(false);
+    c.progressWheel->setVisible(true);
     context().tasks->start(
         QStringLiteral("support request"), this, [filled](Task &) { return SupportRequest::send(filled); },
         [this](bool sent) { sendFinished(sent); });
@@ -78,8 +63,8 @@ void SupportPage::PictureButton57_Action()
 
 void SupportPage::sendFinished(bool sent)
 {
-    c.PictureButton57->setEnabled(true);
-    c.ProgressWheel13->setVisible(false);
+    c.sendButton->setEnabled(true);
+    c.progressWheel->setVisible(false);
     if (!sent) {
         tell(Text::displayText(u"Module1.There_was_an_error_submi"));
         return;
@@ -87,7 +72,7 @@ void SupportPage::sendFinished(bool sent)
     tell(Text::displayText(u"Module1.Thank_you_your_support") + QStringLiteral(" \n\n") +
          Text::displayText(u"Module1.Please_note_that_message") + QStringLiteral("\n\n") +
          Text::displayText(u"Module1.Thank_you"));
-    c.TextField26->clear();
-    c.TextArea3->clear();
+    c.subjectField->clear();
+    c.messageArea->clear();
     showScreen(Screen::Overview);
 }

@@ -28,22 +28,24 @@ public:
 
     struct Controls
     {
-        QLabel *StaticText72 = nullptr;       // FAQ hint
-        QLineEdit *TextField23 = nullptr;     // name
-        QLineEdit *TextField24 = nullptr;     // email
-        QLineEdit *TextField25 = nullptr;     // OS / App Version
-        QComboBox *PopupMenu6 = nullptr;      // topic
-        QLineEdit *TextField26 = nullptr;     // subject
-        QPlainTextEdit *TextArea3 = nullptr;  // message
-        PictureButton *PictureButton57 = nullptr; // Send
-        ProgressWheel *ProgressWheel13 = nullptr;
-        void bind(const ControlMap &map);
+        QLabel *faqLabel = nullptr; // the hint that opens the questions page
+        QLineEdit *nameField = nullptr;
+        QLineEdit *emailField = nullptr;
+        QLineEdit *versionField = nullptr; // OS / App Version
+        QComboBox *topicMenu = nullptr;
+        QLineEdit *subjectField = nullptr;
+        QPlainTextEdit *messageArea = nullptr;
+        PictureButton *sendButton = nullptr;
+        ProgressWheel *progressWheel = nullptr;
+        void bind(const ControlMap &map); // support_layout.cpp
     } c;
 
-    void PictureButton57_Action();
+    // Send: checks the form and posts it.
+    void sendRequest();
 
 private:
-    void TextField25_Open();
-    bool StaticText72_MouseDown(int x, int y);
+    // The OS / App Version field's first text.
+    void fillVersion();
+    bool openFaq(int x, int y);
     void sendFinished(bool sent);
 };

@@ -1,6 +1,14 @@
 // Support request form (PagePanel1 page 8).
 #include "pages/support.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> SupportPage::rows()
@@ -30,4 +38,18 @@ std::span<const ControlRow> SupportPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void SupportPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(faqLabel, "StaticText72");
+    BIND_AS(nameField, "TextField23");
+    BIND_AS(emailField, "TextField24");
+    BIND_AS(versionField, "TextField25");
+    BIND_AS(topicMenu, "PopupMenu6");
+    BIND_AS(subjectField, "TextField26");
+    BIND_AS(messageArea, "TextArea3");
+    BIND_AS(sendButton, "PictureButton57");
+    BIND_AS(progressWheel, "ProgressWheel13");
 }

@@ -14,8 +14,8 @@ public:
 
     struct Controls
     {
-        QLabel *StaticText410 = nullptr;  // private proxies
-        QLabel *StaticText4101 = nullptr; // virtual servers
-        void bind(const ControlMap &map);
+        QLabel *proxyLinkLabel = nullptr;  // private proxies
+        QLabel *serverLinkLabel = nullptr; // virtual servers
+        void bind(const ControlMap &map);  // tools_layout.cpp
     } c;
 };

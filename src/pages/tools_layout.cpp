@@ -1,6 +1,8 @@
 // Pro Tools (PagePanel1 page 10).
 #include "pages/tools.h"
 
+#include <QLabel>
+
 using namespace AnchorSet;
 
 namespace {
@@ -56,4 +58,11 @@ std::span<const ControlRow> ToolsPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void ToolsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(proxyLinkLabel, "StaticText410");
+    BIND_AS(serverLinkLabel, "StaticText4101");
 }

@@ -12,20 +12,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-void TrendsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(ProgressWheel11);
-    BIND(StyleGrid17);
-    BIND(StyleGrid18);
-}
-
 TrendsPage::TrendsPage(const PageSetup &setup) : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
 {
     build(rows());
     c.bind(controls());
-    installCopyMenu(c.StyleGrid17);
-    installCopyMenu(c.StyleGrid18);
+    installCopyMenu(c.worldwideGrid);
+    installCopyMenu(c.localGrid);
 }
 
 void TrendsPage::load()
@@ -33,7 +25,7 @@ void TrendsPage::load()
     const SearchAccount account = m_centre->accountOf ? m_centre->accountOf(session()) : SearchAccount();
     if (!account.isValid())
         return;
-    c.ProgressWheel11->setVisible(true);
+    c.progressWheel->setVisible(true);
     // One slot: a newer fetch supersedes the running one.
     m_centre->tasks().start(
         QStringLiteral("trends"), this,
@@ -44,12 +36,12 @@ void TrendsPage::load()
 void TrendsPage::showTrends(const Trends::Result &result)
 {
     if (result.localUnavailable)
-        fillGrid(c.StyleGrid18, {Text::get(u"App.kLocal_trends_unavailable")});
+        fillGrid(c.localGrid, {Text::get(u"App.kLocal_trends_unavailable")});
     else if (result.local)
-        fillGrid(c.StyleGrid18, *result.local);
+        fillGrid(c.localGrid, *result.local);
     if (result.worldwide)
-        fillGrid(c.StyleGrid17, *result.worldwide);
-    c.ProgressWheel11->setVisible(false);
+        fillGrid(c.worldwideGrid, *result.worldwide);
+    c.progressWheel->setVisible(false);
 }
 
 void TrendsPage::fillGrid(StyleGrid *grid, const QStringList &names)

@@ -36,10 +36,10 @@ public:
 
     struct Controls
     {
-        ProgressWheel *ProgressWheel11 = nullptr;
-        StyleGrid *StyleGrid17 = nullptr;
-        StyleGrid *StyleGrid18 = nullptr;
-        void bind(const ControlMap &map);
+        ProgressWheel *progressWheel = nullptr; // turns while a fetch runs
+        StyleGrid *worldwideGrid = nullptr;
+        StyleGrid *localGrid = nullptr;   // the account's trend location's
+        void bind(const ControlMap &map); // trends_layout.cpp
     } c;
 
 private:

@@ -1,6 +1,9 @@
 // Search Trends (PagePanel2 page 22).
 #include "pages/trends.h"
 
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/stylegrid.h"
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> TrendsPage::rows()
@@ -18,4 +21,12 @@ std::span<const ControlRow> TrendsPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void TrendsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(progressWheel, "ProgressWheel11");
+    BIND_AS(worldwideGrid, "StyleGrid17");
+    BIND_AS(localGrid, "StyleGrid18");
 }

@@ -31,27 +31,29 @@ public:
 
     struct Controls
     {
-        QGroupBox *GroupBox2 = nullptr;
-        QLabel *StaticText38 = nullptr;
-        TextField *TextField4 = nullptr;
-        TextField *TextField5 = nullptr;
-        QComboBox *PopupMenu1 = nullptr;
-        QComboBox *PopupMenu3 = nullptr;
-        QComboBox *PopupMenu2 = nullptr;
-        QComboBox *PopupMenu13 = nullptr;
-        PictureButton *PictureButton9 = nullptr;
-        PictureButton *PictureButton10 = nullptr;
-        ProgressWheel *ProgressWheel2 = nullptr;
-        QLabel *StaticText74 = nullptr;
-        void bind(const ControlMap &map);
+        QGroupBox *optionsGroup = nullptr;
+        QLabel *keywordsLabel = nullptr;
+        TextField *keywordsField = nullptr;
+        TextField *locationField = nullptr;
+        QComboBox *radiusMenu = nullptr;
+        QComboBox *resultTypeMenu = nullptr;
+        QComboBox *languageMenu = nullptr;
+        QComboBox *maxResultsMenu = nullptr;
+        PictureButton *searchButton = nullptr;
+        PictureButton *stopButton = nullptr;
+        ProgressWheel *progressWheel = nullptr;
+        QLabel *statusLabel = nullptr;
+        void bind(const ControlMap &map); // tweetsearch_layout.cpp
     } c;
 
 private:
-    void PopupMenu1_Open();
-    void PictureButton9_Action();
-    void PictureButton10_Action();
+    // The radius starts at 25 miles.
+    void setDefaultRadius();
+    // Search Now: starts the search of the shown account.
+    void startSearch();
+    void stopSearch();
     // A plain click opens the place search; a contextual one the Edit menu.
-    bool TextField5_MouseDown(int x, int y, bool contextual);
+    bool pressLocationField(int x, int y, bool contextual);
 
     SearchCentre *m_centre;
 };

@@ -1,6 +1,14 @@
 // Tweet search (PagePanel2 page 5; also the location search).
 #include "pages/tweetsearch.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> TweetSearchPage::rows()
@@ -31,4 +39,21 @@ std::span<const ControlRow> TweetSearchPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void TweetSearchPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(optionsGroup, "GroupBox2");
+    BIND_AS(keywordsLabel, "StaticText38");
+    BIND_AS(keywordsField, "TextField4");
+    BIND_AS(locationField, "TextField5");
+    BIND_AS(radiusMenu, "PopupMenu1");
+    BIND_AS(resultTypeMenu, "PopupMenu3");
+    BIND_AS(languageMenu, "PopupMenu2");
+    BIND_AS(maxResultsMenu, "PopupMenu13");
+    BIND_AS(searchButton, "PictureButton9");
+    BIND_AS(stopButton, "PictureButton10");
+    BIND_AS(progressWheel, "ProgressWheel2");
+    BIND_AS(statusLabel, "StaticText74");
 }

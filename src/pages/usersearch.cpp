@@ -13,23 +13,20 @@
 
 #include <QLabel>
 
-#include <stdexcept>
-
 UserSearchPage::UserSearchPage(const PageSetup &setup, SearchKind kind)
     : Page(setup), m_kind(kind), m_centre(&SearchCentre::of(setup.panel, setup.context))
 {
 }
 
-void UserSearchPage::adopt(Parts parts)
+void UserSearchPage::adopt()
 {
-    if (!parts.user || !parts.start || !parts.stop || !parts.wheel || !parts.status)
-        throw std::logic_error("a user search page lacks one of its controls");
-    m_parts = parts;
-    connect(m_parts.user, &QLineEdit::textChanged, this, [this] { userNameChanged(m_parts.user); });
-    EditMenu::attach(m_parts.user);
-    if (m_parts.list)
-        EditMenu::attach(m_parts.list);
-    m_centre->attach(m_kind, {m_parts.wheel, m_parts.status, m_parts.start});
+    connect(c.userField, &QLineEdit::textChanged, this, [this] { cleanUsername(c.userField); });
+    EditMenu::attach(c.userField);
+    if (c.listField)
+        EditMenu::attach(c.listField);
+    connect(c.searchButton, &PictureButton::Action, this, &UserSearchPage::startSearch);
+    connect(c.stopButton, &PictureButton::Action, this, &UserSearchPage::stopSearch);
+    m_centre->attach(m_kind, {c.progressWheel, c.statusLabel, c.searchButton});
     m_centre->setShown(session());
 }
 
@@ -39,7 +36,7 @@ void UserSearchPage::accountSwitched(AccountSession *shown)
     m_centre->setShown(shown);
 }
 
-void UserSearchPage::userNameChanged(TextField *field)
+void UserSearchPage::cleanUsername(TextField *field)
 {
     const LoginEntry::Typing typed = LoginEntry::typing(field->text());
     if (typed.refused) {
@@ -59,16 +56,16 @@ void UserSearchPage::startSearch()
         tell(Text::get(u"Module1.You_must_be_logged_in_to"));
         return;
     }
-    if (m_parts.user->text().isEmpty()) {
+    if (c.userField->text().isEmpty()) {
         tell(Text::get(u"Module1.You_must_enter_a_usernam"));
         return;
     }
-    if (m_parts.list && m_parts.list->text().isEmpty()) {
+    if (c.listField && c.listField->text().isEmpty()) {
         tell(Text::get(u"Module1.You_must_enter_a_list_na"));
         return;
     }
-    const QString user = m_parts.user->text();
-    const QString list = m_parts.list ? m_parts.list->text() : QString();
+    const QString user = c.userField->text();
+    const QString list = c.listField ? c.listField->text() : QString();
     const SearchKind kind = m_kind;
     const QString refused =
         m_centre->start(kind, session(), [kind, user, list](SearchHost &host, SearchAccount a) -> std::unique_ptr<SearchRun> {
@@ -94,42 +91,20 @@ void UserSearchPage::stopSearch()
 FollowersOfUserPage::FollowersOfUserPage(const PageSetup &setup) : UserSearchPage(setup, SearchKind::Followers)
 {
     build(rows());
-    auto *start = controls().get<PictureButton>(QStringLiteral("PictureButton46"));
-    auto *stop = controls().get<PictureButton>(QStringLiteral("PictureButton74"));
-    adopt({.user = controls().get<TextField>(QStringLiteral("TextField22")),
-           .start = start,
-           .stop = stop,
-           .wheel = controls().get<ProgressWheel>(QStringLiteral("ProgressWheel5")),
-           .status = controls().get<QLabel>(QStringLiteral("StaticText85"))});
-    connect(start, &PictureButton::Action, this, &FollowersOfUserPage::PictureButton46_Action);
-    connect(stop, &PictureButton::Action, this, &FollowersOfUserPage::PictureButton74_Action);
+    bind(c, controls());
+    adopt();
 }
 
 FriendsOfUserPage::FriendsOfUserPage(const PageSetup &setup) : UserSearchPage(setup, SearchKind::Following)
 {
     build(rows());
-    auto *start = controls().get<PictureButton>(QStringLiteral("PictureButton45"));
-    auto *stop = controls().get<PictureButton>(QStringLiteral("PictureButton44"));
-    adopt({.user = controls().get<TextField>(QStringLiteral("TextField21")),
-           .start = start,
-           .stop = stop,
-           .wheel = controls().get<ProgressWheel>(QStringLiteral("ProgressWheel6")),
-           .status = controls().get<QLabel>(QStringLiteral("StaticText86"))});
-    connect(start, &PictureButton::Action, this, &FriendsOfUserPage::PictureButton45_Action);
-    connect(stop, &PictureButton::Action, this, &FriendsOfUserPage::PictureButton44_Action);
+    bind(c, controls());
+    adopt();
 }
 
 ListMembersPage::ListMembersPage(const PageSetup &setup) : UserSearchPage(setup, SearchKind::List)
 {
     build(rows());
-    auto *start = controls().get<PictureButton>(QStringLiteral("PictureButton76"));
-    auto *stop = controls().get<PictureButton>(QStringLiteral("PictureButton75"));
-    adopt({.user = controls().get<TextField>(QStringLiteral("TextField29")),
-           .list = controls().get<TextField>(QStringLiteral("TextField30")),
-           .start = start,
-           .stop = stop,
-           .wheel = controls().get<ProgressWheel>(QStringLiteral("ProgressWheel7")),
-           .status = controls().get<QLabel>(QStringLiteral("StaticText87"))});
-    connect(start, &PictureButton::Action, this, &ListMembersPage::PictureButton76_Action);
-    connect(stop, &PictureButton::Action, this, &ListMembersPage::PictureButton75_Action);
+    bind(c, controls());
+    adopt();
 }

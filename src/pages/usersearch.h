@@ -5,8 +5,8 @@
 // cleans and checks what is typed, Search Now and Stop, and the search's
 // progress; the list page adds the list name.
 //
-// UserSearchPage holds what the three share; each page class names its own
-// controls and handlers.
+// UserSearchPage holds what the three share, their controls by role
+// included; each page class has its own table and binds its controls from it.
 #include "pages/page.h"
 #include "search/searchhost.h"
 
@@ -22,30 +22,31 @@ class UserSearchPage : public Page
 public:
     void accountSwitched(AccountSession *session) override;
 
-protected:
-    struct Parts
+    struct Controls
     {
-        TextField *user = nullptr;
-        TextField *list = nullptr; // the list page only
-        PictureButton *start = nullptr;
-        PictureButton *stop = nullptr;
-        ProgressWheel *wheel = nullptr;
-        QLabel *status = nullptr;
-    };
-    UserSearchPage(const PageSetup &setup, SearchKind kind);
-    // Wires the parts; after the table is built.
-    void adopt(Parts parts);
+        TextField *userField = nullptr;
+        TextField *listField = nullptr; // the list page only
+        PictureButton *searchButton = nullptr;
+        PictureButton *stopButton = nullptr;
+        ProgressWheel *progressWheel = nullptr;
+        QLabel *statusLabel = nullptr;
+    } c;
+
     // Search Now: the checks, then the page's search.
     void startSearch();
     void stopSearch();
+
+protected:
+    UserSearchPage(const PageSetup &setup, SearchKind kind);
+    // Wires the controls; after the page has bound them.
+    void adopt();
     // The user-name rule while typing: "@" and outer blanks go; anything
     // that can no longer be a screen name empties the field after a message.
-    void userNameChanged(TextField *field);
+    void cleanUsername(TextField *field);
 
 private:
     SearchKind m_kind;
     SearchCentre *m_centre;
-    Parts m_parts;
 };
 
 class FollowersOfUserPage final : public UserSearchPage
@@ -54,10 +55,8 @@ class FollowersOfUserPage final : public UserSearchPage
 public:
     explicit FollowersOfUserPage(const PageSetup &setup);
     static std::span<const ControlRow> rows(); // usersearch_layout.cpp
-
-private:
-    void PictureButton46_Action() { startSearch(); }
-    void PictureButton74_Action() { stopSearch(); }
+    // Fills `c` from the page's table.
+    static void bind(Controls &c, const ControlMap &map);
 };
 
 class FriendsOfUserPage final : public UserSearchPage
@@ -66,10 +65,7 @@ class FriendsOfUserPage final : public UserSearchPage
 public:
     explicit FriendsOfUserPage(const PageSetup &setup);
     static std::span<const ControlRow> rows();
-
-private:
-    void PictureButton45_Action() { startSearch(); }
-    void PictureButton44_Action() { stopSearch(); }
+    static void bind(Controls &c, const ControlMap &map);
 };
 
 class ListMembersPage final : public UserSearchPage
@@ -78,8 +74,5 @@ class ListMembersPage final : public UserSearchPage
 public:
     explicit ListMembersPage(const PageSetup &setup);
     static std::span<const ControlRow> rows();
-
-private:
-    void PictureButton76_Action() { startSearch(); }
-    void PictureButton75_Action() { stopSearch(); }
+    static void bind(Controls &c, const ControlMap &map);
 };

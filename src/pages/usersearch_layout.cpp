@@ -2,6 +2,12 @@
 // Twitter List (PagePanel2 pages 8, 9 and 10).
 #include "pages/usersearch.h"
 
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
+#include "platform/widgets/textfield.h"
+
+#include <QLabel>
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> FollowersOfUserPage::rows()
@@ -61,4 +67,35 @@ std::span<const ControlRow> ListMembersPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void FollowersOfUserPage::bind(Controls &c, const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(c.userField, "TextField22");
+    BIND_AS(c.searchButton, "PictureButton46");
+    BIND_AS(c.stopButton, "PictureButton74");
+    BIND_AS(c.progressWheel, "ProgressWheel5");
+    BIND_AS(c.statusLabel, "StaticText85");
+}
+
+void FriendsOfUserPage::bind(Controls &c, const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(c.userField, "TextField21");
+    BIND_AS(c.searchButton, "PictureButton45");
+    BIND_AS(c.stopButton, "PictureButton44");
+    BIND_AS(c.progressWheel, "ProgressWheel6");
+    BIND_AS(c.statusLabel, "StaticText86");
+}
+
+void ListMembersPage::bind(Controls &c, const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(c.userField, "TextField29");
+    BIND_AS(c.listField, "TextField30");
+    BIND_AS(c.searchButton, "PictureButton76");
+    BIND_AS(c.stopButton, "PictureButton75");
+    BIND_AS(c.progressWheel, "ProgressWheel7");
+    BIND_AS(c.statusLabel, "StaticText87");
 }

@@ -161,9 +161,10 @@ TEST_F(MainWindow, TheMainViewAndTheRawReplyViewAreBuiltOnFirstShow)
     w->screens().show(Screen::RawReply);
     auto *raw = w->screens().page<RawReplyPage>(Screen::RawReply);
     ASSERT_TRUE(raw);
-    EXPECT_EQ(raw->c.TextArea1->toPlainText(), QStringLiteral("{\"errors\":[]}"));
+    EXPECT_EQ(raw->c.replyArea->toPlainText(), QStringLiteral("{\"errors\":[]}"));
     w->windowServices().rawReply("{\"later\":2}");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return raw->c.TextArea1->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return raw->c.replyArea->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
 
     w->Toolbar11_Action(item("overview"));
     EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
@@ -510,7 +511,7 @@ TEST_F(OpenAccount, OpenUserShowsTheMainViewWithTheSidePanel)
     w->StyleGrid1->SelectRow(2);
     openUser->click();
     EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
-    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::TweetSearch);
+    EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetSearch);
     EXPECT_TRUE(w->mainView()->navrail()->widget()->isVisible());
     EXPECT_EQ(w->mainView()->navrail()->Categories()->Count(), 6);
 }
@@ -562,7 +563,7 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->login(), QStringLiteral("bob"));
     EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
-    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::TweetSearch);
+    EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetSearch);
     EXPECT_EQ(w->screens().session(), bob);
     EXPECT_EQ(w->mainView()->workPages().session(), bob);
     EXPECT_EQ(told, QStringList{QStringLiteral(
@@ -572,7 +573,7 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
     EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), QStringLiteral("bob"));
 
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
-    EXPECT_EQ(w->mainView()->c.PagePanel2->value(), Nav::AccountSettings);
+    EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::AccountSettings);
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120")); // built after opening: bob's value
 }
 
@@ -640,17 +641,17 @@ QStringList gridLogins(const StyleGrid &grid)
 TEST_F(OpenedAccount, AddUserListsAndStartsTheAccountAndRefusesADuplicate)
 {
     auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
-    manage->c.TextField2->setText(QStringLiteral("@Carol "));
-    manage->PictureButton17_Action();
+    manage->c.usernameField->setText(QStringLiteral("@Carol "));
+    manage->addUser();
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     EXPECT_EQ(gridLogins(*w->StyleGrid3), (QStringList{"Alice", "bob", "Carol"}));
     EXPECT_EQ(gridLogins(*w->StyleGrid1), (QStringList{"Alice", "bob", "Carol"}));
     EXPECT_EQ(w->db.accounts(), (QStringList{"Alice", "bob", "Carol"}));
     EXPECT_TRUE(UserThreads::instance().find(QStringLiteral("Carol")));
-    EXPECT_TRUE(manage->c.TextField2->text().isEmpty());
+    EXPECT_TRUE(manage->c.usernameField->text().isEmpty());
 
-    manage->c.TextField2->setText(QStringLiteral("ALICE"));
-    manage->PictureButton17_Action();
+    manage->c.usernameField->setText(QStringLiteral("ALICE"));
+    manage->addUser();
     EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.This_account_is_listed_alr")});
     EXPECT_EQ(w->db.accounts().size(), 3);
 }
@@ -667,12 +668,12 @@ TEST_F(OpenedAccount, RemovingTheShownAccountShowsNone)
     auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
     w->StyleGrid3->SelectRow(1);
     answer = false;
-    manage->PictureButton18_Action();
+    manage->removeUser();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_NE(w->currentAccount().current(), nullptr);
 
     answer = true;
-    manage->PictureButton18_Action();
+    manage->removeUser();
     EXPECT_EQ(w->currentAccount().current(), nullptr);
     EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
     EXPECT_EQ(w->screens().session(), nullptr);
@@ -691,10 +692,10 @@ TEST_F(OpenedAccount, RemovingTheShownAccountShowsNone)
 TEST_F(OpenedAccount, OverviewCommandsReachTheSelectedAccount)
 {
     auto *overview = w->screens().page<OverviewPage>(Screen::Overview);
-    overview->PictureButton95_Action(); // no row: nothing
+    overview->visitProfile(); // no row: nothing
     EXPECT_TRUE(opened.isEmpty());
     w->StyleGrid1->SelectRow(2);
-    overview->PictureButton95_Action();
+    overview->visitProfile();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front().scheme(), QStringLiteral("https"));
     EXPECT_EQ(opened.front().path(), QStringLiteral("/bob"));
@@ -706,7 +707,7 @@ TEST_F(OpenedAccount, OverviewCommandsReachTheSelectedAccount)
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
 
     overview->Updatebutton();
-    EXPECT_TRUE(overview->c.PictureButton77->isVisibleTo(overview));
+    EXPECT_TRUE(overview->c.onOffButton->isVisibleTo(overview));
 }
 
 namespace {
@@ -714,12 +715,12 @@ namespace {
 // its items' texts, and the menu (closed by the caller).
 QMenu *rightClickRow(OverviewPage &overview, int row)
 {
-    for (QMenu *old : overview.findChildren<QMenu *>(QStringLiteral("StyleGrid1Menu")))
+    for (QMenu *old : overview.findChildren<QMenu *>(QStringLiteral("accountMenu")))
         delete old;
-    StyleGrid &grid = *overview.c.StyleGrid1;
+    StyleGrid &grid = *overview.c.accountGrid;
     const QPoint at = grid.visualItemRect(grid.item(row - 1, 0)).center();
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
-    return overview.findChild<QMenu *>(QStringLiteral("StyleGrid1Menu"));
+    return overview.findChild<QMenu *>(QStringLiteral("accountMenu"));
 }
 
 QStringList texts(const QMenu &menu)
@@ -764,7 +765,7 @@ TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected
     w->StyleGrid1->SelectRow(1);
     w->StyleGrid1->SelectRow(2, true);
     ASSERT_EQ(w->StyleGrid1->SelectedRows(), (QList<int>{1, 2}));
-    overview->PictureButton95_Action();
+    overview->visitProfile();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.back().path(), QStringLiteral("/Alice"));
 
@@ -786,7 +787,7 @@ TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected
     w->StyleGrid1->SelectRow(2, true);
     overview->Updatebutton();
     const int before = m_disabled;
-    overview->PictureButton77_Action();
+    overview->switchOnOff();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_disabled > before; }, 5000));
 }
 

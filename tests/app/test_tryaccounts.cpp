@@ -116,7 +116,7 @@ protected:
         auto categories = panel->Categories();
         for (int y = 2; y < 40 && !categories->GetAt(0)->Expanded(); y += 4)
             QTest::mouseClick(rail, Qt::LeftButton, {}, QPoint(60, y));
-        PagePanel *work = w->mainView()->c.PagePanel2;
+        PagePanel *work = w->mainView()->c.workPanel;
         const QString caption = Text::get(key);
         for (int y = 2; y < rail->height(); y += 4) {
             QList<bool> before;
@@ -159,10 +159,10 @@ TEST_F(TryAccounts, DISABLED_Phase1_AddOpenChangeQuit)
 {
     toolbar("manage");
     auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
-    click(manage->c.TextField2);
-    QTest::keyClicks(manage->c.TextField2, QStringLiteral("@") + QString::fromLatin1(kLogin));
-    EXPECT_EQ(manage->c.TextField2->text(), QString::fromLatin1(kLogin)); // the "@" taken out as typed
-    click(manage->c.PictureButton17);
+    click(manage->c.usernameField);
+    QTest::keyClicks(manage->c.usernameField, QStringLiteral("@") + QString::fromLatin1(kLogin));
+    EXPECT_EQ(manage->c.usernameField->text(), QString::fromLatin1(kLogin)); // the "@" taken out as typed
+    click(manage->c.addUserButton);
     EXPECT_EQ(w->db.accounts(), QStringList{QString::fromLatin1(kLogin)});
     shot("1-manage-account-added");
 

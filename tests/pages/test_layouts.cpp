@@ -49,7 +49,7 @@ TEST(LayoutTables, SpotChecks)
         return QRect(w->mapTo(shell.root, QPoint(0, 0)), w->size());
     };
     auto *screens = shell.frame->get<PagePanel>("PagePanel1");
-    auto *work = shell.mainView()->c.PagePanel2;
+    auto *work = shell.mainView()->c.workPanel;
     work->setValue(Nav::TweetSearch);
     for (QSize size : {kDesign, kGrown}) {
         shell.root->resize(size);

@@ -39,11 +39,11 @@ public:
 
     struct Controls
     {
-        PictureButton *PictureButton9 = nullptr;
+        PictureButton *searchButton = nullptr;
         void bind(const ControlMap &map)
         {
             ControlBinder binder(map);
-            BIND(PictureButton9);
+            BIND_AS(searchButton, "PictureButton9");
         }
     } c;
 

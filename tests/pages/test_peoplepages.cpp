@@ -147,14 +147,14 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     auto *page = show<TweetSearchPage>(Nav::TweetSearch);
     ASSERT_NE(page, nullptr);
     // The radius starts at 25 miles.
-    EXPECT_EQ(page->c.PopupMenu1->currentText(), QStringLiteral("25"));
+    EXPECT_EQ(page->c.radiusMenu->currentText(), QStringLiteral("25"));
     // Neither keywords nor a place: nothing happens.
-    page->c.PictureButton9->click();
+    page->c.searchButton->click();
     EXPECT_EQ(centre().runCount(), 0);
 
-    page->c.TextField4->setText(QStringLiteral("coffee"));
-    page->c.PictureButton9->click();
-    EXPECT_FALSE(page->c.PictureButton9->isEnabled());
+    page->c.keywordsField->setText(QStringLiteral("coffee"));
+    page->c.searchButton->click();
+    EXPECT_FALSE(page->c.searchButton->isEnabled());
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
     ASSERT_NE(results, nullptr);
@@ -163,8 +163,8 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     // The search's replies reach the raw reply screen.
     EXPECT_TRUE(std::any_of(m_rawReplies.begin(), m_rawReplies.end(),
                             [](const QByteArray &body) { return body.contains("author7"); }));
-    ASSERT_TRUE(waitFor([&] { return page->c.PictureButton9->isEnabled(); }));
-    EXPECT_FALSE(page->c.ProgressWheel2->isVisible());
+    ASSERT_TRUE(waitFor([&] { return page->c.searchButton->isEnabled(); }));
+    EXPECT_FALSE(page->c.progressWheel->isVisible());
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
 
     // Apply with a filter narrows the same results in SQL.
@@ -248,13 +248,14 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
         return std::nullopt;
     });
     auto *page = show<TweetSearchPage>(Nav::TweetSearch);
-    page->c.TextField4->setText(QStringLiteral("coffee"));
-    page->c.PictureButton9->click();
-    ASSERT_TRUE(waitFor([&] { return page->c.StaticText74->text() == QStringLiteral("Searching page 2..."); }));
-    page->c.PictureButton10->click();
-    EXPECT_EQ(page->c.StaticText74->text(), Text::get(u"Module1.Stopping"));
+    page->c.keywordsField->setText(QStringLiteral("coffee"));
+    page->c.searchButton->click();
+    ASSERT_TRUE(
+        waitFor([&] { return page->c.statusLabel->text() == QStringLiteral("Searching page 2..."); }));
+    page->c.stopButton->click();
+    EXPECT_EQ(page->c.statusLabel->text(), Text::get(u"Module1.Stopping"));
     m_hold = false;
-    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0 && page->c.PictureButton9->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0 && page->c.searchButton->isEnabled(); }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
     ASSERT_NE(results, nullptr);
     // The users of the two pages read (max_id repeats one tweet), not of a third.
@@ -269,8 +270,9 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
 
     // Removing the account stops its search the same way (any letter case).
     m_hold = true;
-    page->c.PictureButton9->click();
-    ASSERT_TRUE(waitFor([&] { return page->c.StaticText74->text() == QStringLiteral("Searching page 2..."); }));
+    page->c.searchButton->click();
+    ASSERT_TRUE(
+        waitFor([&] { return page->c.statusLabel->text() == QStringLiteral("Searching page 2..."); }));
     centre().stopAccount(QStringLiteral("TESTER"));
     m_hold = false;
     ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
@@ -290,8 +292,8 @@ TEST_F(PeoplePages, OneSearchPerAccountAtATime)
         return std::nullopt;
     });
     auto *keyword = show<TweetSearchPage>(Nav::TweetSearch);
-    keyword->c.TextField4->setText(QStringLiteral("coffee"));
-    keyword->c.PictureButton9->click();
+    keyword->c.keywordsField->setText(QStringLiteral("coffee"));
+    keyword->c.searchButton->click();
     ASSERT_EQ(centre().runCount(), 1);
 
     auto *followers = show<FollowersOfUserPage>(Nav::FollowersOfUser);
@@ -310,7 +312,7 @@ TEST_F(PeoplePages, OneSearchPerAccountAtATime)
     EXPECT_TRUE(field->text().isEmpty());
 
     m_hold = false;
-    keyword->c.PictureButton10->click();
+    keyword->c.stopButton->click();
     ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
 }
 
@@ -408,7 +410,7 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     page->load();
     ProfileRefreshWindow *window = nullptr;
     ASSERT_TRUE(waitFor([&] { return (window = m_top.findChild<ProfileRefreshWindow *>()) != nullptr; }));
-    static_cast<PictureButton *>(window->cancelButton())->click();
+    window->c.cancelButton->click();
     m_hold = false;
     ASSERT_TRUE(waitFor([&] { return listed(page->c.flist1).contains(QStringLiteral("eleven")); }));
     EXPECT_EQ(m_db.scalar("select txtid from ids where id = 11")->toString(), u"eleven");
@@ -494,13 +496,14 @@ TEST_F(PeoplePages, TrendsFillBothGridsAndCopy)
     });
     auto *page = show<TrendsPage>(Nav::Trends);
     page->load();
-    ASSERT_TRUE(waitFor([&] { return page->c.StyleGrid17->Rows() == 2 && !page->c.ProgressWheel11->isVisible(); }));
-    EXPECT_EQ(page->c.StyleGrid17->CellText(1, 1), QStringLiteral("a1"));
-    EXPECT_EQ(page->c.StyleGrid18->CellText(1, 1), QStringLiteral("a44418"));
-    EXPECT_EQ(TrendsPage::selectionText(*page->c.StyleGrid18), std::nullopt);
-    page->c.StyleGrid18->SelectRow(2);
-    EXPECT_EQ(TrendsPage::selectionText(*page->c.StyleGrid18), QStringLiteral("b"));
-    EXPECT_EQ(TrendsPage::listText(*page->c.StyleGrid18), QStringLiteral("a44418\nb\n"));
+    ASSERT_TRUE(
+        waitFor([&] { return page->c.worldwideGrid->Rows() == 2 && !page->c.progressWheel->isVisible(); }));
+    EXPECT_EQ(page->c.worldwideGrid->CellText(1, 1), QStringLiteral("a1"));
+    EXPECT_EQ(page->c.localGrid->CellText(1, 1), QStringLiteral("a44418"));
+    EXPECT_EQ(TrendsPage::selectionText(*page->c.localGrid), std::nullopt);
+    page->c.localGrid->SelectRow(2);
+    EXPECT_EQ(TrendsPage::selectionText(*page->c.localGrid), QStringLiteral("b"));
+    EXPECT_EQ(TrendsPage::listText(*page->c.localGrid), QStringLiteral("a44418\nb\n"));
 }
 
 // Renders the people pages with data into $PLUMORA_SCREENSHOTS_DIR (skipped
@@ -531,8 +534,8 @@ TEST_F(PeoplePages, RenderScreenshots)
     };
 
     auto *search = show<TweetSearchPage>(Nav::TweetSearch);
-    search->c.TextField4->setText(QStringLiteral("coffee"));
-    search->c.PictureButton9->click();
+    search->c.keywordsField->setText(QStringLiteral("coffee"));
+    search->c.searchButton->click();
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
     ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 40 && !results->c.userList->loading(); }));
@@ -559,7 +562,7 @@ TEST_F(PeoplePages, RenderScreenshots)
     shot("p10-follow-back-filters");
     auto *trends = show<TrendsPage>(Nav::Trends);
     trends->load();
-    ASSERT_TRUE(waitFor([&] { return trends->c.StyleGrid17->Rows() == 15; }));
+    ASSERT_TRUE(waitFor([&] { return trends->c.worldwideGrid->Rows() == 15; }));
     shot("p21-trends");
 }
 

@@ -162,13 +162,13 @@ TEST(Screens, PageEventsReachTheirHandlers)
     auto *manage = win.screens->page<ManageUsersPage>(Screen::ManageUsers);
     QSignalSpy optimize(manage, &ManageUsersPage::optimizeAccount);
     QSignalSpy rename(manage, &ManageUsersPage::renameAccount);
-    manage->c.PictureButton43->click();
+    manage->c.optimizeDatabaseButton->click();
     EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.You_must_select_a_user_f")});
     manage->addAccount("alice");
     manage->addAccount("bob");
-    manage->c.StyleGrid3->SelectRow(2);
-    manage->c.PictureButton43->click();
-    manage->c.PictureButton19->click();
+    manage->c.accountGrid->SelectRow(2);
+    manage->c.optimizeDatabaseButton->click();
+    manage->c.updateUsernameButton->click();
     ASSERT_EQ(optimize.count(), 1);
     EXPECT_EQ(optimize.at(0).at(0).toString(), "bob");
     ASSERT_EQ(rename.count(), 1);
@@ -282,7 +282,7 @@ TEST(Screens, SidePanelHasItsCategoriesAndNodesAndItsClicksSwitchPages)
     w->setFocus();
     view->changeicon(3, 0, QStringLiteral("on"));
     EXPECT_FALSE(categories->GetAt(3)->Nodes()->GetAt(0)->Image().isNull());
-    PagePanel *work = view->c.PagePanel2;
+    PagePanel *work = view->c.workPanel;
     work->setValue(Nav::TweetSearch);
     QSignalSpy changes(work, &PagePanel::Change);
     // Clicking through the panel itself: find the node "Quiet" by scanning
@@ -328,7 +328,7 @@ TEST(Screens, RenderScreenshots)
         win.root->resize(size);
         for (const auto &[value, name] : shots) {
             panel1->setValue(value);
-            win.mainView()->c.PagePanel2->setValue(Nav::TweetSearch);
+            win.mainView()->c.workPanel->setValue(Nav::TweetSearch);
             QCoreApplication::processEvents();
             const QString file = QDir(dir).filePath(
                 QStringLiteral("%1-%2x%3.png").arg(QString::fromLatin1(name)).arg(size.width()).arg(size.height()));

@@ -45,11 +45,11 @@ protected:
 
     void fill()
     {
-        page->c.TextField23->setText(QStringLiteral("Ann"));
-        page->c.TextField24->setText(QStringLiteral("ann@example.org"));
-        page->c.PopupMenu6->setCurrentIndex(3);
-        page->c.TextField26->setText(QStringLiteral("A & B"));
-        page->c.TextArea3->setPlainText(QStringLiteral("one\ntwo"));
+        page->c.nameField->setText(QStringLiteral("Ann"));
+        page->c.emailField->setText(QStringLiteral("ann@example.org"));
+        page->c.topicMenu->setCurrentIndex(3);
+        page->c.subjectField->setText(QStringLiteral("A & B"));
+        page->c.messageArea->setPlainText(QStringLiteral("one\ntwo"));
     }
     FakeService fake;
     QWidget top;
@@ -63,12 +63,12 @@ protected:
 
 TEST_F(SupportForm, StartsWithTheSystemAndBuildAndNeedsTheFourFields)
 {
-    EXPECT_EQ(page->c.TextField25->text(), Module1::getos() + QStringLiteral(" / Plumora Build #47"));
+    EXPECT_EQ(page->c.versionField->text(), Module1::getos() + QStringLiteral(" / Plumora Build #47"));
     fill();
-    page->c.TextArea3->clear();
-    page->c.PictureButton57->click();
+    page->c.messageArea->clear();
+    page->c.sendButton->click();
     EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.You_must_fill_out_all_fo")});
-    EXPECT_TRUE(page->c.PictureButton57->isEnabled());
+    EXPECT_TRUE(page->c.sendButton->isEnabled());
     EXPECT_EQ(fake.requestCount(), 0u);
 }
 
@@ -94,13 +94,13 @@ TEST_P(SupportSend, TellsTheOutcomeAndKeepsOrEmptiesTheForm)
     reply.delay = std::chrono::milliseconds(50);
     fake.on("POST", "/plumora/contactsupport.php", reply);
     fill();
-    page->c.TextField25->setText(QString());
+    page->c.versionField->setText(QString());
 
-    page->c.PictureButton57->click();
-    EXPECT_FALSE(page->c.PictureButton57->isEnabled());
-    EXPECT_TRUE(page->c.ProgressWheel13->isVisibleTo(page));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->c.PictureButton57->isEnabled(); }, 10000));
-    EXPECT_FALSE(page->c.ProgressWheel13->isVisibleTo(page));
+    page->c.sendButton->click();
+    EXPECT_FALSE(page->c.sendButton->isEnabled());
+    EXPECT_TRUE(page->c.progressWheel->isVisibleTo(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->c.sendButton->isEnabled(); }, 10000));
+    EXPECT_FALSE(page->c.progressWheel->isVisibleTo(page));
 
     ASSERT_EQ(fake.requestCount(), 1u);
     const FakeRequest r = fake.requests().front();
@@ -108,19 +108,19 @@ TEST_P(SupportSend, TellsTheOutcomeAndKeepsOrEmptiesTheForm)
     EXPECT_EQ(r.formValue("subject"), "A & B");
     EXPECT_EQ(r.formValue("operatingSystem"), "");
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(page->c.TextField23->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(page->c.nameField->text(), QStringLiteral("Ann"));
     if (t.accepted) {
         EXPECT_TRUE(told.front().startsWith(Text::displayText(u"Module1.Thank_you_your_support") +
                                             QStringLiteral(" \n\n")));
         EXPECT_TRUE(told.front().endsWith(QStringLiteral("\n\nThank you")));
         EXPECT_EQ(shown, QList<int>{Screen::Overview});
-        EXPECT_TRUE(page->c.TextField26->text().isEmpty());
-        EXPECT_TRUE(page->c.TextArea3->toPlainText().isEmpty());
+        EXPECT_TRUE(page->c.subjectField->text().isEmpty());
+        EXPECT_TRUE(page->c.messageArea->toPlainText().isEmpty());
     } else {
         EXPECT_EQ(told.front(), Text::displayText(u"Module1.There_was_an_error_submi"));
         EXPECT_TRUE(shown.isEmpty());
-        EXPECT_EQ(page->c.TextField26->text(), QStringLiteral("A & B"));
-        EXPECT_EQ(page->c.TextArea3->toPlainText(), QStringLiteral("one\ntwo"));
+        EXPECT_EQ(page->c.subjectField->text(), QStringLiteral("A & B"));
+        EXPECT_EQ(page->c.messageArea->toPlainText(), QStringLiteral("one\ntwo"));
     }
 }
 

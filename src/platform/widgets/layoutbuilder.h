@@ -6,7 +6,8 @@
 // lies above an earlier one). ControlMap::build turns the rows into widgets
 // under the map's root: each widget gets the row's name as its objectName, its
 // kind's defaults, the row's content and settings, its place and its anchors.
-// Handlers stay code: look a control up by name after building and connect it.
+// Handlers stay code: after building, a page binds the controls it uses to
+// members named by role (ControlBinder, layouttable.h) and connects those.
 //
 // Writing a table (designated initialisers, fields in declaration order; leave
 // out what the kind's defaults already give):
@@ -27,7 +28,8 @@
 //          .place = {477, 260, 112, 20}, .anchors = LTR},
 //     };
 //     controls.build(rows);
-//     connect(controls.get<PictureButton>("PictureButton9"), &PictureButton::Action, ...);
+//     c.bind(controls);  // c.searchButton is "PictureButton9"
+//     connect(c.searchButton, &PictureButton::Action, ...);
 //
 // - name: the control's name as the layout gives it; unique in a map.
 // - parent: the name of a control built before (in this or an earlier build),

@@ -32,20 +32,25 @@
 //     }
 //
 // Binding: a page keeps its controls in a struct with one typed pointer per
-// control it uses, filled after building by `bind()`; a name the map lacks, or
-// a control of another type, is a fault of the table (std::logic_error):
+// control it uses, named by role, filled after building by `bind()`; a name
+// the map lacks, or a control of another type, is a fault of the table
+// (std::logic_error). The struct sits in the page's header, its bind() in the
+// page's *_layout.cpp beside the table, the one place that names the controls
+// of the table:
 //
 //     struct Controls
 //     {
-//         StyleGrid *StyleGrid1 = nullptr;
-//         PictureButton *PictureButton24 = nullptr;
-//         void bind(const ControlMap &map)
-//         {
-//             ControlBinder binder(map);
-//             BIND(StyleGrid1);
-//             BIND(PictureButton24);
-//         }
+//         StyleGrid *accountGrid = nullptr;
+//         PictureButton *openUserButton = nullptr;
+//         void bind(const ControlMap &map);
 //     };
+//
+//     void OverviewPage::Controls::bind(const ControlMap &map)
+//     {
+//         ControlBinder binder(map);
+//         BIND_AS(accountGrid, "StyleGrid1");
+//         BIND_AS(openUserButton, "PictureButton24");
+//     }
 //
 // Thread: GUI thread only (building); the tables themselves are plain data.
 #include "platform/widgets/layoutbuilder.h"
