@@ -139,7 +139,7 @@ bool ErrorReporter::report(const QStringList &stack)
     frmError &window = frmError::shared();
     const QString text = ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
                                                 ActivityLog::instance().newest(20), stack);
-    window.TextArea1->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets()));
+    window.c.reportArea->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets()));
     // The guard stays set after the window closed: the shutdown that follows
     // may meet further errors, and each would otherwise open a report of its own.
     if (m_show) {

@@ -7,7 +7,7 @@
 
 class frmError;
 
-// The unhandled-error report: the text of frmError.TextArea1, and the
+// The unhandled-error report: the text of frmError's report area, and the
 // handler that shows it and then ends the program.
 namespace ErrorReport {
 // The report, line by line: the operating-system line; an empty line;

@@ -2,7 +2,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
+#include "platform/widgets/canvas.h"
 #include "text/catalogue.h"
 
 #include <QDesktopServices>
@@ -20,12 +20,9 @@ frmclosing::frmclosing(QWidget *parent)
     setFixedSize(kDesignSize);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
     m_controls.build(rows());
-    ControlBinder binder(m_controls);
-    BIND(StaticText33);
-    BIND(Label1);
-    BIND(Label2);
+    c.bind(m_controls);
     // The click opens the site and is not taken: the shutdown goes on.
-    EventHooks::onMouseDown(m_controls.widget(QStringLiteral("Canvas1")), [this](int, int, bool) {
+    EventHooks::onMouseDown(c.logoIcon, [this](int, int, bool) {
         if (openUrl)
             openUrl(website());
         return false;

@@ -6,10 +6,11 @@
 
 #include <functional>
 
+class Canvas;
 class QLabel;
 
 // The closing window: tells the user that the program is shutting down and
-// which step it is in (Label2, written by the shutdown), under the logo with
+// which step it is in (the step label, written by the shutdown), under the logo with
 // its subtitle and a turning busy indicator. It has no close box; it goes
 // with the process. A click on the logo opens the maker's web site.
 //
@@ -23,9 +24,14 @@ public:
     static std::span<const ControlRow> rows(); // frmclosing_layout.cpp
     static constexpr QSize kDesignSize{600, 101}; // what the table is laid out in
 
-    QLabel *StaticText33 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
+    struct Controls
+    {
+        Canvas *logoIcon = nullptr;
+        QLabel *subtitleLabel = nullptr;
+        QLabel *closingLabel = nullptr;
+        QLabel *stepLabel = nullptr;
+        void bind(const ControlMap &map);
+    } c;
 
     // Opens an address in the browser (the system's by default).
     std::function<void(const QUrl &)> openUrl;

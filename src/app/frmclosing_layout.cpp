@@ -1,6 +1,9 @@
 #include "app/frmclosing.h"
 
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/layouttable.h"
+
+#include <QLabel>
 
 std::span<const ControlRow> frmclosing::rows()
 {
@@ -15,4 +18,13 @@ std::span<const ControlRow> frmclosing::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmclosing::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(logoIcon, "Canvas1");
+    BIND_AS(subtitleLabel, "StaticText33");
+    BIND_AS(closingLabel, "Label1");
+    BIND_AS(stepLabel, "Label2");
 }

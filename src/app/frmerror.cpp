@@ -28,15 +28,11 @@ frmError::frmError(QWidget *parent)
     setModal(true);
     m_controls.setTextResolver([](const QString &key) { return Text::displayText(key); });
     m_controls.build(rows());
-    ControlBinder binder(m_controls);
-    BIND(TextArea1);
-    BIND(TextArea2);
-    BIND(PictureButton1);
-    BIND(PictureButton2);
-    TextArea2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabOrder(TextArea2, TextArea1);
-    connect(PictureButton1, &PictureButton::Action, this, &frmError::PictureButton1_Action);
-    connect(PictureButton2, &PictureButton::Action, this, &frmError::PictureButton2_Action);
+    c.bind(m_controls);
+    c.descriptionArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabOrder(c.descriptionArea, c.reportArea);
+    connect(c.sendButton, &PictureButton::Action, this, &frmError::sendReport);
+    connect(c.closeButton, &PictureButton::Action, this, &frmError::close);
 }
 
 frmError::~frmError()
@@ -52,16 +48,16 @@ void frmError::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmError::PictureButton1_Action()
+void frmError::sendReport()
 {
     if (m_sending)
         return;
     m_sending = true;
-    PictureButton1->setEnabled(false);
-    PictureButton1->setCaption(Text::get(u"Windows.Sending"));
+    c.sendButton->setEnabled(false);
+    c.sendButton->setCaption(Text::get(u"Windows.Sending"));
     // What is sent is exactly what the window shows.
-    const QString report = TextArea1->toPlainText();
-    const QString message = TextArea2->toPlainText();
+    const QString report = c.reportArea->toPlainText();
+    const QString message = c.descriptionArea->toPlainText();
     m_tasks->start(
         QStringLiteral("errorreport"), this,
         [report, message](Task &) { return ErrorReport::send(report, message); },
@@ -71,8 +67,8 @@ void frmError::PictureButton1_Action()
 void frmError::sent(bool accepted)
 {
     m_sending = false;
-    PictureButton1->setCaption(Text::get(u"Module1.Send_Error_Report"));
-    PictureButton1->setEnabled(true);
+    c.sendButton->setCaption(Text::get(u"Module1.Send_Error_Report"));
+    c.sendButton->setEnabled(true);
     if (!accepted) {
         WindowMessages::show(this, Text::displayText(u"Windows.Report_Not_Sent"));
         return;
@@ -82,9 +78,4 @@ void frmError::sent(bool accepted)
                              if (self)
                                  self->close();
                          });
-}
-
-void frmError::PictureButton2_Action()
-{
-    close();
 }

@@ -10,9 +10,10 @@ class PictureButton;
 class QPlainTextEdit;
 class TaskList;
 
-// The error-report window: apologises, takes the user's description
-// (TextArea2) and shows the report that would be sent (TextArea1, read-only,
-// known secrets already masked by the reporter). One shared instance.
+// The error-report window: apologises, takes the user's description (the
+// description area) and shows the report that would be sent (the report
+// area, read-only, known secrets already masked by the reporter). One shared
+// instance.
 //
 // Send posts the report on a Task (https, verified): the thank-you message
 // comes only after a 2xx reply, then the window closes; a failed send says so
@@ -31,13 +32,17 @@ public:
     static std::span<const ControlRow> rows(); // frmerror_layout.cpp
     static constexpr QSize kDesignSize{566, 400}; // what the table is laid out in
 
-    QPlainTextEdit *TextArea1 = nullptr; // the report text
-    QPlainTextEdit *TextArea2 = nullptr; // the user's description
-    PictureButton *PictureButton1 = nullptr;
-    PictureButton *PictureButton2 = nullptr;
+    struct Controls
+    {
+        QPlainTextEdit *descriptionArea = nullptr; // the user's description
+        QPlainTextEdit *reportArea = nullptr;      // the report text
+        PictureButton *sendButton = nullptr;
+        PictureButton *closeButton = nullptr;
+        void bind(const ControlMap &map);
+    } c;
 
-    void PictureButton1_Action(); // Send
-    void PictureButton2_Action(); // Close
+    // Send: posts the report and the description.
+    void sendReport();
     bool isSending() const { return m_sending; }
     const ControlMap &controls() const { return m_controls; }
 

@@ -1,6 +1,9 @@
 #include "app/frmerror.h"
 
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QPlainTextEdit>
 
 std::span<const ControlRow> frmError::rows()
 {
@@ -17,4 +20,13 @@ std::span<const ControlRow> frmError::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmError::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(descriptionArea, "TextArea2");
+    BIND_AS(reportArea, "TextArea1");
+    BIND_AS(sendButton, "PictureButton1");
+    BIND_AS(closeButton, "PictureButton2");
 }

@@ -593,7 +593,7 @@ void frmmain::beginShutdown()
     ShutdownSequence::Hooks hooks;
     hooks.setStep = [closing = QPointer<frmclosing>(m_closing)](const QString &step) {
         if (closing)
-            closing->Label2->setText(step);
+            closing->c.stepLabel->setText(step);
     };
     hooks.saveSettings = [this] {
         savesettings();

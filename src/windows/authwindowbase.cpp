@@ -29,7 +29,7 @@ void AuthWindowBase::setOpenUrlFunction(OpenUrlFn fn)
 AuthWindowBase::AuthWindowBase(std::shared_ptr<userthread> account, QSize designSize,
                                AuthWindowController::Hooks hooks, QWidget *parent)
     : QDialog(parent), m_controller(new AuthWindowController(std::move(account), std::move(hooks), this)),
-      m_controls(this, designSize), Timer1(new QTimer(this))
+      m_controls(this, designSize), m_closeTimer(new QTimer(this))
 {
     setWindowTitle(Text::get(u"App.kAuthWindowTitle"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -38,71 +38,55 @@ AuthWindowBase::AuthWindowBase(std::shared_ptr<userthread> account, QSize design
     resize(designSize);
     setModal(true);
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(closeDelayMs);
-    thisform = this;
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(closeDelayMs);
 }
 
 void AuthWindowBase::wireControls()
 {
-    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton1")), &PictureButton::Action, this,
-            &AuthWindowBase::PictureButton1_Action);
-    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton2")), &PictureButton::Action, this,
-            &AuthWindowBase::PictureButton2_Action);
-    connect(m_controls.get<PictureButton>(QStringLiteral("PictureButton3")), &PictureButton::Action, this,
-            &AuthWindowBase::PictureButton3_Action);
-    connect(Timer1, &QTimer::timeout, this, &AuthWindowBase::Timer1_Action);
-    EditMenu::attach(m_controls.widget(QStringLiteral("TextField1"))); // the PIN
+    c.bind(m_controls);
+    connect(c.cancelButton, &PictureButton::Action, this, &AuthWindowBase::close);
+    connect(c.submitButton, &PictureButton::Action, this, &AuthWindowBase::submitPin);
+    connect(c.browserButton, &PictureButton::Action, this, &AuthWindowBase::openAuthorizePage);
+    connect(m_closeTimer, &QTimer::timeout, this, &AuthWindowBase::close);
+    EditMenu::attach(c.pinField);
 
-    auto *submit = m_controls.get<PictureButton>(QStringLiteral("PictureButton2"));
-    connect(m_controller, &AuthWindowController::accepted, this, [this, submit] {
-        submit->setEnabled(false);
+    connect(m_controller, &AuthWindowController::accepted, this, [this] {
+        c.submitButton->setEnabled(false);
         hide();
-        Timer1->start();
+        m_closeTimer->start();
     });
-    connect(m_controller, &AuthWindowController::refused, this, [this, submit] {
+    connect(m_controller, &AuthWindowController::refused, this, [this] {
         // The window stays open for another try; closing it turns the account off.
-        submit->setEnabled(true);
+        c.submitButton->setEnabled(true);
         showMessage(Text::get(u"App.kAuthPinRefused"));
     });
 }
 
 void AuthWindowBase::loadoauth()
 {
-    if (auto *label = m_controls.get<QLabel>(QStringLiteral("Label1")))
-        label->setText(m_controller->signInText());
+    c.signInLabel->setText(m_controller->signInText());
 }
 
-void AuthWindowBase::PictureButton1_Action()
+void AuthWindowBase::submitPin()
 {
-    close();
-}
-
-void AuthWindowBase::PictureButton2_Action()
-{
-    auto *field = m_controls.get<QLineEdit>(QStringLiteral("TextField1"));
-    switch (m_controller->submit(field->text())) {
+    switch (m_controller->submit(c.pinField->text())) {
     case AuthWindowController::SubmitResult::EmptyPin:
         showMessage(emptyPinMessage());
         break;
     case AuthWindowController::SubmitResult::Started:
-        m_controls.get<PictureButton>(QStringLiteral("PictureButton2"))->setEnabled(false);
+        c.submitButton->setEnabled(false);
         break;
     case AuthWindowController::SubmitResult::Busy:
         break;
     }
 }
 
-void AuthWindowBase::PictureButton3_Action()
+void AuthWindowBase::openAuthorizePage()
 {
     const QUrl url(m_controller->authorizeUrl());
     showMessage(Text::displayText(u"App.kAuthReturnHere"), [this, url] { openUrl(url); });
-}
-
-void AuthWindowBase::Timer1_Action()
-{
-    thisform->close();
 }
 
 void AuthWindowBase::showMessage(const QString &text, std::function<void()> dismissed)
@@ -125,7 +109,7 @@ void AuthWindowBase::openUrl(const QUrl &url)
 void AuthWindowBase::closeEvent(QCloseEvent *event)
 {
     m_controller->closed();
-    Timer1->stop();
+    m_closeTimer->stop();
     event->accept();
 }
 
@@ -133,6 +117,6 @@ void AuthWindowBase::done(int result)
 {
     // Escape and reject() end the dialog without a close event.
     m_controller->closed();
-    Timer1->stop();
+    m_closeTimer->stop();
     QDialog::done(result);
 }

@@ -16,8 +16,10 @@ class QTimer;
 class userthread;
 
 // What the two authorization windows share: the PIN field, Submit, Cancel,
-// the button that opens the authorize page in the default browser, Timer1
-// that closes the window 3 s after an accepted PIN, and the close handling.
+// the button that opens the authorize page in the default browser, the
+// sign-in label, the timer that closes the window 3 s after an accepted PIN,
+// and the close handling. Both layout tables give these controls the same
+// object names (authwindowbase_layout.cpp binds them).
 // The logic is the controller's; this class turns clicks into its calls and
 // shows the outcome.
 //
@@ -40,11 +42,21 @@ public:
     AuthWindowController &controller() { return *m_controller; }
     const ControlMap &controls() const { return m_controls; }
 
-    // The handlers, named after their controls.
-    void PictureButton1_Action(); // Cancel
-    void PictureButton2_Action(); // Submit
-    void PictureButton3_Action(); // the authorize page in the default browser
-    void Timer1_Action();
+    struct Controls
+    {
+        QLabel *signInLabel = nullptr;
+        QLineEdit *pinField = nullptr;
+        PictureButton *submitButton = nullptr;
+        PictureButton *cancelButton = nullptr;
+        PictureButton *browserButton = nullptr; // the authorize page in the default browser
+        void bind(const ControlMap &map);
+    } c;
+
+    // Submit: exchanges the PIN for the account's access token.
+    void submitPin();
+    // The browser button: says to come back with the PIN, then opens the
+    // authorize page in the default browser.
+    void openAuthorizePage();
 
     // Sets the sign-in label; the embedded window also loads the page.
     virtual void loadoauth();
@@ -55,7 +67,7 @@ public:
 protected:
     AuthWindowBase(std::shared_ptr<userthread> account, QSize designSize, AuthWindowController::Hooks hooks,
                    QWidget *parent);
-    // Connects the shared controls after the subclass built its table.
+    // Binds and connects the shared controls after the subclass built its table.
     void wireControls();
     // The message for Submit with an empty PIN.
     virtual QString emptyPinMessage() const = 0;
@@ -68,6 +80,5 @@ protected:
 
     AuthWindowController *m_controller;
     ControlMap m_controls;
-    QTimer *Timer1;
-    QDialog *thisform = nullptr;
+    QTimer *m_closeTimer;
 };

@@ -11,24 +11,21 @@ frmoauth::frmoauth(std::shared_ptr<userthread> account, AuthWindowController::Ho
     setObjectName(QStringLiteral("frmoauth"));
     m_controls.addFactory(QStringLiteral("HTMLViewer"), [](QWidget *p) { return AuthPageView::create(p); });
     m_controls.build(rows());
-    m_hv = qobject_cast<AuthPageView *>(m_controls.widget(QStringLiteral("hv")));
-    if (m_hv)
-        connect(m_hv, &AuthPageView::documentComplete, this, &frmoauth::hv_DocumentComplete);
+    m_viewer.bind(m_controls);
+    connect(m_viewer.pageViewer, &AuthPageView::documentComplete, this, &frmoauth::takePinFromPage);
     wireControls();
 }
 
 void frmoauth::loadoauth()
 {
     AuthWindowBase::loadoauth();
-    if (m_hv)
-        m_hv->load(QUrl(m_controller->authorizeUrl()));
+    m_viewer.pageViewer->load(QUrl(m_controller->authorizeUrl()));
 }
 
-void frmoauth::hv_DocumentComplete(const QString &source)
+void frmoauth::takePinFromPage(const QString &source)
 {
     // Every completed document decides the field: a page without a PIN empties it.
-    m_controls.get<QLineEdit>(QStringLiteral("TextField1"))
-        ->setText(AuthWindowController::pinFromPage(source));
+    c.pinField->setText(AuthWindowController::pinFromPage(source));
 }
 
 QString frmoauth::emptyPinMessage() const

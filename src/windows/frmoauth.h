@@ -4,7 +4,7 @@
 class AuthPageView;
 
 // The authorization window with the embedded browser: the service's authorize
-// page in the viewer `hv`, whose every completed document puts its PIN (or
+// page in the page viewer, whose every completed document puts its PIN (or
 // nothing) into the PIN field; Submit exchanges it for the account's access
 // token. Opened while the global setting `embededbrowser` is on.
 //
@@ -21,13 +21,19 @@ public:
 
     // The label, and the authorize page loaded in the viewer.
     void loadoauth() override;
-    void hv_DocumentComplete(const QString &source);
+    // A document the viewer completed: its PIN (or nothing) goes into the PIN field.
+    void takePinFromPage(const QString &source);
 
-    AuthPageView *hv() const { return m_hv; }
+    AuthPageView *pageViewer() const { return m_viewer.pageViewer; }
 
 protected:
     QString emptyPinMessage() const override;
 
 private:
-    AuthPageView *m_hv = nullptr;
+    // The control of this window's table only (the shared ones are the base's).
+    struct ViewerControls
+    {
+        AuthPageView *pageViewer = nullptr;
+        void bind(const ControlMap &map);
+    } m_viewer;
 };

@@ -1,6 +1,7 @@
 #include "windows/frmoauth.h"
 
 #include "platform/widgets/layouttable.h"
+#include "windows/authpageview.h"
 
 std::span<const ControlRow> frmoauth::rows()
 {
@@ -18,4 +19,10 @@ std::span<const ControlRow> frmoauth::rows()
     };
     // clang-format on
     return rows;
+}
+
+void frmoauth::ViewerControls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(pageViewer, "hv");
 }

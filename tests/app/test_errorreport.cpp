@@ -43,7 +43,7 @@ TEST(ErrorReporter, ReportsTheNewest20LinesOnceAndQuits)
     QString shownText;
     r.setQuit([&] { ++quits; });
     r.setShowModal([&](frmError &window) {
-        shownText = window.TextArea1->toPlainText();
+        shownText = window.c.reportArea->toPlainText();
         EXPECT_TRUE(r.isReporting());
         secondReturned = r.report({QStringLiteral("second")});
     });
@@ -109,8 +109,8 @@ protected:
                 dismissed();
         });
         frmError &window = frmError::shared();
-        window.TextArea1->setPlainText(QStringLiteral("report & = details"));
-        window.TextArea2->setPlainText(QStringLiteral("I clicked \u00e9 & = twice"));
+        window.c.reportArea->setPlainText(QStringLiteral("report & = details"));
+        window.c.descriptionArea->setPlainText(QStringLiteral("I clicked \u00e9 & = twice"));
         window.show();
     }
     void TearDown() override
@@ -138,7 +138,7 @@ TEST_F(ErrorReportSend, SentOnlyAfterTheServerAccepted)
 {
     m_server.on("POST", "/plumora/errorreport.php", FakeReply::json("{}", 200));
     frmError &window = frmError::shared();
-    window.PictureButton1_Action();
+    window.sendReport();
     EXPECT_TRUE(window.isSending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
     EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" ")});
@@ -153,11 +153,11 @@ TEST_F(ErrorReportSend, ARefusedReportIsNotCalledSent)
 {
     m_server.on("POST", "/plumora/errorreport.php", FakeReply::json("{}", 500));
     frmError &window = frmError::shared();
-    window.PictureButton1_Action();
+    window.sendReport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
     EXPECT_EQ(m_told, QStringList{Text::displayText(u"Windows.Report_Not_Sent")});
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.PictureButton1->isEnabled());
+    EXPECT_TRUE(window.c.sendButton->isEnabled());
 }
 
 // Closing while the server does not answer: nothing is reported afterwards.
@@ -167,9 +167,9 @@ TEST_F(ErrorReportSend, ClosingDuringTheSendDropsIt)
     stall.stall = true;
     m_server.on("POST", "/plumora/errorreport.php", stall);
     frmError &window = frmError::shared();
-    window.PictureButton1_Action();
+    window.sendReport();
     ASSERT_TRUE(m_server.waitForRequests(1));
-    window.PictureButton2_Action();
+    window.c.closeButton->click();
     EXPECT_FALSE(window.isVisible());
     QTest::qWait(200);
     EXPECT_TRUE(m_told.isEmpty());

@@ -25,7 +25,7 @@ TEST(ClosingWindow, ShowsLogoSubtitleAndBusyIndicator)
     ASSERT_TRUE(wheel);
     EXPECT_TRUE(wheel->isVisible());
     EXPECT_TRUE(wheel->spinning());
-    const QLabel *subtitle = window.StaticText33;
+    const QLabel *subtitle = window.c.subtitleLabel;
     EXPECT_EQ(subtitle->text(), QStringLiteral("Twitter Marketing Software"));
     EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->width());
     EXPECT_TRUE(subtitle->geometry().right() <= logo->geometry().right());

@@ -160,7 +160,7 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
             if (auto *c = qobject_cast<frmclosing *>(top); c && c->isVisible())
                 closing = c;
         ASSERT_TRUE(closing);
-        EXPECT_EQ(closing->Label2->text(), QStringLiteral("Closing database for user: Alice"));
+        EXPECT_EQ(closing->c.stepLabel->text(), QStringLiteral("Closing database for user: Alice"));
     }
     // The window took its workers with it.
     EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));

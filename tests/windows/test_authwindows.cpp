@@ -90,7 +90,7 @@ protected:
 TEST_F(AuthWindows, EmbeddedWindowShowsTheAuthorizePageAndTakesItsPin)
 {
     auto *w = open<frmoauth>();
-    auto *view = static_cast<FakePageView *>(w->hv());
+    auto *view = static_cast<FakePageView *>(w->pageViewer());
     ASSERT_EQ(view->loaded.size(), 1);
     EXPECT_EQ(view->loaded[0].path(), QStringLiteral("/oauth/authorize"));
     EXPECT_EQ(view->loaded[0].query(),

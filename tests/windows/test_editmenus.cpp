@@ -63,7 +63,7 @@ TEST(WindowEditMenus, TheFieldsThatOfferItShowTheOneEditMenu)
     // The error report's description has none.
     frmError &report = frmError::shared();
     windows.emplace_back(&report);
-    fields.emplace_back("frmError.TextArea2", static_cast<QWidget *>(report.TextArea2), false);
+    fields.emplace_back("frmError.TextArea2", static_cast<QWidget *>(report.c.descriptionArea), false);
 
     for (const auto &[name, control, offers] : fields) {
         SCOPED_TRACE(name);
