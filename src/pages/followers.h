@@ -17,11 +17,8 @@ public:
 
     struct Controls
     {
-        UserListView *blist1 = nullptr;
-        PictureButton *PictureButton117 = nullptr;
-        void bind(const ControlMap &map);
+        UserListView *userList = nullptr;
+        PictureButton *exportButton = nullptr;
+        void bind(const ControlMap &map); // followers_layout.cpp
     } c;
-
-private:
-    void PictureButton117_Action() { exportList(); }
 };

@@ -1,6 +1,9 @@
 // Followers (PagePanel2 page 2).
 #include "pages/followers.h"
 
+#include "lists/userlistview.h"
+#include "platform/widgets/picturebutton.h"
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> FollowersPage::rows()
@@ -14,4 +17,11 @@ std::span<const ControlRow> FollowersPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void FollowersPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(userList, "blist1");
+    BIND_AS(exportButton, "PictureButton117");
 }

@@ -7,25 +7,16 @@
 
 #include <QFileInfo>
 
-void FollowLaterPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(flist1);
-    BIND(PictureButton63);
-    BIND(PictureButton64);
-    BIND(PictureButton119);
-}
-
 FollowLaterPage::FollowLaterPage(const PageSetup &setup)
     : PeopleListPage(setup, ListRole::FollowLater, "Follow Later")
 {
     prepareList(QStringLiteral("flist"));
     build(rows());
     c.bind(controls());
-    adoptList(c.flist1);
-    connect(c.PictureButton63, &PictureButton::Action, this, &FollowLaterPage::PictureButton63_Action);
-    connect(c.PictureButton64, &PictureButton::Action, this, &FollowLaterPage::PictureButton64_Action);
-    connect(c.PictureButton119, &PictureButton::Action, this, &FollowLaterPage::PictureButton119_Action);
+    adoptList(c.userList);
+    connect(c.importButton, &PictureButton::Action, this, &FollowLaterPage::importChosenFile);
+    connect(c.removeAllButton, &PictureButton::Action, this, &FollowLaterPage::removeAll);
+    connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(); });
 }
 
 void FollowLaterPage::load()
@@ -83,7 +74,7 @@ void FollowLaterPage::fillQueue()
     });
 }
 
-void FollowLaterPage::PictureButton63_Action()
+void FollowLaterPage::importChosenFile()
 {
     const QString path = askImportFile();
     if (!path.isEmpty())
@@ -107,7 +98,7 @@ void FollowLaterPage::importFile(const QString &path)
         u"App.kImport_counts");
 }
 
-void FollowLaterPage::PictureButton64_Action()
+void FollowLaterPage::removeAll()
 {
     if (!openSession())
         return;

@@ -24,11 +24,11 @@ public:
 
     struct Controls
     {
-        UserListView *flist1 = nullptr;
-        PictureButton *PictureButton63 = nullptr;
-        PictureButton *PictureButton64 = nullptr;
-        PictureButton *PictureButton119 = nullptr;
-        void bind(const ControlMap &map);
+        UserListView *userList = nullptr;
+        PictureButton *importButton = nullptr;
+        PictureButton *removeAllButton = nullptr;
+        PictureButton *exportButton = nullptr;
+        void bind(const ControlMap &map); // followlater_layout.cpp
     } c;
 
 private:
@@ -36,7 +36,8 @@ private:
     // screen name unless the user cancelled, then the list.
     void afterIdRefresh(std::optional<qint64> days, bool cancelled);
     void fillQueue();
-    void PictureButton63_Action();
-    void PictureButton64_Action();
-    void PictureButton119_Action() { exportList(); }
+    // Import: the file the user picks, queued (importFile()).
+    void importChosenFile();
+    // Remove All: empties the queue and the list.
+    void removeAll();
 };

@@ -1,6 +1,9 @@
 // Follow Later List (PagePanel2 page 4).
 #include "pages/followlater.h"
 
+#include "lists/userlistview.h"
+#include "platform/widgets/picturebutton.h"
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> FollowLaterPage::rows()
@@ -16,4 +19,13 @@ std::span<const ControlRow> FollowLaterPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void FollowLaterPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(userList, "flist1");
+    BIND_AS(importButton, "PictureButton63");
+    BIND_AS(removeAllButton, "PictureButton64");
+    BIND_AS(exportButton, "PictureButton119");
 }

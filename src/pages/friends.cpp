@@ -4,20 +4,13 @@
 #include "lists/userlistview.h"
 #include "platform/widgets/picturebutton.h"
 
-void FriendsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(ulist1);
-    BIND(PictureButton118);
-}
-
 FriendsPage::FriendsPage(const PageSetup &setup) : PeopleListPage(setup, ListRole::Friends, "Friends")
 {
     prepareList(QStringLiteral("ulist"));
     build(rows());
     c.bind(controls());
-    adoptList(c.ulist1);
-    connect(c.PictureButton118, &PictureButton::Action, this, &FriendsPage::PictureButton118_Action);
+    adoptList(c.userList);
+    connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(); });
 }
 
 void FriendsPage::load()

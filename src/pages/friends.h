@@ -17,11 +17,8 @@ public:
 
     struct Controls
     {
-        UserListView *ulist1 = nullptr;
-        PictureButton *PictureButton118 = nullptr;
-        void bind(const ControlMap &map);
+        UserListView *userList = nullptr;
+        PictureButton *exportButton = nullptr;
+        void bind(const ControlMap &map); // friends_layout.cpp
     } c;
-
-private:
-    void PictureButton118_Action() { exportList(); }
 };

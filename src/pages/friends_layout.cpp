@@ -1,6 +1,9 @@
 // Friends (PagePanel2 page 3).
 #include "pages/friends.h"
 
+#include "lists/userlistview.h"
+#include "platform/widgets/picturebutton.h"
+
 using namespace AnchorSet;
 
 std::span<const ControlRow> FriendsPage::rows()
@@ -15,4 +18,11 @@ std::span<const ControlRow> FriendsPage::rows()
     };
     // clang-format on
     return rows;
+}
+
+void FriendsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(userList, "ulist1");
+    BIND_AS(exportButton, "PictureButton118");
 }

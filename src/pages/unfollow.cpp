@@ -20,31 +20,24 @@ namespace {
 
 using UnfollowCandidates::Criterion;
 
-// What sets the eight pages apart, besides their tables.
+// What sets the eight pages apart, besides their tables and controls.
 struct UnfollowSetup
 {
     int page;
     Criterion criterion;
-    const char *list;
-    const char *help;
-    const char *exportButton;
-    const char *applyButton; // null: the page has none
-    const char *threshold;   // null: the page has none
     const char *listName; // the export's name, after the account's login
 };
 
-// clang-format off
 constexpr UnfollowSetup kSetups[] = {
-    {Nav::NotFollowingBack, Criterion::NotFollowingBack, "ulist2", "Canvas35", "PictureButton159", "PictureButton153", nullptr, "Not Following Back"},
-    {Nav::NoProfileImage, Criterion::NoProfileImage, "ulist3", "Canvas43", "PictureButton160", nullptr, nullptr, "No Profile Image"},
-    {Nav::ForeignLanguage, Criterion::ForeignLanguage, "ulist4", "Canvas44", "PictureButton161", "PictureButton158", nullptr, "Foreign Language"},
-    {Nav::HighRatio, Criterion::HighRatio, "ulist5", "Canvas45", "PictureButton162", nullptr, nullptr, "High Ratio"},
-    {Nav::Inactive, Criterion::Inactive, "ulist6", "Canvas46", "PictureButton163", "PictureButton154", "TextField19", "Inactive"},
-    {Nav::Talkative, Criterion::Talkative, "ulist7", "Canvas47", "PictureButton164", "PictureButton155", "TextField20", "Talkative"},
-    {Nav::Quiet, Criterion::Quiet, "ulist8", "Canvas48", "PictureButton165", "PictureButton156", "TextField96", "Quiet"},
-    {Nav::UnFollowedMe, Criterion::UnFollowedMe, "ulist9", "Canvas49", "PictureButton166", nullptr, nullptr, "UnFollowed Me"},
+    {Nav::NotFollowingBack, Criterion::NotFollowingBack, "Not Following Back"},
+    {Nav::NoProfileImage, Criterion::NoProfileImage, "No Profile Image"},
+    {Nav::ForeignLanguage, Criterion::ForeignLanguage, "Foreign Language"},
+    {Nav::HighRatio, Criterion::HighRatio, "High Ratio"},
+    {Nav::Inactive, Criterion::Inactive, "Inactive"},
+    {Nav::Talkative, Criterion::Talkative, "Talkative"},
+    {Nav::Quiet, Criterion::Quiet, "Quiet"},
+    {Nav::UnFollowedMe, Criterion::UnFollowedMe, "UnFollowed Me"},
 };
-// clang-format on
 
 const UnfollowSetup &setupOf(int page)
 {
@@ -78,52 +71,37 @@ UnfollowPage::UnfollowPage(const PageSetup &setup)
     : PeopleListPage(setup, ListRole::UnfollowCandidates, setupOf(setup.value).listName),
       m_criterion(setupOf(setup.value).criterion)
 {
-    const UnfollowSetup &p = setupOf(value());
     prepareList(QStringLiteral("UserListView"));
     build(rows(value()));
-    ControlBinder binder(controls());
-    UserListView *view = nullptr;
-    binder.take(view, p.list);
-    adoptList(view);
-    binder.take(c.help, p.help);
-    binder.take(c.exportButton, p.exportButton);
-    if (p.applyButton)
-        binder.take(c.applyButton, p.applyButton);
-    if (p.threshold)
-        binder.take(c.threshold, p.threshold);
-    if (m_criterion == Criterion::NotFollowingBack) {
-        binder.take(c.CheckBox18, "CheckBox18");
-        binder.take(c.CheckBox13, "CheckBox13");
-        binder.take(c.TextField18, "TextField18");
-    }
-    if (m_criterion == Criterion::ForeignLanguage) {
-        binder.take(c.PopupMenu19, "PopupMenu19");
+    c.bind(controls(), value());
+    adoptList(c.userList);
+    if (c.languageMenu) {
         // The languages without "Any Language"; English chosen.
-        c.PopupMenu19->removeItem(0);
-        c.PopupMenu19->setCurrentIndex(3);
+        c.languageMenu->removeItem(0);
+        c.languageMenu->setCurrentIndex(3);
     }
-    connect(c.exportButton, &PictureButton::Action, this, &UnfollowPage::Export_Action);
+    connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(); });
     if (c.applyButton)
-        connect(c.applyButton, &PictureButton::Action, this, &UnfollowPage::Apply_Action);
+        connect(c.applyButton, &PictureButton::Action, this, &UnfollowPage::load);
 }
 
 UnfollowCandidates::Options UnfollowPage::options() const
 {
     UnfollowCandidates::Options o;
-    if (c.CheckBox18) {
-        o.onlyFollowedByProgram = c.CheckBox18->isChecked();
-        o.hideRecentlyFollowed = c.CheckBox13->isChecked();
-        o.recentDays = c.TextField18->text();
+    if (c.onlyFollowedByProgramCheck) {
+        o.onlyFollowedByProgram = c.onlyFollowedByProgramCheck->isChecked();
+        o.hideRecentlyFollowed = c.hideRecentlyFollowedCheck->isChecked();
+        o.recentDays = c.recentDaysField->text();
     }
-    if (c.PopupMenu19) {
+    if (c.languageMenu) {
         // Row r of the pop-up is row r + 1 of the language codes, whose row 0
         // (no row chosen) is the empty code.
         const std::span<const char *const> codes = Layout::languageCodes();
-        const size_t row = size_t(c.PopupMenu19->currentIndex() + 1);
+        const size_t row = size_t(c.languageMenu->currentIndex() + 1);
         o.language = row < codes.size() ? QString::fromLatin1(codes[row]) : QString();
     }
-    if (c.threshold) {
-        const QString text = c.threshold->text();
+    if (c.thresholdField) {
+        const QString text = c.thresholdField->text();
         o.inactiveDays = wholeNumber(text);
         o.talkativePerDay = wholeNumber(text);
         o.quietPerDay = leadingNumber(text, true);
@@ -153,14 +131,4 @@ void UnfollowPage::load()
         [criterion, now](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
             return UnfollowCandidates::read(db, criterion, now, visit, &stop);
         });
-}
-
-void UnfollowPage::Export_Action()
-{
-    exportList();
-}
-
-void UnfollowPage::Apply_Action()
-{
-    load();
 }

@@ -18,7 +18,6 @@ class HelpIcon;
 class PictureButton;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class TextField;
 
 class UnfollowPage final : public PeopleListPage
@@ -42,19 +41,22 @@ public:
     // Null where the page has no such control.
     struct Controls
     {
-        HelpIcon *help = nullptr;
+        UserListView *userList = nullptr;
+        HelpIcon *helpIcon = nullptr;
         PictureButton *exportButton = nullptr;
         PictureButton *applyButton = nullptr;
-        QCheckBox *CheckBox18 = nullptr;
-        QCheckBox *CheckBox13 = nullptr;
-        TextField *TextField18 = nullptr;
-        QComboBox *PopupMenu19 = nullptr;
-        TextField *threshold = nullptr; // TextField19, TextField20 or TextField96
+        // Not Following Back: "Only show users followed using Plumora",
+        // "Hide users followed within the last" and its days.
+        QCheckBox *onlyFollowedByProgramCheck = nullptr;
+        QCheckBox *hideRecentlyFollowedCheck = nullptr;
+        TextField *recentDaysField = nullptr;
+        QComboBox *languageMenu = nullptr; // Foreign Language
+        // Inactive: days; Talkative and Quiet: tweets per day.
+        TextField *thresholdField = nullptr;
+        // The controls of the page with that value (unfollow_layout.cpp).
+        void bind(const ControlMap &map, int page);
     } c;
 
 private:
-    void Export_Action();
-    void Apply_Action();
-
     UnfollowCandidates::Criterion m_criterion;
 };

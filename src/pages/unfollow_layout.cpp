@@ -1,9 +1,19 @@
 #include "pages/navigation.h"
 #include "pages/unfollow.h"
 
+#include "lists/userlistview.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -92,4 +102,47 @@ std::span<const ControlRow> UnfollowPage::rows(int page)
     if (it == tables.end())
         return {};
     return it->second;
+}
+
+void UnfollowPage::Controls::bind(const ControlMap &map, int page)
+{
+    struct Names
+    {
+        int page;
+        const char *list;
+        const char *help;
+        const char *exportButton;
+        const char *applyButton; // null: the page has none
+        const char *threshold;   // null: the page has none
+    };
+    // clang-format off
+    static constexpr Names kNames[] = {
+        {Nav::NotFollowingBack, "ulist2", "Canvas35", "PictureButton159", "PictureButton153", nullptr},
+        {Nav::NoProfileImage, "ulist3", "Canvas43", "PictureButton160", nullptr, nullptr},
+        {Nav::ForeignLanguage, "ulist4", "Canvas44", "PictureButton161", "PictureButton158", nullptr},
+        {Nav::HighRatio, "ulist5", "Canvas45", "PictureButton162", nullptr, nullptr},
+        {Nav::Inactive, "ulist6", "Canvas46", "PictureButton163", "PictureButton154", "TextField19"},
+        {Nav::Talkative, "ulist7", "Canvas47", "PictureButton164", "PictureButton155", "TextField20"},
+        {Nav::Quiet, "ulist8", "Canvas48", "PictureButton165", "PictureButton156", "TextField96"},
+        {Nav::UnFollowedMe, "ulist9", "Canvas49", "PictureButton166", nullptr, nullptr},
+    };
+    // clang-format on
+    const auto n = std::find_if(std::begin(kNames), std::end(kNames), [page](const Names &n) { return n.page == page; });
+    if (n == std::end(kNames))
+        throw std::logic_error("not an unfollow page: " + std::to_string(page));
+    ControlBinder binder(map);
+    BIND_AS(userList, n->list);
+    BIND_AS(helpIcon, n->help);
+    BIND_AS(exportButton, n->exportButton);
+    if (n->applyButton)
+        BIND_AS(applyButton, n->applyButton);
+    if (n->threshold)
+        BIND_AS(thresholdField, n->threshold);
+    if (page == Nav::NotFollowingBack) {
+        BIND_AS(onlyFollowedByProgramCheck, "CheckBox18");
+        BIND_AS(hideRecentlyFollowedCheck, "CheckBox13");
+        BIND_AS(recentDaysField, "TextField18");
+    }
+    if (page == Nav::ForeignLanguage)
+        BIND_AS(languageMenu, "PopupMenu19");
 }

@@ -371,8 +371,8 @@ TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
     ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty(); }));
     EXPECT_EQ(m_told.first(), Text::get(u"App.kImport_counts").arg(1).arg(0).arg(1));
     // The load refreshes the name, fills in its id and lists the user.
-    ASSERT_TRUE(waitFor([&] { return page->c.flist1->count() == 1 && !page->c.flist1->loading(); }));
-    EXPECT_EQ(screenNames(page->c.flist1), QStringList{"ann_b"});
+    ASSERT_TRUE(waitFor([&] { return page->c.userList->count() == 1 && !page->c.userList->loading(); }));
+    EXPECT_EQ(screenNames(page->c.userList), QStringList{"ann_b"});
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Ann_B'")->toInt64(), 77);
 }
 
@@ -412,16 +412,16 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     ASSERT_TRUE(waitFor([&] { return (window = m_top.findChild<ProfileRefreshWindow *>()) != nullptr; }));
     window->c.cancelButton->click();
     m_hold = false;
-    ASSERT_TRUE(waitFor([&] { return listed(page->c.flist1).contains(QStringLiteral("eleven")); }));
+    ASSERT_TRUE(waitFor([&] { return listed(page->c.userList).contains(QStringLiteral("eleven")); }));
     EXPECT_EQ(m_db.scalar("select txtid from ids where id = 11")->toString(), u"eleven");
     EXPECT_TRUE(m_db.scalar("select id from ids where txtid = 'named'")->isNull());
     EXPECT_EQ(byName(), 0u);
-    EXPECT_FALSE(listed(page->c.flist1).contains(QStringLiteral("named")));
+    EXPECT_FALSE(listed(page->c.userList).contains(QStringLiteral("named")));
 
     // No refresh by id this time: the pass by screen name runs.
     exec("delete from ids where id = 10");
     page->load();
-    ASSERT_TRUE(waitFor([&] { return listed(page->c.flist1) == QStringList{"eleven", "named"}; }));
+    ASSERT_TRUE(waitFor([&] { return listed(page->c.userList) == QStringList{"eleven", "named"}; }));
     EXPECT_EQ(byName(), 1u);
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'named'")->toInt64(), 12);
 }

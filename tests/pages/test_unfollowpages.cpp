@@ -234,20 +234,20 @@ TEST_F(UnfollowPagesTest, UnfollowLoaderWaitsForTheListsAndReadsTheCriteria)
 TEST_F(UnfollowPagesTest, ThresholdsAndLanguageAreReadAsTheFieldsHoldThem)
 {
     auto &quiet = page<UnfollowPage>(Nav::Quiet);
-    quiet.c.threshold->setText(QStringLiteral("0.5"));
+    quiet.c.thresholdField->setText(QStringLiteral("0.5"));
     EXPECT_DOUBLE_EQ(quiet.options().quietPerDay, 0.5);
     auto &inactive = page<UnfollowPage>(Nav::Inactive);
     for (const auto &[text, days] : std::vector<std::pair<QString, qint64>>{{"", 0}, {"030", 30}, {"999", 999}}) {
-        inactive.c.threshold->setText(text);
+        inactive.c.thresholdField->setText(text);
         EXPECT_EQ(inactive.options().inactiveDays, days) << text.toStdString();
     }
     auto &language = page<UnfollowPage>(Nav::ForeignLanguage);
     EXPECT_EQ(language.options().language, u"en"); // row 3, English
-    language.c.PopupMenu19->setCurrentIndex(0);
+    language.c.languageMenu->setCurrentIndex(0);
     EXPECT_EQ(language.options().language, u"ar");
-    language.c.PopupMenu19->setCurrentIndex(28);
+    language.c.languageMenu->setCurrentIndex(28);
     EXPECT_EQ(language.options().language, u"ur");
-    language.c.PopupMenu19->setCurrentIndex(-1);
+    language.c.languageMenu->setCurrentIndex(-1);
     EXPECT_EQ(language.options().language, u"");
 }
 
