@@ -8,25 +8,25 @@ constexpr CardColumns kTwelveColumns{348, 268, 342, 327};
 constexpr CardColumns kUitemColumns{340, 268, 334, 319};
 constexpr CardColumns kBitemColumns{330, 250, 324, 309};
 
-const CardButton kFollowT{RowButton::Follow, "PictureButton1", "Lists.Follow", "Follow", "twitterbird16x16",
+const CardButton kFollowT{RowButton::Follow, "Lists.Follow", "Follow", "twitterbird16x16",
                           QRect(470, 3, 72, 22), 2};
-const CardButton kLater{RowButton::Later, "PictureButton2", "Lists.Later", "Later", "later16", QRect(470, 30, 72, 22), 0};
-const CardButton kDiscardT{RowButton::Discard, "PictureButton3", "Lists.Discard", "Discard", "remove1",
+const CardButton kLater{RowButton::Later, "Lists.Later", "Later", "later16", QRect(470, 30, 72, 22), 0};
+const CardButton kDiscardT{RowButton::Discard, "Lists.Discard", "Discard", "remove1",
                            QRect(470, 57, 72, 22), 0};
-const CardButton kFollowF{RowButton::Follow, "PictureButton1", "Lists.Follow", "Follow", "twitterbird16x16",
+const CardButton kFollowF{RowButton::Follow, "Lists.Follow", "Follow", "twitterbird16x16",
                           QRect(470, 14, 72, 22), 2};
-const CardButton kDiscardF{RowButton::Discard, "PictureButton3", "Lists.Discard", "Discard", "remove1",
+const CardButton kDiscardF{RowButton::Discard, "Lists.Discard", "Discard", "remove1",
                            QRect(470, 43, 72, 22), 0};
-const CardButton kRemove{RowButton::Remove, "PictureButton2", "Lists.Remove", "Remove", "remove1", QRect(470, 30, 72, 22), 0};
-const CardButton kUnFollow{RowButton::UnFollow, "PictureButton1", "Lists.UnFollow", "UnFollow", "remove1",
+const CardButton kRemove{RowButton::Remove, "Lists.Remove", "Remove", "remove1", QRect(470, 30, 72, 22), 0};
+const CardButton kUnFollow{RowButton::UnFollow, "Lists.UnFollow", "UnFollow", "remove1",
                            QRect(463, 14, 79, 22), 2};
-const CardButton kWhitelist{RowButton::Whitelist, "PictureButton2", "Lists.Whitelist", "Whitelist", "whitelist",
+const CardButton kWhitelist{RowButton::Whitelist, "Lists.Whitelist", "Whitelist", "whitelist",
                             QRect(463, 41, 79, 22), 0};
-const CardButton kFollowBack{RowButton::FollowBack, "PictureButton1", "Lists.Follow_Back", "Follow Back",
+const CardButton kFollowBack{RowButton::FollowBack, "Lists.Follow_Back", "Follow Back",
                              "twitterbird16x16", QRect(453, 4, 89, 22), 2};
-const CardButton kBlackList{RowButton::BlackList, "PictureButton3", "Lists.Black_List", "Black List", "blacklist",
+const CardButton kBlackList{RowButton::BlackList, "Lists.Black_List", "Black List", "blacklist",
                             QRect(453, 31, 89, 22), 0};
-const CardButton kBlock{RowButton::Block, "PictureButton4", "Lists.Block", "Block", "cancel", QRect(453, 57, 89, 22), 0};
+const CardButton kBlock{RowButton::Block, "Lists.Block", "Block", "cancel", QRect(453, 57, 89, 22), 0};
 
 } // namespace
 

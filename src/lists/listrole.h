@@ -20,13 +20,14 @@ enum class ListRole {
 };
 
 enum class RowButton { Follow, Later, Discard, Remove, UnFollow, Whitelist, FollowBack, BlackList, Block };
+constexpr int kRowButtonCount = int(RowButton::Block) + 1;
 
-// One action button of a card: its control name, caption (catalogue key and
-// English fallback), icon, place in the card and caption alignment.
+// One action button of a card: its caption (catalogue key and English
+// fallback), icon, place in the card and caption alignment. Its object name
+// is the card table's (userrowcard_layout.cpp).
 struct CardButton
 {
     RowButton button;
-    const char *name;
     const char *key;
     const char *caption;
     const char *picture;
@@ -38,10 +39,10 @@ struct CardButton
 // left to make room for wider buttons).
 struct CardColumns
 {
-    int countsLeft; // Label2 to Label5
-    int textWidth;  // Label6
-    int dateLeft;   // Label8
-    int linkLeft;   // Canvas2
+    int countsLeft; // the location and the three counts
+    int textWidth;  // the last tweet or description
+    int dateLeft;   // its date
+    int linkLeft;   // the link icon
 };
 
 struct RoleTraits

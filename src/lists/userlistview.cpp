@@ -28,22 +28,18 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     m_controls.addFactory(QStringLiteral("ScrollBar"), [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });
     const std::vector<ControlRow> rows = userListViewLayout();
     m_controls.build(rows);
-    m_canvas = m_controls.widget(QStringLiteral("Canvas1"));
-    m_canvas->setFocusPolicy(Qt::StrongFocus);
-    m_scroll = m_controls.get<QScrollBar>(QStringLiteral("ScrollBar1"));
-    m_scroll->setRange(0, 100);
-    m_scroll->setSingleStep(1);
-    m_scroll->setPageStep(20);
-    m_scroll->setTracking(true);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_count = m_controls.get<QLabel>(QStringLiteral("Label1"));
-    m_order = m_controls.get<QComboBox>(QStringLiteral("PopupMenu2"));
-    m_display = m_controls.get<QComboBox>(QStringLiteral("PopupMenu1"));
+    c.bind(m_controls);
+    c.cardCanvas->setFocusPolicy(Qt::StrongFocus);
+    c.scrollBar->setRange(0, 100);
+    c.scrollBar->setSingleStep(1);
+    c.scrollBar->setPageStep(20);
+    c.scrollBar->setTracking(true);
+    c.scrollBar->setFocusPolicy(Qt::NoFocus);
 
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
-        auto *card = new UserRowCard(role, m_canvas);
+        auto *card = new UserRowCard(role, c.cardCanvas);
         card->setObjectName(card->objectName() + QString::number(j));
-        card->setGeometry(0, j * UserListCore::kCardHeight, m_canvas->width(), UserListCore::kCardHeight);
+        card->setGeometry(0, j * UserListCore::kCardHeight, c.cardCanvas->width(), UserListCore::kCardHeight);
         card->setOpener([this](const QUrl &url) {
             if (m_opener)
                 m_opener(url);
@@ -52,11 +48,11 @@ UserListView::UserListView(ListRole role, QWidget *parent)
         m_cards[size_t(j)] = card;
     }
 
-    connect(m_scroll, &QScrollBar::valueChanged, this, &UserListView::scrolled);
-    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int row) {
+    connect(c.scrollBar, &QScrollBar::valueChanged, this, &UserListView::scrolled);
+    connect(c.orderMenu, &QComboBox::currentIndexChanged, this, [this](int row) {
         chooseOrder(row >= 0 && row < kSortOrderCount ? SortOrder(row) : SortOrder::None);
     });
-    connect(m_display, &QComboBox::currentIndexChanged, this, [this](int row) {
+    connect(c.displayMenu, &QComboBox::currentIndexChanged, this, [this](int row) {
         m_core.setDisplayMode(row);
         listupdate();
     });
@@ -119,8 +115,8 @@ void UserListView::load(Reader reader)
     const quint64 token = m_core.beginFill();
     dispose();
     {
-        const QSignalBlocker block(m_order);
-        m_order->setCurrentIndex(0);
+        const QSignalBlocker block(c.orderMenu);
+        c.orderMenu->setCurrentIndex(0);
     }
     m_core.resetOrder();
     syncScrollBar();
@@ -257,7 +253,7 @@ void UserListView::scrolled(int value)
 // scroll bar's own handling (hold-off and redraw), as the user's would.
 void UserListView::syncScrollBar()
 {
-    m_scroll->setValue(m_core.cursor());
+    c.scrollBar->setValue(m_core.cursor());
 }
 
 void UserListView::listupdate()
@@ -272,14 +268,14 @@ void UserListView::listupdate()
         // follows it, so a removal near the end (or a taller list) scrolls
         // back to the new maximum instead of leaving empty card slots below
         // the last user while the bar shows 0 of 0.
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setMaximum(maximum);
+        const QSignalBlocker block(c.scrollBar);
+        c.scrollBar->setMaximum(maximum);
     }
     if (m_core.cursor() > maximum) {
         m_core.holdOff();
         m_core.setCursor(maximum);
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(maximum);
+        const QSignalBlocker block(c.scrollBar);
+        c.scrollBar->setValue(maximum);
     }
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
         UserRowCard *card = m_cards[size_t(j)];
@@ -296,12 +292,12 @@ void UserListView::listupdate()
         showPicture(card);
         card->show();
     }
-    m_count->setText(QString::number(m_core.count()));
+    c.countLabel->setText(QString::number(m_core.count()));
     // Only a list the user sees takes the keyboard focus: a batch arriving
     // for a page the user has left must not take it from the field being
     // typed in.
     if (isVisible())
-        m_canvas->setFocus();
+        c.cardCanvas->setFocus();
     m_redrawing = false;
     if (m_core.loaddelay() == 0)
         requestPictures();
@@ -387,7 +383,7 @@ void UserListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     for (UserRowCard *card : m_cards)
-        card->resize(m_canvas->width(), UserListCore::kCardHeight);
+        card->resize(c.cardCanvas->width(), UserListCore::kCardHeight);
     listupdate();
 }
 

@@ -111,10 +111,10 @@ public:
     // The controls, for tests and pages.
     const ControlMap &controls() const { return m_controls; }
     UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
-    QScrollBar *scrollBar() const { return m_scroll; }
-    QComboBox *orderMenu() const { return m_order; }
-    QComboBox *displayMenu() const { return m_display; }
-    QLabel *countLabel() const { return m_count; }
+    QScrollBar *scrollBar() const { return c.scrollBar; }
+    QComboBox *orderMenu() const { return c.orderMenu; }
+    QComboBox *displayMenu() const { return c.displayMenu; }
+    QLabel *countLabel() const { return c.countLabel; }
     // The cards that fit the list's height now.
     int fittingRows() const { return UserListCore::fittingRows(height()); }
     // A picture-hold-off tick, as the list's timer gives every 100 ms.
@@ -156,11 +156,15 @@ private:
     QPointer<PictureFetcher> m_fetcher;
     Opener m_opener;
     ControlMap m_controls;
-    QWidget *m_canvas = nullptr;
-    QScrollBar *m_scroll = nullptr;
-    QLabel *m_count = nullptr;
-    QComboBox *m_order = nullptr;
-    QComboBox *m_display = nullptr;
+    struct Controls
+    {
+        QWidget *cardCanvas = nullptr; // the cards lie on it
+        QScrollBar *scrollBar = nullptr;
+        QLabel *countLabel = nullptr; // the number of users
+        QComboBox *orderMenu = nullptr;
+        QComboBox *displayMenu = nullptr;
+        void bind(const ControlMap &map); // userlistview_layout.cpp
+    } c;
     QTimer m_timer;
     bool m_loadimages = true; // the setting the shown pictures follow
     std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};

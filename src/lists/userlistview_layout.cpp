@@ -2,6 +2,10 @@
 
 #include "platform/widgets/layouttable.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+
 std::vector<ControlRow> userListViewLayout()
 {
     using namespace AnchorSet;
@@ -15,4 +19,14 @@ std::vector<ControlRow> userListViewLayout()
         s.popup("PopupMenu1", {6, 6, 307, 20}, "Lists.Display").on({"Change"}),
     };
     // clang-format on
+}
+
+void UserListView::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(cardCanvas, "Canvas1");
+    BIND_AS(scrollBar, "ScrollBar1");
+    BIND_AS(countLabel, "Label1");
+    BIND_AS(orderMenu, "PopupMenu2");
+    BIND_AS(displayMenu, "PopupMenu1");
 }

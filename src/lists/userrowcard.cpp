@@ -57,21 +57,16 @@ UserRowCard::UserRowCard(ListRole role, QWidget *parent)
     m_controls.addFactory(QStringLiteral("RoundRectangle"), [](QWidget *p) { return new RoundRectangle(p); });
     const std::vector<ControlRow> rows = userRowCardLayout(role);
     m_controls.build(rows);
+    c.bind(m_controls, role);
     // Names, tweets and descriptions are the service's text, never markup.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
     connectControls();
 }
 
-PictureButton *UserRowCard::button(RowButton button) const
-{
-    const CardButton *b = cardButton(m_role, button);
-    return b ? m_controls.get<PictureButton>(QString::fromLatin1(b->name)) : nullptr;
-}
-
 bool UserRowCard::highlighted() const
 {
-    return m_controls.get<RoundRectangle>(QStringLiteral("RoundRectangle1"))->fillColor() == rgb(kHighlight);
+    return c.faceRect->fillColor() == rgb(kHighlight);
 }
 
 void UserRowCard::connectControls()
@@ -80,21 +75,21 @@ void UserRowCard::connectControls()
         const RowButton which = b.button;
         connect(button(which), &PictureButton::Action, this, [this, which] { emit buttonPressed(which); });
     }
-    for (const char *name : {"Canvas1", "Label1", "Label7", "Canvas2"}) {
-        QWidget *w = control(QString::fromLatin1(name));
-        const bool profile = qstrcmp(name, "Canvas2") != 0;
+    const std::pair<QWidget *, bool> links[] = {
+        {c.pictureCanvas, true}, {c.nameLabel, true}, {c.screenNameLabel, true}, {c.linkCanvas, false}};
+    for (const auto &[w, profile] : links) {
         EventHooks::onMouseEnter(w, [this, w, profile] { pointTo(w, profile); });
         EventHooks::onMouseExit(w, [w] { w->setCursor(Qt::ArrowCursor); });
     }
-    EventHooks::onMouseEnter(control(QStringLiteral("Label5")), [this] {
-        const QString tip = toolTipFor(QStringLiteral("Label5"));
+    EventHooks::onMouseEnter(c.locationLabel, [this] {
+        const QString tip = toolTipFor(c.locationLabel);
         if (!tip.isEmpty())
             QToolTip::showText(QCursor::pos() + QPoint(0, 20), tip);
     });
-    for (const char *name : {"Canvas1", "Label1", "Label6", "Label7", "Canvas2"}) {
-        const QString n = QString::fromLatin1(name);
-        EventHooks::onMouseDown(control(n), [this, n](int, int, bool contextual) {
-            mouseDown(n, contextual);
+    for (QWidget *w : std::initializer_list<QWidget *>{c.pictureCanvas, c.nameLabel, c.textLabel, c.screenNameLabel,
+                                                       c.linkCanvas}) {
+        EventHooks::onMouseDown(w, [this, w](int, int, bool contextual) {
+            mouseDown(w, contextual);
             return false;
         });
     }
@@ -109,44 +104,44 @@ void UserRowCard::pointTo(QWidget *control, bool profile)
     QToolTip::showText(QCursor::pos() + QPoint(0, 20), tip);
 }
 
-QString UserRowCard::toolTipFor(const QString &controlName) const
+QString UserRowCard::toolTipFor(const QWidget *control) const
 {
     if (!m_data)
         return QString();
-    if (controlName == u"Canvas1" || controlName == u"Label1" || controlName == u"Label7")
+    if (control == c.pictureCanvas || control == c.nameLabel || control == c.screenNameLabel)
         return ListLinks::profileAddress(m_data->screenname());
-    if (controlName == u"Canvas2")
+    if (control == c.linkCanvas)
         return m_data->url();
-    if (controlName == u"Label5") {
-        const QLabel *label = m_controls.get<QLabel>(controlName);
+    if (control == c.locationLabel) {
+        const QLabel *label = c.locationLabel;
         const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
         return label->width() < needed ? m_data->location() : QString();
     }
     return QString();
 }
 
-std::vector<UserRowCard::MenuEntry> UserRowCard::menuFor(const QString &controlName) const
+std::vector<UserRowCard::MenuEntry> UserRowCard::menuFor(const QWidget *control) const
 {
     std::vector<MenuEntry> entries;
     if (!m_data)
         return entries;
-    if (controlName == u"Label1")
+    if (control == c.nameLabel)
         entries.push_back({Text::get(u"Lists.Copy_Name"), kCopyTag});
-    else if (controlName == u"Label7")
+    else if (control == c.screenNameLabel)
         entries.push_back({Text::get(u"Lists.Copy_Username"), kCopyTag});
-    else if (controlName == u"Canvas2")
+    else if (control == c.linkCanvas)
         entries.push_back({Text::get(u"Lists.Copy_URL"), kCopyTag});
-    else if (controlName == u"Label6") {
+    else if (control == c.textLabel) {
         entries.push_back({Text::get(u"Lists.Copy_Tweet"), kCopyTag});
-        for (const QString &word : ListLinks::linkWords(m_controls.get<QLabel>(controlName)->text()))
+        for (const QString &word : ListLinks::linkWords(c.textLabel->text()))
             entries.push_back({Text::get(u"Lists.Visit_URL") + word, kUrlTag + word});
     }
     return entries;
 }
 
-bool UserRowCard::buildMenu(QMenu &menu, const QString &controlName) const
+bool UserRowCard::buildMenu(QMenu &menu, const QWidget *control) const
 {
-    const std::vector<MenuEntry> entries = menuFor(controlName);
+    const std::vector<MenuEntry> entries = menuFor(control);
     for (const MenuEntry &e : entries) {
         // An action's text takes "&" as its shortcut mark: a link's "&" is
         // doubled so that it shows as it stands.
@@ -156,39 +151,39 @@ bool UserRowCard::buildMenu(QMenu &menu, const QString &controlName) const
     return !entries.empty();
 }
 
-QString UserRowCard::copyTextFor(const QString &controlName) const
+QString UserRowCard::copyTextFor(const QWidget *control) const
 {
     if (!m_data)
         return QString();
-    if (controlName == u"Label7")
+    if (control == c.screenNameLabel)
         return m_data->screenname();
-    if (controlName == u"Canvas2")
+    if (control == c.linkCanvas)
         return m_data->url();
-    if (const QLabel *label = m_controls.get<QLabel>(controlName))
+    if (const auto *label = qobject_cast<const QLabel *>(control))
         return label->text();
     return QString();
 }
 
-bool UserRowCard::mouseDown(const QString &controlName, bool contextual)
+bool UserRowCard::mouseDown(const QWidget *control, bool contextual)
 {
     if (!m_data)
         return false;
     if (!contextual) {
-        if (controlName == u"Canvas2")
+        if (control == c.linkCanvas)
             open(m_data->url());
-        else if (controlName != u"Label6")
+        else if (control != c.textLabel)
             open(ListLinks::profileAddress(m_data->screenname()));
         return false;
     }
     QMenu menu;
-    if (!buildMenu(menu, controlName))
+    if (!buildMenu(menu, control))
         return false;
     const QAction *chosen = menu.exec(QCursor::pos());
     if (!chosen || !m_data)
         return false;
     const QString tag = chosen->data().toString();
     if (tag == kCopyTag)
-        QApplication::clipboard()->setText(copyTextFor(controlName));
+        QApplication::clipboard()->setText(copyTextFor(control));
     else if (tag.startsWith(kUrlTag))
         open(tag.mid(kUrlTag.size()));
     return false;
@@ -207,28 +202,26 @@ void UserRowCard::fill(const ItemPtr &user, int index, int displayMode)
     m_index = index;
     if (!user)
         return;
-    // Every label but the tweet or description (Label6) holds one line.
-    auto setText = [this](const char *name, const QString &text) {
-        m_controls.get<QLabel>(QString::fromLatin1(name))->setText(ListLinks::oneLine(text));
-    };
-    setText("labelrow", QString::number(qint64(index) + 1));
-    setText("Label1", user->name());
-    setText("Label2", Text::get(u"Lists.Friends_") + user->friends());
-    setText("Label3", Text::get(u"Lists.Followers_") + user->followers());
-    setText("Label4", Text::get(u"Lists.Tweets_") + user->updates());
-    setText("Label5", user->location());
-    setText("Label7", QLatin1Char('@') + user->screenname());
-    control(QStringLiteral("Canvas2"))->setVisible(!user->isEmpty(itemdata::Url));
+    // Every label but the tweet or description holds one line.
+    const auto setText = [](QLabel *label, const QString &text) { label->setText(ListLinks::oneLine(text)); };
+    setText(c.positionLabel, QString::number(qint64(index) + 1));
+    setText(c.nameLabel, user->name());
+    setText(c.friendsLabel, Text::get(u"Lists.Friends_") + user->friends());
+    setText(c.followersLabel, Text::get(u"Lists.Followers_") + user->followers());
+    setText(c.tweetsLabel, Text::get(u"Lists.Tweets_") + user->updates());
+    setText(c.locationLabel, user->location());
+    setText(c.screenNameLabel, QLatin1Char('@') + user->screenname());
+    c.linkCanvas->setVisible(!user->isEmpty(itemdata::Url));
     const bool tweet = displayMode == 0;
-    setText("Label8", ListLinks::dateText(tweet ? user->lasttweetdate() : user->joined()));
-    m_controls.get<QLabel>(QStringLiteral("Label6"))->setText(tweet ? user->lasttweet() : user->description());
+    setText(c.dateLabel, ListLinks::dateText(tweet ? user->lasttweetdate() : user->joined()));
+    c.textLabel->setText(tweet ? user->lasttweet() : user->description());
     for (const CardButton &b : roleTraits(m_role).buttons)
         button(b.button)->setEnabled(true);
 }
 
 void UserRowCard::setPicture(const QPixmap &picture)
 {
-    m_controls.get<Canvas>(QStringLiteral("Canvas1"))->setBackdrop(picture.isNull() ? Pictures::get(QStringLiteral("nopic")) : picture);
+    c.pictureCanvas->setBackdrop(picture.isNull() ? Pictures::get(QStringLiteral("nopic")) : picture);
 }
 
 void UserRowCard::setButtonEnabled(RowButton which, bool enabled)
@@ -239,12 +232,12 @@ void UserRowCard::setButtonEnabled(RowButton which, bool enabled)
 
 void UserRowCard::enterEvent(QEnterEvent *event)
 {
-    m_controls.get<RoundRectangle>(QStringLiteral("RoundRectangle1"))->setFillColor(rgb(kHighlight));
+    c.faceRect->setFillColor(rgb(kHighlight));
     QWidget::enterEvent(event);
 }
 
 void UserRowCard::leaveEvent(QEvent *event)
 {
-    m_controls.get<RoundRectangle>(QStringLiteral("RoundRectangle1"))->setFillColor(rgb(kFace));
+    c.faceRect->setFillColor(rgb(kFace));
     QWidget::leaveEvent(event);
 }

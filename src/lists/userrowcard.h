@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -70,13 +71,32 @@ public:
     void setButtonEnabled(RowButton button, bool enabled);
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 
+    // The card's controls by role (bound in userrowcard_layout.cpp).
+    struct Controls
+    {
+        RoundRectangle *faceRect = nullptr; // the card's face, under the rest
+        Canvas *pictureCanvas = nullptr;    // the profile picture
+        QLabel *positionLabel = nullptr;    // the position number
+        QLabel *nameLabel = nullptr;
+        QLabel *screenNameLabel = nullptr; // "@" name
+        QLabel *friendsLabel = nullptr, *followersLabel = nullptr, *tweetsLabel = nullptr;
+        QLabel *locationLabel = nullptr;
+        QLabel *textLabel = nullptr; // the last tweet or the description
+        QLabel *dateLabel = nullptr; // its date
+        Canvas *linkCanvas = nullptr; // the stored web address
+        // The action buttons, by RowButton; null where the role has none.
+        std::array<PictureButton *, kRowButtonCount> buttons{};
+        void bind(const ControlMap &map, ListRole role);
+    } c;
+
+    // The controls by object name, for tests.
     const ControlMap &controls() const { return m_controls; }
     QWidget *control(const QString &name) const { return m_controls.widget(name); }
     template <class T> T *get(const QString &name) const { return m_controls.get<T>(name); }
-    PictureButton *button(RowButton button) const;
+    PictureButton *button(RowButton button) const { return c.buttons[size_t(button)]; }
     bool highlighted() const;
-    // The tool tip the control named shows on entry ("" for none).
-    QString toolTipFor(const QString &controlName) const;
+    // The tool tip `control` shows on entry ("" for none).
+    QString toolTipFor(const QWidget *control) const;
 
     // The entries of the contextual menu of a control: shown text and what
     // choosing it does ("copy" or "url <address>"); empty for no menu.
@@ -85,12 +105,12 @@ public:
         QString text;
         QString tag;
     };
-    std::vector<MenuEntry> menuFor(const QString &controlName) const;
+    std::vector<MenuEntry> menuFor(const QWidget *control) const;
     // Puts those entries into `menu` as the contextual press pops it up;
     // false when the control has no menu.
-    bool buildMenu(QMenu &menu, const QString &controlName) const;
+    bool buildMenu(QMenu &menu, const QWidget *control) const;
     // The text a copy entry of that control puts on the clipboard.
-    QString copyTextFor(const QString &controlName) const;
+    QString copyTextFor(const QWidget *control) const;
 
 signals:
     void buttonPressed(RowButton button);
@@ -102,7 +122,7 @@ protected:
 private:
     void connectControls();
     void pointTo(QWidget *control, bool profile);
-    bool mouseDown(const QString &controlName, bool contextual);
+    bool mouseDown(const QWidget *control, bool contextual);
     void open(const QString &address);
 
     ListRole m_role;

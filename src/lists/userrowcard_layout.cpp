@@ -1,10 +1,35 @@
 #include "lists/userrowcard.h"
 
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QLabel>
 
 namespace {
 
 constexpr int kButtonFontPx = 11;
+
+// The object name of each action button; a role's cards show some of them.
+const char *buttonName(RowButton button)
+{
+    switch (button) {
+    case RowButton::Follow:
+    case RowButton::UnFollow:
+    case RowButton::FollowBack:
+        return "PictureButton1";
+    case RowButton::Later:
+    case RowButton::Remove:
+    case RowButton::Whitelist:
+        return "PictureButton2";
+    case RowButton::Discard:
+    case RowButton::BlackList:
+        return "PictureButton3";
+    case RowButton::Block:
+        return "PictureButton4";
+    }
+    return "";
+}
 
 } // namespace
 
@@ -35,10 +60,30 @@ std::vector<ControlRow> userRowCardLayout(ListRole role)
     // ("Follow Back") fits whole beside its icon in its 89 px.
     for (const CardButton &b : traits.buttons) {
         const Place place{b.place.x(), b.place.y(), b.place.width(), b.place.height()};
-        rows.push_back(f.button(b.name, place, b.key, b.picture, TR)
+        rows.push_back(f.button(buttonName(b.button), place, b.key, b.picture, TR)
                            .text(b.caption)
                            .set({.fontPx = kButtonFontPx, .align = b.captionAlign})
                            .on({"Action"}));
     }
     return rows;
+}
+
+void UserRowCard::Controls::bind(const ControlMap &map, ListRole role)
+{
+    ControlBinder binder(map);
+    BIND_AS(faceRect, "RoundRectangle1");
+    BIND_AS(pictureCanvas, "Canvas1");
+    BIND_AS(positionLabel, "labelrow");
+    BIND_AS(nameLabel, "Label1");
+    BIND_AS(friendsLabel, "Label2");
+    BIND_AS(followersLabel, "Label3");
+    BIND_AS(tweetsLabel, "Label4");
+    BIND_AS(locationLabel, "Label5");
+    BIND_AS(textLabel, "Label6");
+    BIND_AS(screenNameLabel, "Label7");
+    BIND_AS(dateLabel, "Label8");
+    BIND_AS(linkCanvas, "Canvas2");
+    buttons.fill(nullptr);
+    for (const CardButton &b : roleTraits(role).buttons)
+        binder.take(buttons[size_t(b.button)], buttonName(b.button));
 }

@@ -187,11 +187,11 @@ TEST(UserListView, HoverClicksAndMenus)
                                .url = "example.com/me", .lasttweet = "go http://a.example/x, now http://a.example/x"}),
                      testItem({.id = "6", .screenname = "eve", .url = "javascript:alert(1)"})});
     UserRowCard *card = list.card(0);
-    EXPECT_EQ(card->toolTipFor("Label1"), u"https://twitter.com/bo%20b%3Fx");
-    EXPECT_EQ(card->toolTipFor("Canvas1"), card->toolTipFor("Label7"));
-    EXPECT_EQ(card->toolTipFor("Canvas2"), u"example.com/me");
-    EXPECT_FALSE(card->toolTipFor("Label5").isEmpty());
-    EXPECT_TRUE(card->toolTipFor("Label2").isEmpty());
+    EXPECT_EQ(card->toolTipFor(card->c.nameLabel), u"https://twitter.com/bo%20b%3Fx");
+    EXPECT_EQ(card->toolTipFor(card->c.pictureCanvas), card->toolTipFor(card->c.screenNameLabel));
+    EXPECT_EQ(card->toolTipFor(card->c.linkCanvas), u"example.com/me");
+    EXPECT_FALSE(card->toolTipFor(card->c.locationLabel).isEmpty());
+    EXPECT_TRUE(card->toolTipFor(card->c.friendsLabel).isEmpty());
 
     QTest::mouseClick(card->control("Label1"), Qt::LeftButton);
     QTest::mouseClick(card->control("Canvas2"), Qt::LeftButton);
@@ -201,14 +201,14 @@ TEST(UserListView, HoverClicksAndMenus)
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded), u"https://twitter.com/bo%20b%3Fx");
     EXPECT_EQ(opened[1].toString(QUrl::FullyEncoded), u"http://example.com/me");
 
-    const auto menu = card->menuFor("Label6");
+    const auto menu = card->menuFor(card->c.textLabel);
     ASSERT_EQ(menu.size(), 3u);
     EXPECT_EQ(menu[0].text, u"Copy Tweet");
     EXPECT_EQ(menu[1].text, u"Visit URL http://a.example/x,");
     EXPECT_EQ(menu[2].tag, u"url http://a.example/x");
-    EXPECT_EQ(card->menuFor("Label7")[0].text, u"Copy Username");
-    EXPECT_EQ(card->copyTextFor("Label7"), u"bo b?x");
-    EXPECT_TRUE(card->menuFor("Canvas1").empty());
+    EXPECT_EQ(card->menuFor(card->c.screenNameLabel)[0].text, u"Copy Username");
+    EXPECT_EQ(card->copyTextFor(card->c.screenNameLabel), u"bo b?x");
+    EXPECT_TRUE(card->menuFor(card->c.pictureCanvas).empty());
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(card, &enter);
@@ -229,13 +229,13 @@ TEST(UserListView, ServiceTextsShowAsTheyStand)
                                .lasttweet = "two\nlines http://a.example/?a=1&b=2 http://b.example/&&x"})});
     const UserRowCard *card = list.card(0);
     EXPECT_EQ(text(card, "Label1"), u"Ann Bee");
-    EXPECT_EQ(card->copyTextFor("Label1"), u"Ann Bee");
+    EXPECT_EQ(card->copyTextFor(card->c.nameLabel), u"Ann Bee");
     EXPECT_EQ(text(card, "Label3"), u"Followers: 1 2");
     EXPECT_EQ(text(card, "Label5"), u"Oslo Norway West");
     EXPECT_EQ(text(card, "Label6"), u"two\nlines http://a.example/?a=1&b=2 http://b.example/&&x");
 
     QMenu menu;
-    ASSERT_TRUE(card->buildMenu(menu, "Label6"));
+    ASSERT_TRUE(card->buildMenu(menu, card->c.textLabel));
     const QList<QAction *> entries = menu.actions();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[1]->iconText(), u"Visit URL http://a.example/?a=1&b=2");
