@@ -15,6 +15,7 @@
 // Prints each figure.
 #include <benchmark/benchmark.h>
 
+#include "benchpages.h"
 #include "benchsupport.h"
 #include "listfill.h"
 
@@ -71,23 +72,8 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A data folder of its own for one run.
-struct Folder
-{
-    Folder() { DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3")), DataFolder::ensure(); }
-    ~Folder() { DataFolder::setOverride(QString()); }
-    QString file(const char *name) const { return dir.file(QString::fromLatin1(name)); }
-    TempDataDir dir;
-};
-
-bool writeFile(const QString &path, const std::function<void(QFile &)> &fill)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    fill(f);
-    return true;
-}
+using Bench::Folder;
+using Bench::writeFile;
 
 void writeNames(const QString &path, int count, int offset = 0)
 {
@@ -377,19 +363,12 @@ void BM_Pages(benchmark::State &state)
             (void)profile.exec();
             (void)tx.commit();
         }
-        TaskList tasks;
-        PageContext context;
-        context.tasks = &tasks;
-        QStringList told;
-        context.tell = [&told](const QString &text) { told << text; };
-        AccountSession session(login, nullptr, tasks);
-        QSignalSpy ready(&session, &AccountSession::ready);
-        session.open();
-        if (!ready.wait(30000)) {
+        Bench::PageBench pages(login);
+        if (!pages.open()) {
             state.SkipWithError("the account could not be opened");
             return;
         }
-        PagePanel panel(Nav::WorkPageCount);
+        const QStringList &told = pages.told;
 
         // Proxy import of 100,000 lines.
         {
@@ -401,8 +380,7 @@ void BM_Pages(benchmark::State &state)
                            (i % 2 ? ":user:pass\n" : "\n");
                 f.write(out);
             });
-            PageSetup setup{&panel, Nav::AccountSettings, Nav::kWorkPanelRect, &context, &session,
-                            Nav::titleRows(Nav::AccountSettings)};
+            const PageSetup setup = pages.setupOf(Nav::AccountSettings);
             AccountSettingsPage page(setup);
             page.resize(Nav::kWorkPanelRect.size());
             page.show();
@@ -418,7 +396,7 @@ void BM_Pages(benchmark::State &state)
             state.counters["proxy_import_gui_step_ms"] = gui;
         }
 
-        PageSetup setup{&panel, Nav::BlackList, Nav::kWorkPanelRect, &context, &session, Nav::titleRows(Nav::BlackList)};
+        const PageSetup setup = pages.setupOf(Nav::BlackList);
         BlackWhiteListPage black(setup);
         black.resize(Nav::kWorkPanelRect.size());
         black.show();

@@ -3,11 +3,14 @@
 // rounds, made-up profiles of the usual sizes for an account's tables, and
 // the longest step of the GUI thread while something runs.
 #include "platform/database.h"
+#include "store/datafolder.h"
+#include "support/tempdatadir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +35,25 @@ inline double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// A data folder of its own for one run.
+struct Folder
+{
+    Folder() { DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3")), DataFolder::ensure(); }
+    ~Folder() { DataFolder::setOverride(QString()); }
+    QString file(const char *name) const { return dir.file(QString::fromLatin1(name)); }
+    TempDataDir dir;
+};
+
+// Writes a file at `path` through `fill`; false when it cannot be made.
+inline bool writeFile(const QString &path, const std::function<void(QFile &)> &fill)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    fill(f);
+    return true;
 }
 
 // The ids first, first + 1, ... (count of them).

@@ -30,6 +30,8 @@ public:
     const T &value() const { return m_value; }
     const T &operator*() const { return m_value; }
     const T *operator->() const { return &m_value; }
+    // Moves the value out (a large one handed on without a copy).
+    T take() { return std::move(m_value); }
     // The value, or the error thrown (for callers that report through a catch).
     const T &valueOrThrow() const
     {

@@ -1,7 +1,6 @@
 #include "account/directmessages.h"
 
 #include "platform/database.h"
-#include "platform/transaction.h"
 
 namespace DirectMessages {
 namespace {
@@ -95,17 +94,6 @@ DbResult<std::vector<PoolText>> texts(Database &db, Pool pool)
 DbStatus addText(Database &db, Pool pool, const QString &message)
 {
     return db.exec(QStringLiteral("insert into %1 (message) values (?)").arg(poolTable(pool)), {message});
-}
-
-DbStatus addTexts(Database &db, Pool pool, const std::vector<QString> &messages)
-{
-    Transaction txn(db);
-    if (!txn.ok())
-        return txn.status();
-    for (const QString &message : messages)
-        if (DbStatus st = addText(db, pool, message); !st.ok())
-            return st;
-    return txn.commit();
 }
 
 DbStatus removeText(Database &db, Pool pool, qint64 rowid)

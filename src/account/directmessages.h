@@ -63,7 +63,6 @@ struct PoolText
 // Every text of a pool in the order it was added.
 DbResult<std::vector<PoolText>> texts(Database &db, Pool pool);
 DbStatus addText(Database &db, Pool pool, const QString &message);
-DbStatus addTexts(Database &db, Pool pool, const std::vector<QString> &messages);
 DbStatus removeText(Database &db, Pool pool, qint64 rowid);
 DbStatus clearTexts(Database &db, Pool pool);
 // Forgets which followers the manual runs messaged (`dmhist`).

@@ -59,17 +59,6 @@ DbResult<std::vector<QueuedTweet>> all(Database &db)
     return rows;
 }
 
-DbStatus addAll(Database &db, const std::vector<QString> &messages)
-{
-    Transaction txn(db);
-    if (!txn.ok())
-        return txn.status();
-    for (const QString &message : messages)
-        if (DbStatus st = add(db, message); !st.ok())
-            return st;
-    return txn.commit();
-}
-
 DbStatus clear(Database &db)
 {
     return db.exec(QStringLiteral("delete from updatestosend"));

@@ -57,8 +57,6 @@ DbResult<qint64> sentOn(Database &db, SentType type, const QDate &day);
 //
 // Every waiting tweet in queue order.
 DbResult<std::vector<QueuedTweet>> all(Database &db);
-// Adds `messages` at the end of the queue, in their order.
-DbStatus addAll(Database &db, const std::vector<QString> &messages);
 // Empties the queue.
 DbStatus clear(Database &db);
 // Puts the queue as it stands now in a random order: reads it, shuffles it

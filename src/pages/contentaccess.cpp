@@ -14,6 +14,11 @@ Database *db(AccountSession *session)
     return session && session->isReady() ? &session->db() : nullptr;
 }
 
+std::shared_ptr<PageConnection> pageConnection(AccountSession *session)
+{
+    return session && session->isReady() ? session->pageConnection() : nullptr;
+}
+
 DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value)
 {
     if (!session)

@@ -10,17 +10,22 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AccountSession;
 class AutomationSwitch;
 class Database;
 class Page;
+class PageConnection;
 
 namespace ContentAccess {
 
 // The session's connection; null without a session or before it is open.
 Database *db(AccountSession *session);
+// The session's page connection (for work off the GUI thread); null without
+// a session or before it is open.
+std::shared_ptr<PageConnection> pageConnection(AccountSession *session);
 // Writes one setting of the session's account (NotOpen before it is open).
 DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value);
 // Whether the account's worker is logged in.

@@ -1,33 +1,61 @@
 #include "pages/contentframe.h"
 
+#include "pages/contentlist.h"
 #include "platform/database.h"
+#include "platform/task.h"
+#include "platform/transaction.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/gridmenus.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSaveFile>
 
+namespace {
+
+DbResult<ContentList::Rows> readAll(const Content::TextTable &table, Database &db)
+{
+    const DbResult<std::vector<Content::TextRow>> rows = table.all(db);
+    if (!rows)
+        return rows.error();
+    ContentList::Rows out;
+    out.reserve(rows->size());
+    for (const Content::TextRow &row : *rows)
+        out.push_back({{row.text}, row.rowid});
+    return out;
+}
+
+} // namespace
+
 ContentFrame::ContentFrame(Controls controls, Content::TextTable table, QObject *parent)
-    : QObject(parent), c(controls), m_table(std::move(table))
+    : QObject(parent), c(controls), m_table(std::move(table)), m_list(new ContentList(c.grid, this))
 {
     GridMenus::fitColumnToWidth(c.grid);
     GridMenus::installCopyMenu(c.grid, [] { return QStringList{Text::get(u"Module1.Copy1")}; });
     connect(c.composer, &QLineEdit::textChanged, this,
             [this](const QString &text) { c.counter->setText(Content::charactersLeft(text)); });
     EditMenu::attach(c.composer);
+    m_list->tell = [this](const QString &text) {
+        if (tell)
+            tell(text);
+    };
+    connect(m_list, &ContentList::rowsChanged, this, &ContentFrame::showCount);
+    connect(m_list, &ContentList::settled, this, &ContentFrame::settled);
 }
 
-bool ContentFrame::check(const DbStatus &status)
+void ContentFrame::attach(TaskList *tasks, std::function<std::shared_ptr<PageConnection>()> connection)
 {
-    if (status.ok())
-        return true;
-    if (tell)
-        tell(status.error().message());
-    return false;
+    m_list->tasks = tasks;
+    m_list->connection = std::move(connection);
+}
+
+bool ContentFrame::busy() const
+{
+    return m_list->busy();
 }
 
 void ContentFrame::showCount()
@@ -38,83 +66,137 @@ void ContentFrame::showCount()
 
 void ContentFrame::load()
 {
-    Database *db = database ? database() : nullptr;
-    c.grid->SetLockDrawing(true);
-    c.grid->DeleteAllRows();
-    if (db) {
-        const auto rows = m_table.all(*db);
-        if (check(rows.status())) {
-            for (const Content::TextRow &row : *rows)
-                c.grid->SetRowTag(c.grid->AddRow({row.text}), row.rowid);
-        }
-    }
-    c.grid->SetLockDrawing(false);
-    showCount();
+    m_list->load([table = m_table](Database &db) { return readAll(table, db); });
 }
 
 void ContentFrame::add()
 {
-    Database *db = database ? database() : nullptr;
     const QString text = c.composer->text().trimmed();
-    if (!db || text.isEmpty())
+    if (text.isEmpty())
         return;
-    if (!check(m_table.add(*db, text)))
-        return;
-    c.composer->clear();
-    load();
+    m_list->run<qint64>([table = m_table, text](Database &db, Task &) { return table.add(db, text); },
+                        [this, text](qint64 &rowid) {
+                            m_list->append({{text}, rowid});
+                            // Emptied unless the user typed another text meanwhile.
+                            if (c.composer->text().trimmed() == text)
+                                c.composer->clear();
+                        });
 }
 
 void ContentFrame::remove()
 {
-    Database *db = database ? database() : nullptr;
     const int row = c.grid->FirstSelectedRow();
-    if (!db || row < 1)
+    if (row < 1)
         return;
-    if (check(m_table.remove(*db, c.grid->RowTag(row).toLongLong())))
-        load();
+    const qint64 rowid = c.grid->RowTag(row).toLongLong();
+    m_list->run<qint64>(
+        [table = m_table, rowid](Database &db, Task &) -> DbResult<qint64> {
+            if (DbStatus st = table.remove(db, rowid); !st)
+                return st.error();
+            return rowid;
+        },
+        [this, row](qint64 &rowid) { m_list->removeTagged(rowid, row); });
 }
 
 void ContentFrame::clear()
 {
-    Database *db = database ? database() : nullptr;
-    if (db && check(m_table.clear(*db)))
-        load();
+    m_list->run<bool>(
+        [table = m_table](Database &db, Task &) -> DbResult<bool> {
+            if (DbStatus st = table.clear(db); !st)
+                return st.error();
+            return true;
+        },
+        [this](bool &) { m_list->clearRows(); });
 }
 
 void ContentFrame::importFile(const QString &path)
 {
-    Database *db = database ? database() : nullptr;
-    if (!db)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (tell)
-            tell(file.errorString());
-        return;
-    }
-    if (check(m_table.addAll(*db, Content::importLines(file.readAll()))))
-        load();
+    struct Imported
+    {
+        QString readError;
+        Content::ImportCounts counts;
+        ContentList::Rows rows;
+    };
+    m_list->run<Imported>(
+        [table = m_table, path](Database &db, Task &task) -> DbResult<Imported> {
+            Imported out;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                out.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
+                return out;
+            }
+            Transaction txn(db);
+            if (!txn.ok())
+                return txn.status().error();
+            const DbResult<Content::ImportCounts> counts = Content::importTexts(
+                file, [&](const QString &text) { return table.add(db, text).status(); },
+                [&task] { return task.stopRequested(); });
+            if (!counts)
+                return counts.error();
+            if (DbStatus st = txn.commit(); !st)
+                return st.error();
+            out.counts = *counts;
+            DbResult<ContentList::Rows> rows = readAll(table, db);
+            if (!rows)
+                return rows.error();
+            out.rows = std::move(*rows);
+            return out;
+        },
+        [this](Imported &imported) {
+            if (!imported.readError.isEmpty()) {
+                if (tell)
+                    tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + imported.readError);
+                return;
+            }
+            if (imported.counts.skipped > 0 && tell)
+                tell(Text::get(u"App.kText_import_counts").arg(imported.counts.added).arg(imported.counts.skipped));
+            m_list->show(std::move(imported.rows));
+        });
 }
 
 void ContentFrame::exportFile(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Content::exportText(texts())) < 0 || !file.commit()) {
-        if (tell)
-            tell(file.errorString());
-    }
+    // The texts the grid shows once the operations asked for before ended.
+    m_list->runOnGui([this, path](std::function<void()> done) {
+        m_list->collect(1, [this, path, done](QStringList texts) {
+            m_list->tasks->start(
+                QString(), this,
+                [path, texts = std::move(texts)](Task &) {
+                    QSaveFile file(path);
+                    if (!file.open(QIODevice::WriteOnly) || file.write(Content::exportText(texts)) < 0 ||
+                        !file.commit())
+                        return file.errorString();
+                    return QString();
+                },
+                [this, done](const QString &error) {
+                    if (!error.isEmpty() && tell)
+                        tell(error);
+                    done();
+                });
+        });
+    });
 }
 
 void ContentFrame::randomize(std::mt19937 &random)
 {
-    Database *db = database ? database() : nullptr;
-    if (db && m_table.shuffle && check(m_table.shuffle(*db, random)))
-        load();
+    if (!m_table.shuffle)
+        return;
+    // The task draws from a generator of its own, seeded from the page's.
+    const std::mt19937::result_type seed = random();
+    m_list->run<ContentList::Rows>(
+        [table = m_table, seed](Database &db, Task &) -> DbResult<ContentList::Rows> {
+            std::mt19937 own(seed);
+            if (DbStatus st = table.shuffle(db, own); !st)
+                return st.error();
+            return readAll(table, db);
+        },
+        [this](ContentList::Rows &rows) { m_list->show(std::move(rows)); });
 }
 
 QStringList ContentFrame::texts() const
 {
     QStringList out;
+    out.reserve(c.grid->Rows());
     for (int row = 1; row <= c.grid->Rows(); ++row)
         out << c.grid->CellText(1, row);
     return out;

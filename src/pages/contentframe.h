@@ -4,13 +4,20 @@
 // with its counter, and the list operations (load, add, remove, clear,
 // import, export, and for the tweet queue randomize).
 //
+// The operations run off the GUI thread, one after another, on the shown
+// account's page connection (ContentList): Add appends the one row it
+// stored, Remove takes out the one row it deleted, Clear empties the grid;
+// a load, an import and Randomize read the list again and hand it to the
+// grid, which takes it in batches.
+//
 // Sound forms kept here for all three lists:
 // - each grid row keeps its table row's rowid, and Remove deletes exactly
 //   that row (two equal texts: one press removes one);
 // - every change checks its statement; on a failure the grid, the table and
 //   the composer stay as they were and the database's message is shown;
-// - after a change the grid and the count are read again from the table, so
-//   they show what is stored (rows the worker took meanwhile included).
+// - an import stores the file's texts in one transaction: a failure part-way
+//   stores none of them; lines that are not text are skipped, and the count
+//   of them is told.
 //
 // Thread: GUI thread only.
 #include "pages/contentlogic.h"
@@ -19,10 +26,14 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <random>
 
+class ContentList;
+class PageConnection;
 class QLabel;
 class StyleGrid;
+class TaskList;
 class TextField;
 
 class ContentFrame final : public QObject
@@ -43,9 +54,12 @@ public:
 
     ContentFrame(Controls controls, Content::TextTable table, QObject *parent);
 
-    // The shown account's connection (null: none shown, the frame stays
-    // empty and its operations do nothing) and how a message is shown.
-    std::function<Database *()> database;
+    // Where the operations run: on `tasks` (null: nowhere, they do nothing),
+    // on the shown account's page connection that `connection` gives (null:
+    // none shown or not open yet: the frame stays empty and its operations
+    // do nothing).
+    void attach(TaskList *tasks, std::function<std::shared_ptr<PageConnection>()> connection);
+    // How a message is shown.
     std::function<void(const QString &text)> tell;
 
     // Fills the grid and the count from the table.
@@ -55,7 +69,7 @@ public:
     // Removes the first selected row (its rowid).
     void remove();
     void clear();
-    // Adds the trimmed non-empty lines of the file in one transaction.
+    // Adds the texts of the file (Content::importTexts) in one transaction.
     void importFile(const QString &path);
     // Writes the grid's texts, one per line.
     void exportFile(const QString &path);
@@ -64,12 +78,18 @@ public:
 
     // The grid's texts, top to bottom.
     QStringList texts() const;
+    const Controls &controls() const { return c; }
+    // True while an operation waits or runs.
+    bool busy() const;
+
+signals:
+    // No operation waits or runs any more; the grid shows the last result.
+    void settled();
 
 private:
-    // Shows a failure's message; true when `status` is ok.
-    bool check(const DbStatus &status);
     void showCount();
 
     Controls c;
     Content::TextTable m_table;
+    ContentList *m_list;
 };

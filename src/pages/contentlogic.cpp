@@ -1,9 +1,13 @@
 #include "pages/contentlogic.h"
 
 #include "account/tweetqueue.h"
+#include "csv/textlines.h"
+#include "platform/database.h"
 #include "platform/textcharacters.h"
 
+#include <QIODevice>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace Content {
@@ -20,14 +24,21 @@ template <typename Row> DbResult<std::vector<TextRow>> textRows(const DbResult<s
     return out;
 }
 
+// The rowid of the row an insert just added.
+DbResult<qint64> added(Database &db, const DbStatus &insert)
+{
+    if (!insert)
+        return insert.error();
+    return db.lastInsertRowId();
+}
+
 } // namespace
 
 TextTable TextTable::tweetQueue()
 {
     TextTable t;
     t.all = [](Database &db) { return textRows(TweetQueue::all(db)); };
-    t.add = [](Database &db, const QString &text) { return TweetQueue::add(db, text); };
-    t.addAll = [](Database &db, const std::vector<QString> &texts) { return TweetQueue::addAll(db, texts); };
+    t.add = [](Database &db, const QString &text) { return added(db, TweetQueue::add(db, text)); };
     t.remove = [](Database &db, qint64 rowid) { return TweetQueue::remove(db, rowid); };
     t.clear = [](Database &db) { return TweetQueue::clear(db); };
     t.shuffle = [](Database &db, std::mt19937 &random) { return TweetQueue::shuffle(db, random); };
@@ -38,25 +49,55 @@ TextTable TextTable::pool(DirectMessages::Pool pool)
 {
     TextTable t;
     t.all = [pool](Database &db) { return textRows(DirectMessages::texts(db, pool)); };
-    t.add = [pool](Database &db, const QString &text) { return DirectMessages::addText(db, pool, text); };
-    t.addAll = [pool](Database &db, const std::vector<QString> &texts) {
-        return DirectMessages::addTexts(db, pool, texts);
+    t.add = [pool](Database &db, const QString &text) {
+        return added(db, DirectMessages::addText(db, pool, text));
     };
     t.remove = [pool](Database &db, qint64 rowid) { return DirectMessages::removeText(db, pool, rowid); };
     t.clear = [pool](Database &db) { return DirectMessages::clearTexts(db, pool); };
     return t;
 }
 
-std::vector<QString> importLines(const QByteArray &file)
+std::optional<QString> importedText(QByteArrayView line, bool firstLine)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    std::vector<QString> lines;
-    for (const QString &line : QString::fromUtf8(file).split(lineEnd)) {
-        const QString text = line.trimmed();
-        if (!text.isEmpty())
-            lines.push_back(text);
+    if (line.size() > kMaxImportLineBytes)
+        return std::nullopt;
+    if (firstLine && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(line);
+    if (utf8.hasError())
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            return std::nullopt;
     }
-    return lines;
+    return text.trimmed();
+}
+
+DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus(const QString &text)> &store,
+                                   const std::function<bool()> &stopped)
+{
+    ImportCounts counts;
+    TextLineReader reader(file, kMaxImportLineBytes);
+    QByteArray line;
+    bool first = true;
+    for (TextLineReader::Line kind; (kind = reader.next(line)) != TextLineReader::Line::End;) {
+        if (stopped && stopped())
+            return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the import was stopped"));
+        const std::optional<QString> text =
+            kind == TextLineReader::Line::Text ? importedText(line, std::exchange(first, false)) : std::nullopt;
+        first = false;
+        if (!text) {
+            ++counts.skipped;
+            continue;
+        }
+        if (text->isEmpty())
+            continue;
+        if (DbStatus st = store(*text); !st)
+            return st.error();
+        ++counts.added;
+    }
+    return counts;
 }
 
 QByteArray exportText(const QStringList &texts)

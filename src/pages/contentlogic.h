@@ -9,14 +9,17 @@
 #include "account/directmessages.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
 class Database;
+class QIODevice;
 
 namespace Content {
 
@@ -27,13 +30,12 @@ struct TextRow
     qint64 rowid = 0;
 };
 
-// The statements of one text list. Writes of several rows are one
-// transaction.
+// The statements of one text list.
 struct TextTable
 {
     std::function<DbResult<std::vector<TextRow>>(Database &)> all;
-    std::function<DbStatus(Database &, const QString &)> add;
-    std::function<DbStatus(Database &, const std::vector<QString> &)> addAll;
+    // Adds a text; the new row's rowid.
+    std::function<DbResult<qint64>(Database &, const QString &)> add;
     std::function<DbStatus(Database &, qint64 rowid)> remove;
     std::function<DbStatus(Database &)> clear;
     // The tweet queue only: a new order in one transaction.
@@ -43,10 +45,31 @@ struct TextTable
     static TextTable pool(DirectMessages::Pool pool); // `thankyoumessages`, `messagestosend`
 };
 
-// The texts of an imported file: read as UTF-8, any line end, each line
-// trimmed, empty lines left out.
-std::vector<QString> importLines(const QByteArray &file);
-// The texts as a file that importLines reads back: UTF-8, one per line, each
+// The import of a text file: one text per line (any line end), each line
+// trimmed, blank lines left out. A line that is not text is skipped and
+// counted, never stored: bytes that are not UTF-8, a control character other
+// than a tab (a NUL byte, say), or more than kMaxImportLineBytes bytes (no
+// text the service takes comes near that: a direct message holds at most
+// 10,000 characters). The file is read line by line, so a file of any size
+// costs one line.
+constexpr qsizetype kMaxImportLineBytes = 40000;
+
+// The trimmed text of one line of an imported file (without its line end);
+// nullopt when the line is not text.
+std::optional<QString> importedText(QByteArrayView line, bool firstLine);
+
+struct ImportCounts
+{
+    qint64 added = 0;
+    qint64 skipped = 0; // lines that were not text
+};
+// Reads `file` (open for reading) and hands each text to `store`, in file
+// order. Ends at the first failure of `store` (its error) or when `stopped`
+// (may be empty) turns true (an error too).
+DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus(const QString &text)> &store,
+                                   const std::function<bool()> &stopped = {});
+
+// The texts as a file that importTexts reads back: UTF-8, one per line, each
 // ending with a line feed.
 QByteArray exportText(const QStringList &texts);
 

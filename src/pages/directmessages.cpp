@@ -47,7 +47,7 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
     c.bind(controls());
     m_frame = new ContentFrame({c.StyleGrid21, nullptr, c.TextField69, c.StaticText141},
                                Content::TextTable::pool(DirectMessages::Pool::Messages), this);
-    m_frame->database = [this] { return ContentAccess::db(session()); };
+    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
     connect(c.PictureButton125, &PictureButton::Action, this, &DirectMessagesPage::PictureButton125_Action);
     connect(c.PictureButton124, &PictureButton::Action, this, &DirectMessagesPage::PictureButton124_Action);

@@ -46,11 +46,11 @@ namespace PeopleAccess {
 // Runs `work` on the account's page connection, on a task of `tasks` under
 // `slot`, and hands its result to `done` on the GUI thread (dropped when
 // `context` is gone or a newer task of the slot started). A connection that
-// cannot be opened gives its error.
+// cannot be opened gives its error. `done` may move the result on.
 template <typename T>
 void onConnection(TaskList &tasks, const QString &slot, QObject *context, std::shared_ptr<PageConnection> connection,
                   std::function<DbResult<T>(Database &db, Task &task)> work,
-                  std::function<void(const DbResult<T> &result)> done);
+                  std::function<void(DbResult<T> result)> done);
 
 } // namespace PeopleAccess
 
@@ -58,7 +58,7 @@ template <typename T>
 void PeopleAccess::onConnection(TaskList &tasks, const QString &slot, QObject *context,
                                 std::shared_ptr<PageConnection> connection,
                                 std::function<DbResult<T>(Database &db, Task &task)> work,
-                                std::function<void(const DbResult<T> &result)> done)
+                                std::function<void(DbResult<T> result)> done)
 {
     tasks.start(
         slot, context,
@@ -72,5 +72,5 @@ void PeopleAccess::onConnection(TaskList &tasks, const QString &slot, QObject *c
                 return st.error();
             return std::move(*result);
         },
-        [done = std::move(done)](DbResult<T> result) { done(result); });
+        [done = std::move(done)](DbResult<T> result) { done(std::move(result)); });
 }

@@ -32,7 +32,7 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
     c.bind(controls());
     m_frame = new ContentFrame({c.StyleGrid20, nullptr, c.TextField66, c.StaticText137},
                                Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
-    m_frame->database = [this] { return ContentAccess::db(session()); };
+    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
     m_switch = new AutomationSwitch(c.PictureButton52, QStringLiteral("autothanks"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };

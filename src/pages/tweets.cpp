@@ -41,7 +41,7 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup), m_tasks(std::make_
     m_frame = new ContentFrame({c.StyleGrid7, c.StaticText154, c.TextField6, c.StaticText45},
                                Content::TextTable::tweetQueue(), this);
     m_switch = new AutomationSwitch(c.PictureButton53, QStringLiteral("autotweet"), this);
-    m_frame->database = [this] { return ContentAccess::db(session()); };
+    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) {

@@ -213,6 +213,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kImport_counts", "%1 users added to the Follow Later List, %2 were in the list already, %3 were neither a user id nor a username."},
     {"App.kList_import_counts", "%1 users added to this list, %2 were in the list already, %3 were neither a user id nor a username."},
     {"App.kImport_failed", "The import stopped part-way: %1"},
+    {"App.kText_import_counts", "%1 texts added; %2 lines were left out: they were not text, or longer than any message."},
     {"App.kSearch_running", "A search is already running for this account.  Stop it or wait until it ends before starting another one."},
     {"App.kLists_not_loaded", "The friends and follower lists have not finished loading for this account.  This feature is not available until these lists are finished loading"},
     {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},

@@ -2,12 +2,14 @@
 // account file, with the fake service behind the posts.
 #include "support/postingfixture.h"
 
+#include "account/pageconnection.h"
 #include "account/retweetusers.h"
 #include "account/rssfeeds.h"
 #include "account/tweetqueue.h"
 #include "pages/automationswitch.h"
 #include "pages/contentframe.h"
 #include "pages/contentlogic.h"
+#include "csv/textlines.h"
 #include "pages/tweetnow.h"
 #include "platform/task.h"
 #include "platform/widgets/gridmenus.h"
@@ -16,8 +18,10 @@
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,9 +31,11 @@ class ContentPagesTest : public PostingFixture
 {
 protected:
     // A message-list frame over the tweet queue or a message pool of the
-    // fixture's account.
+    // fixture's account, on a page connection of its own.
     struct Frame
     {
+        TaskList tasks;
+        std::shared_ptr<PageConnection> connection = std::make_shared<PageConnection>(QStringLiteral("poster"));
         StyleGrid grid;
         QLabel count;
         TextField composer;
@@ -37,15 +43,30 @@ protected:
         QStringList told;
         ContentFrame frame;
 
-        Frame(Database &db, Content::TextTable table)
+        explicit Frame(Content::TextTable table)
             : frame({&grid, &count, &composer, &counter}, std::move(table), nullptr)
         {
             grid.SetCols(1);
-            frame.database = [&db] { return &db; };
+            frame.attach(&tasks, [this] { return connection; });
             frame.tell = [this](const QString &text) { told << text; };
             frame.load();
+            settle();
         }
         void select(int row) { grid.SelectRow(row); }
+        // Waits until the operations asked for have ended.
+        void settle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !frame.busy(); }, 20000)); }
+        // Each operation, then the wait for its end.
+        void add(const QString &text)
+        {
+            composer.setText(text);
+            frame.add();
+            settle();
+        }
+        void remove()
+        {
+            frame.remove();
+            settle();
+        }
     };
 
     QStringList queued()
@@ -77,9 +98,9 @@ TEST_P(RemoveTable, RemovesTheSelectedRowOnly)
 {
     const RemoveCase &c = GetParam();
     queue(c.rows);
-    Frame f(m_db, Content::TextTable::tweetQueue());
+    Frame f(Content::TextTable::tweetQueue());
     f.select(c.remove);
-    f.frame.remove();
+    f.remove();
 
     EXPECT_EQ(queued(), c.left);
     EXPECT_EQ(f.frame.texts(), c.left);
@@ -98,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentPagesTest, RemoveWithoutSelectionChangesNothing)
 {
     queue({"a", "b"});
-    Frame f(m_db, Content::TextTable::tweetQueue());
-    f.frame.remove();
+    Frame f(Content::TextTable::tweetQueue());
+    f.remove();
     EXPECT_EQ(queued(), (QStringList{"a", "b"}));
 }
 
@@ -128,7 +149,7 @@ TEST_F(ContentPagesTest, FeedAndUserRowsNamedLikeTheirColumnRemoveAlone)
 TEST_F(ContentPagesTest, RandomizeShufflesTheQueueAsItStandsNow)
 {
     queue({"a", "b", "c"});
-    Frame f(m_db, Content::TextTable::tweetQueue());
+    Frame f(Content::TextTable::tweetQueue());
     // The worker posts "a" and someone adds "d" after the grid was filled.
     Database worker;
     ASSERT_TRUE(AccountDb::open(worker, QStringLiteral("poster")).ok());
@@ -137,6 +158,7 @@ TEST_F(ContentPagesTest, RandomizeShufflesTheQueueAsItStandsNow)
 
     std::mt19937 random(7);
     f.frame.randomize(random);
+    f.settle();
 
     QStringList stored = queued();
     EXPECT_EQ(f.frame.texts(), stored);
@@ -156,12 +178,15 @@ TEST_F(ContentPagesTest, ImportAddsTrimmedLinesInOneGoAndExportReadsBack)
     file.close();
 
     queue({"zero"});
-    Frame f(m_db, Content::TextTable::pool(DirectMessages::Pool::Messages));
+    Frame f(Content::TextTable::pool(DirectMessages::Pool::Messages));
     f.frame.importFile(in);
+    f.settle();
     EXPECT_EQ(f.frame.texts(), (QStringList{"one", "two \"q\"", "three"}));
+    EXPECT_TRUE(f.told.isEmpty());
 
     const QString out = dir.filePath("out.txt");
     f.frame.exportFile(out);
+    f.settle();
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("one\ntwo \"q\"\nthree\n"));
@@ -171,17 +196,17 @@ TEST_F(ContentPagesTest, ImportAddsTrimmedLinesInOneGoAndExportReadsBack)
 TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
 {
     queue({"a"});
-    Frame f(m_db, Content::TextTable::tweetQueue());
+    Frame f(Content::TextTable::tweetQueue());
     exec("drop table updatestosend");
 
-    f.composer.setText("  new tweet ");
-    f.frame.add();
+    f.add("  new tweet ");
     EXPECT_EQ(f.composer.text(), "  new tweet ");
     EXPECT_EQ(f.frame.texts(), QStringList{"a"});
     EXPECT_EQ(f.count.text(), "1");
     f.select(1);
-    f.frame.remove();
+    f.remove();
     f.frame.clear();
+    f.settle();
     EXPECT_EQ(f.frame.texts(), QStringList{"a"});
     ASSERT_EQ(f.told.size(), 3);
     EXPECT_TRUE(f.told[0].contains("updatestosend")) << f.told[0].toStdString();
@@ -189,16 +214,144 @@ TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
 
 TEST_F(ContentPagesTest, AddTrimsAndBlankAddsNothing)
 {
-    Frame f(m_db, Content::TextTable::tweetQueue());
-    f.composer.setText("   ");
-    f.frame.add();
+    Frame f(Content::TextTable::tweetQueue());
+    f.add("   ");
     EXPECT_TRUE(queued().isEmpty());
     f.composer.setText("  hello  ");
     EXPECT_EQ(f.counter.text(), QString::number(140 - 9));
     f.frame.add();
+    f.settle();
     EXPECT_EQ(queued(), QStringList{"hello"});
     EXPECT_EQ(f.composer.text(), "");
     EXPECT_EQ(f.counter.text(), "140");
+}
+
+// Add appends the one row it stored and Remove takes out the one row it
+// deleted, without reading the list again: a row another connection stored
+// meanwhile (the worker's) does not appear, the other rows keep their place
+// and their rowids, quick presses keep their order, and the grid stays
+// scrolled where it was.
+TEST_F(ContentPagesTest, AddAndRemoveChangeOnlyTheirRow)
+{
+    QStringList texts;
+    for (int i = 1; i <= 300; ++i)
+        texts << QStringLiteral("t%1").arg(i);
+    queue(texts);
+    Frame f(Content::TextTable::tweetQueue());
+    f.grid.resize(400, 200);
+    f.grid.show();
+    f.grid.verticalScrollBar()->setValue(100);
+    exec("insert into updatestosend (message) values ('behind')");
+
+    f.select(150);
+    f.grid.SelectRow(200, true); // only the first selected row goes
+    f.frame.remove();
+    f.composer.setText("new 1");
+    f.frame.add();
+    f.composer.setText("new 2");
+    f.frame.add();
+    f.settle();
+
+    QStringList shown = texts;
+    shown.removeAt(149);
+    EXPECT_EQ(f.frame.texts(), shown + QStringList({"new 1", "new 2"}));
+    EXPECT_EQ(queued(), shown + QStringList({"behind", "new 1", "new 2"}));
+    EXPECT_EQ(f.count.text(), "301");
+    EXPECT_EQ(f.grid.verticalScrollBar()->value(), 100);
+    EXPECT_EQ(f.composer.text(), "");
+    EXPECT_TRUE(f.told.isEmpty());
+
+    // Row 150 now shows "t151" and removes exactly that row.
+    f.select(150);
+    f.remove();
+    EXPECT_FALSE(queued().contains("t151"));
+    EXPECT_EQ(f.grid.Rows(), 300);
+    EXPECT_EQ(f.grid.CellText(1, 150), "t152");
+}
+
+// A load for another account (or none) makes the old rows unusable at once
+// (no selection, no clicks) and empties the grid; what the old account's
+// operations still deliver never shows there.
+TEST_F(ContentPagesTest, AfterASwitchTheOldAccountsRowsNeverShow)
+{
+    queue({"a", "b"});
+    Frame f(Content::TextTable::tweetQueue());
+    f.composer.setText("c");
+    f.frame.add();
+    f.select(1);
+    f.connection = nullptr;
+    f.frame.load();
+    EXPECT_FALSE(f.grid.isEnabled());
+    EXPECT_EQ(f.grid.FirstSelectedRow(), 0);
+    f.settle();
+    EXPECT_TRUE(f.grid.isEnabled());
+    EXPECT_EQ(f.grid.Rows(), 0);
+    EXPECT_EQ(f.count.text(), "0");
+    EXPECT_EQ(queued(), (QStringList{"a", "b", "c"}));
+}
+
+// A file's lines that are not text are skipped and counted, never stored:
+// NUL bytes, bytes that are not UTF-8, a line too long; a byte-order mark
+// in front of the first line is dropped, a tab inside a text kept.
+TEST_F(ContentPagesTest, ImportStoresTextLinesOnlyAndCountsTheRest)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.txt");
+    QFile file(in);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFgood one\n");
+    file.write(QByteArray("na\0me\n", 6));
+    file.write("bad \xC3\x28 utf\n");
+    file.write("surrogate \xED\xA0\x80\n");
+    file.write(QByteArray(Content::kMaxImportLineBytes + 1, 'x') + "\n");
+    file.write(QByteArray(Content::kMaxImportLineBytes, 'y') + "\n");
+    file.write("tab\tinside \xE2\x99\xA5\r\n");
+    file.write("last without end");
+    file.close();
+
+    Frame f(Content::TextTable::tweetQueue());
+    f.frame.importFile(in);
+    f.settle();
+    const QStringList stored{"good one", QString(Content::kMaxImportLineBytes, u'y'),
+                             QString::fromUtf8("tab\tinside \xE2\x99\xA5"), "last without end"};
+    EXPECT_EQ(queued(), stored);
+    EXPECT_EQ(f.frame.texts(), stored);
+    EXPECT_EQ(f.told, QStringList{Text::get(u"App.kText_import_counts").arg(4).arg(4)});
+}
+
+// Lines end at CR, LF or CR LF, also when a CR LF or a long line is split
+// between two reads; a line over the bound is reported, not kept.
+TEST(TextLines, LineEndsAndBounds)
+{
+    constexpr qsizetype kBlock = TextLineReader::kBlockBytes;
+    const QString overlong = QStringLiteral("<overlong>");
+    struct Case
+    {
+        const char *name;
+        QByteArray input;
+        qsizetype max;
+        QStringList lines;
+    } cases[] = {
+        {"every line end", "a\r\nb\rc\nd", 10, {"a", "b", "c", "d"}},
+        {"blank lines", "\n\r\n\r", 10, {"", "", ""}},
+        {"no line after the last end", "a\n", 10, {"a"}},
+        {"empty file", "", 10, {}},
+        {"bound", "12345\n123456\nx", 5, {"12345", overlong, "x"}},
+        {"CR LF split between reads", QByteArray(kBlock - 1, 'a') + "\r\nb", kBlock,
+         {QString(kBlock - 1, u'a'), "b"}},
+        {"long line across reads", QByteArray(3 * kBlock, 'z') + "\nok", 100, {overlong, "ok"}},
+    };
+    for (const Case &c : cases) {
+        QByteArray data = c.input;
+        QBuffer buffer(&data);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        TextLineReader reader(buffer, c.max);
+        QStringList lines;
+        QByteArray line;
+        for (TextLineReader::Line kind; (kind = reader.next(line)) != TextLineReader::Line::End;)
+            lines << (kind == TextLineReader::Line::Overlong ? overlong : QString::fromLatin1(line));
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 }
 
 // The counter counts characters, whatever their UTF-16 or UTF-8 length.

@@ -1,0 +1,179 @@
+// The content pages of a large account: a tweet queue, an RSS feed list and a
+// re-tweet user list of 100,000 rows each, on the real pages. Three rounds on
+// the Tweets page: first load, Add, Remove (a row in the middle), Randomize,
+// Export, Clear and the import of a 100,000-line file (which fills the queue
+// again for the next round); and the first load of the RSS Feeds and Re-Tweet
+// pages. For each: the time until the grid shows the result ("ready") and the
+// longest time between two ticks of a 0 ms timer on the GUI thread meanwhile
+// ("GUI gap"). Prints every figure and the medians of the rounds.
+#include <benchmark/benchmark.h>
+
+#include "benchpages.h"
+#include "benchsupport.h"
+#include "listfill.h"
+
+#include "account/accountdb.h"
+#include "pages/contentframe.h"
+#include "pages/retweets.h"
+#include "pages/rssfeeds.h"
+#include "pages/tweets.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+using Bench::Clock;
+using Bench::msSince;
+
+constexpr int kRows = 100000;
+constexpr int kRounds = 3;
+const QString kLogin = QStringLiteral("bench");
+
+QString tweetText(int i)
+{
+    return QStringLiteral("Queued tweet number %1 with a link https://example.com/p/%1 #tag").arg(i);
+}
+
+bool makeAccount()
+{
+    Database db;
+    if (!AccountDb::open(db, kLogin).ok())
+        return false;
+    Transaction tx(db);
+    SqlStatement tweet = db.prepare(QStringLiteral("insert into updatestosend (message) values (?)"));
+    SqlStatement feed = db.prepare(QStringLiteral(
+        "insert into autorss (url, title, description, prefix, suffix, last) values (?, 'true', 'false', '', '', '')"));
+    SqlStatement user = db.prepare(QStringLiteral("insert into autoretweet (user, keyword, last) values (?, '', '')"));
+    for (int i = 0; i < kRows; ++i) {
+        for (auto [st, value] : {std::pair{&tweet, tweetText(i)},
+                                 std::pair{&feed, QStringLiteral("https://feeds.example.com/%1.xml").arg(i)},
+                                 std::pair{&user, QStringLiteral("user_%1").arg(i)}}) {
+            (void)st->reset();
+            if (!st->bindAll({value}) || !st->exec())
+                return false;
+        }
+    }
+    return bool(tx.commit());
+}
+
+struct Figures
+{
+    std::map<std::string, std::vector<double>> values;
+    void add(const std::string &key, double v) { values[key].push_back(v); }
+};
+
+void BM_ContentPages(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Bench::Folder folder;
+        if (!makeAccount()) {
+            state.SkipWithError("the account could not be made");
+            return;
+        }
+        const QString importPath = folder.file("tweets.txt");
+        Bench::writeFile(importPath, [](QFile &f) {
+            QByteArray out;
+            for (int i = 0; i < kRows; ++i)
+                out += tweetText(i).toUtf8() + '\n';
+            f.write(out);
+        });
+
+        Bench::PageBench pages(kLogin);
+        if (!pages.open()) {
+            state.SkipWithError("the account could not be opened");
+            return;
+        }
+        const auto setupOf = [&](int page) { return pages.setupOf(page); };
+        Figures fig;
+        // Runs `start`, waits for `until`, and records its ready time and GUI gap.
+        const auto measure = [&](const std::string &name, const std::function<void()> &start,
+                                 const std::function<bool()> &until) {
+            Clock::time_point t;
+            bool ok = false;
+            const double gap = Bench::guiGapUntil(
+                [&] {
+                    t = Clock::now();
+                    start();
+                },
+                until, &ok, 120000);
+            const double ms = msSince(t);
+            fig.add(name + "_ready_ms", ms);
+            fig.add(name + "_gui_gap_ms", gap);
+            std::printf("%-22s ready %7.0f ms, GUI gap %7.1f ms%s\n", name.c_str(), ms, gap, ok ? "" : " (timed out)");
+        };
+
+        {
+            TweetsPage page(setupOf(Nav::TweetQueue));
+            page.resize(Nav::kWorkPanelRect.size());
+            page.show();
+            auto *frame = page.findChild<ContentFrame *>();
+            StyleGrid *grid = frame->controls().grid;
+            bool settled = false;
+            QObject::connect(frame, &ContentFrame::settled, [&settled] { settled = true; });
+            // Starts an operation of the frame; ready once it settled with `rows` rows.
+            const auto run = [&](const std::string &name, const std::function<void()> &op, int rows) {
+                measure(
+                    name,
+                    [&] {
+                        settled = false;
+                        op();
+                    },
+                    [&] { return settled && grid->Rows() == rows; });
+            };
+            std::mt19937 random(29);
+            for (int round = 0; round < kRounds; ++round) {
+                std::printf("round %d\n", round + 1);
+                run("tweets_first_load", [&] { page.load(); }, kRows);
+                run(
+                    "tweets_add",
+                    [&] {
+                        frame->controls().composer->setText(QStringLiteral("one more tweet"));
+                        frame->add();
+                    },
+                    kRows + 1);
+                run(
+                    "tweets_remove",
+                    [&] {
+                        grid->SelectRow(kRows / 2);
+                        frame->remove();
+                    },
+                    kRows);
+                run("tweets_randomize", [&] { frame->randomize(random); }, kRows);
+                run("tweets_export", [&] { frame->exportFile(folder.file("export.txt")); }, kRows);
+                run("tweets_clear", [&] { frame->clear(); }, 0);
+                run("tweets_import", [&] { frame->importFile(importPath); }, kRows);
+            }
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            RssFeedsPage rss(setupOf(Nav::RssFeeds));
+            StyleGrid *grid = rss.findChild<StyleGrid *>();
+            measure("rss_first_load", [&] { rss.load(); }, [&] { return grid->Rows() == kRows; });
+            RetweetsPage retweets(setupOf(Nav::ReTweets));
+            StyleGrid *users = retweets.findChild<StyleGrid *>();
+            measure("retweets_first_load", [&] { retweets.load(); }, [&] { return users->Rows() == kRows; });
+        }
+
+        std::printf("\nmedians of %d:\n", kRounds);
+        for (const auto &[key, values] : fig.values) {
+            const double m = Bench::median(values);
+            state.counters[key] = m;
+            std::printf("  %-36s %9.1f\n", key.c_str(), m);
+        }
+        if (!pages.told.isEmpty())
+            std::printf("told: %s\n", qPrintable(pages.told.join(QStringLiteral(" | "))));
+    }
+}
+
+BENCHMARK(BM_ContentPages)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+PLUMORA_WIDGETS_BENCHMARK_MAIN();

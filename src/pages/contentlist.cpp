@@ -1,0 +1,195 @@
+#include "pages/contentlist.h"
+
+#include "platform/widgets/stylegrid.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+ContentList::ContentList(StyleGrid *grid, QObject *parent) : QObject(parent), m_grid(grid) {}
+
+void ContentList::enqueue(std::shared_ptr<PageConnection> connection, std::function<void()> start)
+{
+    m_waiting.push_back({std::move(connection), std::move(start)});
+    if (!m_running)
+        next();
+}
+
+void ContentList::next()
+{
+    if (m_running)
+        return;
+    if (m_waiting.empty()) {
+        emit settled();
+        return;
+    }
+    Waiting op = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_running = true;
+    m_runningFor = std::move(op.connection);
+    op.start();
+}
+
+void ContentList::finish()
+{
+    if (m_filling)
+        return; // the fill's last batch ends the operation
+    m_running = false;
+    m_runningFor.reset();
+    next();
+}
+
+bool ContentList::runOnGui(std::function<void(std::function<void()> done)> step)
+{
+    if (!tasks)
+        return false;
+    enqueue(current(), [this, step = std::move(step)] { step([this] { finish(); }); });
+    return true;
+}
+
+void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
+{
+    const std::shared_ptr<PageConnection> on = current();
+    if (on != m_shownFor) {
+        // Another account (or none): nothing of the old one stays or comes.
+        std::erase_if(m_waiting, [&on](const Waiting &op) { return op.connection != on; });
+        if (m_filling && m_runningFor != on) {
+            m_filling = false;
+            ++m_fillToken;
+            m_fill.clear();
+            finish();
+        }
+        m_shownFor = on;
+        // The old rows go in batches, as an operation of their own; from
+        // now on they can be neither selected nor removed.
+        if (m_grid) {
+            m_grid->clearSelection();
+            m_grid->setEnabled(false);
+        }
+        runOnGrid([this] { show({}); });
+    }
+    if (!run<Rows>([read = std::move(read)](Database &db, Task &) { return read(db); },
+                   [this](Rows &rows) { show(std::move(rows)); }) &&
+        !busy())
+        emit settled();
+}
+
+void ContentList::runOnGrid(std::function<void()> change)
+{
+    enqueue(current(), [this, change = std::move(change)] {
+        change();
+        finish();
+    });
+}
+
+void ContentList::append(const Row &row)
+{
+    if (!m_grid)
+        return;
+    m_grid->SetRowTag(m_grid->AddRow(row.cells), row.rowid);
+    emit rowsChanged();
+}
+
+bool ContentList::removeTagged(qint64 rowid, int hint)
+{
+    if (!m_grid)
+        return false;
+    int row = hint;
+    if (m_grid->RowTag(row).toLongLong() != rowid || row < 1 || row > m_grid->Rows()) {
+        row = 0;
+        for (int r = 1; r <= m_grid->Rows() && !row; ++r)
+            if (m_grid->RowTag(r).toLongLong() == rowid)
+                row = r;
+    }
+    if (!row)
+        return false;
+    m_grid->RemoveRow(row);
+    emit rowsChanged();
+    return true;
+}
+
+void ContentList::clearRows()
+{
+    show({});
+}
+
+void ContentList::show(Rows rows)
+{
+    if (!m_grid)
+        return;
+    m_fill = std::move(rows);
+    m_filled = 0;
+    m_filling = true;
+    ++m_fillToken;
+    m_grid->clearSelection();
+    m_grid->setEnabled(false);
+    fillBatch();
+}
+
+void ContentList::collect(int column, std::function<void(QStringList texts)> then)
+{
+    auto texts = std::make_shared<QStringList>();
+    texts->reserve(m_grid ? m_grid->Rows() : 0);
+    collectBatch(column, std::move(texts), std::move(then));
+}
+
+void ContentList::collectBatch(int column, std::shared_ptr<QStringList> texts,
+                               std::function<void(QStringList texts)> then)
+{
+    if (!m_grid)
+        return then({});
+    QElapsedTimer spent;
+    spent.start();
+    for (int row = int(texts->size()) + 1; row <= m_grid->Rows() && spent.elapsed() < kBatchMs;) {
+        for (const int end = std::min(m_grid->Rows(), row + 255); row <= end; ++row)
+            texts->append(m_grid->CellText(column, row));
+    }
+    if (texts->size() < m_grid->Rows()) {
+        QTimer::singleShot(0, this, [this, column, texts, then = std::move(then)]() mutable {
+            collectBatch(column, std::move(texts), std::move(then));
+        });
+        return;
+    }
+    then(std::move(*texts));
+}
+
+void ContentList::fillBatch()
+{
+    if (!m_filling || !m_grid)
+        return;
+    QElapsedTimer spent;
+    spent.start();
+    m_grid->SetLockDrawing(true);
+    // The old rows go first, from the end (a grid's rows go fastest so), a
+    // few thousand at a time; then the new rows come, a few at a time, until
+    // the batch's time is up. Drawing stays suspended until the old rows are
+    // gone, so the grid never shows them half removed.
+    constexpr int kRemoveStep = 2048;
+    constexpr size_t kAddStep = 64;
+    while (m_grid->Rows() > int(m_filled) && spent.elapsed() < kBatchMs)
+        m_grid->SetRows(std::max(int(m_filled), m_grid->Rows() - kRemoveStep));
+    const bool oldRowsGone = m_grid->Rows() == int(m_filled);
+    while (oldRowsGone && m_filled < m_fill.size() && spent.elapsed() < kBatchMs) {
+        const size_t end = std::min(m_fill.size(), m_filled + kAddStep);
+        for (; m_filled < end; ++m_filled) {
+            Row &row = m_fill[m_filled];
+            m_grid->SetRowTag(m_grid->AddRow(row.cells), row.rowid);
+            // Let go here, so the end of the fill has no 100,000 rows to free.
+            row.cells = QStringList();
+        }
+    }
+    if (oldRowsGone) {
+        m_grid->setEnabled(true);
+        m_grid->SetLockDrawing(false);
+        emit rowsChanged();
+    }
+    if (!oldRowsGone || m_filled < m_fill.size()) {
+        QTimer::singleShot(0, this, [this, token = m_fillToken] {
+            if (token == m_fillToken)
+                fillBatch();
+        });
+        return;
+    }
+    m_fill = Rows();
+    m_filling = false;
+    finish();
+}
