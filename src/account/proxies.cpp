@@ -1,8 +1,9 @@
 #include "account/proxies.h"
 
+#include "csv/textlines.h"
 #include "platform/transaction.h"
 
-#include <QRegularExpression>
+#include <QBuffer>
 #include <QStringList>
 
 namespace Proxies {
@@ -85,14 +86,26 @@ std::optional<ProxyEntry> parseLine(const QString &line)
     return std::nullopt;
 }
 
+QList<ProxyEntry> parse(QIODevice &file)
+{
+    QList<ProxyEntry> out;
+    TextLineReader reader(file, kMaxLineBytes);
+    QByteArray line;
+    for (TextLineReader::Line kind; (kind = reader.next(line)) != TextLineReader::Line::End;) {
+        if (kind != TextLineReader::Line::Text)
+            continue;
+        if (std::optional<ProxyEntry> entry = parseLine(QString::fromUtf8(line)))
+            out.append(*entry);
+    }
+    return out;
+}
+
 QList<ProxyEntry> parse(const QByteArray &contents)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QList<ProxyEntry> out;
-    for (const QString &line : QString::fromUtf8(contents).split(lineEnd))
-        if (std::optional<ProxyEntry> entry = parseLine(line))
-            out.append(*entry);
-    return out;
+    QBuffer buffer;
+    buffer.setData(contents);
+    buffer.open(QIODevice::ReadOnly);
+    return parse(buffer);
 }
 
 QString formatLine(const ProxyEntry &e)

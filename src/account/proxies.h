@@ -2,6 +2,8 @@
 #include "platform/database.h"
 
 #include <QByteArray>
+
+class QIODevice;
 #include <QList>
 #include <QString>
 
@@ -42,13 +44,20 @@ DbStatus clear(Database &db);
 // The proxy list file: plain UTF-8 text, one proxy per line, either
 // host ":" port or host ":" port ":" user ":" password, each field trimmed.
 // There is no quoting: no field can hold ":". Any other line (empty, one
-// field, three, five or more) is skipped on reading. Lines end with "\n" when
-// written; "\n", "\r\n" and "\r" are read.
+// field, three, five or more, or longer than kMaxLineBytes) is skipped on
+// reading. Lines end with "\n" when written; "\n", "\r\n" and "\r" are read.
 namespace ProxyListFile {
+
+// The longest line read, in bytes: far above any host, port, user and
+// password; a file of any size on one line costs no more than that.
+constexpr qsizetype kMaxLineBytes = 4096;
 
 // The proxy of one line, or nullopt for a line of another form.
 std::optional<ProxyEntry> parseLine(const QString &line);
-// The proxies of a whole file, in order, other lines skipped.
+// The proxies of a file (open for reading), in order, other lines skipped;
+// the file is read line by line.
+QList<ProxyEntry> parse(QIODevice &file);
+// The same for a file's contents in memory.
 QList<ProxyEntry> parse(const QByteArray &contents);
 // The line of one proxy: the two-field form when its user, trimmed, is empty
 // (the password is then not written), else the four-field form.

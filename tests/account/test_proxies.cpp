@@ -41,6 +41,19 @@ TEST(ProxyListFile, ReadsTheTwoFormsAndSkipsEveryOtherLine)
     EXPECT_EQ(got[2], entry("h", "x", "user", ""));
 }
 
+// A line too long for a proxy is skipped without being kept whole: the
+// lines after it are read as ever.
+TEST(ProxyListFile, SkipsALineTooLongForAProxy)
+{
+    const QByteArray file = "a:1\n" + QByteArray(ProxyListFile::kMaxLineBytes, 'h') + ":2\n" +
+                            QByteArray(ProxyListFile::kMaxLineBytes - 2, 'h') + ":3\rb:4";
+    const QList<ProxyEntry> got = ProxyListFile::parse(file);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].proxy, "a");
+    EXPECT_EQ(got[1], (ProxyEntry{QString(ProxyListFile::kMaxLineBytes - 2, u'h'), "3", "", "", false}));
+    EXPECT_EQ(got[2].proxy, "b");
+}
+
 TEST(ProxyListFile, WhatTheExportWritesImportsBackToTheSameProxies)
 {
     const QList<ProxyEntry> list{entry("10.0.0.1", "8080"), entry("h\u00e9st", "1", "bob", "p\"w"),
