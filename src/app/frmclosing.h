@@ -10,8 +10,8 @@ class Canvas;
 class QLabel;
 
 // The closing window: tells the user that the program is shutting down and
-// which step it is in (the step label, written by the shutdown), under the logo with
-// its subtitle and a turning busy indicator. It has no close box; it goes
+// which step it is in (the step label, written by the shutdown), under the
+// logo with its subtitle and a turning busy indicator. It has no close box; it goes
 // with the process. A click on the logo opens the maker's web site.
 //
 // Thread: GUI only.

@@ -2,7 +2,6 @@
 
 #include "app/errorreport.h"
 #include "platform/task.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "windows/windowmessages.h"

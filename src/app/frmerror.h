@@ -10,9 +10,9 @@ class PictureButton;
 class QPlainTextEdit;
 class TaskList;
 
-// The error-report window: apologises, takes the user's description (the
-// description area) and shows the report that would be sent (the report
-// area, read-only, known secrets already masked by the reporter). One shared
+// The error-report window: apologises, takes the user's description in the
+// description area and shows the report that would be sent in the read-only
+// report area (known secrets already masked by the reporter). One shared
 // instance.
 //
 // Send posts the report on a Task (https, verified): the thank-you message

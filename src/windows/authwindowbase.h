@@ -18,10 +18,10 @@ class userthread;
 // What the two authorization windows share: the PIN field, Submit, Cancel,
 // the button that opens the authorize page in the default browser, the
 // sign-in label, the timer that closes the window 3 s after an accepted PIN,
-// and the close handling. Both layout tables give these controls the same
-// object names (authwindowbase_layout.cpp binds them).
-// The logic is the controller's; this class turns clicks into its calls and
-// shows the outcome.
+// and the close handling. The logic is the controller's; this class turns
+// clicks into its calls and shows the outcome. Both windows' layout tables
+// give the shared controls the same object names (authwindowbase_layout.cpp
+// binds them).
 //
 // Messages (WindowMessages) and the default browser go through replaceable
 // functions (tests record them instead of showing boxes). Messages are shown

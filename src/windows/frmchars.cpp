@@ -1,6 +1,5 @@
 #include "windows/frmchars.h"
 
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"

@@ -5,7 +5,6 @@
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/gridmenus.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"

@@ -5,7 +5,6 @@
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"

@@ -1,7 +1,6 @@
 #include "windows/frmupdate.h"
 
 #include "platform/widgets/editmenu.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/globaldb.h"
 #include "text/catalogue.h"

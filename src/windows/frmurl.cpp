@@ -3,7 +3,6 @@
 #include "account/urlhistory.h"
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"

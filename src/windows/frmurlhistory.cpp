@@ -1,7 +1,6 @@
 #include "windows/frmurlhistory.h"
 
 #include "account/urlhistory.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"

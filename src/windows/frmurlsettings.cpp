@@ -1,6 +1,5 @@
 #include "windows/frmurlsettings.h"
 
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "windows/shortenerform.h"

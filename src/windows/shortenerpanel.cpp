@@ -2,7 +2,6 @@
 
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
-#include "platform/widgets/layouttable.h"
 #include "platform/widgets/textfield.h"
 #include "windows/shortenerform.h"
 #include "worker/accountsession.h"

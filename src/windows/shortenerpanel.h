@@ -46,6 +46,9 @@ public:
     // Selects the account's stored service (the default service when none
     // is usable) and fills the fields for it.
     void loadsettings();
+    // The service menu's change: fills the key and login fields from the
+    // account's stored values for the chosen service and shows the fields and
+    // the key page link that it needs.
     void showServiceFields();
 
     int selected() const;

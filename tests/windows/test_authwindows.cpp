@@ -127,7 +127,7 @@ TEST_F(AuthWindows, ARefusedPinKeepsTheWindowOpenAndASecondTryLogsIn)
     EXPECT_EQ(stored(QStringLiteral("gOAuth_Access_Token")), QStringLiteral("123-accesstoken"));
     EXPECT_TRUE(m_shared.oauthinprogress.load()); // until the window closes
 
-    // Timer1 closes the window a few seconds later; the account stays on.
+    // The close timer closes the window a few seconds later; the account stays on.
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_window.isNull(); }, 10000));
     EXPECT_FALSE(m_shared.oauthinprogress.load());
     EXPECT_TRUE(m_worker->isenabled);
