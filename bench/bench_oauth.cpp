@@ -1,7 +1,7 @@
 // Signing an API request: the base string, the HMAC and the header, for a
 // short request and for a users/lookup of 100 comma-joined ids.
-#include "store/module1.h"
 #include "service/oauth.h"
+#include "service/percentencoding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ void signRequest(benchmark::State &state, const QString &method, const QString &
 void BM_SignStatusUpdate(benchmark::State &state)
 {
     signRequest(state, QStringLiteral("POST"),
-                QStringLiteral("status=") + Module1::oauthencode(QStringLiteral(
+                QStringLiteral("status=") + PercentEncoding::oauthencode(QStringLiteral(
                                                 "Hello Ladies + Gentlemen, a signed OAuth request!")));
 }
 BENCHMARK(BM_SignStatusUpdate);
@@ -38,7 +38,7 @@ void BM_SignLookupOf100Ids(benchmark::State &state)
     for (int i = 0; i < 100; ++i)
         ids.append(QString::number(1000000000000000000LL + i));
     signRequest(state, QStringLiteral("POST"),
-                QStringLiteral("user_id=") + Module1::oauthencode(ids.join(u',')));
+                QStringLiteral("user_id=") + PercentEncoding::oauthencode(ids.join(u',')));
 }
 BENCHMARK(BM_SignLookupOf100Ids);
 

@@ -1,7 +1,7 @@
 #include "account/accountsettings.h"
 
 #include "platform/transaction.h"
-#include "store/module1.h"
+#include "store/storedtext.h"
 
 #include <QSet>
 
@@ -98,7 +98,7 @@ bool AccountSettings::keyHeld(OverrideKey key)
 
 bool AccountSettings::Str2Bool(const QString &text)
 {
-    return Module1::Str2Bool(text);
+    return StoredText::Str2Bool(text);
 }
 
 QString AccountSettings::value(const QString &key) const

@@ -3,7 +3,9 @@
 #include "platform/asciidigits.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
-#include "store/module1.h"
+#include "platform/jsonvalue.h"
+#include "store/storedtext.h"
+#include "store/timehelpers.h"
 
 #include <QDateTime>
 
@@ -22,8 +24,10 @@ SqlValue number(const QString &text)
 
 std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupdated, const QString &txnid)
 {
+    // A member the reply lacks is stored as the text "none", as the profile
+    // tables have always held it.
     const auto text = [&user](const char *name) {
-        return Module1::getJsonValueU(user, QString::fromLatin1(name));
+        return Json::getJsonValueU(user, QString::fromLatin1(name)).value_or(StoredText::none());
     };
     // Only a plain-digit id is a user's id; any other text would be stored
     // as text in the integer `id` column and never meet its user again.
@@ -35,9 +39,9 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
     QString lasttweetdate;
     if (user.FindFirstLabel(QStringLiteral("status"))) {
         const JsonNode status = user.value(QStringLiteral("status"));
-        lasttweet = Module1::getJsonValueU(status, QStringLiteral("text"));
-        lasttweetdate =
-            Module1::sqlDateTimeOrNow(Module1::twittertime(Module1::getJsonValueU(status, QStringLiteral("created_at"))));
+        lasttweet = Json::getJsonValueU(status, QStringLiteral("text")).value_or(StoredText::none());
+        lasttweetdate = Module1::sqlDateTimeOrNow(Module1::twittertime(
+            Json::getJsonValueU(status, QStringLiteral("created_at")).value_or(QString())));
     }
     return SqlParams{
         *idNumber,
@@ -53,8 +57,8 @@ std::optional<SqlParams> rowValues(const JsonNode &user, const QString &lastupda
         number(text("friends_count")),
         number(text("statuses_count")),
         number(text("listed_count")),
-        number(Module1::getJsonValue(user, QStringLiteral("protected"))),
-        number(Module1::getJsonValue(user, QStringLiteral("verified"))),
+        number(Json::getJsonValue(user, QStringLiteral("protected")).value_or(QString())),
+        number(Json::getJsonValue(user, QStringLiteral("verified")).value_or(QString())),
         lasttweet,
         lasttweetdate,
         lastupdated,

@@ -1,6 +1,6 @@
 #include "account/settingsbinding.h"
 
-#include "store/module1.h"
+#include "store/storedtext.h"
 
 #include <QStringList>
 
@@ -106,7 +106,7 @@ QString format(const Row &row, const Value &value)
 {
     switch (row.kind) {
     case Kind::Check:
-        return Module1::Bool2Str(std::get<bool>(value));
+        return StoredText::Bool2Str(std::get<bool>(value));
     case Kind::Text:
         return std::get<QString>(value);
     case Kind::Popup:

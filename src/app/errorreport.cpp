@@ -5,9 +5,10 @@
 #include "mainwindow/frmmain.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
+#include "platform/osname.h"
 #include "service/oauthconsumer.h"
+#include "service/percentencoding.h"
 #include "store/activitylog.h"
-#include "store/module1.h"
 #include "worker/userthread.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ QStringList ErrorReport::currentStack()
 
 QString ErrorReport::osLine()
 {
-    return Module1::getos();
+    return OsName::getos();
 }
 
 QStringList ErrorReport::knownSecrets()
@@ -82,7 +83,8 @@ bool ErrorReport::send(const QString &error, const QString &message)
     MyCURL transfer;
     transfer.setOptionURL(Endpoints::get().webService + QStringLiteral("/plumora/errorreport.php"));
     transfer.setOptionPostFields(
-        Module1::dic2post({{QStringLiteral("error"), error}, {QStringLiteral("message"), message}}).toUtf8());
+        PercentEncoding::dic2post({{QStringLiteral("error"), error}, {QStringLiteral("message"), message}})
+            .toUtf8());
     transfer.setOptionHTTPHeader({QStringLiteral("Content-Type: application/x-www-form-urlencoded; charset=UTF-8")});
     transfer.setOptionTimeOut(kSendTimeOutSeconds);
     if (transfer.Perform() != 0)

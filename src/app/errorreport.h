@@ -20,7 +20,7 @@ QString buildText(const QString &osLine, int buildNumber, const QStringList &act
 // The call stack of the calling thread, one frame per line.
 QStringList currentStack();
 
-// One line naming the operating system and its version (Module1::getos).
+// One line naming the operating system and its version (OsName::getos).
 QString osLine();
 
 // The secrets the running program knows: the consumer key and secret, and

@@ -6,10 +6,12 @@
 #include "platform/curllibrary.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
+#include "platform/jsonvalue.h"
 #include "platform/transaction.h"
-#include "store/module1.h"
-#include "text/catalogue.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "store/storedtext.h"
+#include "text/catalogue.h"
 
 #include <curl/curl.h>
 
@@ -25,7 +27,7 @@ ServiceReply performAction(const PostingContext &ctx, const char *path, const QS
                            const QString &target)
 {
     return Posting::performRequest(ctx, QStringLiteral("POST"), Request::apiUrl(QString::fromLatin1(path)),
-                                   key + QLatin1Char('=') + Module1::oauthencode(target));
+                                   key + QLatin1Char('=') + PercentEncoding::oauthencode(target));
 }
 
 // Why a reply other than 200, 403, 404 and 503 failed: the HTTP status with
@@ -39,9 +41,8 @@ QString otherFailure(const ServiceReply &reply)
         return curlErrorText(reply.result);
     }
     QString reason = QStringLiteral("HTTP %1").arg(reply.status);
-    const QString message = reply.serviceMessage();
-    if (!Module1::isNone(message) && !message.isEmpty())
-        reason += QStringLiteral(" - ") + message;
+    if (const std::optional<QString> message = reply.serviceMessage(); message && !message->isEmpty())
+        reason += QStringLiteral(" - ") + *message;
     return reason;
 }
 
@@ -57,17 +58,17 @@ void logOtherFailure(const PostingContext &ctx, const QString &prefix, const Ser
 // The user named in a success reply.
 struct ReplyUser
 {
-    QString id;
+    std::optional<QString> id;
     QString name;
-    bool valid() const { return !Module1::isNone(id) && isAsciiDigits(id); }
+    bool valid() const { return id && isAsciiDigits(*id); }
 };
 
 ReplyUser replyUser(const ServiceReply &reply)
 {
     const JsonDocument doc = JsonDocument::parse(reply.body);
     const JsonNode root = doc.root();
-    return {Module1::getJsonValueU(root, QStringLiteral("id_str")),
-            Module1::getJsonValueU(root, QStringLiteral("screen_name"))};
+    return {Json::getJsonValueU(root, QStringLiteral("id_str")),
+            Json::getJsonValueU(root, QStringLiteral("screen_name")).value_or(StoredText::none())};
 }
 
 // A success the service confirmed in a reply we cannot read: nothing is
@@ -136,7 +137,7 @@ void runUserAction(const PostingContext &ctx, const QString &user, const char *p
         }
         const QString line = lead + who.name;
         ctx.log(line);
-        recordSuccess(ctx, line, [&] { return writes(*ctx.userDB, who.id, stamp); });
+        recordSuccess(ctx, line, [&] { return writes(*ctx.userDB, *who.id, stamp); });
         return;
     }
     default:
@@ -174,10 +175,11 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
             (void)FollowLists::loseFollower(db, user);
         return true;
     case 403: {
-        const QString line = prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage();
+        const QString line = prefix + QStringLiteral(" FAILED - ") + reply.failureMessage();
         ctx.log(line);
         markFollowFailed(db, user, byScreenName);
-        if (!silent && reply.serviceMessage().contains(followLimitText(), Qt::CaseInsensitive)) {
+        if (!silent &&
+            reply.serviceMessage().value_or(QString()).contains(followLimitText(), Qt::CaseInsensitive)) {
             if (messageBox)
                 messageBox(line);
             return false;
@@ -197,7 +199,7 @@ bool doFollow(const PostingContext &ctx, const QString &user, const QString &kin
         const QString line = word + QStringLiteral(" user: ") + who.name;
         ctx.log(line);
         recordSuccess(ctx, line,
-                      [&] { return FollowLists::recordFollow(db, who.id, who.name, status, stamp); });
+                      [&] { return FollowLists::recordFollow(db, *who.id, who.name, status, stamp); });
         return true;
     }
     default:

@@ -5,8 +5,8 @@
 #include "platform/cancel.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
-#include "store/module1.h"
 #include "text/catalogue.h"
 
 #include <QRegularExpression>
@@ -94,7 +94,7 @@ Outcome gather(const PostingContext &ctx, const SyncHooks &hooks, const ListText
 {
     QString cursor = QStringLiteral("-1");
     const QString url = Request::apiUrl(QString::fromLatin1(texts.path));
-    const QString screenName = Module1::oauthencode(hooks.screenName);
+    const QString screenName = PercentEncoding::oauthencode(hooks.screenName);
     for (;;) {
         const ServiceReply reply = Posting::performRequest(ctx, QStringLiteral("GET"), url,
                                                            QStringLiteral("cursor=") + cursor +

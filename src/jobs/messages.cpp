@@ -1,12 +1,15 @@
 #include "jobs/messages.h"
 
-#include "platform/database.h"
-#include "platform/jsonnode.h"
-#include "store/module1.h"
-#include "text/catalogue.h"
 #include "account/accountsettings.h"
 #include "account/directmessages.h"
+#include "platform/database.h"
+#include "platform/jsonnode.h"
+#include "platform/jsonvalue.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "store/storedtext.h"
+#include "store/timehelpers.h"
+#include "text/catalogue.h"
 
 #include <exception>
 
@@ -92,20 +95,21 @@ bool doDM(const PostingContext &ctx, const QString &text, const QString &userId)
 
     const ServiceReply reply = performRequest(
         ctx, QStringLiteral("POST"), Request::apiUrl(QStringLiteral("/1.1/direct_messages/new.json")),
-        QStringLiteral("text=") + Module1::oauthencode(text) + QStringLiteral("&user_id=") +
-            Module1::urlComponentEncode(userId));
+        QStringLiteral("text=") + PercentEncoding::oauthencode(text) + QStringLiteral("&user_id=") +
+            PercentEncoding::urlComponentEncode(userId));
     const QString prefix = target + QLatin1Char(' ') + text;
     if (reply.status == 503) {
         ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
         return false;
     }
     if (reply.status != 200) {
-        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage());
+        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.failureMessage());
         return false;
     }
 
     const JsonDocument doc = JsonDocument::parse(reply.body);
-    const QString name = Module1::getJsonValueU(doc.root(), QStringLiteral("recipient_screen_name"));
+    const QString name =
+        Json::getJsonValueU(doc.root(), QStringLiteral("recipient_screen_name")).value_or(StoredText::none());
     ctx.log(QStringLiteral("Direct Message: @") + name + QLatin1Char(' ') + text);
     const DbStatus recorded = DirectMessages::recordSent(*ctx.userDB, userId, text, stamp);
     if (!recorded) {

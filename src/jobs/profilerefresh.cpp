@@ -8,8 +8,8 @@
 #include "platform/jsonnode.h"
 #include "platform/transaction.h"
 #include "service/oauth.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
-#include "store/module1.h"
 #include "store/timehelpers.h"
 
 #include <QStringList>
@@ -95,7 +95,7 @@ bool refresh(const PostingContext &ctx, List list, const RefreshHooks &hooks)
 
         const ServiceReply reply = Posting::performRequest(
             ctx, QStringLiteral("POST"), Request::apiUrl(QStringLiteral("/1.1/users/lookup.json")),
-            QStringLiteral("user_id=") + Module1::oauthencode(batch.join(QLatin1Char(','))));
+            QStringLiteral("user_id=") + PercentEncoding::oauthencode(batch.join(QLatin1Char(','))));
         // A missing header reads 0.
         const RateLimit limit = reply.limit(RateLimit::Reading::LeadingNumber);
         remaining = limit.remaining.value_or(0);

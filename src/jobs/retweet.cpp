@@ -1,13 +1,14 @@
 #include "jobs/retweet.h"
 
+#include "account/retweetusers.h"
+#include "account/tweetqueue.h"
 #include "platform/asciidigits.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
-#include "store/module1.h"
-#include "text/catalogue.h"
-#include "account/retweetusers.h"
-#include "account/tweetqueue.h"
+#include "platform/jsonvalue.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "text/catalogue.h"
 
 #include <exception>
 
@@ -33,20 +34,21 @@ bool retweetStep(const PostingContext &ctx)
 
     const ServiceReply reply =
         performRequest(ctx, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
-                       QStringLiteral("screen_name=") + Module1::urlComponentEncode(user));
+                       QStringLiteral("screen_name=") + PercentEncoding::urlComponentEncode(user));
     const JsonDocument doc = JsonDocument::parse(reply.body);
-    QString text;
+    std::optional<QString> found;
     QString id;
     if (const JsonNode status = doc.root().FindFirstLabel(QStringLiteral("status"))) {
-        text = Module1::getJsonValue(status.ChildNode(), QStringLiteral("text"));
-        id = Module1::getJsonValue(status.ChildNode(), QStringLiteral("id_str"));
+        found = Json::getJsonValue(status.ChildNode(), QStringLiteral("text"));
+        id = Json::getJsonValue(status.ChildNode(), QStringLiteral("id_str")).value_or(QString());
     }
+    const QString text = found.value_or(QString());
 
     if (!keyword.isEmpty() && !text.contains(keyword, Qt::CaseInsensitive)) {
         ctx.log(Text::get(u"Module1.ReTweet_skipped_because_4"));
         return false;
     }
-    if (Module1::isNone(text) || text.trimmed().isEmpty()) {
+    if (!found || text.trimmed().isEmpty()) {
         ctx.log(Text::get(u"Module1.ReTweet_skipped_because_5"));
         return false;
     }

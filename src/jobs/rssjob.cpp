@@ -1,17 +1,19 @@
 #include "jobs/rssjob.h"
 
-#include "platform/database.h"
-#include "platform/mycurl.h"
-#include "platform/textcharacters.h"
-#include "platform/transaction.h"
-#include "store/module1.h"
-#include "text/catalogue.h"
 #include "account/accountsettings.h"
 #include "account/rssfeeds.h"
 #include "account/tweetqueue.h"
-#include "service/postingcontext.h"
 #include "jobs/shortener.h"
 #include "jobs/tweetactions.h"
+#include "platform/database.h"
+#include "platform/mycurl.h"
+#include "platform/textcharacters.h"
+#include "platform/textencoding.h"
+#include "platform/transaction.h"
+#include "service/postingcontext.h"
+#include "service/replytext.h"
+#include "store/storedtext.h"
+#include "text/catalogue.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -27,9 +29,10 @@ constexpr int feedTimeOutSeconds = 30;
 constexpr int budgetWithoutShortening = 90;
 constexpr int budgetWithShortening = 135;
 
-bool isNoneField(const QString &text)
+// A field the item lacks, or one that cleaning left empty.
+bool isMissing(const std::optional<QString> &field)
 {
-    return text.isEmpty() || text.compare(Module1::noneText(), Qt::CaseInsensitive) == 0;
+    return !field || field->isEmpty();
 }
 
 bool isWebAddress(const QString &url)
@@ -86,12 +89,32 @@ QString decodeXmlEntities(QString text)
     return decodeNumericReferences(text);
 }
 
-QString between(const char *start, const char *end, const QString &source)
+std::optional<QString> between(const char *start, const char *end, const QString &source)
 {
-    return Module1::gettextbetween(QLatin1String(start), QLatin1String(end), source);
+    return ReplyText::gettextbetween(QLatin1String(start), QLatin1String(end), source);
+}
+
+// A field's text cleaned with CleanHTML, its CDATA marks removed first when
+// `cdata` is set.
+std::optional<QString> cleaned(const std::optional<QString> &field, bool cdata = false)
+{
+    if (!field)
+        return std::nullopt;
+    return CleanHTML(cdata ? removecdata(*field) : *field);
 }
 
 } // namespace
+
+QString removecdata(const QString &text)
+{
+    static const QString opener = QStringLiteral("<![CDATA[");
+    if (!text.contains(opener, Qt::CaseInsensitive))
+        return text;
+    QString out = text;
+    out.remove(opener, Qt::CaseInsensitive);
+    out.remove(QStringLiteral("]]>"));
+    return out;
+}
 
 QString CleanHTML(const QString &text)
 {
@@ -142,9 +165,9 @@ QByteArray fetchFeed(const QString &url)
 
 QString decodeFeed(const QByteArray &body)
 {
-    const QString name = between("encoding=\"", "\"", QString::fromLatin1(body.left(1024)));
-    if (!Module1::isNone(name)) {
-        if (const TextEncoding declared = Module1::GetEncodingByName(name))
+    if (const std::optional<QString> name =
+            between("encoding=\"", "\"", QString::fromLatin1(body.left(1024)))) {
+        if (const TextEncoding declared = TextEncoding::GetEncodingByName(*name))
             return declared.decode(body);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -156,29 +179,26 @@ QString decodeFeed(const QByteArray &body)
 
 FeedItem firstFeedItem(const QString &feedText)
 {
-    QString item = between("<item", "</item>", feedText);
-    if (Module1::isNone(item))
-        item = between("<entry", "</entry>", feedText);
-    if (Module1::isNone(item))
-        item = feedText;
+    std::optional<QString> found = between("<item", "</item>", feedText);
+    if (!found)
+        found = between("<entry", "</entry>", feedText);
+    const QString item = found.value_or(feedText);
 
     FeedItem f;
-    f.title = CleanHTML(Module1::removecdata(between("<title>", "</title>", item)));
-    f.description = CleanHTML(Module1::removecdata(between("<description>", "</description>", item)));
-    f.link = CleanHTML(between("<link>", "</link>", item));
-    if (Module1::isNone(f.link)) {
+    f.title = cleaned(between("<title>", "</title>", item), true);
+    f.description = cleaned(between("<description>", "</description>", item), true);
+    f.link = cleaned(between("<link>", "</link>", item));
+    if (!f.link) {
         // Atom: <link rel="alternate" href="..."/>, the address quoted either way.
-        QString element = between("<link", ">", item);
-        if (!Module1::isNone(element) && element.contains(QLatin1String("href"), Qt::CaseInsensitive)) {
-            element.replace(u'\'', u'"');
-            const QString href = between("href=\"", "\"", element);
+        std::optional<QString> element = between("<link", ">", item);
+        if (element && element->contains(QLatin1String("href"), Qt::CaseInsensitive)) {
+            element->replace(u'\'', u'"');
             // The attribute's XML entities are part of its syntax, not of the address.
-            f.link = Module1::isNone(href) ? href : decodeXmlEntities(href);
-        } else {
-            f.link = Module1::noneText();
+            if (const std::optional<QString> href = between("href=\"", "\"", *element))
+                f.link = decodeXmlEntities(*href);
         }
     }
-    f.pubDate = CleanHTML(between("<pubDate>", "</pubDate>", item));
+    f.pubDate = cleaned(between("<pubDate>", "</pubDate>", item));
     return f;
 }
 
@@ -198,21 +218,24 @@ bool doRSS(const PostingContext &ctx)
     const FeedItem item = firstFeedItem(decodeFeed(fetchFeed(feed->url)));
     const auto moveFeedBack = [&] { return RssFeeds::markTaken(db, feed->rowid, now); };
 
-    if ((useTitle && isNoneField(item.title)) || (useDescription && isNoneField(item.description)) ||
-        Module1::isNone(item.link)) {
+    if ((useTitle && isMissing(item.title)) || (useDescription && isMissing(item.description)) ||
+        !item.link) {
         ctx.log(Text::get(u"Module1.RSS_Tweet_skipped_becaus_3"));
         moveFeedBack().orThrow();
         return false;
     }
 
     bool result = false;
-    if (!RssFeeds::recordItem(db, item.title, item.link, item.pubDate)) {
+    // The history keeps a missing title or date as "none", so an item seen
+    // before matches its stored row.
+    if (!RssFeeds::recordItem(db, item.title.value_or(StoredText::none()), *item.link,
+                              item.pubDate.value_or(StoredText::none()))) {
         ctx.log(Text::get(u"Module1.RSS_Tweet_skipped_becaus_4"));
         moveFeedBack().orThrow();
     } else {
         const bool shorten =
             AccountSettings::Str2Bool(ctx.settings->getsetting(db, QStringLiteral("_rssshortenurl")));
-        QString link = item.link;
+        QString link = *item.link;
         if (shorten)
             link = shortenURL(ctx, link);
         if (!isWebAddress(link))
@@ -222,9 +245,9 @@ bool doRSS(const PostingContext &ctx)
         if (!prefix.isEmpty())
             itemText += prefix + QLatin1Char(' ');
         if (useTitle)
-            itemText += item.title + QLatin1Char(' ');
+            itemText += *item.title + QLatin1Char(' ');
         if (useDescription)
-            itemText += item.description + QLatin1Char(' ');
+            itemText += *item.description + QLatin1Char(' ');
         const QString linkPart = suffix.isEmpty() ? link : suffix + QLatin1Char(' ') + link;
         const qsizetype budget =
             shorten ? budgetWithShortening - TextCharacters::count(linkPart) : budgetWithoutShortening;

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 struct PostingContext;
 
 // The RSS-to-tweet job of one account: each step takes the feed of `autorss`
@@ -11,14 +13,15 @@ struct PostingContext;
 // Thread: the account worker's own thread (its database connection).
 namespace Posting {
 
-// The four fields of a feed item as the job reads them; a field the item
-// lacks (or that is empty) is "none".
+// The four fields of a feed item as the job reads them, each cleaned with
+// CleanHTML; no value for a field the item lacks or that is empty between its
+// marks. The history stores a missing field as "none".
 struct FeedItem
 {
-    QString title;
-    QString description;
-    QString link;
-    QString pubDate;
+    std::optional<QString> title;
+    std::optional<QString> description;
+    std::optional<QString> link;
+    std::optional<QString> pubDate;
 };
 
 // One step of the RSS job. False when the account has no feed (nothing else
@@ -40,6 +43,10 @@ bool doRSS(const PostingContext &ctx);
 // spelled), line ends and tabs made blanks, runs of blanks shortened, blanks
 // around removed.
 QString CleanHTML(const QString &text);
+
+// Every "<![CDATA[" and then every "]]>" removed, when the text holds an
+// opener (any letter case); otherwise the text unchanged.
+QString removecdata(const QString &text);
 
 // The feed at `url`: one unsigned GET with a 30 s time-out and no proxy.
 // Empty for an address that is not http or https and for a failed transfer;

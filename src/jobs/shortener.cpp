@@ -1,11 +1,12 @@
 #include "jobs/shortener.h"
 
+#include "account/accountsettings.h"
 #include "platform/endpoints.h"
 #include "platform/jsonnode.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
-#include "account/accountsettings.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "service/replytext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +44,7 @@ ShortenerChoice ShortenerChoice::fromSettings(const PostingContext &ctx)
 
 QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
 {
-    const QString encoded = Module1::urlComponentEncode(longUrl);
+    const QString encoded = PercentEncoding::urlComponentEncode(longUrl);
     if (longUrl.size() < 8)
         return QString();
     const EndpointSet hosts = Endpoints::get();
@@ -56,29 +57,32 @@ QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
         const QString reply =
             fetch(QStringLiteral("POST"), hosts.googleShortener + QStringLiteral("/urlshortener/v1/url"),
                   body, QStringLiteral("application/json"));
-        return Module1::gettextbetween(QStringLiteral("id\": \""), QStringLiteral("\""), reply);
+        return ReplyText::gettextbetween(QStringLiteral("id\": \""), QStringLiteral("\""), reply)
+            .value_or(QString());
     }
     if (service == 1) {
         if (choice.bitlyApiKey.isEmpty() || choice.bitlyLogin.isEmpty())
             return QString();
-        const QString reply =
-            fetch(QStringLiteral("GET"),
-                  hosts.bitly + QStringLiteral("/v3/shorten?login=") +
-                      Module1::urlComponentEncode(choice.bitlyLogin.trimmed()) + QStringLiteral("&apiKey=") +
-                      Module1::urlComponentEncode(choice.bitlyApiKey.trimmed()) +
-                      QStringLiteral("&longUrl=") + encoded + QStringLiteral("&format=xml"));
-        return Module1::gettextbetween(QStringLiteral("<url>"), QStringLiteral("</url>"), reply);
+        const QString reply = fetch(
+            QStringLiteral("GET"), hosts.bitly + QStringLiteral("/v3/shorten?login=") +
+                                       PercentEncoding::urlComponentEncode(choice.bitlyLogin.trimmed()) +
+                                       QStringLiteral("&apiKey=") +
+                                       PercentEncoding::urlComponentEncode(choice.bitlyApiKey.trimmed()) +
+                                       QStringLiteral("&longUrl=") + encoded + QStringLiteral("&format=xml"));
+        return ReplyText::gettextbetween(QStringLiteral("<url>"), QStringLiteral("</url>"), reply)
+            .value_or(QString());
     }
     if (service == 2) {
         if (choice.suprApiKey.isEmpty() || choice.suprLogin.isEmpty())
             return QString();
-        const QString reply =
-            fetch(QStringLiteral("GET"),
-                  hosts.shortener3 + QStringLiteral("/api/shorten?longUrl=") + encoded +
-                      QStringLiteral("&login=") + Module1::urlComponentEncode(choice.suprLogin.trimmed()) +
-                      QStringLiteral("&apiKey=") + Module1::urlComponentEncode(choice.suprApiKey.trimmed()));
+        const QString reply = fetch(
+            QStringLiteral("GET"),
+            hosts.shortener3 + QStringLiteral("/api/shorten?longUrl=") + encoded + QStringLiteral("&login=") +
+                PercentEncoding::urlComponentEncode(choice.suprLogin.trimmed()) + QStringLiteral("&apiKey=") +
+                PercentEncoding::urlComponentEncode(choice.suprApiKey.trimmed()));
         return JsonNode::Unescape(
-            Module1::gettextbetween(QStringLiteral("shortUrl\":\""), QStringLiteral("\""), reply));
+            ReplyText::gettextbetween(QStringLiteral("shortUrl\":\""), QStringLiteral("\""), reply)
+                .value_or(QString()));
     }
     return QString();
 }

@@ -1,6 +1,6 @@
 #include "jobs/trends.h"
 
-#include "store/module1.h"
+#include "service/percentencoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,9 +45,9 @@ Result fetch(const RequestBuilder &build, const std::function<bool()> &stopped)
 {
     const auto stop = [&] { return stopped && stopped(); };
     const auto trendsOf = [&](qint64 place) -> std::optional<QStringList> {
-        const ServiceReply reply =
-            Request::perform(build, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/trends/place.json")),
-                             QStringLiteral("id=") + Module1::oauthencode(QString::number(place)));
+        const ServiceReply reply = Request::perform(
+            build, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/trends/place.json")),
+            QStringLiteral("id=") + PercentEncoding::oauthencode(QString::number(place)));
         return names(reply.body);
     };
 

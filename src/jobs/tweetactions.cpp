@@ -1,12 +1,12 @@
 #include "jobs/tweetactions.h"
 
-#include "platform/database.h"
-#include "platform/transaction.h"
-#include "store/module1.h"
-#include "text/catalogue.h"
 #include "account/accountsettings.h"
 #include "account/tweetqueue.h"
+#include "platform/database.h"
+#include "platform/transaction.h"
+#include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "text/catalogue.h"
 
 namespace Posting {
 
@@ -16,7 +16,7 @@ bool DoTweet(const PostingContext &ctx, const QString &text)
         return false;
     const ServiceReply reply = performRequest(ctx, QStringLiteral("POST"),
                                               Request::apiUrl(QStringLiteral("/1.1/statuses/update.json")),
-                                              QStringLiteral("status=") + Module1::oauthencode(text));
+                                              QStringLiteral("status=") + PercentEncoding::oauthencode(text));
     const QString prefix = QStringLiteral("Post Tweet: ") + text;
     return reportPostReply(ctx, reply, prefix);
 }

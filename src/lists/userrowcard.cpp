@@ -5,7 +5,7 @@
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/pictures.h"
-#include "store/module1.h"
+
 #include "text/catalogue.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 #include "pages/makerpages.h"
 #include "pages/pagelist.h"
+#include "platform/osname.h"
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
-#include "store/module1.h"
 #include "text/catalogue.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ SupportPage::SupportPage(const PageSetup &setup) : Page(setup)
 
 void SupportPage::fillVersion()
 {
-    c.versionField->setText(SupportRequest::operatingSystemText(Module1::getos(), context().buildNumber));
+    c.versionField->setText(SupportRequest::operatingSystemText(OsName::getos(), context().buildNumber));
 }
 
 bool SupportPage::openFaq(int, int)

@@ -4,7 +4,7 @@
 #include "platform/mycurl.h"
 #include "search/ratelimittext.h"
 #include "search/searchhost.h"
-#include "store/module1.h"
+#include "store/timehelpers.h"
 #include "text/catalogue.h"
 
 #include <algorithm>
@@ -136,9 +136,9 @@ namespace {
 // "HTTP 404", with " - " and the service's message when the body holds one.
 QString statusDetail(const ServiceReply &reply)
 {
-    const QString message = reply.serviceMessage();
+    const std::optional<QString> message = reply.serviceMessage();
     const QString status = QStringLiteral("HTTP %1").arg(reply.status);
-    return Module1::isNone(message) || message.isEmpty() ? status : status + QStringLiteral(" - ") + message;
+    return !message || message->isEmpty() ? status : status + QStringLiteral(" - ") + *message;
 }
 
 } // namespace

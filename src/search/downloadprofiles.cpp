@@ -1,9 +1,10 @@
 #include "search/downloadprofiles.h"
 
+#include "account/userlists.h"
 #include "platform/jsonnode.h"
 #include "search/searchhost.h"
-#include "account/userlists.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
+#include "store/storedtext.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void downloadProfiles::work()
         while (batch.size() < 100 && !m_ids.isEmpty())
             batch.append(m_ids.takeLast());
         const ServiceReply reply =
-            perform(QStringLiteral("POST"), url, key + Module1::urlComponentEncode(batch.join(u',')));
+            perform(QStringLiteral("POST"), url, key + PercentEncoding::urlComponentEncode(batch.join(u',')));
         host().showRawReply(QString::fromUtf8(reply.body));
 
         if (isNoUserMatches(reply)) {
@@ -114,10 +115,13 @@ void downloadProfiles::work()
             for (const JsonNode user : root.children()) {
                 advance();
                 const ProfileRowRead read = ProfileRows::fromUser(user, lastupdated(), txnid());
-                takeOff(batch, m_request.numeric ? read.id : read.screenname);
+                if (const std::optional<QString> &asked = m_request.numeric ? read.id : read.screenname)
+                    takeOff(batch, *asked);
                 if (!read.ok())
                     continue;
-                backFill(read.id, read.screenname);
+                // A user object without a screen name stores the name "none", as every
+                // profile row does for a member the reply lacks.
+                backFill(*read.id, read.screenname.value_or(StoredText::none()));
                 writeRow(read.values, ProfileRowWriter::Tables::UserinfoOnly);
             }
             if (m_request.deletebad)

@@ -1,7 +1,8 @@
 #include "search/idlistsearch.h"
 
 #include "platform/jsonnode.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
+#include "service/replytext.h"
 
 IdListSearch::IdListSearch(SearchKind kind, SearchHost &host, SearchAccount account, QString screenname,
                            RunOptions options)
@@ -17,9 +18,9 @@ IdListSearch::~IdListSearch()
 
 QStringList IdListSearch::idsOf(const QByteArray &body)
 {
-    const QString ids =
-        Module1::gettextbetween(QStringLiteral("{\"ids\":["), QStringLiteral("]"), QString::fromUtf8(body));
-    return Module1::isNone(ids) ? QStringList() : ids.split(u',');
+    const std::optional<QString> ids =
+        ReplyText::gettextbetween(QStringLiteral("{\"ids\":["), QStringLiteral("]"), QString::fromUtf8(body));
+    return ids ? ids->split(u',') : QStringList();
 }
 
 bool IdListSearch::idListReadable(const QByteArray &body)
@@ -42,7 +43,7 @@ void IdListSearch::work()
     const std::optional<ServiceReply> listReply = apiRequest(
         QStringLiteral("GET"),
         followers ? QStringLiteral("/1.1/followers/ids.json") : QStringLiteral("/1.1/friends/ids.json"),
-        QStringLiteral("screen_name=") + Module1::urlComponentEncode(m_screenname),
+        QStringLiteral("screen_name=") + PercentEncoding::urlComponentEncode(m_screenname),
         RawView::BeforeCapacityTest);
     QStringList ids;
     if (listReply && idListReadable(listReply->body))
@@ -58,7 +59,7 @@ void IdListSearch::work()
 
         const std::optional<ServiceReply> reply =
             apiRequest(QStringLiteral("POST"), QStringLiteral("/1.1/users/lookup.json"),
-                       QStringLiteral("user_id=") + Module1::urlComponentEncode(batch.join(u',')));
+                       QStringLiteral("user_id=") + PercentEncoding::urlComponentEncode(batch.join(u',')));
         if (!reply)
             break;
         const JsonDocument doc = JsonDocument::parse(reply->body);

@@ -1,9 +1,10 @@
 #include "search/profilerow.h"
 
-#include "platform/asciidigits.h"
-#include "store/module1.h"
-#include "store/timehelpers.h"
 #include "account/profiles.h"
+#include "platform/asciidigits.h"
+#include "platform/jsonvalue.h"
+#include "store/storedtext.h"
+#include "store/timehelpers.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ bool isDigits(const QString &text)
 
 ProfileRowProblem check(const JsonNode &user)
 {
-    const QString id = Module1::getJsonValueU(user, QStringLiteral("id_str"));
-    if (Module1::isNone(id))
+    const std::optional<QString> id = Json::getJsonValueU(user, QStringLiteral("id_str"));
+    if (!id)
         return ProfileRowProblem::NoId;
-    if (!isDigits(id))
+    if (!isDigits(*id))
         return ProfileRowProblem::BadId;
     for (const char *count : {"followers_count", "friends_count", "statuses_count", "listed_count"})
         if (!isCount(user, count))
@@ -51,8 +52,8 @@ ProfileRowProblem check(const JsonNode &user)
 ProfileRowRead fromUser(const JsonNode &user, const QString &lastupdated, const QString &txnid)
 {
     ProfileRowRead read;
-    read.id = Module1::getJsonValueU(user, QStringLiteral("id_str"));
-    read.screenname = Module1::getJsonValueU(user, QStringLiteral("screen_name"));
+    read.id = Json::getJsonValueU(user, QStringLiteral("id_str"));
+    read.screenname = Json::getJsonValueU(user, QStringLiteral("screen_name"));
     read.problem = check(user);
     if (read.ok())
         read.values = Profiles::rowValues(user, lastupdated, txnid).value_or(SqlParams());
@@ -65,10 +66,11 @@ ProfileRowRead fromTweet(const JsonNode &tweet, const QString &lastupdated, cons
 {
     ProfileRowRead read = fromUser(tweet.value(QStringLiteral("user")), lastupdated, txnid);
     if (!read.values.empty()) {
-        read.values[kLastTweet] = Module1::getJsonValueU(tweet, QStringLiteral("text"));
+        read.values[kLastTweet] =
+            Json::getJsonValueU(tweet, QStringLiteral("text")).value_or(StoredText::none());
         // An unreadable date is the moment of writing, as for every profile row.
-        const QDateTime date =
-            Module1::twittertime(Module1::getJsonValueU(tweet, QStringLiteral("created_at")));
+        const QDateTime date = Module1::twittertime(
+            Json::getJsonValueU(tweet, QStringLiteral("created_at")).value_or(QString()));
         read.values[kLastTweetDate] = Module1::sqlDateTimeOrNow(date);
     }
     return read;

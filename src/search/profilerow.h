@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Profile rows of the account tables `userinfo` and `tempsearch` (the same 19
 // columns) as the searches and the profile downloader write them: the
 // mapping of a user object is the account's one mapping
@@ -26,8 +28,8 @@ enum class ProfileRowProblem {
 struct ProfileRowRead
 {
     SqlParams values; // the 19 values in column order; empty on a problem
-    QString id;       // `id_str` as the reply gives it ("none" when missing)
-    QString screenname;
+    std::optional<QString> id; // `id_str` as the reply gives it
+    std::optional<QString> screenname;
     ProfileRowProblem problem = ProfileRowProblem::None;
     bool ok() const { return problem == ProfileRowProblem::None; }
 };

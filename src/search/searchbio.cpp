@@ -2,7 +2,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
 #include "text/catalogue.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 void appendKey(QString &query, const char *key, const QString &value)
 {
     if (!value.isEmpty())
-        query += u'&' + QLatin1String(key) + u'=' + Module1::urlComponentEncode(value);
+        query += u'&' + QLatin1String(key) + u'=' + PercentEncoding::urlComponentEncode(value);
 }
 
 // A count field is sent when its number is above 0; the text itself is sent.

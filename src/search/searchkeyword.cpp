@@ -1,7 +1,8 @@
 #include "search/searchkeyword.h"
 
 #include "platform/jsonnode.h"
-#include "store/module1.h"
+#include "platform/jsonvalue.h"
+#include "service/percentencoding.h"
 
 #include <QSet>
 
@@ -21,18 +22,18 @@ searchkeyword::~searchkeyword()
 
 QString searchkeyword::baseQuery(const KeywordCriteria &c)
 {
-    const QString keywords = Module1::oauthencode(c.keywords);
+    const QString keywords = PercentEncoding::oauthencode(c.keywords);
     QString location;
     if (!c.place.isEmpty())
         location = QStringLiteral("&geocode=") +
-                   Module1::urlComponentEncode(c.place + u',' + c.radius + QStringLiteral("mi"));
+                   PercentEncoding::urlComponentEncode(c.place + u',' + c.radius + QStringLiteral("mi"));
     QString language;
     if (!c.language.isEmpty())
-        language = QStringLiteral("&lang=") + Module1::urlComponentEncode(c.language);
+        language = QStringLiteral("&lang=") + PercentEncoding::urlComponentEncode(c.language);
     if (keywords.isEmpty() && location.isEmpty())
         return QString();
-    return QStringLiteral("result_type=") + Module1::urlComponentEncode(c.resultType) + language + location +
-           QStringLiteral("&count=100&q=") + keywords;
+    return QStringLiteral("result_type=") + PercentEncoding::urlComponentEncode(c.resultType) + language +
+           location + QStringLiteral("&count=100&q=") + keywords;
 }
 
 void searchkeyword::work()
@@ -64,14 +65,15 @@ void searchkeyword::work()
         beginWrites();
         for (const JsonNode tweet : statuses.children()) {
             bool ok = false;
-            const qint64 id = Module1::getJsonValueU(tweet, QStringLiteral("id")).toLongLong(&ok);
+            const qint64 id =
+                Json::getJsonValueU(tweet, QStringLiteral("id")).value_or(QString()).toLongLong(&ok);
             last = ok ? std::optional<qint64>(id) : std::nullopt;
 
             const ProfileRowRead author = ProfileRows::fromTweet(tweet, lastupdated(), txnid());
-            if (!author.ok() || authors.contains(author.id))
+            if (!author.ok() || authors.contains(*author.id))
                 continue;
             if (writeRow(author.values, ProfileRowWriter::Tables::UserinfoAndTempsearch))
-                authors.insert(author.id);
+                authors.insert(*author.id);
         }
         commitWrites();
 

@@ -1,7 +1,8 @@
 #include "search/searchlist.h"
 
 #include "platform/jsonnode.h"
-#include "store/module1.h"
+#include "platform/jsonvalue.h"
+#include "service/percentencoding.h"
 
 #include <QSet>
 
@@ -20,9 +21,9 @@ searchlist::~searchlist()
 
 QString searchlist::parameters(const QString &listname, const QString &screenname, const QString &cursor)
 {
-    return QStringLiteral("slug=") + Module1::urlComponentEncode(listname) +
-           QStringLiteral("&owner_screen_name=") + Module1::urlComponentEncode(screenname) +
-           QStringLiteral("&cursor=") + Module1::urlComponentEncode(cursor);
+    return QStringLiteral("slug=") + PercentEncoding::urlComponentEncode(listname) +
+           QStringLiteral("&owner_screen_name=") + PercentEncoding::urlComponentEncode(screenname) +
+           QStringLiteral("&cursor=") + PercentEncoding::urlComponentEncode(cursor);
 }
 
 void searchlist::work()
@@ -43,7 +44,7 @@ void searchlist::work()
             break;
         sent.insert(cursor);
         const JsonDocument doc = JsonDocument::parse(reply->body);
-        const QString next = Module1::getJsonValue(doc.root(), QStringLiteral("next_cursor_str"));
+        const std::optional<QString> next = Json::getJsonValue(doc.root(), QStringLiteral("next_cursor_str"));
         const JsonNode users = doc.root().value(QStringLiteral("users"));
         if (!users.isArray()) {
             showUnreadable(*reply);
@@ -53,9 +54,9 @@ void searchlist::work()
         writeUsers(users);
         if (pageEnd())
             break;
-        if (next == u"0" || next.isEmpty() || Module1::isNone(next) || sent.contains(next))
+        if (!next || *next == u"0" || next->isEmpty() || sent.contains(*next))
             break;
-        cursor = next;
+        cursor = *next;
     }
     finish();
 }

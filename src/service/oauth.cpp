@@ -1,6 +1,6 @@
 #include "service/oauth.h"
 
-#include "store/module1.h"
+#include "service/percentencoding.h"
 #include "store/timehelpers.h"
 
 #include <openssl/evp.h>
@@ -19,7 +19,7 @@ const QString kVersion = QStringLiteral("1.0");
 
 Param encodedParam(const QString &name, const QString &value)
 {
-    return {Module1::oauthencode(name), Module1::oauthencode(value)};
+    return {PercentEncoding::oauthencode(name), PercentEncoding::oauthencode(value)};
 }
 
 // The seven fields of the Authorization header of an API request.
@@ -28,7 +28,7 @@ Params headerFields(const ConsumerCredentials &consumer, const Nonce &nonce, con
 {
     Params fields{encodedParam(QStringLiteral("oauth_consumer_key"), consumer.key),
                   encodedParam(QStringLiteral("oauth_nonce"), nonce.nonce),
-                  {QStringLiteral("oauth_signature"), Module1::oauthencode(signatureText)},
+                  {QStringLiteral("oauth_signature"), PercentEncoding::oauthencode(signatureText)},
                   {QStringLiteral("oauth_signature_method"), kHmacSha1},
                   encodedParam(QStringLiteral("oauth_timestamp"), nonce.timestamp)};
     if (token)
@@ -92,14 +92,15 @@ Params sortedParameters(Params params)
 
 QString signatureBaseString(const QString &method, const QString &url, const Params &params)
 {
-    return method.toUpper() + u'&' + Module1::oauthencode(url) + u'&' +
-           Module1::oauthencode(joinParameters(sortedParameters(params)));
+    return method.toUpper() + u'&' + PercentEncoding::oauthencode(url) + u'&' +
+           PercentEncoding::oauthencode(joinParameters(sortedParameters(params)));
 }
 
 QString signature(const QString &baseString, const QString &consumerSecret, const QString &tokenSecret)
 {
     const QByteArray key =
-        (Module1::oauthencode(consumerSecret) + u'&' + Module1::oauthencode(tokenSecret)).toUtf8();
+        (PercentEncoding::oauthencode(consumerSecret) + u'&' + PercentEncoding::oauthencode(tokenSecret))
+            .toUtf8();
     const QByteArray data = baseString.toUtf8();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

@@ -8,7 +8,7 @@
 // so a request signs the same way every time it is given the same values.
 //
 // Encoding: every parameter name and value that reaches the wire or the
-// signature is in the form of Module1::oauthencode (RFC 3986 unreserved
+// signature is in the form of PercentEncoding::oauthencode (RFC 3986 unreserved
 // characters kept, every other UTF-8 byte as upper-case %XX). Parameter texts
 // from callers are normalised to it first (percent-decoded, '+' read as a
 // blank, then encoded again), so a caller's "%7E" or "%2c" cannot make the

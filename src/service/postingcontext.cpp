@@ -2,7 +2,7 @@
 
 #include "platform/database.h"
 #include "store/activitylog.h"
-#include "store/module1.h"
+#include "store/timehelpers.h"
 
 #include <QRandomGenerator>
 
@@ -61,7 +61,7 @@ bool reportPostReply(const PostingContext &ctx, const ServiceReply &reply, const
         ctx.log(prefix + QStringLiteral(" FAILED - Twitter Over Capacity"));
         return false;
     default:
-        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.serviceMessage());
+        ctx.log(prefix + QStringLiteral(" FAILED - ") + reply.failureMessage());
         return false;
     }
 }

@@ -3,7 +3,8 @@
 #include "platform/endpoints.h"
 #include "platform/jsonnode.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
+#include "service/replytext.h"
+#include "store/storedtext.h"
 
 #include <limits>
 
@@ -35,12 +36,12 @@ qint64 leadingNumber(const QString &text)
 
 std::optional<qint64> headerNumber(const QString &block, const QString &name, RateLimit::Reading reading)
 {
-    const QString text = Module1::GetHeaderValue(name, block);
-    if (reading == RateLimit::Reading::WholeNumber)
-        return wholeNumber(text);
-    if (Module1::isNone(text))
+    const std::optional<QString> text = ReplyText::GetHeaderValue(name, block);
+    if (!text)
         return std::nullopt;
-    return leadingNumber(text);
+    if (reading == RateLimit::Reading::WholeNumber)
+        return wholeNumber(*text);
+    return leadingNumber(*text);
 }
 
 } // namespace
@@ -54,9 +55,14 @@ RateLimit RateLimit::fromHead(const QByteArray &head, Reading reading)
     return limit;
 }
 
-QString ServiceReply::serviceMessage() const
+std::optional<QString> ServiceReply::serviceMessage() const
 {
     return Request::serviceMessage(QString::fromUtf8(body));
+}
+
+QString ServiceReply::failureMessage() const
+{
+    return serviceMessage().value_or(StoredText::none());
 }
 
 QString ServiceReply::transferFailureText() const
@@ -96,10 +102,13 @@ ServiceReply perform(const RequestBuilder &build, const QString &method, const Q
     return perform(*transfer);
 }
 
-QString serviceMessage(const QString &body)
+std::optional<QString> serviceMessage(const QString &body)
 {
-    const QString raw = Module1::gettextbetween(QStringLiteral("\"message\":\""), QStringLiteral("\""), body);
-    return Module1::isNone(raw) ? raw : JsonNode::Unescape(raw);
+    const std::optional<QString> raw =
+        ReplyText::gettextbetween(QStringLiteral("\"message\":\""), QStringLiteral("\""), body);
+    if (!raw)
+        return std::nullopt;
+    return JsonNode::Unescape(*raw);
 }
 
 bool waitForReset(qint64 seconds, const std::function<bool(int ms)> &sleepMs,

@@ -78,7 +78,10 @@ struct ServiceReply
     }
 
     // The service's error message of the body (Request::serviceMessage).
-    QString serviceMessage() const;
+    std::optional<QString> serviceMessage() const;
+    // The message as a failure's activity-log line ends: the service's
+    // message, or "none" when the body holds none.
+    QString failureMessage() const;
     // What a failed transfer shows: "Could not connect to Twitter: " and
     // libcurl's text, or, when nothing was sent, only the reason why.
     QString transferFailureText() const;
@@ -99,9 +102,9 @@ ServiceReply perform(const RequestBuilder &build, const QString &method, const Q
                      const QString &parameterText);
 
 // The service's error message in a reply body: the text after the first
-// "message":" up to the next double quote, JSON escapes resolved; "none" when
-// absent.
-QString serviceMessage(const QString &body);
+// "message":" up to the next double quote, JSON escapes resolved; no value
+// when the body holds none.
+std::optional<QString> serviceMessage(const QString &body);
 
 // Waits for a rate limit to reset: `seconds` + 1 one-second sleeps through
 // `sleepMs` (none: no sleeping), so none at all for a negative `seconds`.

@@ -2,7 +2,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
 
 namespace SupportRequest {
 
@@ -14,12 +14,12 @@ bool complete(const Form &form)
 
 QByteArray body(const Form &form)
 {
-    return Module1::dic2post({{QStringLiteral("name"), form.name},
-                              {QStringLiteral("email"), form.email},
-                              {QStringLiteral("operatingSystem"), form.operatingSystem},
-                              {QStringLiteral("topic"), form.topic},
-                              {QStringLiteral("subject"), form.subject},
-                              {QStringLiteral("message"), form.message}})
+    return PercentEncoding::dic2post({{QStringLiteral("name"), form.name},
+                                      {QStringLiteral("email"), form.email},
+                                      {QStringLiteral("operatingSystem"), form.operatingSystem},
+                                      {QStringLiteral("topic"), form.topic},
+                                      {QStringLiteral("subject"), form.subject},
+                                      {QStringLiteral("message"), form.message}})
         .toUtf8();
 }
 

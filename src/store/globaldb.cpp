@@ -2,6 +2,7 @@
 
 #include "platform/transaction.h"
 #include "store/datafolder.h"
+#include "store/storedtext.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,15 +15,6 @@ const char kCreateAccounts[] = "create table IF NOT EXISTS accounts (login text 
                                "position integer NOT NULL, UNIQUE (login))";
 const char kReplaceSetting[] = "REPLACE into settings (setname,setval) Values (?,?)";
 const char kSelectSetting[] = "select setval from settings where setname = ?";
-
-QString boolWord(bool v)
-{
-    return v ? QStringLiteral("true") : QStringLiteral("false");
-}
-bool isTrueWord(const QString &v)
-{
-    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 
 DbStatus usageError(const QString &message)
 {
@@ -128,25 +120,25 @@ void GlobalDb::loadsettings(GlobalSettings &settings)
     if (auto s = one("logindelaymax"))
         v.logindelaymax = *s;
     if (auto s = one("mintotray"))
-        v.mintotray = isTrueWord(*s);
+        v.mintotray = StoredText::Str2Bool(*s);
     if (auto s = one("loadimages"))
-        v.loadimages = isTrueWord(*s);
+        v.loadimages = StoredText::Str2Bool(*s);
     if (auto s = one("multithread"))
-        v.multithread = isTrueWord(*s);
+        v.multithread = StoredText::Str2Bool(*s);
     if (auto s = one("embededbrowser"))
-        v.embededbrowser = isTrueWord(*s);
+        v.embededbrowser = StoredText::Str2Bool(*s);
     settings.setValues(v);
 }
 
 DbStatus GlobalDb::savesettings(const GlobalSettings::Values &values)
 {
     return saveSettings({
-        {QStringLiteral("mintotray"), boolWord(values.mintotray)},
+        {QStringLiteral("mintotray"), StoredText::Bool2Str(values.mintotray)},
         {QStringLiteral("logindelaymin"), values.logindelaymin.trimmed()},
         {QStringLiteral("logindelaymax"), values.logindelaymax.trimmed()},
-        {QStringLiteral("loadimages"), boolWord(values.loadimages)},
-        {QStringLiteral("multithread"), boolWord(values.multithread)},
-        {QStringLiteral("embededbrowser"), boolWord(values.embededbrowser)},
+        {QStringLiteral("loadimages"), StoredText::Bool2Str(values.loadimages)},
+        {QStringLiteral("multithread"), StoredText::Bool2Str(values.multithread)},
+        {QStringLiteral("embededbrowser"), StoredText::Bool2Str(values.embededbrowser)},
     });
 }
 
@@ -161,7 +153,7 @@ bool GlobalDb::isUpdateSkipped(const QString &version)
     if (!st.next())
         return false;
     const QString value = st.text(0);
-    return !st.next() && !st.failed() && isTrueWord(value);
+    return !st.next() && !st.failed() && StoredText::Str2Bool(value);
 }
 
 DbStatus GlobalDb::enqueue(const QueueRow &row)

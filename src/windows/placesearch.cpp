@@ -2,7 +2,7 @@
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
 
 #include <QXmlStreamReader>
 
@@ -10,8 +10,8 @@ namespace PlaceSearch {
 
 QString url(const QString &query)
 {
-    return Endpoints::get().geocoder + QStringLiteral("/search?q=") + Module1::urlComponentEncode(query) +
-           QStringLiteral("&format=xml&accept-language=en");
+    return Endpoints::get().geocoder + QStringLiteral("/search?q=") +
+           PercentEncoding::urlComponentEncode(query) + QStringLiteral("&format=xml&accept-language=en");
 }
 
 Result search(const QString &query, int timeOutSeconds)

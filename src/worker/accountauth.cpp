@@ -4,9 +4,10 @@
 #include "platform/mycurl.h"
 #include "service/oauth.h"
 #include "service/oauthconsumer.h"
+#include "service/percentencoding.h"
+#include "service/replytext.h"
 #include "service/request.h"
 #include "store/activitylog.h"
-#include "store/module1.h"
 #include "store/timehelpers.h"
 #include "text/catalogue.h"
 #include "worker/userthread.h"
@@ -49,7 +50,7 @@ int leadingNumber(const QString &text)
 // The number that follows `key` in a JSON reply, read up to the next comma.
 int countAfter(const QString &body, const QString &key)
 {
-    return leadingNumber(Module1::gettextbetween(key, QStringLiteral(","), body));
+    return leadingNumber(ReplyText::gettextbetween(key, QStringLiteral(","), body).value_or(QString()));
 }
 
 } // namespace
@@ -95,8 +96,8 @@ QString AccountAuth::authorizeUrl(const QString &requestToken, const QString &lo
 {
     // Token and login are encoded: neither may change the address's shape.
     return oauthUrl(QStringLiteral("/oauth/authorize")) + QStringLiteral("?oauth_token=") +
-           Module1::oauthencode(requestToken) + QStringLiteral("&force_login=true&screen_name=") +
-           Module1::oauthencode(login);
+           PercentEncoding::oauthencode(requestToken) + QStringLiteral("&force_login=true&screen_name=") +
+           PercentEncoding::oauthencode(login);
 }
 
 QByteArray AccountAuth::redactTokenReply(const QByteArray &body)
@@ -170,8 +171,8 @@ bool AccountAuth::RequestToken()
     }
     // The clock message only when the reply's Date header could be read: an
     // unknown time says nothing about the computer's clock.
-    const QDateTime serverTime =
-        Module1::headertime(Module1::GetHeaderValue(QStringLiteral("date"), QString::fromLatin1(t->head)));
+    const QDateTime serverTime = Module1::headertime(
+        ReplyText::GetHeaderValue(QStringLiteral("date"), QString::fromLatin1(t->head)).value_or(QString()));
     const bool clockOff =
         serverTime.isValid() && std::abs(serverTime.secsTo(QDateTime::currentDateTimeUtc())) > 5 * 60;
     message(clockOff ? Text::get(u"App.kAuthClock") : Text::get(u"App.kAuthConnection"));
@@ -206,8 +207,8 @@ bool AccountAuth::AccessToken()
 
 QString AccountAuth::GetOAuthPin(const QString &page)
 {
-    const QString pin = Module1::gettextbetween(QStringLiteral("<code>"), QStringLiteral("</code>"), page);
-    return Module1::isNone(pin) ? QString() : pin;
+    return ReplyText::gettextbetween(QStringLiteral("<code>"), QStringLiteral("</code>"), page)
+        .value_or(QString());
 }
 
 bool AccountAuth::DoLogin(const QString &, const QString &)
@@ -258,10 +259,9 @@ bool AccountAuth::performDoLogin()
     m_worker.isenabled = false;
     m_worker.isloggedin = false;
     m_worker.saveSetting(QStringLiteral("isenabled"), QStringLiteral("false"));
-    const QString serviceMessage = Request::serviceMessage(body);
-    if (!Module1::isNone(serviceMessage)) {
-        log(serviceMessage);
-        message(m_worker.login() + QStringLiteral(" - ") + serviceMessage);
+    if (const std::optional<QString> serviceMessage = Request::serviceMessage(body)) {
+        log(*serviceMessage);
+        message(m_worker.login() + QStringLiteral(" - ") + *serviceMessage);
     } else {
         log(Text::get(u"App.kAuthUnableToLogin"));
         message(m_worker.login() + QStringLiteral(" - ") + Text::get(u"App.kAuthUnableToLogin"));

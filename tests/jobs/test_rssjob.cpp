@@ -1,7 +1,7 @@
 #include "support/postingfixture.h"
 
-#include "store/module1.h"
 #include "jobs/rssjob.h"
+#include "store/storedtext.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ protected:
                  bool description = false)
     {
         exec(QStringLiteral("insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
-             {QString::fromStdString(m_fake.feedUrl(name)), Module1::Bool2Str(title),
-              Module1::Bool2Str(description), prefix, suffix});
+             {QString::fromStdString(m_fake.feedUrl(name)), StoredText::Bool2Str(title),
+              StoredText::Bool2Str(description), prefix, suffix});
     }
     void shortenWithService0()
     {
@@ -211,13 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"TitleWithAttributes",
                  "<feed><entry><title type=\"html\">T</title><link href=\"http://a.b/c\"/></entry></feed>",
                  true, false},
-        SkipCase{"TitleIsTheWordNone", "<rss><item><title>NONE</title><link>http://a.b/c</link></item></rss>",
+        SkipCase{"TitleOnlyBlanks", "<rss><item><title>  </title><link>http://a.b/c</link></item></rss>",
                  true, false},
         SkipCase{"NoDescription", "<rss><item><title>T</title><link>http://a.b/c</link></item></rss>", true,
                  true},
         SkipCase{"NoLink", "<rss><item><title>T</title></item></rss>", true, false},
         SkipCase{"EmptyBody", "", false, false}),
     [](const ::testing::TestParamInfo<SkipCase> &info) { return std::string(info.param.name); });
+
+// A title that reads "None" is a title like any other; a field the item lacks
+// is kept in the history as "none".
+TEST_F(RssJobTest, TitleThatReadsNoneIsPostedAndAMissingDateStoredAsNone)
+{
+    addFeed("f", QStringLiteral("P"), QString());
+    m_fake.setFeed("f", "<rss><item><title>NONE</title><link>http://a.b/c</link></item></rss>");
+    EXPECT_TRUE(Posting::doRSS(m_ctx));
+    EXPECT_EQ(m_fake.statuses(), std::vector<std::string>{"P NONE  http://a.b/c"});
+    EXPECT_EQ(column(m_db, QStringLiteral("select title || '|' || pubdate from rsshist")),
+              QStringList{"NONE|none"});
+}
 
 TEST_F(RssJobTest, OnlyWebAddressesAreFetched)
 {
@@ -255,8 +267,16 @@ TEST(FeedText, AtomLinkInSingleQuotesAndFirstItemOnly)
         "href='http://e.org/1'/></entry><entry><title>Two</title></entry></feed>"));
     EXPECT_EQ(item.title, u"One");
     EXPECT_EQ(item.link, u"http://e.org/1");
-    EXPECT_EQ(item.description, u"none");
-    EXPECT_EQ(item.pubDate, u"none");
+    EXPECT_EQ(item.description, std::nullopt);
+    EXPECT_EQ(item.pubDate, std::nullopt);
+}
+
+TEST(FeedText, RemoveCdata)
+{
+    EXPECT_EQ(Posting::removecdata("<![CDATA[Title]]>"), "Title");
+    EXPECT_EQ(Posting::removecdata("a <![cdata[b]]> c <![CDATA[d]]>"), "a b c d");
+    EXPECT_EQ(Posting::removecdata("text ]]> stays"), "text ]]> stays");
+    EXPECT_EQ(Posting::removecdata("plain"), "plain");
 }
 
 struct CleanCase

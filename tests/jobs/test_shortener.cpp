@@ -25,14 +25,14 @@ class ShortenerServiceTest : public ShortenerTest, public ::testing::WithParamIn
 {
 };
 
-TEST_P(ShortenerServiceTest, ReplyGivesTheShortLinkAndErrorReplyGivesNone)
+TEST_P(ShortenerServiceTest, ReplyGivesTheShortLinkAndErrorReplyGivesNothing)
 {
     const QString longUrl = QStringLiteral("http://example.com/a?q=\"x\"&b=\\c d");
     const ShortenerChoice c = choice(GetParam());
 
     EXPECT_EQ(Posting::shortenURL(c, longUrl), QString::fromStdString(FakePosting::shortLink(1)));
     m_fake.setShortenersFail(true);
-    EXPECT_EQ(Posting::shortenURL(c, longUrl), QStringLiteral("none"));
+    EXPECT_EQ(Posting::shortenURL(c, longUrl), QString());
 
     const auto made = m_fake.shortenings();
     ASSERT_EQ(made.size(), 2u);
@@ -85,13 +85,12 @@ TEST_F(ShortenerTest, AccountSettingsChooseTheService)
               QString::fromStdString(FakePosting::shortLink(1)));
 }
 
-TEST_F(ShortenerTest, UnreachableServiceGivesNone)
+TEST_F(ShortenerTest, UnreachableServiceGivesNothing)
 {
     EndpointSet closed = Endpoints::get();
     closed.googleShortener = QStringLiteral("http://127.0.0.1:1");
     Endpoints::set(closed);
-    EXPECT_EQ(Posting::shortenURL(choice("0"), QStringLiteral("http://example.com/x")),
-              QStringLiteral("none"));
+    EXPECT_EQ(Posting::shortenURL(choice("0"), QStringLiteral("http://example.com/x")), QString());
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "pages/pageregistry.h"
 #include "pages/support.h"
 #include "platform/endpoints.h"
+#include "platform/osname.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
-#include "store/module1.h"
 #include "support/fakeservice.h"
 #include "text/catalogue.h"
 
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(SupportForm, StartsWithTheSystemAndBuildAndNeedsTheFourFields)
 {
-    EXPECT_EQ(page->c.versionField->text(), Module1::getos() + QStringLiteral(" / Plumora Build #47"));
+    EXPECT_EQ(page->c.versionField->text(), OsName::getos() + QStringLiteral(" / Plumora Build #47"));
     fill();
     page->c.messageArea->clear();
     page->c.sendButton->click();

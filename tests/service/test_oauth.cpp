@@ -1,5 +1,5 @@
-#include "store/module1.h"
 #include "service/oauth.h"
+#include "service/percentencoding.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ Params rawParams(std::initializer_list<std::pair<const char *, const char *>> pa
 {
     Params out;
     for (const auto &[n, v] : pairs)
-        out.append({Module1::oauthencode(QString::fromUtf8(n)), Module1::oauthencode(QString::fromUtf8(v))});
+        out.append({PercentEncoding::oauthencode(QString::fromUtf8(n)),
+                    PercentEncoding::oauthencode(QString::fromUtf8(v))});
     return out;
 }
 
@@ -32,7 +33,7 @@ TEST(OAuthSigning, ReproducesTheServicesPublishedExample)
 {
     const QString params =
         QStringLiteral("include_entities=true&status=") +
-        Module1::oauthencode(QStringLiteral("Hello Ladies + Gentlemen, a signed OAuth request!"));
+        PercentEncoding::oauthencode(QStringLiteral("Hello Ladies + Gentlemen, a signed OAuth request!"));
     const SignedRequest r = signApiRequest(
         QStringLiteral("POST"), QStringLiteral("https://api.twitter.com/1.1/statuses/update.json"), params,
         kExampleConsumer, kExampleToken, kExampleTokenSecret, kExampleNonce);

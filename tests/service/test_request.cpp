@@ -48,21 +48,25 @@ TEST(RateLimitReading, WholeAndLeadingNumbers)
 }
 
 // Every reader of the service's "message" field goes through this one: the
-// first message's text, JSON escapes resolved, "none" without one.
+// first message's text, JSON escapes resolved, no message without one; a
+// failure's log line ends in "none" then.
 TEST(ServiceMessage, FirstMessageWithEscapesResolved)
 {
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char *, std::optional<QString>> cases[] = {
         {R"({"errors":[{"code":161,"message":"You are unable to follow more people at this time."}]})",
-         "You are unable to follow more people at this time."},
-        {R"({"errors":[{"message":"Can\u2019t \/ won't"},{"message":"second"}]})", "Can\u2019t / won't"},
-        {R"({"errors":[{"code":34}]})", "none"},
-        {"", "none"},
+         QStringLiteral("You are unable to follow more people at this time.")},
+        {R"({"errors":[{"message":"Can\u2019t \/ won't"},{"message":"second"}]})",
+         QString::fromUtf8("Can\u2019t / won't")},
+        {R"({"errors":[{"message":"none"}]})", QStringLiteral("none")},
+        {R"({"errors":[{"code":34}]})", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto &[body, message] : cases) {
-        EXPECT_EQ(Request::serviceMessage(QString::fromUtf8(body)), QString::fromUtf8(message)) << body;
+        EXPECT_EQ(Request::serviceMessage(QString::fromUtf8(body)), message) << body;
         ServiceReply reply;
         reply.body = body;
-        EXPECT_EQ(reply.serviceMessage(), QString::fromUtf8(message)) << body;
+        EXPECT_EQ(reply.serviceMessage(), message) << body;
+        EXPECT_EQ(reply.failureMessage(), message.value_or(QStringLiteral("none"))) << body;
     }
 }
 

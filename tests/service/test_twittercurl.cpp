@@ -1,9 +1,9 @@
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
-#include "store/module1.h"
+#include "service/percentencoding.h"
+#include "service/twittercurl.h"
 #include "support/fakeoauth.h"
 #include "support/fakeproxy.h"
-#include "service/twittercurl.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -52,14 +52,14 @@ TEST_F(SignedRequests, ValuesWithAnyCharactersPassTheServicesCheck)
                                 QStringLiteral("Grüße, 日本語 🎉")};
     for (const QString &value : values) {
         const QString params =
-            QStringLiteral("screen_name=") + Module1::oauthencode(value) + QStringLiteral("&count=2");
+            QStringLiteral("screen_name=") + PercentEncoding::oauthencode(value) + QStringLiteral("&count=2");
         auto get = GetTwitterCURL(state, QStringLiteral("GET"), url("/1.1/users/show.json"), params);
         EXPECT_EQ(get->Perform(), CURLE_OK);
         EXPECT_EQ(get->GetInfoResponseCode(), 200) << value.toStdString();
         EXPECT_EQ(service.lastRequest().queryValue("screen_name"), value.toStdString());
 
         auto post = GetTwitterCURL(state, QStringLiteral("POST"), url("/1.1/statuses/update.json"),
-                                   QStringLiteral("status=") + Module1::oauthencode(value));
+                                   QStringLiteral("status=") + PercentEncoding::oauthencode(value));
         EXPECT_EQ(post->Perform(), CURLE_OK);
         EXPECT_EQ(post->GetInfoResponseCode(), 200) << value.toStdString();
         EXPECT_EQ(service.lastRequest().formValue("status"), value.toStdString());

@@ -1,10 +1,10 @@
 #include "support/postingfixture.h"
 
-#include "store/module1.h"
+#include "jobs/tweetactions.h"
+#include "service/percentencoding.h"
+#include "service/twittercurl.h"
 #include "support/fakeoauth.h"
 #include "worker/scheduler.h"
-#include "jobs/tweetactions.h"
-#include "service/twittercurl.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(TweetActionsTest, QueuedTweetIsPostedRemovedAndRecorded)
     EXPECT_EQ(m_fake.statuses(), std::vector<std::string>{text.toStdString()});
     const FakeRequest request = requestsTo("/1.1/statuses/update.json").at(0);
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.body, "status=" + Module1::oauthencode(text).toStdString());
+    EXPECT_EQ(request.body, "status=" + PercentEncoding::oauthencode(text).toStdString());
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("Post Tweet: ") + text});
     EXPECT_EQ(m_updates, 1);
     EXPECT_FALSE(m_rawReply.isEmpty());
