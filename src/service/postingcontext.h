@@ -33,7 +33,7 @@ struct PostingContext
     // Builds the account's signed requests.
     RequestBuilder request;
 
-    // The raw reply body of every service request (frmmain.TextArea1).
+    // The raw reply body of every service request (for the raw reply view).
     std::function<void(const QByteArray &body)> rawReply;
     // The transfer result code of every performed service request (gOAuthStatus).
     std::function<void(int result)> setOAuthStatus;

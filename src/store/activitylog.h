@@ -26,7 +26,7 @@ public:
     ActivityLog(const ActivityLog &) = delete;
     ActivityLog &operator=(const ActivityLog &) = delete;
 
-    // The program's one log (frmmain.doActivity writes to it).
+    // The program's one log (doActivity writes to it; the main window shows it).
     static ActivityLog &instance();
 
     // One line: source + " - " + date + " " + time + " - " + message.
@@ -52,5 +52,5 @@ private:
     Listener m_listener;
 };
 
-// frmmain.doActivity for code outside the window: appends to the program's log.
+// Appends a line to the program's log; callable from any thread.
 void doActivity(const QString &message, const QString &source);
