@@ -4,9 +4,10 @@
 //   fresh account (is it linear?), and of 100,000 names into an account with
 //   100,000 friends, while another connection writes every 20 ms as the
 //   account's worker does: the import's time and the longest wait of a write;
-// - hostile files through the black list import (1 GB on one line, 100 MB of
-//   random bytes, NUL bytes, invalid UTF-8, 1,000,000 rows): time, the peak
-//   memory of the process during the import, and what was stored and skipped;
+// - hostile files through the black list import and the tweet queue's text
+//   import (1 GB on one line, 100 MB of random bytes, NUL bytes, invalid
+//   UTF-8, 1,000,000 rows): time, the peak memory of the process during the
+//   import, and what was stored and skipped;
 // - the CSV export of 100,000 users (the writer alone);
 // - the pages as the user drives them, with the GUI thread's longest step
 //   meanwhile: the proxy import of 100,000 lines, the black list's Export of
@@ -28,6 +29,7 @@
 #include "lists/userlistview.h"
 #include "pages/accountsettings.h"
 #include "pages/blackwhitelist.h"
+#include "pages/contentlogic.h"
 #include "pages/navigation.h"
 #include "platform/database.h"
 #include "platform/task.h"
@@ -288,6 +290,49 @@ void BM_HostileBlacklistImport(benchmark::State &state)
 }
 
 BENCHMARK(BM_HostileBlacklistImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same files through the import of a content page's texts (the tweet
+// queue): time, peak memory, and what was stored and left out.
+void BM_HostileTextImport(benchmark::State &state)
+{
+    const Hostile &kind = kHostile[state.range(0)];
+    for (auto _ : state) {
+        Folder folder;
+        const QString login = QStringLiteral("bench");
+        if (!makeAccount(login, 0)) {
+            state.SkipWithError("account database could not be made");
+            return;
+        }
+        const QString path = folder.file("hostile.txt");
+        writeFile(path, kind.fill);
+        Database db;
+        if (!AccountDb::openConnection(db, login)) {
+            state.SkipWithError("account database could not be opened");
+            return;
+        }
+        resetPeak();
+        const double before = statusMiB("VmRSS");
+        const auto t = Clock::now();
+        QFile file(path);
+        (void)file.open(QIODevice::ReadOnly);
+        const Content::TextTable table = Content::TextTable::tweetQueue();
+        Transaction tx(db);
+        const DbResult<Content::ImportCounts> done =
+            Content::importTexts(file, [&](const QString &text) { return table.add(db, text).status(); });
+        (void)tx.commit();
+        const double ms = msSince(t);
+        const double peak = statusMiB("VmHWM") - before;
+        const qint64 stored = db.scalar(QStringLiteral("select count(*) from updatestosend"))->toInt64();
+        std::printf("text import of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %lld left out\n", kind.name, ms,
+                    peak, stored, done ? qint64(done->skipped) : -1);
+        state.counters["import_ms"] = ms;
+        state.counters["peak_mib"] = peak;
+        state.counters["stored"] = double(stored);
+        state.counters["left_out"] = done ? double(done->skipped) : -1;
+    }
+}
+
+BENCHMARK(BM_HostileTextImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CsvExport(benchmark::State &state)
 {
