@@ -22,8 +22,10 @@
 #include "account/peoplelists.h"
 #include "account/unfollowcandidates.h"
 #include "lists/userlistview.h"
-#include "mainwindow/currentaccount.h"
+#include "program/currentaccount.h"
+#include "app/app.h"
 #include "mainwindow/frmmain.h"
+#include "program/program.h"
 #include "pages/mainview.h"
 #include "pages/navigation.h"
 #include "pages/pageregistry.h"
@@ -277,27 +279,28 @@ void BM_ListPages(benchmark::State &state)
         Figures fig;
         QStringList told;
         {
-            frmmain w;
+            Program program;
+            frmmain w(program);
             w.setMessages({[](const QString &, const QString &) { return true; },
                            [&told](const QString &text) { told.append(text); }});
-            w.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
-            w.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
+            program.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
+            program.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
             w.resize(1024, 700);
             w.show();
-            w.Event_Open();
+            openProgram(program, w);
             bool ok = false;
-            gapUntil({}, [&] { return !w.isOpening(); }, ok);
+            gapUntil({}, [&] { return !program.isOpening(); }, ok);
             if (!ok || !w.openAccount(kLogin)) {
                 state.SkipWithError("the window did not open the account");
                 return;
             }
-            AccountSession *session = w.currentAccount().current();
+            AccountSession *session = program.currentAccount().current();
             gapUntil({}, [&] { return session && session->isReady(); }, ok);
             if (!ok) {
                 state.SkipWithError("the account's session did not open");
                 return;
             }
-            const std::shared_ptr<userthread> worker = UserThreads::instance().find(kLogin);
+            const std::shared_ptr<userthread> worker = program.accounts().find(kLogin);
             worker->followersloaded = true;
             worker->followingloaded = true;
             MainViewPage *view = w.mainView();

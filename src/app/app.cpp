@@ -1,20 +1,30 @@
 #include "app/app.h"
 
-#include "app/errorreport.h"
-#include "app/singleinstance.h"
-#include "mainwindow/frmmain.h"
-#include "platform/workerthread.h"
-#include "store/datafolder.h"
 #include "app/appinfo.h"
+#include "app/errorreport.h"
+#include "app/frmclosing.h"
+#include "app/keystate.h"
+#include "app/singleinstance.h"
+#include "app/startupgeometry.h"
+#include "mainwindow/frmmain.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "platform/workerthread.h"
+#include "program/program.h"
+#include "store/activitylog.h"
+#include "store/datafolder.h"
+#include "text/catalogue.h"
 #include "windows/authwindows.h"
 #include "windows/updatechecker.h"
 #include "windows/windowmessages.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +46,13 @@ bool App::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-UpdateChecker *makeUpdateChecker(frmmain &window)
+UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
 {
     UpdateChecker::Services services;
     services.parent = &window;
-    services.tasks = &window.tasks();
-    services.db = &window.db;
-    services.buildNumber = appBuildNumber();
+    services.tasks = &program.tasks();
+    services.db = &program.db();
+    services.buildNumber = program.buildNumber;
     services.openUrl = [&window](const QUrl &url) { window.openUrl(url); };
     services.quitSoon = [&window] { window.quittimer->start(); };
     services.warnOldVersion = [&window] {
@@ -58,7 +68,38 @@ UpdateChecker *makeUpdateChecker(frmmain &window)
     return checker;
 }
 
-Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare)
+void openProgram(Program &program, frmmain &window)
+{
+    // 1. Data-folder start: open the folder, hide, and quit through the
+    //    shutdown; the opening goes on meanwhile.
+    if (KeyState::isHeld(Qt::Key_D)) {
+        DataFolder::ensure();
+        window.openUrl(QUrl::fromLocalFile(DataFolder::path()));
+        window.hide();
+        program.quitnow = true;
+        program.requestQuit();
+    }
+    // 2-4. Title, size and place.
+    window.setWindowTitle(mainWindowTitle(program.buildNumber));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(mainWindowGeometry(screen->availableGeometry().size(), QSize(800, 530)));
+    // 5. First activity-log line.
+    ActivityLog::instance().append(Text::get(u"Module1.Plumora_loaded"), Text::get(u"Module1.system1"));
+    // The closing window shows while the shutdown runs and names its step;
+    // it goes with the process.
+    QObject::connect(&program, &Program::shuttingDown, &program, [&program] {
+        auto *closing = new frmclosing;
+        closing->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(&program, &Program::shutdownStep, closing,
+                         [closing](const QString &step) { closing->c.stepLabel->setText(step); });
+        QObject::connect(&program, &QObject::destroyed, closing, &QWidget::close);
+        closing->show();
+    });
+    // 8-12 follow once the global database is open (Program::opened).
+    program.open();
+}
+
+Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, frmmain &)> &prepare)
 {
     Startup s;
     // The guard comes first, before any window or database exists, so that a
@@ -73,22 +114,25 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)>
         stack += ErrorReport::currentStack();
         ErrorReporter::post(stack);
     });
-    s.window = std::make_unique<frmmain>();
+    s.program = std::make_unique<Program>();
+    s.program->buildNumber = appBuildNumber();
+    ErrorReporter::instance().setProgram(s.program.get());
+    s.window = std::make_unique<frmmain>(*s.program);
     s.window->setAuthWindowFactory(
-        [window = s.window.get()](bool embedded, std::shared_ptr<userthread> account) {
-            return makeAuthWindow(embedded, std::move(account), window, &window->tasks());
+        [window = s.window.get(), program = s.program.get()](bool embedded, std::shared_ptr<userthread> account) {
+            return makeAuthWindow(embedded, std::move(account), window, &program->tasks());
         });
-    s.updates = makeUpdateChecker(*s.window);
+    s.updates = makeUpdateChecker(*s.program, *s.window);
     if (prepare)
-        prepare(*s.window);
+        prepare(*s.program, *s.window);
     try {
-        s.window->Event_Open();
+        openProgram(*s.program, *s.window);
     } catch (...) {
         // The report window shows now; the shutdown it asks for runs once
         // the event loop does.
         ErrorReporter::instance().report(ErrorReport::currentStack());
     }
-    if (!s.window->quitnow)
+    if (!s.program->quitnow)
         s.window->show();
     return s;
 }
@@ -107,18 +151,18 @@ int runPlumora(int argc, char **argv)
 
     SingleInstance guard(DataFolder::path());
     Startup s = startPlumora(guard);
-    if (!s.window)
+    if (!s.program)
         return s.exitCode;
     // One update check at start-up, once the opening is done (it reads the
     // global database); it says nothing unless it finds a newer build or
     // cannot reach the update server.
     if (s.updates)
-        QObject::connect(s.window.get(), &frmmain::opened, s.updates, [window = s.window.get(), updates = s.updates] {
-            if (!window->quitnow)
+        QObject::connect(s.program.get(), &Program::opened, s.updates, [program = s.program.get(), updates = s.updates] {
+            if (!program->quitnow)
                 updates->check(UpdateChecker::Origin::StartUp);
         });
     const int rc = QApplication::exec();
-    if (!s.window->allWorkersEnded()) {
+    if (!s.program->allWorkersEnded()) {
         // A worker that did not stop cannot be destroyed safely: leave without
         // running destructors (the shutdown already saved what it could).
         std::fflush(nullptr);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class Program;
 class SingleInstance;
 class UpdateChecker;
 class frmmain;
@@ -19,10 +20,12 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// What the start-up made: the main window, or the exit code of a process that
-// is not to run (a second instance).
+// What the start-up made: the program and its main window (the window goes
+// first), or the exit code of a process that is not to run (a second
+// instance).
 struct Startup
 {
+    std::unique_ptr<Program> program;
     std::unique_ptr<frmmain> window;
     UpdateChecker *updates = nullptr; // the window's update check (File > Check for Update)
     int exitCode = 0;
@@ -30,14 +33,21 @@ struct Startup
 
 // The start-up before the event loop, in this order: the data folder, the
 // single-instance guard (a second instance returns exit code 0 having opened
-// no window and no database), the error reporter for worker threads, the main
-// window and its opening, then showing it (unless the data-folder start is
-// already quitting). `prepare`, when given, is called on the new window
-// before its opening (tests put stand-ins for its workers there).
-Startup startPlumora(SingleInstance &guard, const std::function<void(frmmain &)> &prepare = {});
+// no window and no database), the error reporter for worker threads, the
+// program and its main window, their opening (openProgram), then showing the
+// window (unless the data-folder start is already quitting). `prepare`, when
+// given, is called on the new program and window before the opening (tests
+// put stand-ins for its workers there).
+Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, frmmain &)> &prepare = {});
+
+// The opening of the program and its window: the data-folder start (D held:
+// the data folder opens and the program quits), the window's title, size and
+// place, the first activity-log line, the closing window the shutdown shows,
+// and the program's opening (Program::open), which goes on off the GUI thread.
+void openProgram(Program &program, frmmain &window);
 
 // The update check of the window's File menu, owned by the window.
-UpdateChecker *makeUpdateChecker(frmmain &window);
+UpdateChecker *makeUpdateChecker(Program &program, frmmain &window);
 
 // main(): the application object, the start-up, the event loop.
 int runPlumora(int argc, char **argv);

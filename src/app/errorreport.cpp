@@ -2,7 +2,7 @@
 
 #include "app/appinfo.h"
 #include "app/frmerror.h"
-#include "mainwindow/frmmain.h"
+#include "program/program.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "platform/osname.h"
@@ -55,11 +55,12 @@ QString ErrorReport::osLine()
     return OsName::getos();
 }
 
-QStringList ErrorReport::knownSecrets()
+QStringList ErrorReport::knownSecrets(const UserThreads *accounts)
 {
     const ConsumerCredentials consumer = OAuthConsumer::get();
     QStringList secrets{consumer.key, consumer.secret};
-    for (const std::shared_ptr<userthread> &worker : UserThreads::instance().all()) {
+    for (const std::shared_ptr<userthread> &worker :
+         accounts ? accounts->all() : std::vector<std::shared_ptr<userthread>>{}) {
         for (const char *key : {"gOAuth_Access_Token", "gOAuth_Access_Token_Secret", "bitlyapi", "suprapi"})
             secrets << worker->settings.value(QString::fromLatin1(key));
         secrets << worker->proxypass.get();
@@ -105,6 +106,11 @@ ErrorReporter &ErrorReporter::instance()
     return *reporter;
 }
 
+void ErrorReporter::setProgram(Program *program)
+{
+    m_program = program;
+}
+
 void ErrorReporter::setShowModal(std::function<void(frmError &)> show)
 {
     m_show = std::move(show);
@@ -141,7 +147,7 @@ bool ErrorReporter::report(const QStringList &stack)
     frmError &window = frmError::shared();
     const QString text = ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
                                                 ActivityLog::instance().newest(20), stack);
-    window.c.reportArea->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets()));
+    window.c.reportArea->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets(m_program ? &static_cast<Program *>(m_program.data())->accounts() : nullptr)));
     // The guard stays set after the window closed: the shutdown that follows
     // may meet further errors, and each would otherwise open a report of its own.
     if (m_show) {
@@ -158,9 +164,9 @@ void ErrorReporter::quit()
 {
     if (m_quit) {
         m_quit();
-    } else if (frmmain *w = frmmain::instance()) {
-        w->quitnow = true;
-        w->requestQuit();
+    } else if (auto *program = static_cast<Program *>(m_program.data())) {
+        program->quitnow = true;
+        program->requestQuit();
     } else {
         QCoreApplication::exit(0);
     }

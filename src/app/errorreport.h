@@ -1,10 +1,13 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class Program;
+class UserThreads;
 class frmError;
 
 // The unhandled-error report: the text of frmError's report area, and the
@@ -24,10 +27,10 @@ QStringList currentStack();
 QString osLine();
 
 // The secrets the running program knows: the consumer key and secret, and
-// of every account worker the access token and its secret, the shortener API
-// keys and the proxy password in use. Thread: GUI thread (reads the workers'
-// caches under their locks).
-QStringList knownSecrets();
+// of every account worker in `accounts` (may be null) the access token and
+// its secret, the shortener API keys and the proxy password in use. Thread:
+// GUI thread (reads the workers' caches under their locks).
+QStringList knownSecrets(const UserThreads *accounts);
 // `text` with every occurrence of each secret (of 3 characters or more)
 // replaced by "********", longest secrets first.
 QString maskSecrets(QString text, QStringList secrets);
@@ -43,7 +46,7 @@ bool send(const QString &error, const QString &message);
 // Receives unhandled errors and runs the report: builds the text from the
 // program's activity log (known secrets masked), shows the one shared
 // frmError modally (without a nested event loop), and when it has closed sets
-// quitnow and asks the main window to quit. A second error that arrives while
+// quitnow and asks the program to quit. A second error that arrives while
 // a report is open is not reported again (one report, one shutdown).
 //
 // Thread: report() on the GUI thread; post() from any thread (it queues the
@@ -63,6 +66,10 @@ public:
     bool isReporting() const { return m_reporting; }
     int reportsShown() const { return m_shown; }
 
+    // The program whose secrets the report masks and which the report ends
+    // (null: none runs; the report then ends the event loop).
+    void setProgram(Program *program);
+
     // For tests: replace showing the window modally, and the quit that follows.
     void setShowModal(std::function<void(frmError &)> show);
     void setQuit(std::function<void()> quit);
@@ -72,9 +79,10 @@ public:
 
 private:
     ErrorReporter() = default;
-    // The program ends after the report (quitnow, then the main window's close).
+    // The program ends after the report (quitnow, then the program's shutdown).
     void quit();
 
+    QPointer<QObject> m_program; // a Program
     bool m_reporting = false;
     int m_shown = 0;
     std::function<void(frmError &)> m_show;

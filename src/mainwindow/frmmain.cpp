@@ -1,77 +1,89 @@
 #include "mainwindow/frmmain.h"
 
-#include "mainwindow/currentaccount.h"
-#include "navrail/navrailapi.h"
-#include "platform/task.h"
-#include "platform/widgets/pagepanel.h"
-#include "worker/accountsession.h"
-
 #include "account/overviewrow.h"
-#include "app/appinfo.h"
-#include "app/frmclosing.h"
-#include "windows/secondarywindows.h"
-#include "app/keystate.h"
-#include "app/shutdownsequence.h"
-#include "app/startupgeometry.h"
 #include "lists/picturefetcher.h"
+#include "navrail/navrailapi.h"
 #include "pages/activity.h"
 #include "pages/appsettings.h"
+#include "pages/contentaccess.h"
+#include "pages/directmessages.h"
 #include "pages/frame_layout.h"
 #include "pages/mainview.h"
+#include "pages/makerpages.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "pages/rawreply.h"
-#include "pages/searchcentre.h"
-#include "platform/widgets/picturebutton.h"
 #include "platform/pluginfolder.h"
+#include "platform/task.h"
 #include "platform/uibridge.h"
+#include "platform/widgets/editmenu.h"
+#include "platform/widgets/pagepanel.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
-#include "platform/workerthread.h"
+#include "program/currentaccount.h"
+#include "program/program.h"
+#include "program/searchcentre.h"
 #include "store/activitylog.h"
 #include "store/datafolder.h"
+#include "store/dbmaintenance.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
 #include "windows/frmconsumer.h"
-#include "worker/accountactionsimpl.h"
-#include "worker/fubthread.h"
+#include "windows/frmsetuser.h"
+#include "windows/secondarywindows.h"
+#include "worker/accountsession.h"
 #include "worker/manageaccounts.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QScreen>
-#include <QSignalBlocker>
+#include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
-
-#include <exception>
+#include <QVBoxLayout>
 
 namespace {
-frmmain *g_instance = nullptr;
-
-// A reply body for the raw-reply view TextArea1 (any thread).
-void postRawReply(const QPointer<QObject> &window, const QByteArray &body)
+QIcon picture(const char *name)
 {
-    UiBridge::post(window, [body] {
-        if (g_instance)
-            g_instance->showRawReply(body);
-    });
+    const QPixmap p = Pictures::get(QString::fromLatin1(name));
+    return p.isNull() ? QIcon() : QIcon(p);
 }
 
+// Stand-in for the authorization windows until they are built: names the
+// account and explains that it cannot be authorized here. Accepts no PIN, so
+// closing it turns the account off.
+class AuthStandIn final : public QDialog
+{
+public:
+    explicit AuthStandIn(const QString &login, QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(Text::get(u"App.kAuthorization"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(Text::get(u"App.kSignInWithAccount").arg(login), this));
+        layout->addWidget(new QLabel(Text::get(u"App.kAuthorizationUnavailable"), this));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+};
+
 // What the account workers ask of the main window. Called on a worker's
-// thread; every call is posted to the GUI thread and returns at once.
+// thread; every call is posted to the GUI thread and returns at once. The
+// program keeps it until its workers ended; calls that arrive after the
+// window went do nothing.
 class MainWindowServices final : public WindowServices
 {
 public:
@@ -79,69 +91,62 @@ public:
 
     void startAuthorization(const std::shared_ptr<userthread> &worker) override
     {
-        UiBridge::post(m_window, [worker] {
-            if (!g_instance)
-                return;
-            g_instance->authuser = worker;
-            g_instance->authtimer->start();
+        post([worker](frmmain &w) {
+            w.authuser = worker;
+            w.authtimer->start();
         });
     }
     void showMessage(const QString &text) override
     {
-        UiBridge::post(m_window, [text] {
-            if (g_instance)
-                g_instance->showMessage(text);
-        });
+        post([text](frmmain &w) { w.showMessage(text); });
     }
-    void rawReply(const QByteArray &body) override { postRawReply(m_window, body); }
+    void rawReply(const QByteArray &body) override
+    {
+        post([body](frmmain &w) { w.showRawReply(body); });
+    }
     void loadautoretweet(const QString &login) override
     {
-        UiBridge::post(m_window, [login] {
-            if (AccountSession *session = g_instance ? g_instance->currentAccount().session(login) : nullptr)
+        post([login](frmmain &w) {
+            if (AccountSession *session = w.program().currentAccount().session(login))
                 session->notifyAutoretweet();
         });
     }
     void loadautorss(const QString &login) override
     {
-        UiBridge::post(m_window, [login] {
-            if (AccountSession *session = g_instance ? g_instance->currentAccount().session(login) : nullptr)
+        post([login](frmmain &w) {
+            if (AccountSession *session = w.program().currentAccount().session(login))
                 session->notifyAutorss();
         });
     }
 
 private:
-    QPointer<QObject> m_window;
+    void post(std::function<void(frmmain &)> call)
+    {
+        const QPointer<frmmain> window = m_window;
+        UiBridge::post(QPointer<QObject>(window.data()), [window, call = std::move(call)] {
+            if (window)
+                call(*window);
+        });
+    }
+
+    QPointer<frmmain> m_window; // read on the GUI thread only
 };
 
 } // namespace
 
-frmmain *frmmain::instance()
+frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_program(program)
 {
-    return g_instance;
-}
-
-frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_unique<TaskList>())
-{
-    // A login without a worker is refused: the overview lists only accounts
-    // that have one, and a session without one could request nothing.
-    m_currentAccount = std::make_unique<CurrentAccount>([this](const QString &login) {
-        std::shared_ptr<userthread> worker = UserThreads::instance().find(login);
-        if (!worker)
-            return std::unique_ptr<AccountSession>();
-        auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
-        connect(session.get(), &AccountSession::openFailed, this,
-                [this, login](const QString &message) {
-                    tell(Text::get(u"App.kAccountNotOpened").arg(login, message));
-                });
-        return session;
-    });
-    Q_ASSERT(!g_instance);
-    g_instance = this;
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(Text::get(u"App.kWindowTitle"));
     setMinimumSize(800, 530);
     setMaximumSize(32000, 32000);
     resize(800, 530);
+
+    m_program.setWindowServices(std::make_unique<MainWindowServices>(this));
+    m_program.tell = [window = QPointer<frmmain>(this)](const QString &text) {
+        if (window)
+            window->tell(text);
+    };
 
     buildMenuBar();
     buildToolbar();
@@ -151,64 +156,64 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent), m_tasks(std::make_uniqu
     authtimer->setObjectName(QStringLiteral("authtimer"));
     authtimer->setSingleShot(true);
     authtimer->setInterval(1);
-    connect(authtimer, &QTimer::timeout, this, &frmmain::authtimer_Action);
+    connect(authtimer, &QTimer::timeout, this, &frmmain::openAuthorizationWindow);
     authlogintimer = new QTimer(this);
     authlogintimer->setObjectName(QStringLiteral("authlogintimer"));
     authlogintimer->setSingleShot(true);
     authlogintimer->setInterval(1);
-    connect(authlogintimer, &QTimer::timeout, this, &frmmain::authlogintimer_Action);
+    connect(authlogintimer, &QTimer::timeout, this, &frmmain::logInAuthorizedAccount);
     quittimer = new QTimer(this);
     quittimer->setObjectName(QStringLiteral("quittimer"));
     quittimer->setSingleShot(true);
     quittimer->setInterval(4002);
-    connect(quittimer, &QTimer::timeout, this, &frmmain::quittimer_Action);
+    connect(quittimer, &QTimer::timeout, this, &frmmain::quitByTimer);
 
-    m_services = std::make_unique<MainWindowServices>(this);
-    m_makeActions = AccountActionsImpl::factory();
+    // The opening: commands are off until the global database is open (nothing
+    // a user could start may find it closed).
+    connect(&m_program, &Program::opening, this, [this] { enableCommands(false); });
+    connect(&m_program, &Program::databaseOpened, this, &frmmain::databaseOpened);
+    // A new worker's overview row shows at once.
+    connect(&m_program, &Program::workerStarted, this, &frmmain::refreshOverview);
+    connect(&m_program, &Program::accountStarted, this, [this](const QString &login) { m_manage->addAccount(login); });
+    connect(&m_program, &Program::opened, this, [this] { enableCommands(true); });
+    if (m_program.isOpening())
+        enableCommands(false);
+    // The shutdown: the window goes at once; the shown page saves.
+    connect(&m_program, &Program::shuttingDown, this, [this] {
+        hide();
+        m_screens->saveShown(); // the main view: the shown work page
+    });
 
     // The overview grid follows the overview table: a change on any thread
     // posts one refresh, which reads the table as it then stands.
-    const QPointer<QObject> window(this);
+    const QPointer<frmmain> window(this);
     (void)OverviewTable::instance().subscribe(
         [window, pending = m_overviewPending](const OverviewTable::Change &) {
             if (!pending->exchange(true))
-                UiBridge::post(window, [] { g_instance->refreshOverview(); });
+                UiBridge::post(QPointer<QObject>(window.data()), [window] {
+                    if (window)
+                        window->refreshOverview();
+                });
         });
     refreshOverview();
 
     // The log's lines reach the grid in the order they were written: the
     // listener runs under the log's lock and posts in that order.
-    const QPointer<QObject> self(this);
-    const QStringList earlier = ActivityLog::instance().subscribe([self](std::uint64_t, const QString &line) {
-        UiBridge::post(self, [line] { g_instance->showActivityLine(line); });
+    const QStringList earlier = ActivityLog::instance().subscribe([window](std::uint64_t, const QString &line) {
+        UiBridge::post(QPointer<QObject>(window.data()), [window, line] {
+            if (window)
+                window->showActivityLine(line);
+        });
     });
     for (const QString &line : earlier)
         showActivityLine(line);
-
 }
 
 frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
     OverviewTable::instance().subscribe({});
-    m_currentAccount.reset();
-    m_tasks.reset(); // stops and joins what still runs, before the workers its tasks use go
-    delete m_closing;
-    // Workers are stopped before the objects they use go. The queue worker
-    // first: it acts through the account workers and the window's services,
-    // so it has ended (not only been asked to) before either goes.
-    if (m_fub) {
-        m_fub->requestStop();
-        m_fub->wait(-1);
-    }
-    // The window owns the account workers it made: they end with it.
-    for (const std::shared_ptr<userthread> &w : UserThreads::instance().all())
-        if (w->environment().window == m_services.get()) {
-            w->close();
-            UserThreads::instance().take(w->login());
-            OverviewTable::instance().removeLogin(w->login());
-        }
-    g_instance = nullptr;
+    m_program.tell = nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -224,46 +229,40 @@ void frmmain::buildPages()
     m_frame = std::make_unique<ControlMap>(content);
     m_frame->setTextResolver(layoutText);
     m_frame->build(Layout::frameRows());
-    PagePanel1 = m_frame->get<PagePanel>(QStringLiteral("PagePanel1"));
+    m_screenPanel = m_frame->get<PagePanel>(QStringLiteral("PagePanel1"));
 
     m_pageContext.window = this;
-    m_pageContext.db = &db;
-    m_pageContext.current = m_currentAccount.get();
-    m_accountServices = {&UserThreads::instance(), &OverviewTable::instance(), &db,
-                         [this](const QString &login) { return startAccount(login); }};
-    m_pageContext.accounts = &m_accountServices;
-    m_removals = new AccountRemoval(this);
-    m_pageContext.removals = m_removals;
-    m_pageContext.tasks = m_tasks.get();
+    m_pageContext.db = &m_program.db();
+    m_pageContext.current = &m_program.currentAccount();
+    m_pageContext.accounts = &m_program.accountServices();
+    m_pageContext.removals = &m_program.removals();
+    m_pageContext.tasks = &m_program.tasks();
+    m_pageContext.searches = &m_program.searches();
     m_pageContext.tell = [this](const QString &text) { tell(text); };
     m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
     m_pageContext.showScreen = [this](int screen) { m_screens->show(screen); };
-    m_pageContext.buildNumber = appBuildNumber();
+    m_pageContext.buildNumber = m_program.buildNumber;
     // A main view built later marks its nodes from the shown account itself.
     m_pageContext.changeicon = [this](int category, int node, const QString &picture) {
         if (auto *view = m_screens->page<MainViewPage>(Screen::MainView))
             view->changeicon(category, node, picture);
     };
-    m_pageContext.rawReply = [window = QPointer<QObject>(this)](const QByteArray &body) {
-        postRawReply(window, body);
-    };
-    SecondaryWindows::install(m_pageContext, {this, m_tasks.get(), [this](const QUrl &url) { openUrl(url); },
-                                              [window = QPointer<QObject>(this)](const QByteArray &body) {
-                                                  postRawReply(window, body);
-                                              }});
+    m_pageContext.rawReply = [this](const QByteArray &body) { m_program.windowServices().rawReply(body); };
+    SecondaryWindows::install(m_pageContext, {this, &m_program.tasks(), [this](const QUrl &url) { openUrl(url); },
+                                              m_pageContext.rawReply});
     // One picture fetcher for every user list; a child of the window, whose
     // destruction stops and joins its threads.
     auto *pictures = new PictureFetcher(4, this);
     pictures->setLogSource([this] {
-        const AccountSession *shown = m_currentAccount->current();
+        const AccountSession *shown = m_program.currentAccount().current();
         return shown ? shown->login() : QString();
     });
     m_pageContext.pictures = pictures;
-    m_screens = new PageRegistry(PagePanel1, Layout::kScreenPanelRect, &m_pageContext);
+    m_screens = new PageRegistry(m_screenPanel, Layout::kScreenPanelRect, &m_pageContext);
     registerScreens(*m_screens);
     // Every built page hears which account is shown; pages built later start with it.
-    connect(m_currentAccount.get(), &CurrentAccount::switched, m_screens, &PageRegistry::setSession);
+    connect(&m_program.currentAccount(), &CurrentAccount::switched, m_screens, &PageRegistry::setSession);
     // The screens built later get what the ones built now were given.
     connect(m_screens, &PageRegistry::pageBuilt, this, &frmmain::screenBuilt);
     // The screens the shell feeds row by row from the start are built now.
@@ -273,34 +272,21 @@ void frmmain::buildPages()
         m_screens->ensure(value);
     m_overview = m_screens->page<OverviewPage>(Screen::Overview);
     m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);
-    auto *settings = m_screens->page<AppSettingsPage>(Screen::Settings);
-    StyleGrid1 = m_overview->c.accountGrid;
-    StyleGrid2 = m_screens->page<ActivityPage>(Screen::ActivityLog)->c.logGrid;
-    StyleGrid3 = m_manage->c.accountGrid;
-    PictureButton19 = m_manage->c.updateUsernameButton;
-    PictureButton43 = m_manage->c.optimizeDatabaseButton;
-    TextField79 = settings->c.TextField79;
-    TextField78 = settings->c.TextField78;
-    CheckBox1 = settings->c.CheckBox1;
-    CheckBox16 = settings->c.CheckBox16;
-    CheckBox22 = settings->c.CheckBox22;
-    CheckBox23 = settings->c.CheckBox23;
     connect(m_overview, &OverviewPage::openAccount, this, &frmmain::openChosen);
     connect(m_manage, &ManageUsersPage::renameAccount, this, &frmmain::renameAccount);
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // A removed account's session goes (its connection before its file); shown, none is shown.
     connect(m_manage, &ManageUsersPage::accountRemoved, this, [this](const QString &login) {
-        // Searches run only from the main view's pages: without it there are none.
-        if (auto *view = m_screens->page<MainViewPage>(Screen::MainView); view && view->c.workPanel)
-            SearchCentre::of(view->c.workPanel, &m_pageContext).stopAccount(login);
-        m_currentAccount->close(login);
+        m_program.searches().stopAccount(login);
+        m_program.currentAccount().close(login);
     });
     // A reset account that is shown: its pages are handed its session again and refill.
     connect(m_manage, &ManageUsersPage::accountReset, this, [this](const QString &login) {
-        if (AccountSession *shown = m_currentAccount->current(); shown && shown == m_currentAccount->session(login))
+        CurrentAccount &current = m_program.currentAccount();
+        if (AccountSession *shown = current.current(); shown && shown == current.session(login))
             m_screens->setSession(shown);
     });
-    connect(m_removals, &AccountRemoval::finished, this,
+    connect(&m_program.removals(), &AccountRemoval::finished, this,
             [this](const QString &login, ManageAccounts::DeleteOutcome outcome) {
                 if (outcome == ManageAccounts::DeleteOutcome::Failed)
                     tell(Text::get(u"App.kAccountFileNotDeleted").arg(login));
@@ -343,99 +329,20 @@ void frmmain::showRawReply(const QByteArray &body)
 
 // ---------------------------------------------------------------- opening
 
-void frmmain::Event_Open()
-{
-    // 1. Data-folder start: open the folder, hide, and quit through the close
-    //    handling; the opening goes on meanwhile.
-    if (KeyState::isHeld(Qt::Key_D)) {
-        DataFolder::ensure();
-        openUrl(QUrl::fromLocalFile(DataFolder::path()));
-        hide();
-        quitnow = true;
-        requestQuit();
-    }
-    // 2-4. Title, size and place.
-    setWindowTitle(mainWindowTitle(appBuildNumber()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(mainWindowGeometry(screen->availableGeometry().size(), QSize(800, 530)));
-    // 5. First activity-log line.
-    doActivity(Text::get(u"Module1.Plumora_loaded"), Text::get(u"Module1.system1"));
-    // 7. The update-check worker starts here once the update check is built.
-    // 8-12 follow once the global database is open (opened()).
-    openDB();
-}
-
-namespace {
-// The global database as a Task opened it.
-struct OpenedGlobalDb
-{
-    std::shared_ptr<GlobalDb> db;
-    GlobalDb::OpenResult result = GlobalDb::OpenResult::ErrorCreating;
-    std::exception_ptr fault; // thrown by the open, raised again on the GUI thread
-};
-} // namespace
-
-void frmmain::openDB()
-{
-    // The key derivation of a keyed open costs about 100 ms: the connection
-    // is opened on a Task and handed to the GUI thread, so the window shows
-    // meanwhile. Until it is open the window takes no commands (nothing a
-    // user could start may find the database closed), and a close waits for
-    // the opening to end (beginShutdown).
-    if (m_opening)
-        return;
-    m_opening = true;
-    enableCommands(false);
-    m_tasks->start(
-        QStringLiteral("globaldb"), this,
-        [](Task &) {
-            OpenedGlobalDb opened;
-            try {
-                opened.db = std::make_shared<GlobalDb>();
-                const QByteArray key = DataFolder::ensure() ? DataFolder::encryptionKey() : QByteArray();
-                if (!key.isEmpty())
-                    opened.result = opened.db->openDB(GlobalDb::defaultPath(), key);
-            } catch (...) {
-                // Delivered like a result: the opening must end either way.
-                opened.db.reset();
-                opened.fault = std::current_exception();
-            }
-            return opened;
-        },
-        [this](OpenedGlobalDb opened) {
-            if (opened.fault) {
-                // The fault reaches the error report, which ends the program.
-                endOpening();
-                std::rethrow_exception(opened.fault);
-            }
-            openFinished(std::move(*opened.db), opened.result);
-        });
-}
-
 void frmmain::enableCommands(bool enabled)
 {
-    enabletoolbar(enabled);
+    enableToolbar(enabled);
     centralWidget()->setEnabled(enabled);
     m_checkUpdate->setEnabled(enabled);
 }
 
-void frmmain::endOpening()
+void frmmain::databaseOpened(GlobalDb::OpenResult result)
 {
-    m_opening = false;
-    enableCommands(true);
-    // A close asked for during the opening goes ahead now.
-    if (m_shutdownAfterOpening)
-        requestQuit();
-}
-
-void frmmain::openFinished(GlobalDb &&connection, GlobalDb::OpenResult result)
-{
-    // A fault in what follows reaches the error report, which ends the
-    // program: the opening ends then too, or that end would wait for it.
-    auto fault = qScopeGuard([this] { endOpening(); });
     switch (result) {
     case GlobalDb::OpenResult::Ok:
-        db = std::move(connection);
+        // The consumer credentials, before any account signs a request;
+        // missing ones are asked for when an account needs them.
+        frmconsumer::install(m_program.db(), &m_program.accounts(), this);
         break;
     case GlobalDb::OpenResult::CouldNotConnect:
         tell(Text::displayText(u"Module1.Could_not_connect_to_dat"));
@@ -444,79 +351,17 @@ void frmmain::openFinished(GlobalDb &&connection, GlobalDb::OpenResult result)
         tell(Text::displayText(u"Module1.Error_creating_database"));
         break;
     }
-    // 9. Settings.
-    loadsettings();
-    // The consumer credentials, before any account signs a request; missing
-    // ones are asked for when an account needs them.
-    if (db.isOpen())
-        frmconsumer::install(db, this);
-    // 10. One account worker per known account.
-    if (db.isOpen())
-        for (const QString &login : db.accounts())
-            createuser(login);
-    // 11. The queue worker, on its own connection to the global database.
-    //     Without the database nothing can be queued.
-    if (db.isOpen()) {
-        std::shared_ptr<WorkerThread> queue;
-        if (m_makeQueueWorker) {
-            queue = m_makeQueueWorker();
-        } else {
-            const QPointer<QObject> window(this);
-            queue = std::make_shared<fubthread>(
-                fubthread::registryLookup([window](const QByteArray &body) { postRawReply(window, body); }));
-        }
-        if (queue) {
-            queue->start();
-            setQueueWorker(std::move(queue));
-        }
-    }
-    // 12. The list views take their roles when they exist.
-    fault.dismiss();
-    endOpening();
-    emit opened();
-}
-
-void frmmain::loadsettings()
-{
-    if (db.isOpen())
-        db.loadsettings(GlobalSettings::instance());
-}
-
-void frmmain::savesettings()
-{
-    if (!db.isOpen())
-        return; // the start already said that the database could not be used
-    if (const DbStatus st = db.savesettings(GlobalSettings::instance().values()); !st) {
-        qWarning("Plumora: settings not saved: %s", qPrintable(st.error().message()));
-        tell(Text::get(u"App.kSettingsNotSaved").arg(st.error().message()));
-    }
 }
 
 void frmmain::createuser(const QString &login)
 {
-    if (startAccount(login))
+    // The worker's overview row lives in the overview table, which the
+    // overview grid mirrors; it shows at once (workerStarted).
+    if (m_program.startAccount(login))
         m_manage->addAccount(login);
 }
 
-std::shared_ptr<userthread> frmmain::startAccount(const QString &login)
-{
-    // The worker's overview row lives in the overview table, which
-    // StyleGrid1 mirrors; it shows at once.
-    WorkerEnvironment env;
-    env.window = m_services.get();
-    env.makeActions = m_makeActions;
-    std::shared_ptr<userthread> worker = UserThreads::instance().createuser(login, std::move(env));
-    if (worker)
-        refreshOverview();
-    return worker;
-}
-
 // ---------------------------------------------------------------- activity log
-
-void frmmain::doActivity(const QString &message, const QString &source)
-{
-    ActivityLog::instance().append(message, source);
-}
 
 void frmmain::showActivityLine(const QString &line)
 {
@@ -532,111 +377,278 @@ void frmmain::refreshOverview()
     m_overview->showRows(OverviewTable::instance().rows());
 }
 
-// ---------------------------------------------------------------- workers
-
-void frmmain::setQueueWorker(std::shared_ptr<WorkerThread> worker)
-{
-    m_fub = std::move(worker);
-}
-
 // ---------------------------------------------------------------- ending
-
-void frmmain::requestQuit()
-{
-    UiBridge::post(QPointer<QObject>(this), [] {
-        if (g_instance)
-            g_instance->beginShutdown();
-    });
-}
 
 void frmmain::closeEvent(QCloseEvent *event)
 {
     // A close is never refused, but the window is only hidden here: the
     // shutdown ends the program when it is done.
     event->ignore();
-    beginShutdown();
+    m_program.shutDown();
 }
 
-namespace {
-StoppableWorker stoppable(const QString &login, const std::shared_ptr<WorkerThread> &worker,
-                          std::function<void()> closeDatabase)
+void frmmain::quitByTimer()
 {
-    return StoppableWorker{login, [worker] { worker->requestStop(); },
-                           [worker] {
-                               const WorkerThread::State s = worker->state();
-                               return s == WorkerThread::State::Ended || s == WorkerThread::State::NotStarted;
-                           },
-                           std::move(closeDatabase)};
+    m_program.quitnow = true;
+    m_program.requestQuit();
 }
-} // namespace
 
-void frmmain::beginShutdown()
+// ---------------------------------------------------------------- menus and toolbar
+
+void frmmain::buildMenuBar()
 {
-    if (m_shutdown)
-        return;
-    quitnow = true;
-    if (m_opening) {
-        // The opening ends first (it starts the workers the shutdown stops);
-        // the window goes now.
-        hide();
-        m_shutdownAfterOpening = true;
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+
+    QMenu *file = bar->addMenu(Text::get(u"Module1.File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    QAction *check = m_checkUpdate = file->addAction(Text::get(u"App.kCheckForUpdate"));
+    check->setObjectName(QStringLiteral("checkupdate"));
+    connect(check, &QAction::triggered, this, &frmmain::checkForUpdate);
+    QAction *quit = file->addAction(Text::get(u"Module1.Quit"));
+    quit->setObjectName(QStringLiteral("FileQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &frmmain::quit);
+
+    QMenu *edit = bar->addMenu(Text::get(u"Module1.Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    EditMenu::build(edit);
+}
+
+void frmmain::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar11"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    struct Item
+    {
+        const char *name;
+        const char *key;     // catalogue key, or nullptr for a fixed caption
+        const char *caption; // fixed caption
+        const char *icon;    // nullptr: separator
+    };
+    static const Item items[] = {
+        {"overview", "Module1.Overview", nullptr, "detailsicon"},
+        {"switch", "Module1.Open_User", nullptr, "switchusers"},
+        {"ToolItem2", nullptr, nullptr, nullptr},
+        {"manage", "Module1.Manage_Users", nullptr, "manageusers"},
+        {"settings", "Module1.Settings1", nullptr, "SystemControlPanelicon"},
+        {"ToolItem5", nullptr, nullptr, nullptr},
+        {"status", "Module1.Activity", nullptr, "activity"},
+        {"ToolItem3", nullptr, nullptr, nullptr},
+        {"tools", "App.kProTools", nullptr, "servicesnew"},
+        {"ToolItem1", nullptr, nullptr, nullptr},
+        {"support", "App.kSupport", nullptr, "support1"},
+        {"help", "Module1.Help1", nullptr, "SymbolsHelpicon"},
+    };
+    for (const Item &it : items) {
+        QAction *a = nullptr;
+        if (!it.icon) {
+            a = m_toolbar->addSeparator();
+            a->setText(QStringLiteral("Untitled")); // the separator's name, never shown
+        } else {
+            const QString caption =
+                it.key ? Text::get(QString::fromLatin1(it.key)) : QString::fromLatin1(it.caption);
+            a = m_toolbar->addAction(picture(it.icon), caption);
+        }
+        a->setObjectName(QString::fromLatin1(it.name));
+    }
+    connect(m_toolbar, &QToolBar::actionTriggered, this, &frmmain::runToolbarItem);
+}
+
+void frmmain::runToolbarItem(QAction *item)
+{
+    // The shown screen saves first (the main view: its shown work page and
+    // the account's bound settings); an account shown on the main view is
+    // marked idle in the overview, whichever item was clicked.
+    const bool fromMainView = m_screenPanel->value() == Screen::MainView;
+    m_screens->saveShown();
+    if (fromMainView)
+        ContentAccess::showStatus(m_program.currentAccount().current(), Text::get(u"Module1.Idle1"));
+    const QString name = item->objectName();
+    const std::pair<const char *, int> screens[] = {
+        {"overview", Screen::Overview}, {"status", Screen::ActivityLog}, {"manage", Screen::ManageUsers},
+        {"settings", Screen::Settings}, {"tools", Screen::Tools},
+    };
+    for (const auto &[toolName, value] : screens)
+        if (name == QLatin1String(toolName)) {
+            m_screenPanel->setValue(value); // the registry builds a screen not built yet
+            return;
+        }
+    if (name == QLatin1String("switch")) {
+        QMenu menu(this);
+        StyleGrid *accounts = m_overview->c.accountGrid;
+        for (int row = 1; row <= accounts->Rows(); ++row)
+            menu.addAction(accounts->CellText(1, row).trimmed())->setData(row);
+        if (QAction *chosen = menu.exec(QCursor::pos())) {
+            accounts->SelectRow(chosen->data().toInt());
+            openSelectedAccount();
+        }
+    } else if (name == QLatin1String("help")) {
+        openUrl(MakerPages::tutorial());
+    } else if (name == QLatin1String("support")) {
+        openUrl(MakerPages::supportHome());
+    }
+}
+
+void frmmain::openSelectedAccount()
+{
+    openChosen(m_overview->selectedLogin());
+}
+
+void frmmain::openChosen(const QString &login)
+{
+    if (login.isEmpty()) {
+        tell(Text::displayText(u"Module1.You_must_select_a_user_f"));
         return;
     }
-    // One-shot tasks are stopped at once (a PIN exchange aborts its transfer)
-    // and waited for at the end.
-    m_tasks->stopAll();
-    hide();
-    m_closing = new frmclosing;
-    m_closing->setAttribute(Qt::WA_DeleteOnClose);
-    m_closing->show();
-
-    ShutdownSequence::Hooks hooks;
-    hooks.setStep = [closing = QPointer<frmclosing>(m_closing)](const QString &step) {
-        if (closing)
-            closing->c.stepLabel->setText(step);
-    };
-    hooks.saveSettings = [this] {
-        savesettings();
-        m_screens->saveShown(); // the main view: the shown work page
-    };
-    hooks.closeGlobalDb = [this] { db.close(); };
-    hooks.queueWorker = [this]() -> std::optional<StoppableWorker> {
-        if (!m_fub)
-            return std::nullopt;
-        return stoppable(QString(), m_fub, {});
-    };
-    hooks.accountWorkers = [] {
-        std::vector<StoppableWorker> out;
-        for (const std::shared_ptr<userthread> &w : UserThreads::instance().all())
-            out.push_back(stoppable(w->login(), w, [w] { w->close(); }));
-        return out;
-    };
-    hooks.otherWorkers = [this] {
-        std::vector<StoppableWorker> out;
-        // Removed accounts' workers were asked to stop; their files go once they ended.
-        if (!m_removals->pending().isEmpty())
-            out.push_back(StoppableWorker{QString(), [] {}, [this] { return m_removals->pending().isEmpty(); }, {}});
-        if (!m_tasks->allEnded())
-            out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
-                                          [this] { return m_tasks->allEnded(); },
-                                          [this] { m_tasks->joinEnded(); }});
-        return out;
-    };
-    hooks.finished = [this](bool allEnded) {
-        m_allEnded = allEnded;
-        if (m_exit)
-            m_exit(0);
-        else
-            QCoreApplication::exit(0);
-    };
-    m_shutdown = new ShutdownSequence(std::move(hooks), this);
-    m_shutdown->start();
+    openAccount(login);
 }
 
-void frmmain::quittimer_Action()
+bool frmmain::openAccount(const QString &login)
 {
-    quitnow = true;
-    requestQuit();
+    if (const AccountSession *shown = m_program.currentAccount().current();
+        shown && shown->login().compare(login, Qt::CaseInsensitive) != 0 && !continueUserSwitch()) {
+        m_screens->show(Screen::MainView);
+        return false;
+    }
+    // The shown page saves while the account it belongs to is still shown.
+    m_screens->saveShown();
+    AccountSession *session = m_program.currentAccount().open(login);
+    if (!session) {
+        tell(Text::get(u"Module1.No_such_account") + QLatin1Char(' ') + login);
+        return false;
+    }
+    m_screens->show(Screen::MainView);
+    mainView()->showWorkPage(Nav::TweetSearch);
+    if (const std::shared_ptr<userthread> &worker = session->worker(); worker && !worker->isloggedin)
+        tell(session->login() + QLatin1Char(' ') + Text::displayText(u"Module1.is_not_currently_logged") +
+             QStringLiteral("\n\n") + Text::displayText(u"Module1.You_can_change_settings"));
+    return true;
+}
+
+bool frmmain::continueUserSwitch()
+{
+    auto *messages = mainView()->workPages().page<DirectMessagesPage>(Nav::DirectMessages);
+    const AccountSession *shown = m_program.currentAccount().current();
+    if (!messages || !messages->runShown() || !shown)
+        return true;
+    const QString text = Text::displayText(u"Module1.Are_you_sure_that_you_sw") + QStringLiteral("\n\n") +
+                         Text::displayText(u"Module1.You_are_currently_runnin") + QLatin1Char(' ') + shown->login() +
+                         QLatin1Char(' ') + Text::displayText(u"Module1.If_you_switch_users_t") +
+                         QStringLiteral("\n\n") + Text::displayText(u"Module1.To_avoid_this_we_highly");
+    if (!ask(Text::get(u"Module1.Switch_Users"), text))
+        return false;
+    messages->cancelRun();
+    return true;
+}
+
+void frmmain::enableToolbar(bool enabled)
+{
+    for (QAction *a : m_toolbar->actions())
+        a->setEnabled(enabled);
+}
+
+void frmmain::quit()
+{
+    m_program.requestQuit();
+}
+
+void frmmain::checkForUpdate()
+{
+    if (m_updateCheck)
+        m_updateCheck();
+}
+
+// ---------------------------------------------------------------- authorization
+
+void frmmain::openAuthorizationWindow()
+{
+    const std::shared_ptr<userthread> account = authuser;
+    if (!account)
+        return;
+    // The setting's live value decides, also when it changed after the timer started.
+    const bool embedded = GlobalSettings::instance().embededbrowser();
+    QDialog *window = m_authWindowFactory ? m_authWindowFactory(embedded, account) : nullptr;
+    if (!window) {
+        window = new AuthStandIn(account->login(), this);
+        // Closing without an accepted PIN turns the account off and ends the
+        // authorization, as the real windows do.
+        connect(window, &QDialog::finished, this, [account] {
+            account->actions().DisableAcct();
+            account->environment().shared->oauthinprogress = false;
+        });
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+}
+
+void frmmain::logInAuthorizedAccount()
+{
+    // The worker is flagged and woken; it logs in on its own thread at its
+    // next pass. Nothing here waits for it.
+    if (const std::shared_ptr<userthread> account = authuser) {
+        account->manuallogin = true;
+        account->wake();
+    }
+}
+
+// ---------------------------------------------------------------- rename
+
+void frmmain::renameAccount(int row, const QString &login)
+{
+    // The window lists the new login on the manage screen itself.
+    auto *window = new frmsetuser(m_program.accountServices(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A renamed account's session (on the old login's file) goes; shown, none is shown.
+    connect(window, &QDialog::finished, this, [this, window, login] {
+        if (window->lastResult().outcome == AccountRename::Outcome::Renamed)
+            m_program.currentAccount().close(login);
+    });
+    window->setPreviousLogin(login);
+    window->userindex = row;
+    window->manageGrid = m_manage->c.accountGrid;
+    // Modal; nothing here waits for it to close.
+    window->open();
+}
+
+// ---------------------------------------------------------------- optimisation
+
+void frmmain::optimizeAccount(const QString &login)
+{
+    if (m_optimizing)
+        return; // one optimisation at a time
+    if (!ask(Text::get(u"App.kOptimizeTitle"), Text::displayText(u"App.kOptimizeQuestion").arg(login)))
+        return;
+
+    const QString file = GlobalDb::isValidLogin(login)
+                             ? DataFolder::filePath(login.toLower() + QStringLiteral(".pl3"))
+                             : QString();
+    if (file.isEmpty()) {
+        tell(Text::get(u"App.kNotAValidAccount").arg(login));
+        return;
+    }
+    const QByteArray key = DataFolder::encryptionKey();
+    m_optimizing = true;
+    m_manage->c.optimizeDatabaseButton->setEnabled(false);
+    m_program.tasks().start(
+        QStringLiteral("optimize"), this, [file, key](Task &) { return vacuumDatabase(file, key); },
+        [this, login](DbStatus result) { optimizeFinished(login, result); });
+}
+
+void frmmain::optimizeFinished(const QString &login, const DbStatus &result)
+{
+    m_optimizing = false;
+    m_manage->c.optimizeDatabaseButton->setEnabled(true);
+    if (result)
+        tell(Text::get(u"App.kDatabaseOptimized"));
+    else
+        tell(Text::get(u"App.kDatabaseNotOptimized").arg(login, result.error().message()));
 }
 
 // ---------------------------------------------------------------- messages

@@ -4,9 +4,9 @@
 // A page is a QWidget that fills one page of a PagePanel (the screens of
 // PagePanel1, the work pages of PagePanel2). It is made by its factory in the
 // PageRegistry the first time its page is shown, builds its controls from its
-// layout table into its own ControlMap, binds them to its Controls struct,
-// and connects each control's events to a member function named after the
-// control and event (`PictureButton24_Action`).
+// layout table into its own ControlMap, binds them to its Controls struct by
+// role (the table's object names appear only in its *_layout.cpp file), and
+// connects each control's events to a member function named by what it does.
 //
 // Adding a page (see also pagelist.cpp):
 //
@@ -19,16 +19,23 @@
 //         void save() override;                                   // optional
 //         void load() override;                                   // optional
 //     private:
-//         void PictureButton9_Action();
-//         struct Controls { PictureButton *PictureButton9 = nullptr; void bind(const ControlMap &map); } c;
+//         void refreshList();
+//         struct Controls { PictureButton *refreshButton = nullptr; void bind(const ControlMap &map); } c;
 //     };
+//
+//     // followers_layout.cpp, next to the table:
+//     void FollowersPage::Controls::bind(const ControlMap &map)
+//     {
+//         ControlBinder binder(map);
+//         BIND_AS(refreshButton, "PictureButton9");
+//     }
 //
 //     // followers.cpp
 //     FollowersPage::FollowersPage(const PageSetup &setup) : Page(setup)
 //     {
-//         build(followersRows());       // followers_layout.cpp
+//         build(followersRows());
 //         c.bind(controls());
-//         connect(c.PictureButton9, &PictureButton::Action, this, &FollowersPage::PictureButton9_Action);
+//         connect(c.refreshButton, &PictureButton::Action, this, &FollowersPage::refreshList);
 //     }
 //
 // Places in a page's table are window coordinates, as for every table; a
@@ -36,8 +43,10 @@
 //
 // The shown account: a page is handed the AccountSession of the account the
 // window shows (null: no account is shown, a state every page handles) when
-// it is built and whenever the window switches accounts. It never reaches for
-// a global instance.
+// it is built and whenever the window switches accounts. What else it uses of
+// the program (the global database, the task list, the searches, the account
+// commands) it gets through its PageContext; it never reaches for a global
+// instance.
 //
 // Thread: GUI thread only.
 #include "platform/widgets/layouttable.h"
@@ -50,13 +59,14 @@
 
 class AccountRemoval;
 class AccountSession;
-class QLineEdit;
 class CurrentAccount;
 class GlobalDb;
 class PagePanel;
+class PictureButton;
+class QLineEdit;
 class PictureFetcher;
 class QLabel;
-class QLineEdit;
+class SearchCentre;
 class TaskList;
 
 // The composer tool windows that the buttons beside a composer field open.
@@ -67,8 +77,9 @@ enum class ComposerTool {
     Mp3,          // uploads an MP3 file and appends its link
 };
 
-// What the window gives every page: the services pages share. Members may be
-// empty (tests); a page checks what it uses.
+// What the window gives every page: the parts of the program (Program) and
+// the window's services that pages share. Members may be empty (tests); a
+// page checks what it uses.
 struct PageContext
 {
     QWidget *window = nullptr;         // parent of the page's dialogs and message boxes
@@ -79,8 +90,11 @@ struct PageContext
     const AccountRename::Services *accounts = nullptr;
     // Finishes a Remove User once the account's worker has ended.
     AccountRemoval *removals = nullptr;
-    // The window's one-shot tasks (work off the GUI thread that shutdown stops).
+    // The program's one list of one-shot tasks (work off the GUI thread that
+    // the shutdown stops and joins).
     TaskList *tasks = nullptr;
+    // The program's searches (the search pages, the people pages' loads).
+    SearchCentre *searches = nullptr;
     std::function<void(const QString &text)> tell;                        // message box
     std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
     std::function<void(const QUrl &url)> openUrl;                         // system browser
@@ -181,8 +195,10 @@ protected:
     // The place search window for the location field `input` (the tweet and
     // location search page's TextField5).
     void pickPlace(QLineEdit *input) const;
-    // Connects the picture button `button` of the page's table to the
-    // composer tool `tool` for the field `composer`.
+    // Connects the picture button `button` to the composer tool `tool` for
+    // the field `composer`.
+    void connectComposerTool(PictureButton *button, ComposerTool tool, QLineEdit *composer);
+    // The same for the button of the page's table named `button`.
     void connectComposerTool(const char *button, ComposerTool tool, QLineEdit *composer);
     // Makes `label` a link: red while the pointer is over it, blue (the
     // links' layout colour) when it leaves, and a press opens the address

@@ -30,6 +30,8 @@
 #include "pages/tweetsearch.h"
 #include "pages/unfollow.h"
 #include "pages/usersearch.h"
+#include "platform/widgets/pagepanel.h"
+#include "program/searchcentre.h"
 
 // The pictures are compiled into this library; referring to their resource
 // here links them in wherever the screens are used.
@@ -54,6 +56,10 @@ void registerScreens(PageRegistry &registry)
 
 void registerWorkPages(PageRegistry &registry)
 {
+    // The results of a search of the shown account show as soon as they are ready.
+    if (SearchCentre *searches = registry.context()->searches)
+        QObject::connect(searches, &SearchCentre::shownResultsReady, registry.panel(),
+                         [panel = registry.panel()] { panel->setValue(Nav::SearchResults); });
     // 0 AccountSettings
     registry.add(Nav::AccountSettings, pageFactory<AccountSettingsPage>());
     // 1 Followers

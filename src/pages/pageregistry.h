@@ -55,6 +55,7 @@ public:
     AccountSession *session() const { return m_session; }
 
     PagePanel *panel() const { return m_panel; }
+    const PageContext *context() const { return m_context; }
 
 signals:
     // A page was built (the first time its value was shown or ensured).

@@ -7,7 +7,7 @@
 #include "lists/userlistview.h"
 #include "pages/contentaccess.h"
 #include "pages/profilerefresh.h"
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 #include "platform/widgets/pagepanel.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -17,7 +17,7 @@
 #include <QFileDialog>
 
 PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char *listName)
-    : Page(setup), m_role(role), m_listName(listName), m_centre(&SearchCentre::of(setup.panel, setup.context))
+    : Page(setup), m_role(role), m_listName(listName), m_centre(setup.context->searches)
 {
     m_slot = QStringLiteral("people page %1").arg(setup.value);
     m_importSlot = QStringLiteral("people import %1").arg(setup.value);

@@ -1,7 +1,7 @@
 #include "pages/profilesearch.h"
 
 #include "pages/frame_layout.h"
-#include "pages/searchcentre.h"
+#include "pages/searchview.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -12,7 +12,7 @@
 #include <QRegularExpressionValidator>
 
 ProfileSearchPage::ProfileSearchPage(const PageSetup &setup)
-    : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
+    : Page(setup), m_centre(setup.context->searches)
 {
     build(rows());
     c.bind(controls());
@@ -24,7 +24,7 @@ ProfileSearchPage::ProfileSearchPage(const PageSetup &setup)
     EditMenu::attach(c.keywordsField);
     EditMenu::attach(c.locationField);
     connect(c.stopButton, &PictureButton::Action, this, &ProfileSearchPage::stopSearch);
-    m_centre->attach(SearchKind::Bio, {c.progressWheel, c.statusLabel, c.searchButton});
+    m_centre->attach(SearchKind::Bio, searchView(c.progressWheel, c.statusLabel, c.searchButton));
     m_centre->setShown(session());
 }
 

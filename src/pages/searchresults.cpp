@@ -3,7 +3,7 @@
 #include "account/peoplelists.h"
 #include "csv/userrecord.h"
 #include "lists/userlistview.h"
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"

@@ -1,7 +1,7 @@
 #include "pages/trends.h"
 
 #include "jobs/trends.h"
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 #include "platform/task.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/stylegrid.h"
@@ -12,7 +12,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-TrendsPage::TrendsPage(const PageSetup &setup) : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
+TrendsPage::TrendsPage(const PageSetup &setup) : Page(setup), m_centre(setup.context->searches)
 {
     build(rows());
     c.bind(controls());

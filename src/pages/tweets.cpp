@@ -34,7 +34,7 @@ void TweetsPage::Controls::bind(const ControlMap &map)
     BIND(PictureButton35);
 }
 
-TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup), m_tasks(std::make_unique<TaskList>())
+TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
@@ -121,13 +121,13 @@ void TweetsPage::PictureButton35_Action()
     if (!TweetNow::postable(c.TextField6->text()))
         return;
     std::optional<PostingContext> ctx = ContentAccess::postingContext(session());
-    if (!ctx)
+    if (!ctx || !context().tasks)
         return;
     c.PictureButton35->setEnabled(false);
     // The tweet is recorded for the account it was posted from, even when
     // the window shows another one by then.
     const QPointer<AccountSession> from = session();
-    TweetNow::post(*m_tasks, this, std::move(*ctx),
+    TweetNow::post(*context().tasks, this, std::move(*ctx),
                    {[from] { return ContentAccess::db(from.data()); }, c.TextField6,
                     [this](const QString &text) { tell(text); },
                     [this] { c.PictureButton35->setEnabled(true); }});

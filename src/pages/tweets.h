@@ -58,6 +58,5 @@ private:
 
     ContentFrame *m_frame;
     AutomationSwitch *m_switch;
-    std::unique_ptr<TaskList> m_tasks;
     std::mt19937 m_random{std::random_device{}()};
 };

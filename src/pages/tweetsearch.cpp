@@ -1,7 +1,7 @@
 #include "pages/tweetsearch.h"
 
 #include "pages/frame_layout.h"
-#include "pages/searchcentre.h"
+#include "pages/searchview.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 
 TweetSearchPage::TweetSearchPage(const PageSetup &setup)
-    : Page(setup), m_centre(&SearchCentre::of(setup.panel, setup.context))
+    : Page(setup), m_centre(setup.context->searches)
 {
     build(rows());
     c.bind(controls());
@@ -25,7 +25,7 @@ TweetSearchPage::TweetSearchPage(const PageSetup &setup)
     EventHooks::onMouseDown(c.locationField, [this](int x, int y, bool contextual) {
         return pressLocationField(x, y, contextual);
     });
-    m_centre->attach(SearchKind::Keyword, {c.progressWheel, c.statusLabel, c.searchButton});
+    m_centre->attach(SearchKind::Keyword, searchView(c.progressWheel, c.statusLabel, c.searchButton));
     m_centre->setShown(session());
 }
 

@@ -1,7 +1,7 @@
 #include "pages/usersearch.h"
 
 #include "pages/contentaccess.h"
-#include "pages/searchcentre.h"
+#include "pages/searchview.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -14,7 +14,7 @@
 #include <QLabel>
 
 UserSearchPage::UserSearchPage(const PageSetup &setup, SearchKind kind)
-    : Page(setup), m_kind(kind), m_centre(&SearchCentre::of(setup.panel, setup.context))
+    : Page(setup), m_kind(kind), m_centre(setup.context->searches)
 {
 }
 
@@ -26,7 +26,7 @@ void UserSearchPage::adopt()
         EditMenu::attach(c.listField);
     connect(c.searchButton, &PictureButton::Action, this, &UserSearchPage::startSearch);
     connect(c.stopButton, &PictureButton::Action, this, &UserSearchPage::stopSearch);
-    m_centre->attach(m_kind, {c.progressWheel, c.statusLabel, c.searchButton});
+    m_centre->attach(m_kind, searchView(c.progressWheel, c.statusLabel, c.searchButton));
     m_centre->setShown(session());
 }
 

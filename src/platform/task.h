@@ -103,6 +103,8 @@ public:
     bool allEnded() const;
     // Tasks held and not yet ended.
     int running() const;
+    // Tasks held, ended or not (an ended one until it is joined).
+    int count() const { return int(m_tasks.size()); }
     // Joins and frees the tasks whose thread has ended.
     void joinEnded();
 

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmconsumer::frmconsumer(GlobalDb &db, const QString &login, QWidget *parent)
-    : QDialog(parent), m_db(db), m_login(login), m_key(new QLineEdit(this)), m_secret(new QLineEdit(this))
+frmconsumer::frmconsumer(GlobalDb &db, const UserThreads *accounts, const QString &login, QWidget *parent)
+    : QDialog(parent), m_db(db), m_accounts(accounts), m_login(login), m_key(new QLineEdit(this)), m_secret(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmconsumer"));
     setWindowTitle(QStringLiteral("Application Keys"));
@@ -56,7 +56,7 @@ void frmconsumer::accept()
         WindowMessages::show(parentWidget(),
                              QStringLiteral("The keys could not be stored; they hold for this run."));
     // The account that asked turns on again with them.
-    if (const std::shared_ptr<userthread> account = UserThreads::instance().find(m_login)) {
+    if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr) {
         account->manuallogin = true;
         account->wake();
     }
@@ -69,16 +69,16 @@ void frmconsumer::reject()
     QDialog::reject();
 }
 
-void frmconsumer::install(GlobalDb &db, QWidget *window)
+void frmconsumer::install(GlobalDb &db, const UserThreads *accounts, QWidget *window)
 {
     OAuthConsumer::load(db);
     const QPointer<QWidget> parent(window);
     GlobalDb *database = &db;
-    OAuthConsumer::setMissingHandler([parent, database](const QString &login) {
-        UiBridge::post(QPointer<QObject>(parent.data()), [parent, database, login] {
+    OAuthConsumer::setMissingHandler([parent, database, accounts](const QString &login) {
+        UiBridge::post(QPointer<QObject>(parent.data()), [parent, database, accounts, login] {
             if (!parent)
                 return;
-            auto *dialog = new frmconsumer(*database, login, parent);
+            auto *dialog = new frmconsumer(*database, accounts, login, parent);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();
         });

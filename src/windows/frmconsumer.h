@@ -3,6 +3,7 @@
 #include <QString>
 
 class GlobalDb;
+class UserThreads;
 class QLineEdit;
 class QPushButton;
 
@@ -17,8 +18,9 @@ class frmconsumer final : public QDialog
 {
     Q_OBJECT
 public:
-    // `login`: the account whose turning on found the credentials missing.
-    frmconsumer(GlobalDb &db, const QString &login, QWidget *parent = nullptr);
+    // `login`: the account whose turning on found the credentials missing;
+    // its worker in `accounts` (may be null) is asked to turn on again.
+    frmconsumer(GlobalDb &db, const UserThreads *accounts, const QString &login, QWidget *parent = nullptr);
 
     QLineEdit *keyField() const { return m_key; }
     QLineEdit *secretField() const { return m_secret; }
@@ -30,12 +32,13 @@ public:
     // Reads the stored credentials into memory and makes every later "missing
     // credentials" open this window over `window` (once at a time). Call once
     // the global database is open.
-    static void install(GlobalDb &db, QWidget *window);
+    static void install(GlobalDb &db, const UserThreads *accounts, QWidget *window);
 
 private:
     void updateOk();
 
     GlobalDb &m_db;
+    const UserThreads *m_accounts;
     QString m_login;
     QLineEdit *m_key;
     QLineEdit *m_secret;

@@ -51,10 +51,11 @@ struct fubthread::Connections
     void clear() { open.clear(); }
 };
 
-fubthread::AccountLookup fubthread::registryLookup(std::function<void(const QByteArray &body)> rawReply)
+fubthread::AccountLookup fubthread::registryLookup(const UserThreads &accounts,
+                                                  std::function<void(const QByteArray &body)> rawReply)
 {
-    return [rawReply](const QString &login) -> std::optional<Account> {
-        const std::shared_ptr<userthread> worker = UserThreads::instance().find(login);
+    return [&accounts, rawReply](const QString &login) -> std::optional<Account> {
+        const std::shared_ptr<userthread> worker = accounts.find(login);
         if (!worker)
             return std::nullopt;
         Account account;

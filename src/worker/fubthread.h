@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 
+class UserThreads;
+
 // The queue worker: the one thread that carries out the follows,
 // follow-backs, unfollows and blocks queued in the global table `fub`, for
 // every account, one row at a time in the order they were queued.
@@ -60,13 +62,14 @@ public:
     // nullopt when there is none. Called on the worker's thread.
     using AccountLookup = std::function<std::optional<Account>(const QString &login)>;
 
-    // The program's lookup: the account worker of the login in UserThreads
-    // (letter case ignored). Its actions run with the context of
+    // The program's lookup: the account worker of the login in `accounts`
+    // (letter case ignored; the registry outlives the worker). Its actions run with the context of
     // Posting::contextFor for another thread: the worker's login,
     // settings, clock and overview row, its signed requests (signing state
     // read for each request), `rawReply` for the raw-reply view (may be
     // empty) and its window's message box.
-    static AccountLookup registryLookup(std::function<void(const QByteArray &body)> rawReply = {});
+    static AccountLookup registryLookup(const UserThreads &accounts,
+                                        std::function<void(const QByteArray &body)> rawReply = {});
 
     // `globalDbPath` and `key` open the global database (defaults: the data
     // folder's settings.pl3 and the program's key).

@@ -215,8 +215,9 @@ private:
     AccountSettings::Pairs m_batch;
 };
 
-// The account workers of the program by login (frmmain.userThreads): one per
-// login, letter case ignored. The window and the queue worker share it.
+// The account workers of the program by login: one per login, letter case
+// ignored. The program owns one (Program::accounts()); the window, the pages'
+// account commands and the queue worker share it.
 //
 // Thread: any; the map sits behind a mutex. Workers are shared: one stays
 // alive while the registry or a caller holds it.
@@ -227,9 +228,7 @@ public:
     UserThreads(const UserThreads &) = delete;
     UserThreads &operator=(const UserThreads &) = delete;
 
-    static UserThreads &instance();
-
-    // frmmain.createuser: a new worker for `login`, its overview row appended
+    // A new worker for `login`, its overview row appended
     // (when the table has none for it) and its thread started. Refused
     // (nullptr) when the login is no screen name or already has a worker in
     // any letter case.

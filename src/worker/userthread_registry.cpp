@@ -1,4 +1,4 @@
-// The registry of account workers (frmmain.userThreads).
+// The registry of account workers.
 #include "store/globaldb.h"
 #include "worker/userthread.h"
 
@@ -10,12 +10,6 @@ bool sameLogin(const std::shared_ptr<userthread> &w, const QString &login)
     return w->login().compare(login, Qt::CaseInsensitive) == 0;
 }
 } // namespace
-
-UserThreads &UserThreads::instance()
-{
-    static UserThreads registry;
-    return registry;
-}
 
 std::shared_ptr<userthread> UserThreads::createuser(const QString &login, WorkerEnvironment env)
 {

@@ -1,7 +1,12 @@
 #pragma once
 // Shared pieces of the shell tests: a data folder of their own, the settings
 // model at its layout values, and fake workers.
+#include "app/app.h"
 #include "mainwindow/frmmain.h"
+#include "pages/pagelist.h"
+#include "pages/pageregistry.h"
+#include "platform/widgets/stylegrid.h"
+#include "program/program.h"
 #include "platform/workerthread.h"
 #include "store/datafolder.h"
 #include "store/globalsettings.h"
@@ -60,22 +65,29 @@ private:
     int m_lingerMs;
 };
 
-// Event_Open, then the wait for the rest of the opening, which goes on once
-// the global database is open; false when it did not end in time.
-inline bool openWindow(frmmain &window)
+// The opening (openProgram), then the wait for the rest of it, which goes on
+// once the global database is open; false when it did not end in time.
+inline bool openWindow(Program &program, frmmain &window)
 {
-    window.Event_Open();
-    return QTest::qWaitFor([&] { return !window.isOpening(); }, 10000);
+    openProgram(program, window);
+    return QTest::qWaitFor([&] { return !program.isOpening(); }, 10000);
 }
 
-// Makes the window's opening start a FakeWorker as its queue worker: the real
-// one would drain the queue (dropping rows of unknown accounts) while a test
-// looks at it.
-inline std::shared_ptr<FakeWorker> standInQueue(frmmain &window)
+// Makes the program's opening start a FakeWorker as its queue worker: the
+// real one would drain the queue (dropping rows of unknown accounts) while a
+// test looks at it.
+inline std::shared_ptr<FakeWorker> standInQueue(Program &program)
 {
     auto queue = std::make_shared<FakeWorker>();
-    window.setQueueWorkerFactory([queue] { return queue; });
+    program.setQueueWorkerFactory([queue] { return queue; });
     return queue;
+}
+
+// A control of a screen by its object name (the screen is built if it was not).
+template <class T> T *screenControl(frmmain &window, int screen, const char *name)
+{
+    Page *page = window.screens().ensure(screen);
+    return page ? page->controls().get<T>(QString::fromLatin1(name)) : nullptr;
 }
 
 // A worker that ignores stop requests until released.
@@ -118,3 +130,17 @@ public:
 private:
     std::atomic_int &m_disabled;
 };
+
+// The grids and controls of the screens the shell feeds, by object name.
+inline StyleGrid *overviewGrid(frmmain &w)
+{
+    return screenControl<StyleGrid>(w, Screen::Overview, "StyleGrid1");
+}
+inline StyleGrid *activityGrid(frmmain &w)
+{
+    return screenControl<StyleGrid>(w, Screen::ActivityLog, "StyleGrid2");
+}
+inline StyleGrid *manageGrid(frmmain &w)
+{
+    return screenControl<StyleGrid>(w, Screen::ManageUsers, "StyleGrid3");
+}

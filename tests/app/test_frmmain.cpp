@@ -13,7 +13,7 @@
 #include "store/globaldb.h"
 #include "account/accountdb.h"
 #include "account/accountsettings.h"
-#include "mainwindow/currentaccount.h"
+#include "program/currentaccount.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 #include "pages/activity.h"
@@ -56,25 +56,28 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        w = std::make_unique<frmmain>();
+        program = std::make_unique<Program>();
+        w = std::make_unique<frmmain>(*program);
         w->setMessages({[this](const QString &title, const QString &text) {
                             asked.append(title + QStringLiteral(" | ") + text);
                             return answer;
                         },
                         [this](const QString &text) { told.append(text); }});
         w->setOpenUrl([this](const QUrl &url) { opened.append(url); });
-        standInQueue(*w);
-        ASSERT_TRUE(openWindow(*w));
+        standInQueue(*program);
+        ASSERT_TRUE(openWindow(*program, *w));
     }
     void TearDown() override
     {
         w.reset();
+        program.reset();
         SharedWorkerState::instance().oauthinprogress = false;
         ShellTest::TearDown();
     }
-    QAction *item(const char *name) { return w->Toolbar11->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *item(const char *name) { return w->toolbar()->findChild<QAction *>(QString::fromLatin1(name)); }
 
-    std::unique_ptr<frmmain> w;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<frmmain> w; // goes before the program
     QStringList asked, told;
     QList<QUrl> opened;
     bool answer = true;
@@ -83,7 +86,7 @@ protected:
 TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
 {
     QStringList names;
-    for (QAction *a : w->Toolbar11->actions())
+    for (QAction *a : w->toolbar()->actions())
         names.append(a->objectName());
     EXPECT_EQ(names, (QStringList{"overview", "switch", "ToolItem2", "manage", "settings", "ToolItem5",
                                   "status", "ToolItem3", "tools", "ToolItem1", "support", "help"}));
@@ -94,15 +97,15 @@ TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
     const std::pair<const char *, int> clicks[] = {{"status", 1}, {"manage", 2},    {"settings", 3},
                                                    {"tools", 9},  {"ToolItem5", 9}, {"overview", 0}};
     for (const auto &[name, value] : clicks) {
-        w->Toolbar11_Action(item(name));
-        EXPECT_EQ(w->PagePanel1->value(), value) << name;
+        w->runToolbarItem(item(name));
+        EXPECT_EQ(w->screenPanel()->value(), value) << name;
     }
 
-    w->enabletoolbar(false);
-    for (QAction *a : w->Toolbar11->actions())
+    w->enableToolbar(false);
+    for (QAction *a : w->toolbar()->actions())
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    w->enabletoolbar(true);
-    for (QAction *a : w->Toolbar11->actions())
+    w->enableToolbar(true);
+    for (QAction *a : w->toolbar()->actions())
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
@@ -130,20 +133,20 @@ TEST_F(MainWindow, DoneButtonsTheLogTitleAndTheSitePages)
         QWidget *control = w->screens().page(p.screen)->controls().widget(QString::fromLatin1(p.control));
         ASSERT_TRUE(control);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_EQ(w->PagePanel1->value(), p.shown);
+        EXPECT_EQ(w->screenPanel()->value(), p.shown);
     }
     // The title takes any button.
     w->screens().show(Screen::ActivityLog);
     QTest::mouseClick(w->screens().page(Screen::ActivityLog)->controls().widget(QStringLiteral("StaticText1")),
                       Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->PagePanel1->value(), Screen::RawReply);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::RawReply);
 
-    w->Toolbar11_Action(item("help"));
-    w->Toolbar11_Action(item("support"));
+    w->runToolbarItem(item("help"));
+    w->runToolbarItem(item("support"));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].path(), QStringLiteral("/tutorial"));
     EXPECT_EQ(opened[1].path(), QStringLiteral("/support/home"));
-    EXPECT_EQ(w->PagePanel1->value(), Screen::RawReply);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::RawReply);
 }
 
 // The main view and the raw reply view are built when first shown, not at
@@ -154,19 +157,18 @@ TEST_F(MainWindow, TheMainViewAndTheRawReplyViewAreBuiltOnFirstShow)
     EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
     EXPECT_EQ(w->screens().page(Screen::RawReply), nullptr);
 
-    w->windowServices().rawReply("{\"first\":1}");
-    w->windowServices().rawReply("{\"errors\":[]}");
+    program->windowServices().rawReply("{\"first\":1}");
+    program->windowServices().rawReply("{\"errors\":[]}");
     QCoreApplication::processEvents();
     EXPECT_EQ(w->screens().page(Screen::RawReply), nullptr);
     w->screens().show(Screen::RawReply);
     auto *raw = w->screens().page<RawReplyPage>(Screen::RawReply);
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->c.replyArea->toPlainText(), QStringLiteral("{\"errors\":[]}"));
-    w->windowServices().rawReply("{\"later\":2}");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return raw->c.replyArea->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
+    program->windowServices().rawReply("{\"later\":2}");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raw->c.replyArea->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
 
-    w->Toolbar11_Action(item("overview"));
+    w->runToolbarItem(item("overview"));
     EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
     w->screens().show(Screen::MainView);
     ASSERT_TRUE(w->screens().page<MainViewPage>(Screen::MainView));
@@ -195,11 +197,11 @@ TEST_F(MainWindow, MenuBarHasFileAndEdit)
 
     // Without an update check nothing claims the build is the latest; the
     // check, when there is one, reports its own outcome.
-    EXPECT_TRUE(w->_checkupdate_Action());
+    w->checkForUpdate();
     EXPECT_TRUE(told.isEmpty());
     int checks = 0;
     w->setUpdateCheck([&checks] { ++checks; });
-    EXPECT_TRUE(w->_checkupdate_Action());
+    w->checkForUpdate();
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(told.isEmpty());
 }
@@ -212,32 +214,32 @@ TEST_F(MainWindow, ActivityLinesFromThreadsReachTheGridInOrder)
     for (int t = 0; t < 3; ++t)
         writers.emplace_back([this, t] {
             for (int i = 0; i < 100; ++i)
-                w->doActivity(QStringLiteral("n%1").arg(i), QStringLiteral("thread%1").arg(t));
+                ActivityLog::instance().append(QStringLiteral("n%1").arg(i), QStringLiteral("thread%1").arg(t));
         });
     for (auto &t : writers)
         t.join();
     const int total = ActivityLog::instance().count();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->StyleGrid2->Rows() == total; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activityGrid(*w)->Rows() == total; }, 5000));
     const QStringList newest = ActivityLog::instance().newest(300);
     for (int row = 1; row <= 300; ++row)
-        ASSERT_EQ(w->StyleGrid2->CellText(1, row), newest.at(row - 1)) << row;
+        ASSERT_EQ(activityGrid(*w)->CellText(1, row), newest.at(row - 1)) << row;
 }
 
 TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
 {
     GlobalSettings &s = GlobalSettings::instance();
-    w->CheckBox23->setChecked(false);
+    screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox23")->setChecked(false);
     EXPECT_FALSE(s.embededbrowser());
-    w->CheckBox16->setChecked(true);
+    screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox16")->setChecked(true);
     EXPECT_TRUE(s.loadimages());
-    w->TextField79->clear();
-    QTest::keyClicks(w->TextField79, QStringLiteral("12a\""));
+    screenControl<QLineEdit>(*w, Screen::Settings, "TextField79")->clear();
+    QTest::keyClicks(screenControl<QLineEdit>(*w, Screen::Settings, "TextField79"), QStringLiteral("12a\""));
     EXPECT_EQ(s.logindelaymin(), QStringLiteral("12")); // digits only
 
     s.setMultithread(false);
-    EXPECT_FALSE(w->CheckBox22->isChecked());
+    EXPECT_FALSE(screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox22")->isChecked());
     s.setLogindelaymax(QStringLiteral("9"));
-    EXPECT_EQ(w->TextField78->text(), QStringLiteral("9"));
+    EXPECT_EQ(screenControl<QLineEdit>(*w, Screen::Settings, "TextField78")->text(), QStringLiteral("9"));
 }
 
 // The stored `multithread` reaches the transfers at start, and a change of
@@ -246,6 +248,7 @@ TEST_F(MainWindow, TheMultithreadSettingReachesTheTransfers)
 {
     for (const bool stored : {false, true}) {
         w.reset();
+        program.reset();
         {
             GlobalDb db;
             ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()),
@@ -254,28 +257,35 @@ TEST_F(MainWindow, TheMultithreadSettingReachesTheTransfers)
                                        stored ? QStringLiteral("true") : QStringLiteral("false")));
         }
         TransferSettings::setMultithread(!stored);
-        w = std::make_unique<frmmain>();
+        program = std::make_unique<Program>();
+        w = std::make_unique<frmmain>(*program);
         w->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
-        standInQueue(*w);
-        ASSERT_TRUE(openWindow(*w));
+        standInQueue(*program);
+        ASSERT_TRUE(openWindow(*program, *w));
         EXPECT_EQ(TransferSettings::multithread(), stored);
-        w->CheckBox22->setChecked(!stored);
+        screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox22")->setChecked(!stored);
         EXPECT_EQ(TransferSettings::multithread(), !stored);
     }
     TransferSettings::setMultithread(false);
 }
 
-// The window's end stops the queue worker and waits for it, so that the
-// worker never calls through the window's services after they are gone.
-TEST_F(ShellTest, ClosingTheWindowEndsTheQueueWorker)
+// The program's end stops the queue worker and waits for it, so that the
+// worker never calls through the window's services after they are gone; the
+// window going first leaves the worker running safely.
+TEST_F(ShellTest, TheProgramsEndEndsTheQueueWorker)
 {
-    auto window = std::make_unique<frmmain>();
+    auto program = std::make_unique<Program>();
+    auto window = std::make_unique<frmmain>(*program);
     window->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
     auto queue = std::make_shared<FakeWorker>(300); // ends 300 ms after the stop
-    window->setQueueWorkerFactory([queue] { return queue; });
-    ASSERT_TRUE(openWindow(*window));
+    program->setQueueWorkerFactory([queue] { return queue; });
+    ASSERT_TRUE(openWindow(*program, *window));
     ASSERT_NE(queue->state(), WorkerThread::State::NotStarted);
     window.reset();
+    program->windowServices().showMessage(QStringLiteral("after the window")); // dropped, no fault
+    QCoreApplication::processEvents();
+    EXPECT_NE(queue->state(), WorkerThread::State::Ended);
+    program.reset();
     EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
 }
 
@@ -303,7 +313,7 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
     EXPECT_FALSE(w->authtimer->isActive());
     EXPECT_TRUE(w->authtimer->isSingleShot());
 
-    std::thread worker([&] { w->windowServices().startAuthorization(account); });
+    std::thread worker([&] { program->windowServices().startAuthorization(account); });
     worker.join();
     GlobalSettings::instance().setEmbededbrowser(false); // changed before the timer fires
     ASSERT_TRUE(QTest::qWaitFor([&] { return kinds.size() == 1; }, 5000));
@@ -321,7 +331,7 @@ TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
     std::atomic_int disabled{0};
     SharedWorkerState::instance().oauthinprogress = true;
     w->authuser = idleAccount(disabled);
-    w->authtimer_Action();
+    w->openAuthorizationWindow();
     QDialog *standIn = w->findChild<QDialog *>();
     ASSERT_TRUE(standIn);
     standIn->reject();
@@ -333,7 +343,7 @@ TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
 // the window is built.
 TEST_F(MainWindow, AccountGridsGetTheirColumnsAtCreation)
 {
-    StyleGrid &g = *w->StyleGrid1;
+    StyleGrid &g = *overviewGrid(*w);
     ASSERT_EQ(g.Cols(), 11);
     QStringList headers;
     for (int column = 1; column <= 11; ++column)
@@ -348,7 +358,7 @@ TEST_F(MainWindow, AccountGridsGetTheirColumnsAtCreation)
         EXPECT_EQ(g.CellFactoryID(column), picture ? 1 : 0) << column;
         EXPECT_EQ(g.ColumnAlignment(column), centred ? 1 : 0) << column;
     }
-    EXPECT_EQ(w->StyleGrid3->HeaderText(1), QStringLiteral("Twitter Username"));
+    EXPECT_EQ(manageGrid(*w)->HeaderText(1), QStringLiteral("Twitter Username"));
 }
 
 class RenameWiring : public MainWindow
@@ -360,9 +370,9 @@ protected:
         WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()>) {
             told.append(QStringLiteral("window: ") + text);
         });
-        w->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         for (const char *login : {"Alice", "bob"}) {
-            ASSERT_TRUE(w->db.addAccount(QString::fromLatin1(login)));
+            ASSERT_TRUE(program->db().addAccount(QString::fromLatin1(login)));
             w->createuser(QString::fromLatin1(login));
         }
     }
@@ -387,10 +397,10 @@ TEST_F(RenameWiring, NeedsExactlyOneSelectedAccount)
 {
     for (auto selection : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
         told.clear();
-        w->StyleGrid3->clearSelection();
+        manageGrid(*w)->clearSelection();
         for (int row : selection)
-            w->StyleGrid3->SelectRow(row, true);
-        w->PictureButton19->click();
+            manageGrid(*w)->SelectRow(row, true);
+        screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton19")->click();
         EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
         EXPECT_FALSE(renameWindow());
     }
@@ -401,8 +411,8 @@ TEST_F(RenameWiring, NeedsExactlyOneSelectedAccount)
 // login at the end of both grids and in the accounts table.
 TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
 {
-    w->StyleGrid3->SelectRow(1);
-    w->PictureButton19->click();
+    manageGrid(*w)->SelectRow(1);
+    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton19")->click();
     frmsetuser *window = renameWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -410,8 +420,8 @@ TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
     EXPECT_EQ(window->controls().get<QLineEdit>(QStringLiteral("TextField2"))->text(),
               QStringLiteral("Alice"));
     EXPECT_EQ(window->userindex, 1);
-    EXPECT_EQ(window->manageGrid, w->StyleGrid3);
-    const std::shared_ptr<userthread> before = UserThreads::instance().find(QStringLiteral("Alice"));
+    EXPECT_EQ(window->manageGrid, manageGrid(*w));
+    const std::shared_ptr<userthread> before = program->accounts().find(QStringLiteral("Alice"));
     ASSERT_TRUE(before);
 
     window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
@@ -421,13 +431,13 @@ TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000)); // closed and gone
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     EXPECT_EQ(before->state(), WorkerThread::State::Ended);
-    const std::shared_ptr<userthread> after = UserThreads::instance().find(QStringLiteral("Alicia"));
+    const std::shared_ptr<userthread> after = program->accounts().find(QStringLiteral("Alicia"));
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->environment().window, &w->windowServices()); // the window's own worker
-    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
-    EXPECT_EQ(rows(*w->StyleGrid3), (QStringList{"bob", "Alicia"}));
-    EXPECT_EQ(rows(*w->StyleGrid1), (QStringList{"bob", "Alicia"}));
-    EXPECT_EQ(w->db.accounts(), (QStringList{"Alicia", "bob"}));
+    EXPECT_EQ(after->environment().window, &program->windowServices()); // the window's own worker
+    EXPECT_FALSE(program->accounts().find(QStringLiteral("Alice")));
+    EXPECT_EQ(rows(*manageGrid(*w)), (QStringList{"bob", "Alicia"}));
+    EXPECT_EQ(rows(*overviewGrid(*w)), (QStringList{"bob", "Alicia"}));
+    EXPECT_EQ(program->db().accounts(), (QStringList{"Alicia", "bob"}));
 }
 
 class Optimisation : public MainWindow
@@ -439,13 +449,13 @@ protected:
         ASSERT_TRUE(db.open(DataFolder::filePath(login.toLower() + QStringLiteral(".pl3")),
                             DataFolder::encryptionKey()));
         ASSERT_TRUE(db.exec(QStringLiteral("create table t (x text)")));
-        w->StyleGrid3->AddRow({login});
+        manageGrid(*w)->AddRow({login});
     }
     void select(std::initializer_list<int> rows)
     {
-        w->StyleGrid3->clearSelection();
+        manageGrid(*w)->clearSelection();
         for (int row : rows)
-            w->StyleGrid3->SelectRow(row, true);
+            manageGrid(*w)->SelectRow(row, true);
     }
 };
 
@@ -456,7 +466,7 @@ TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
     for (auto rows : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
         told.clear();
         select(rows);
-        w->PictureButton43->click();
+        screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
         EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
         EXPECT_TRUE(asked.isEmpty());
     }
@@ -467,7 +477,7 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
     makeAccountFile(QStringLiteral("Alice"));
     select({1});
     answer = false;
-    w->PictureButton43->click();
+    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     EXPECT_EQ(asked,
               QStringList{QStringLiteral(
                   "Optimize user database? | Are you sure you want to optimize the settings database for "
@@ -476,17 +486,17 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
     EXPECT_FALSE(w->isOptimizing());
 
     answer = true;
-    w->PictureButton43->click();
+    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     EXPECT_EQ(told, QStringList{QStringLiteral("Database has been optimized.")});
-    EXPECT_TRUE(w->PictureButton43->isEnabled());
+    EXPECT_TRUE(screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->isEnabled());
 }
 
 TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
 {
-    w->StyleGrid3->AddRow({QStringLiteral("ghost")}); // no database file
+    manageGrid(*w)->AddRow({QStringLiteral("ghost")}); // no database file
     select({1});
-    w->PictureButton43->click();
+    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().startsWith(QStringLiteral("The database of ghost could not be optimized: ")))
@@ -506,11 +516,11 @@ TEST_F(OpenAccount, OpenUserShowsTheMainViewWithTheSidePanel)
     w->show();
     auto *openUser = w->findChild<PictureButton *>(QStringLiteral("PictureButton24"));
     openUser->click();
-    EXPECT_EQ(w->PagePanel1->value(), Screen::Overview);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::Overview);
 
-    w->StyleGrid1->SelectRow(2);
+    overviewGrid(*w)->SelectRow(2);
     openUser->click();
-    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::MainView);
     EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetSearch);
     EXPECT_TRUE(w->mainView()->navrail()->widget()->isVisible());
     EXPECT_EQ(w->mainView()->navrail()->Categories()->Count(), 6);
@@ -535,10 +545,10 @@ protected:
     // until its session is ready.
     AccountSession *open(int row)
     {
-        w->StyleGrid1->clearSelection();
-        w->StyleGrid1->SelectRow(row);
+        overviewGrid(*w)->clearSelection();
+        overviewGrid(*w)->SelectRow(row);
         w->findChild<PictureButton *>(QStringLiteral("PictureButton24"))->click();
-        AccountSession *session = w->currentAccount().current();
+        AccountSession *session = program->currentAccount().current();
         if (session) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000)) << told.join(u'\n').toStdString();
         }
@@ -562,7 +572,7 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
     AccountSession *bob = open(2);
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->login(), QStringLiteral("bob"));
-    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::MainView);
     EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetSearch);
     EXPECT_EQ(w->screens().session(), bob);
     EXPECT_EQ(w->mainView()->workPages().session(), bob);
@@ -605,23 +615,23 @@ TEST_F(OpenedAccount, SwitchingAndNodeClicksSaveTheShownAccountFirst)
 // account's session, and the shown one leaves the pages with none.
 TEST_F(OpenedAccount, NoSelectionOpensNothingAndARenameDropsTheSession)
 {
-    w->StyleGrid1->clearSelection();
-    w->loadUserSettings();
+    overviewGrid(*w)->clearSelection();
+    w->openSelectedAccount();
     EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
-    EXPECT_EQ(w->currentAccount().current(), nullptr);
+    EXPECT_EQ(program->currentAccount().current(), nullptr);
     EXPECT_FALSE(w->openAccount(QStringLiteral("nobody")));
     EXPECT_EQ(told.last(), QStringLiteral("No such account: nobody"));
 
     ASSERT_TRUE(open(1));
-    w->StyleGrid3->SelectRow(1);
-    w->PictureButton19->click();
+    manageGrid(*w)->SelectRow(1);
+    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton19")->click();
     frmsetuser *window = renameWindow();
     ASSERT_TRUE(window);
     window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
     window->renameAccount();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !renameWindow(); }, 5000));
-    EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
-    EXPECT_EQ(w->currentAccount().current(), nullptr);
+    EXPECT_EQ(program->currentAccount().session(QStringLiteral("Alice")), nullptr);
+    EXPECT_EQ(program->currentAccount().current(), nullptr);
     EXPECT_EQ(w->mainView()->workPages().session(), nullptr);
 }
 
@@ -644,16 +654,16 @@ TEST_F(OpenedAccount, AddUserListsAndStartsTheAccountAndRefusesADuplicate)
     manage->c.usernameField->setText(QStringLiteral("@Carol "));
     manage->addUser();
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(gridLogins(*w->StyleGrid3), (QStringList{"Alice", "bob", "Carol"}));
-    EXPECT_EQ(gridLogins(*w->StyleGrid1), (QStringList{"Alice", "bob", "Carol"}));
-    EXPECT_EQ(w->db.accounts(), (QStringList{"Alice", "bob", "Carol"}));
-    EXPECT_TRUE(UserThreads::instance().find(QStringLiteral("Carol")));
+    EXPECT_EQ(gridLogins(*manageGrid(*w)), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_EQ(gridLogins(*overviewGrid(*w)), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_EQ(program->db().accounts(), (QStringList{"Alice", "bob", "Carol"}));
+    EXPECT_TRUE(program->accounts().find(QStringLiteral("Carol")));
     EXPECT_TRUE(manage->c.usernameField->text().isEmpty());
 
     manage->c.usernameField->setText(QStringLiteral("ALICE"));
     manage->addUser();
     EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.This_account_is_listed_alr")});
-    EXPECT_EQ(w->db.accounts().size(), 3);
+    EXPECT_EQ(program->db().accounts().size(), 3);
 }
 
 // Removing the account that is shown: no page holds its session any more,
@@ -666,22 +676,22 @@ TEST_F(OpenedAccount, RemovingTheShownAccountShowsNone)
     const QString file = DataFolder::filePath(QStringLiteral("alice.pl3"));
     ASSERT_TRUE(QFileInfo::exists(file));
     auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
-    w->StyleGrid3->SelectRow(1);
+    manageGrid(*w)->SelectRow(1);
     answer = false;
     manage->removeUser();
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_NE(w->currentAccount().current(), nullptr);
+    EXPECT_NE(program->currentAccount().current(), nullptr);
 
     answer = true;
     manage->removeUser();
-    EXPECT_EQ(w->currentAccount().current(), nullptr);
-    EXPECT_EQ(w->currentAccount().session(QStringLiteral("Alice")), nullptr);
+    EXPECT_EQ(program->currentAccount().current(), nullptr);
+    EXPECT_EQ(program->currentAccount().session(QStringLiteral("Alice")), nullptr);
     EXPECT_EQ(w->screens().session(), nullptr);
     EXPECT_EQ(w->mainView()->workPages().session(), nullptr);
-    EXPECT_EQ(gridLogins(*w->StyleGrid3), QStringList{"bob"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gridLogins(*w->StyleGrid1) == QStringList{"bob"}; }, 5000));
-    EXPECT_EQ(w->db.accounts(), QStringList{"bob"});
-    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
+    EXPECT_EQ(gridLogins(*manageGrid(*w)), QStringList{"bob"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gridLogins(*overviewGrid(*w)) == QStringList{"bob"}; }, 5000));
+    EXPECT_EQ(program->db().accounts(), QStringList{"bob"});
+    EXPECT_FALSE(program->accounts().find(QStringLiteral("Alice")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(file); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(DataFolder::filePath(QStringLiteral("bob.pl3"))));
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120")); // no account's values left on the page
@@ -694,7 +704,7 @@ TEST_F(OpenedAccount, OverviewCommandsReachTheSelectedAccount)
     auto *overview = w->screens().page<OverviewPage>(Screen::Overview);
     overview->visitProfile(); // no row: nothing
     EXPECT_TRUE(opened.isEmpty());
-    w->StyleGrid1->SelectRow(2);
+    overviewGrid(*w)->SelectRow(2);
     overview->visitProfile();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front().scheme(), QStringLiteral("https"));
@@ -745,14 +755,14 @@ QAction *itemOf(const QMenu &menu, const char *text)
 // act on the first and opening is refused.
 TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected)
 {
-    const std::shared_ptr<userthread> alice = UserThreads::instance().find(QStringLiteral("Alice"));
+    const std::shared_ptr<userthread> alice = program->accounts().find(QStringLiteral("Alice"));
     ASSERT_TRUE(alice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alice->state() == WorkerThread::State::Sleeping; }, 5000));
     alice->isloggedin = true; // bob is not
     w->show();
     auto *overview = w->screens().page<OverviewPage>(Screen::Overview);
 
-    w->StyleGrid1->SelectRow(2); // bob
+    overviewGrid(*w)->SelectRow(2); // bob
     QMenu *menu = rightClickRow(*overview, 1);
     ASSERT_TRUE(menu);
     EXPECT_EQ(texts(*menu), (QStringList{"Open User", "Visit Twitter Profile", "Turn Account Off",
@@ -762,9 +772,9 @@ TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected
     EXPECT_EQ(opened.back().path(), QStringLiteral("/Alice"));
     menu->close();
 
-    w->StyleGrid1->SelectRow(1);
-    w->StyleGrid1->SelectRow(2, true);
-    ASSERT_EQ(w->StyleGrid1->SelectedRows(), (QList<int>{1, 2}));
+    overviewGrid(*w)->SelectRow(1);
+    overviewGrid(*w)->SelectRow(2, true);
+    ASSERT_EQ(overviewGrid(*w)->SelectedRows(), (QList<int>{1, 2}));
     overview->visitProfile();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.back().path(), QStringLiteral("/Alice"));
@@ -776,15 +786,15 @@ TEST_F(OpenedAccount, OverviewMenuIsTheClickedRowsAndButtonsTakeTheFirstSelected
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.back().path(), QStringLiteral("/bob"));
     // A right-click on a selected row keeps the selection: opening is refused.
-    ASSERT_EQ(w->StyleGrid1->SelectedRows(), (QList<int>{1, 2}));
+    ASSERT_EQ(overviewGrid(*w)->SelectedRows(), (QList<int>{1, 2}));
     itemOf(*menu, "Open User")->trigger();
     EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
-    EXPECT_EQ(w->PagePanel1->value(), Screen::Overview);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::Overview);
     menu->close();
 
     // The on/off button: the first selected row's account (Alice, logged in) goes off.
-    w->StyleGrid1->SelectRow(1);
-    w->StyleGrid1->SelectRow(2, true);
+    overviewGrid(*w)->SelectRow(1);
+    overviewGrid(*w)->SelectRow(2, true);
     overview->Updatebutton();
     const int before = m_disabled;
     overview->switchOnOff();
@@ -820,8 +830,8 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
     field("TextField81")->setText(QStringLiteral("66"));
 
-    w->Toolbar11_Action(item(t.item));
-    EXPECT_EQ(w->PagePanel1->value(), t.shown);
+    w->runToolbarItem(item(t.item));
+    EXPECT_EQ(w->screenPanel()->value(), t.shown);
     const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
     EXPECT_EQ(OverviewTable::instance().row(*index)->status, QStringLiteral("Idle"));
@@ -845,11 +855,11 @@ INSTANTIATE_TEST_SUITE_P(OpenedAccount, ToolbarFromMainView,
 TEST_F(OpenedAccount, ActivityLogCopiesALineOrTheWholeLog)
 {
     auto *log = w->screens().page<ActivityPage>(Screen::ActivityLog);
-    const int lines = w->StyleGrid2->Rows();
+    const int lines = activityGrid(*w)->Rows();
     log->addLine(QStringLiteral("second"));
     log->addLine(QStringLiteral("first"));
-    w->StyleGrid2->SelectRow(2);
-    w->StyleGrid2->SelectRow(1, true);
+    activityGrid(*w)->SelectRow(2);
+    activityGrid(*w)->SelectRow(1, true);
     log->copyLine();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first"));
     log->copyLog();
@@ -910,13 +920,13 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     // On the overview, as after a toolbar click; its save of bob's page (and
     // the worker's wake for new delays) is left out, so that nothing wakes
     // the worker while its request is set and the field's change stays unsaved.
-    w->PagePanel1->setValue(Screen::Overview);
+    w->screenPanel()->setValue(Screen::Overview);
     field("TextField81")->setText(QStringLiteral("55"));
 
     AccountSession *shown = open(t.row);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->login(), QLatin1String(t.switched ? "Alice" : "bob"));
-    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::MainView);
     EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), shown->login());
 
     const bool asked_ = t.running && t.row != 2;

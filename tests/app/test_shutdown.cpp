@@ -1,20 +1,30 @@
 #include "app/frmclosing.h"
-#include "app/shutdownsequence.h"
+#include "account/accountdb.h"
+#include "account/overviewrow.h"
 #include "mainwindow/frmmain.h"
+#include "program/shutdownsequence.h"
 #include "platform/endpoints.h"
 #include "platform/task.h"
 #include "service/oauthconsumer.h"
 #include "shellfixture.h"
 #include "store/globaldb.h"
 #include "support/fakeservice.h"
+#include "lists/userlistview.h"
+#include "program/currentaccount.h"
+#include "program/searchcentre.h"
+#include "search/searchkeyword.h"
+#include "support/fakeservice_search.h"
 #include "windows/authwindowcontroller.h"
+#include "worker/accountsession.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -131,29 +141,30 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 {
     auto queue = std::make_shared<FakeWorker>(100);
     {
-        frmmain w;
-        w.setQueueWorkerFactory([queue] { return queue; });
-        ASSERT_TRUE(openWindow(w));
-        ASSERT_TRUE(w.db.isOpen());
+        Program program;
+        frmmain w(program);
+        program.setQueueWorkerFactory([queue] { return queue; });
+        ASSERT_TRUE(openWindow(program, w));
+        ASSERT_TRUE(program.db().isOpen());
         ASSERT_NE(queue->state(), WorkerThread::State::NotStarted); // the opening started it
         w.createuser(QStringLiteral("Alice"));
-        const std::shared_ptr<userthread> alice = UserThreads::instance().find(QStringLiteral("ALICE"));
+        const std::shared_ptr<userthread> alice = program.accounts().find(QStringLiteral("ALICE"));
         ASSERT_TRUE(alice);
 
         GlobalSettings::instance().setLogindelaymin(QStringLiteral("11"));
         GlobalSettings::instance().setMintotray(true);
         int exitCode = -1;
-        w.setExitHandler([&](int code) { exitCode = code; });
+        program.setExitHandler([&](int code) { exitCode = code; });
         w.close(); // the close handling runs once, whatever asks
-        w.requestQuit();
-        EXPECT_TRUE(w.quitnow);
+        program.requestQuit();
+        EXPECT_TRUE(program.quitnow);
         EXPECT_FALSE(w.isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 10000));
         EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
         EXPECT_EQ(alice->state(), WorkerThread::State::Ended);
         EXPECT_FALSE(alice->userDB().isOpen());
-        EXPECT_FALSE(w.db.isOpen());
-        EXPECT_TRUE(w.allWorkersEnded());
+        EXPECT_FALSE(program.db().isOpen());
+        EXPECT_TRUE(program.allWorkersEnded());
         // The closing window names the last step.
         frmclosing *closing = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -162,8 +173,8 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
         ASSERT_TRUE(closing);
         EXPECT_EQ(closing->c.stepLabel->text(), QStringLiteral("Closing database for user: Alice"));
     }
-    // The window took its workers with it.
-    EXPECT_FALSE(UserThreads::instance().find(QStringLiteral("Alice")));
+    // The program took its workers and their overview rows with it.
+    EXPECT_FALSE(OverviewTable::instance().find(QStringLiteral("Alice")));
     // The settings survived the quit, in a file no other key opens.
     GlobalDb db;
     ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
@@ -175,17 +186,18 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 
 TEST_F(MainWindowShutdown, QuitTimerQuitsThroughTheCloseHandling)
 {
-    frmmain w;
-    standInQueue(w);
-    ASSERT_TRUE(openWindow(w));
+    Program program;
+    frmmain w(program);
+    standInQueue(program);
+    ASSERT_TRUE(openWindow(program, w));
     int exitCode = -1;
-    w.setExitHandler([&](int code) { exitCode = code; });
+    program.setExitHandler([&](int code) { exitCode = code; });
     EXPECT_EQ(w.quittimer->interval(), 4002);
     EXPECT_TRUE(w.quittimer->isSingleShot());
-    w.quittimer_Action();
-    EXPECT_TRUE(w.quitnow);
+    w.quitByTimer();
+    EXPECT_TRUE(program.quitnow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(program.db().isOpen());
 }
 
 // A PIN exchange still in its token request when the program quits: the
@@ -203,12 +215,13 @@ TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
     account->gOAuth_Request_Token.set(QStringLiteral("requesttoken"));
     account->gOAuth_Request_Token_Secret.set(QStringLiteral("requestsecret"));
     {
-        frmmain w;
-        standInQueue(w);
-        ASSERT_TRUE(openWindow(w)); // reads the consumer from the (empty) settings
+        Program program;
+        frmmain w(program);
+        standInQueue(program);
+        ASSERT_TRUE(openWindow(program, w)); // reads the consumer from the (empty) settings
         OAuthConsumer::set({QStringLiteral("consumer"), QStringLiteral("consumersecret")});
         AuthWindowController::Hooks hooks;
-        hooks.tasks = &w.tasks();
+        hooks.tasks = &program.tasks();
         hooks.disable = [](userthread &) {};
         AuthWindowController window(account, hooks);
         bool answered = false;
@@ -216,23 +229,111 @@ TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
         QObject::connect(&window, &AuthWindowController::refused, [&] { answered = true; });
         ASSERT_EQ(window.submit(QStringLiteral("1234567")), AuthWindowController::SubmitResult::Started);
         ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(5)));
-        EXPECT_EQ(w.tasks().running(), 1);
+        EXPECT_EQ(program.tasks().running(), 1);
 
         bool exited = false;
         bool tasksEndedAtExit = false;
-        w.setExitHandler([&](int) {
+        program.setExitHandler([&](int) {
             exited = true;
-            tasksEndedAtExit = w.tasks().allEnded();
+            tasksEndedAtExit = program.tasks().allEnded();
         });
-        w.requestQuit();
+        program.requestQuit();
         ASSERT_TRUE(QTest::qWaitFor([&] { return exited; }, 10000));
         EXPECT_TRUE(tasksEndedAtExit);
-        EXPECT_TRUE(w.allWorkersEnded());
+        EXPECT_TRUE(program.allWorkersEnded());
         QTest::qWait(50);
         EXPECT_FALSE(answered); // a stopped exchange delivers nothing
     }
     EXPECT_TRUE(account->gOAuth_Access_Token.isEmpty());
     OAuthConsumer::set({});
+    Endpoints::reset();
+}
+
+// The program quits while a search waits for the service, a list load reads
+// and a task runs: the shutdown stops each of them and has joined each (none
+// is held any more) before it ends.
+TEST_F(MainWindowShutdown, StopsAndJoinsEverySearchListLoadAndTask)
+{
+    FakeService service;
+    FakeReply held;
+    held.stall = true;
+    service.on("GET", "/1.1/search/tweets.json", held);
+    Endpoints::pointAllAt(service.baseUrl());
+    std::atomic_int disabled{0};
+    std::atomic_bool listReading{false}, listStopped{false}, taskStopped{false};
+    {
+        Program program;
+        frmmain w(program);
+        standInQueue(program);
+        program.setActionsFactory([&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
+        ASSERT_TRUE(openWindow(program, w));
+        {
+            Database made; // the account's database, as Add User leaves it
+            ASSERT_TRUE(AccountDb::open(made, QStringLiteral("alice")).ok());
+        }
+        w.createuser(QStringLiteral("alice"));
+        AccountSession *session = program.currentAccount().open(QStringLiteral("alice"));
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
+
+        // The search, held by the service in its first request.
+        program.searches().accountOf = [](AccountSession *) {
+            return SearchAccount{QStringLiteral("alice"), unsignedRequests()};
+        };
+        KeywordCriteria criteria;
+        criteria.keywords = QStringLiteral("coffee");
+        ASSERT_EQ(program.searches().start(SearchKind::Keyword, session,
+                                           [criteria](SearchHost &host, SearchAccount account) {
+                                               return std::make_unique<searchkeyword>(host, std::move(account),
+                                                                                      criteria);
+                                           }),
+                  QString());
+        ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(10)));
+        // A list load that reads until it is stopped.
+        UserListView list(ListRole::SearchResults);
+        list.setTaskList(&program.tasks());
+        list.load([&](const Profiles::ProfileVisitor &, const std::atomic_bool &stop) {
+            listReading = true;
+            while (!stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            listStopped = true;
+            return DbStatus{};
+        });
+        // A task that sleeps until it is stopped.
+        program.tasks().start(
+            QStringLiteral("held"), nullptr,
+            [&](Task &task) {
+                while (task.sleepMs(1000)) {
+                }
+                taskStopped = true;
+            },
+            [] {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listReading.load(); }, 10000));
+        ASSERT_EQ(program.searches().runCount(), 1);
+
+        struct AtExit
+        {
+            bool exited = false;
+            int searches = -1;
+            int tasks = -1;
+            bool listStopped = false;
+            bool taskStopped = false;
+        } atExit;
+        program.setExitHandler([&](int) {
+            atExit.exited = true;
+            atExit.searches = program.searches().runCount();
+            atExit.tasks = program.tasks().count();
+            atExit.listStopped = listStopped;
+            atExit.taskStopped = taskStopped;
+        });
+        program.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return atExit.exited; }, 20000));
+        EXPECT_TRUE(program.allWorkersEnded());
+        EXPECT_EQ(atExit.searches, 0); // stopped, ended and joined
+        EXPECT_EQ(atExit.tasks, 0);    // the list load and the task: stopped, ended and joined
+        EXPECT_TRUE(atExit.listStopped);
+        EXPECT_TRUE(atExit.taskStopped);
+    }
     Endpoints::reset();
 }
 

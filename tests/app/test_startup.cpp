@@ -59,46 +59,47 @@ TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
 {
     SingleInstance first(DataFolder::path());
     std::shared_ptr<FakeWorker> queue;
-    Startup running = startPlumora(first, [&](frmmain &window) { queue = standInQueue(window); });
+    Startup running = startPlumora(first, [&](Program &program, frmmain &) { queue = standInQueue(program); });
     ASSERT_TRUE(running.window);
     frmmain &w = *running.window;
+    Program &program = *running.program;
     EXPECT_TRUE(w.isVisible()); // shown while the global database opens
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isOpening(); }, 10000));
-    EXPECT_EQ(w.fub(), queue.get());
-    ASSERT_TRUE(w.db.isOpen());
-    ASSERT_TRUE(w.db.enqueue({"alice", "Follow", "bob", 42}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !program.isOpening(); }, 10000));
+    EXPECT_EQ(program.queueWorker(), queue.get());
+    ASSERT_TRUE(program.db().isOpen());
+    ASSERT_TRUE(program.db().enqueue({"alice", "Follow", "bob", 42}));
 
     SingleInstance second(DataFolder::path());
     Startup other = startPlumora(second);
     EXPECT_FALSE(other.window);
     EXPECT_EQ(other.exitCode, 0);
     EXPECT_FALSE(second.isLocked());
-    EXPECT_EQ(frmmain::instance(), &w);
-    EXPECT_EQ(w.db.queueCount(), 1);
+    EXPECT_EQ(program.db().queueCount(), 1);
 }
 
 TEST_F(Startup_, OpeningWritesTheFirstLineAndLoadsTheDefaults)
 {
-    frmmain w;
-    standInQueue(w);
-    ASSERT_TRUE(openWindow(w));
+    Program program;
+    frmmain w(program);
+    standInQueue(program);
+    ASSERT_TRUE(openWindow(program, w));
     EXPECT_EQ(w.windowTitle(), mainWindowTitle(appBuildNumber()));
     const QString first = ActivityLog::instance().newest(1).value(0);
     EXPECT_TRUE(first.startsWith(QStringLiteral("system - "))) << first.toStdString();
     EXPECT_TRUE(first.endsWith(QStringLiteral(" - Plumora loaded"))) << first.toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return w.StyleGrid2->Rows() > 0 && w.StyleGrid2->CellText(1, 1) == first; }, 5000));
-    EXPECT_EQ(w.StyleGrid2->CellText(1, 1), first);
+        [&] { return activityGrid(w)->Rows() > 0 && activityGrid(w)->CellText(1, 1) == first; }, 5000));
+    EXPECT_EQ(activityGrid(w)->CellText(1, 1), first);
 
-    ASSERT_TRUE(w.db.isOpen());
-    EXPECT_EQ(w.db.queueCount(), 0);
+    ASSERT_TRUE(program.db().isOpen());
+    EXPECT_EQ(program.db().queueCount(), 0);
     // The stored default unticks the picture box that the layout ticks.
-    EXPECT_FALSE(w.CheckBox16->isChecked());
-    EXPECT_TRUE(w.CheckBox22->isChecked());
-    EXPECT_TRUE(w.CheckBox23->isChecked());
-    EXPECT_FALSE(w.CheckBox1->isChecked());
-    EXPECT_EQ(w.TextField79->text(), QStringLiteral("3"));
-    EXPECT_EQ(w.TextField78->text(), QStringLiteral("6"));
+    EXPECT_FALSE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox16")->isChecked());
+    EXPECT_TRUE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox22")->isChecked());
+    EXPECT_TRUE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox23")->isChecked());
+    EXPECT_FALSE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox1")->isChecked());
+    EXPECT_EQ(screenControl<QLineEdit>(w, Screen::Settings, "TextField79")->text(), QStringLiteral("3"));
+    EXPECT_EQ(screenControl<QLineEdit>(w, Screen::Settings, "TextField78")->text(), QStringLiteral("6"));
 }
 
 TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
@@ -110,12 +111,13 @@ TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
         ASSERT_TRUE(db.addAccount(QStringLiteral("Zed")));
         ASSERT_TRUE(db.addAccount(QStringLiteral("alice")));
     }
-    frmmain w;
-    standInQueue(w);
-    ASSERT_TRUE(openWindow(w));
-    ASSERT_EQ(w.StyleGrid1->Rows(), 2);
-    EXPECT_EQ(w.StyleGrid1->CellText(1, 1), QStringLiteral("Zed"));
-    EXPECT_EQ(w.StyleGrid1->CellText(1, 2), QStringLiteral("alice"));
+    Program program;
+    frmmain w(program);
+    standInQueue(program);
+    ASSERT_TRUE(openWindow(program, w));
+    ASSERT_EQ(overviewGrid(w)->Rows(), 2);
+    EXPECT_EQ(overviewGrid(w)->CellText(1, 1), QStringLiteral("Zed"));
+    EXPECT_EQ(overviewGrid(w)->CellText(1, 2), QStringLiteral("alice"));
 }
 
 TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
@@ -126,13 +128,14 @@ TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
-    frmmain w;
+    Program program;
+    frmmain w(program);
     QStringList told;
     w.setMessages({{}, [&](const QString &text) { told.append(text); }});
-    ASSERT_TRUE(openWindow(w));
+    ASSERT_TRUE(openWindow(program, w));
     EXPECT_EQ(told, QStringList{QStringLiteral("Could not connect to database")});
-    EXPECT_FALSE(w.db.isOpen());
-    EXPECT_TRUE(w.CheckBox16->isChecked()); // layout value stays
+    EXPECT_FALSE(program.db().isOpen());
+    EXPECT_TRUE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox16")->isChecked()); // layout value stays
 }
 
 // The global database opens off the GUI thread while the window shows. Until
@@ -140,22 +143,23 @@ TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
 // waits for the opening, then stops what the opening started.
 TEST_F(Startup_, TheWindowTakesNoCommandsUntilTheDatabaseIsOpen)
 {
-    frmmain w;
+    Program program;
+    frmmain w(program);
     int exitCode = -1;
-    w.setExitHandler([&](int code) { exitCode = code; });
-    const std::shared_ptr<FakeWorker> queue = standInQueue(w);
+    program.setExitHandler([&](int code) { exitCode = code; });
+    const std::shared_ptr<FakeWorker> queue = standInQueue(program);
     int openedSignals = 0;
-    QObject::connect(&w, &frmmain::opened, [&] {
+    QObject::connect(&program, &Program::opened, [&] {
         ++openedSignals;
-        EXPECT_TRUE(w.db.isOpen());
+        EXPECT_TRUE(program.db().isOpen());
         EXPECT_TRUE(w.centralWidget()->isEnabled());
     });
-    w.Event_Open();
+    openProgram(program, w);
     w.show();
-    EXPECT_TRUE(w.isOpening());
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_TRUE(program.isOpening());
+    EXPECT_FALSE(program.db().isOpen());
     EXPECT_FALSE(w.centralWidget()->isEnabled());
-    for (QAction *a : w.Toolbar11->actions())
+    for (QAction *a : w.toolbar()->actions())
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     auto *check = w.menuBar()->findChild<QAction *>(QStringLiteral("checkupdate"));
     ASSERT_TRUE(check);
@@ -163,32 +167,33 @@ TEST_F(Startup_, TheWindowTakesNoCommandsUntilTheDatabaseIsOpen)
 
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.isShuttingDown()); // not before the opening ended
+    EXPECT_FALSE(program.isShuttingDown()); // not before the opening ended
     ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 10000));
     EXPECT_EQ(openedSignals, 1);
     EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(program.db().isOpen());
 }
 
 TEST_F(Startup_, HoldingDOpensTheDataFolderAndQuits)
 {
     KeyState::setProbe([](Qt::Key key) { return key == Qt::Key_D; });
-    frmmain w;
+    Program program;
+    frmmain w(program);
     int exitCode = -1;
     QList<QUrl> opened;
-    w.setExitHandler([&](int code) { exitCode = code; });
+    program.setExitHandler([&](int code) { exitCode = code; });
     w.setOpenUrl([&](const QUrl &url) { opened.append(url); });
-    standInQueue(w);
+    standInQueue(program);
     bool openedWithDb = false;
-    QObject::connect(&w, &frmmain::opened, [&] { openedWithDb = w.db.isOpen(); });
-    w.Event_Open();
+    QObject::connect(&program, &Program::opened, [&] { openedWithDb = program.db().isOpen(); });
+    openProgram(program, w);
     KeyState::setProbe({});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(DataFolder::path())});
-    EXPECT_TRUE(w.quitnow);
+    EXPECT_TRUE(program.quitnow);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return exitCode == 0; }, 5000));
     EXPECT_TRUE(openedWithDb); // the opening went on, and the shutdown came after it
-    EXPECT_FALSE(w.db.isOpen());
+    EXPECT_FALSE(program.db().isOpen());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // The real main window, pages and side-panel plug-in, driven by mouse and key
 // events; the account's worker gets actions that never reach the network (it
 // stays logged out), and a stand-in queue worker.
-#include "mainwindow/currentaccount.h"
+#include "program/currentaccount.h"
 #include "mainwindow/frmmain.h"
 #include "navrail/navrailapi.h"
 #include "pages/mainview.h"
@@ -44,23 +44,25 @@ protected:
             GTEST_SKIP() << "PLUMORA_TRY_DIR and PLUMORA_TRY_SHOTS not set";
         QDir().mkpath(m_shots);
         DataFolder::setOverride(m_dir + QStringLiteral("/Plumora3"));
-        w = std::make_unique<frmmain>();
+        program = std::make_unique<Program>();
+        w = std::make_unique<frmmain>(*program);
         w->setMessages({[](const QString &title, const QString &text) {
                             std::printf("asked: %s | %s -> Yes\n", qPrintable(title), qPrintable(text));
                             return true;
                         },
                         [](const QString &text) { std::printf("told: %s\n", qPrintable(text)); }});
         w->setOpenUrl([](const QUrl &) {});
-        w->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
-        w->setExitHandler([this](int) { m_ended = true; });
-        standInQueue(*w);
-        ASSERT_TRUE(openWindow(*w));
+        program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        program->setExitHandler([this](int) { m_ended = true; });
+        standInQueue(*program);
+        ASSERT_TRUE(openWindow(*program, *w));
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     void TearDown() override
     {
         w.reset();
+        program.reset();
         DataFolder::setOverride(QString());
     }
 
@@ -78,8 +80,8 @@ protected:
     }
     void toolbar(const char *name)
     {
-        QAction *action = w->Toolbar11->findChild<QAction *>(QString::fromLatin1(name));
-        QTest::mouseClick(w->Toolbar11->widgetForAction(action), Qt::LeftButton);
+        QAction *action = w->toolbar()->findChild<QAction *>(QString::fromLatin1(name));
+        QTest::mouseClick(w->toolbar()->widgetForAction(action), Qt::LeftButton);
     }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
     // Selects grid row `row` with a click on its first cell.
@@ -97,9 +99,9 @@ protected:
     AccountSession *openRow(int row)
     {
         toolbar("overview");
-        clickRow(w->StyleGrid1, row);
+        clickRow(overviewGrid(*w), row);
         click(w->findChild<PictureButton *>(QStringLiteral("PictureButton24")));
-        AccountSession *session = w->currentAccount().current();
+        AccountSession *session = program->currentAccount().current();
         if (session) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
         }
@@ -138,12 +140,13 @@ protected:
     Page *settingsPage() { return w->mainView()->workPages().page(Nav::AccountSettings); }
     void quit()
     {
-        w->_FileQuit_Action();
+        w->quit();
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_ended; }, 20000));
     }
 
     QString m_dir, m_shots;
-    std::unique_ptr<frmmain> w;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<frmmain> w; // goes before the program
     std::atomic_int m_disabled{0};
     bool m_ended = false;
 };
@@ -163,12 +166,12 @@ TEST_F(TryAccounts, DISABLED_Phase1_AddOpenChangeQuit)
     QTest::keyClicks(manage->c.usernameField, QStringLiteral("@") + QString::fromLatin1(kLogin));
     EXPECT_EQ(manage->c.usernameField->text(), QString::fromLatin1(kLogin)); // the "@" taken out as typed
     click(manage->c.addUserButton);
-    EXPECT_EQ(w->db.accounts(), QStringList{QString::fromLatin1(kLogin)});
+    EXPECT_EQ(program->db().accounts(), QStringList{QString::fromLatin1(kLogin)});
     shot("1-manage-account-added");
 
     AccountSession *session = openRow(1);
     ASSERT_TRUE(session);
-    EXPECT_EQ(w->PagePanel1->value(), Screen::MainView);
+    EXPECT_EQ(w->screenPanel()->value(), Screen::MainView);
     shot("2-account-opened");
 
     ASSERT_TRUE(clickNode(u"Module1.Settings1", Nav::AccountSettings));
@@ -195,7 +198,7 @@ TEST_F(TryAccounts, DISABLED_Phase1_AddOpenChangeQuit)
 // opening it shows the changed settings.
 TEST_F(TryAccounts, DISABLED_Phase2_RestartShowsTheSettingsKept)
 {
-    EXPECT_EQ(w->db.accounts(), QStringList{QString::fromLatin1(kLogin)});
+    EXPECT_EQ(program->db().accounts(), QStringList{QString::fromLatin1(kLogin)});
     shot("6-restart-overview");
     ASSERT_TRUE(openRow(1));
     ASSERT_TRUE(clickNode(u"Module1.Settings1", Nav::AccountSettings));

@@ -5,7 +5,9 @@
 #include "pages/mainview.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
+#include "program/searchcentre.h"
 
 #include <QWidget>
 #include <memory>
@@ -15,6 +17,8 @@ struct ShellPages
     // `buildAll`: every screen and every work page now, not when first shown.
     explicit ShellPages(bool buildAll = true)
     {
+        context.tasks = &tasks;
+        context.searches = &searches;
         top.resize(1100, 700);
         root = new QWidget(&top);
         root->resize(800, 530);
@@ -55,6 +59,9 @@ struct ShellPages
         return nullptr;
     }
 
+    // What the program would give the pages: its task list and its searches.
+    TaskList tasks;
+    SearchCentre searches{tasks};
     QWidget top;
     QWidget *root = nullptr;
     PageContext context;

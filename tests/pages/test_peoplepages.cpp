@@ -12,7 +12,7 @@
 #include "pages/profilesearch.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 #include "pages/searchresults.h"
 #include "pages/trends.h"
 #include "pages/tweetsearch.h"
@@ -76,7 +76,11 @@ protected:
         m_top.resize(1000, 630);
         m_panel = new PagePanel(Nav::WorkPageCount, &m_top);
         m_panel->setGeometry(QRect(QPoint(0, 0), Nav::kWorkPanelRect.size()));
-        SearchCentre &centre = SearchCentre::of(m_panel, &m_context);
+        m_context.tasks = &m_tasks;
+        m_context.searches = m_centre.get();
+        m_centre->tell = m_context.tell;
+        m_centre->rawReply = [this](const QString &body) { m_rawReplies.append(body.toUtf8()); };
+        SearchCentre &centre = *m_centre;
         centre.accountOf = [](AccountSession *) { return SearchAccount{QStringLiteral("tester"), unsignedRequests()}; };
         m_registry = std::make_unique<PageRegistry>(m_panel, Nav::kWorkPanelRect, &m_context, Nav::titleRows);
         registerWorkPages(*m_registry);
@@ -93,6 +97,7 @@ protected:
         m_hold = false;
         m_registry.reset();
         delete m_panel;
+        m_centre.reset();
         m_session.reset();
         m_db.close();
         Endpoints::reset();
@@ -103,7 +108,7 @@ protected:
         m_registry->show(value);
         return m_registry->page<T>(value);
     }
-    SearchCentre &centre() { return SearchCentre::of(m_panel, &m_context); }
+    SearchCentre &centre() { return *m_centre; }
     void exec(const QString &sql, const SqlParams &params = {})
     {
         ASSERT_TRUE(m_db.exec(sql, params).ok()) << m_db.lastError().message().toStdString();
@@ -137,6 +142,7 @@ protected:
     PagePanel *m_panel = nullptr;
     std::unique_ptr<PageRegistry> m_registry;
     TaskList m_tasks;
+    std::unique_ptr<SearchCentre> m_centre = std::make_unique<SearchCentre>(m_tasks);
     std::shared_ptr<userthread> m_worker;
     std::unique_ptr<AccountSession> m_session;
 };

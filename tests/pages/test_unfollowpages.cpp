@@ -5,7 +5,7 @@
 #include "lists/userlistview.h"
 #include "pages/blackwhitelist.h"
 #include "pages/navigation.h"
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 #include "pages/unfollow.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
@@ -37,12 +37,14 @@ protected:
         m_session->open();
         ASSERT_TRUE(ready.wait(10000));
         m_panel = std::make_unique<PagePanel>(Nav::WorkPageCount);
-        SearchCentre::of(m_panel.get(), &m_context).accountOf = [this](AccountSession *) { return account(); };
+        m_context.searches = m_centre.get();
+        m_centre->accountOf = [this](AccountSession *) { return account(); };
     }
     void TearDown() override
     {
         m_pages.clear();
         m_panel.reset();
+        m_centre.reset();
         m_session.reset();
         SearchFixture::TearDown();
     }
@@ -94,6 +96,7 @@ protected:
 
     PageContext m_context;
     TaskList m_tasks;
+    std::unique_ptr<SearchCentre> m_centre = std::make_unique<SearchCentre>(m_tasks);
     std::unique_ptr<AccountSession> m_session;
     std::unique_ptr<PagePanel> m_panel;
     std::vector<std::unique_ptr<Page>> m_pages;

@@ -27,7 +27,7 @@ protected:
         AccountFixture::SetUp();
         ASSERT_EQ(m_db.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
         OAuthConsumer::set({});
-        frmconsumer::install(m_db, &m_main);
+        frmconsumer::install(m_db, nullptr, &m_main);
     }
     void TearDown() override
     {

@@ -67,7 +67,7 @@ protected:
         m_fub.reset(); // stops and waits
         if (m_worker) {
             m_worker->close();
-            UserThreads::instance().take(kLogin);
+            m_accounts.take(kLogin);
         }
         m_queue.close();
         OAuthConsumer::set({});
@@ -103,14 +103,14 @@ protected:
         env.overview = &m_table;
         env.shared = &m_shared;
         env.makeActions = AccountActionsImpl::factory();
-        m_worker = UserThreads::instance().createuser(kLogin, std::move(env));
+        m_worker = m_accounts.createuser(kLogin, std::move(env));
         ASSERT_TRUE(m_worker);
     }
 
     void startQueueWorker()
     {
         m_fub = std::make_unique<fubthread>(
-            fubthread::registryLookup([this](const QByteArray &body) { m_window.rawReply(body); }));
+            fubthread::registryLookup(m_accounts, [this](const QByteArray &body) { m_window.rawReply(body); }));
         m_fub->setIdleMs(20);
         ASSERT_TRUE(m_fub->start());
     }
@@ -173,6 +173,7 @@ protected:
     FakePosting m_posting{m_service};
     FakeClock m_clock;
     std::shared_ptr<FakeRandom> m_random = std::make_shared<FakeRandom>();
+    UserThreads m_accounts;
     RecordingWindow m_window;
     OverviewTable m_table;
     SharedWorkerState m_shared;

@@ -379,9 +379,10 @@ TEST_F(FubThreadTest, RegistryLookupSignsWithTheAccountsTokenAndDropsRowsOfRemov
     auto account = std::make_shared<userthread>(QStringLiteral("Poster"));
     account->gOAuth_Access_Token.set(QStringLiteral("token-1"));
     account->gOAuth_Access_Token_Secret.set(QStringLiteral("secret-1"));
-    ASSERT_TRUE(UserThreads::instance().add(account));
+    UserThreads accounts;
+    ASSERT_TRUE(accounts.add(account));
     OverviewTable::instance().addRow(QStringLiteral("Poster"));
-    m_worker = std::make_unique<fubthread>(fubthread::registryLookup());
+    m_worker = std::make_unique<fubthread>(fubthread::registryLookup(accounts));
     m_worker->setIdleMs(20);
     enqueue("poster", "Follow", "bob", 101);
     ASSERT_TRUE(m_worker->start());
@@ -394,13 +395,14 @@ TEST_F(FubThreadTest, RegistryLookupSignsWithTheAccountsTokenAndDropsRowsOfRemov
     EXPECT_TRUE(check.ok) << check.reason;
     EXPECT_EQ(check.fields.at("oauth_token"), "token-1");
 
-    UserThreads::instance().take(QStringLiteral("poster"));
+    accounts.take(QStringLiteral("poster"));
     enqueue("poster", "Follow", "carol", 102);
     ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0 && logLines().size() >= 2; }));
     EXPECT_TRUE(sourcedLines().last().startsWith("poster|Follow user: carol FAILED - "))
         << sourcedLines().last().toStdString();
     EXPECT_EQ(m_service.requestCount(), 1u);
     EXPECT_EQ(logLines().size(), 2) << logLines().join(u'\n').toStdString();
+    m_worker.reset(); // its lookup reads `accounts`
     OverviewTable::instance().removeLogin(QStringLiteral("Poster"));
     OAuthConsumer::set({});
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/currentaccount.h"
+#include "program/currentaccount.h"
 
 #include "worker/accountsession.h"
 

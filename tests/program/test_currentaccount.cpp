@@ -1,4 +1,4 @@
-#include "mainwindow/currentaccount.h"
+#include "program/currentaccount.h"
 #include "platform/task.h"
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"

@@ -1,18 +1,11 @@
-#include "pages/searchcentre.h"
+#include "program/searchcentre.h"
 
-#include "pages/navigation.h"
-#include "pages/page.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
-#include "platform/widgets/pagepanel.h"
-#include "platform/widgets/picturebutton.h"
-#include "platform/widgets/progresswheel.h"
 #include "search/searchrun.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 #include "worker/searchaccount.h"
-
-#include <QLabel>
 
 #include <atomic>
 
@@ -61,8 +54,8 @@ public:
         post([login = m_login](SearchCentre &c) {
             // The results page shows the shown account's results; a search
             // of another account leaves its results for when it is shown.
-            if (login.compare(c.m_shown, Qt::CaseInsensitive) == 0 && c.m_panel)
-                c.m_panel->setValue(Nav::SearchResults);
+            if (login.compare(c.m_shown, Qt::CaseInsensitive) == 0)
+                emit c.shownResultsReady();
             emit c.resultsReady(login);
         });
     }
@@ -76,8 +69,8 @@ public:
     void showMessage(const QString &text) override
     {
         post([text](SearchCentre &c) {
-            if (c.m_context && c.m_context->tell)
-                c.m_context->tell(text);
+            if (c.tell)
+                c.tell(text);
         });
     }
 
@@ -109,22 +102,10 @@ private:
     const QString m_login;
 };
 
-SearchCentre &SearchCentre::of(PagePanel *panel, const PageContext *context)
-{
-    if (auto *centre = panel->findChild<SearchCentre *>(QString(), Qt::FindDirectChildrenOnly))
-        return *centre;
-    return *new SearchCentre(panel, context);
-}
-
-SearchCentre::SearchCentre(PagePanel *panel, const PageContext *context)
-    : QObject(panel), m_panel(panel), m_context(context), m_tasks(std::make_unique<TaskList>())
+SearchCentre::SearchCentre(TaskList &tasks, QObject *parent) : QObject(parent), m_tasks(tasks)
 {
     accountOf = [](AccountSession *session) {
         return session ? searchAccountOf(session->worker()) : SearchAccount();
-    };
-    rawReply = [context](const QString &body) {
-        if (context && context->rawReply)
-            context->rawReply(body.toUtf8());
     };
     m_reaper.setInterval(100);
     connect(&m_reaper, &QTimer::timeout, this, &SearchCentre::reap);
@@ -139,9 +120,9 @@ SearchCentre::~SearchCentre()
         r.run->wait(-1);
 }
 
-void SearchCentre::attach(SearchKind kind, Controls controls)
+void SearchCentre::attach(SearchKind kind, View view)
 {
-    m_controls[size_t(index(kind))] = controls;
+    m_views[size_t(index(kind))] = std::move(view);
     show(kind);
 }
 
@@ -190,7 +171,23 @@ void SearchCentre::stopAccount(const QString &login)
         if (r.login.compare(login, Qt::CaseInsensitive) == 0)
             r.host->stop = true;
     if (login.compare(m_shown, Qt::CaseInsensitive) == 0)
-        m_tasks->stop(QStringLiteral("trends"));
+        m_tasks.stop(QStringLiteral("trends"));
+}
+
+void SearchCentre::stopAll()
+{
+    for (Run &r : m_runs) {
+        r.host->stop = true;
+        r.run->requestStop();
+    }
+}
+
+bool SearchCentre::allEnded() const
+{
+    for (const Run &r : m_runs)
+        if (r.run->state() != WorkerThread::State::Ended)
+            return false;
+    return true;
 }
 
 bool SearchCentre::running(const QString &login) const
@@ -204,7 +201,7 @@ bool SearchCentre::running(const QString &login) const
 void SearchCentre::setShown(AccountSession *session)
 {
     m_shown = session ? session->login().toLower() : QString();
-    for (int k = 0; k < int(m_controls.size()); ++k)
+    for (int k = 0; k < int(m_views.size()); ++k)
         show(SearchKind(k));
 }
 
@@ -221,16 +218,9 @@ void SearchCentre::changed(const QString &login, SearchKind kind)
 
 void SearchCentre::show(SearchKind kind)
 {
-    const Controls &c = m_controls[size_t(index(kind))];
-    const PageState s = m_shown.isEmpty() ? PageState() : state(m_shown, kind);
-    if (c.wheel)
-        c.wheel->setVisible(s.busy);
-    if (c.status) {
-        c.status->setVisible(s.statusVisible);
-        c.status->setText(s.status);
-    }
-    if (c.start)
-        c.start->setEnabled(s.startEnabled);
+    const View &view = m_views[size_t(index(kind))];
+    if (view)
+        view(m_shown.isEmpty() ? PageState() : state(m_shown, kind));
 }
 
 void SearchCentre::reap()

@@ -1,4 +1,4 @@
-#include "app/shutdownsequence.h"
+#include "program/shutdownsequence.h"
 
 #include <QTimer>
 

@@ -1,21 +1,21 @@
 #pragma once
 // The searches of the work pages and what the people pages share: the
-// window side of every search run (SearchHost), the pages' tasks and how a
-// page reaches an account's requests.
-//
-// One centre serves the work-page panel: SearchCentre::of() makes it the
-// first time a page asks, as a child of the panel, so the pages share it
-// without a global instance.
+// program side of every search run (SearchHost) and how a page reaches an
+// account's requests. The program owns the one centre (Program::searches())
+// and hands it to the pages through their PageContext.
 //
 // Searches: one per account at a time. start() refuses while the account
 // runs any search (the user stops it or waits), so two searches never share
 // one account's `tempsearch`. Each run gets a host of its own that knows the
 // account and kind it runs for and holds the run's stop flag (the page's Stop
 // sets it). What a run does to its page (wheel, status, Search Now) is kept
-// per account and kind, and the page shows the state of the shown account;
-// when a run ends with results, resultsReady() names its account, and the
-// work panel switches to the search results only if that account is still
-// shown.
+// per account and kind; the page attached to a kind is shown the state of the
+// shown account. When a run ends with results, shownResultsReady() follows if
+// its account is still shown, then resultsReady() names its account.
+//
+// Ending: stopAll() asks every run to stop; allEnded() says whether their
+// threads have ended; joinEnded() joins those. The shutdown polls the two from
+// the event loop; the destructor stops and joins what still runs.
 //
 // Thread: GUI thread only. The hosts' calls come on the runs' threads and
 // reach the centre through UiBridge, in order.
@@ -24,7 +24,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -33,42 +32,38 @@
 #include <vector>
 
 class AccountSession;
-class PagePanel;
-class PictureButton;
-class ProgressWheel;
-class QLabel;
 class SearchRun;
 class TaskList;
-struct PageContext;
 
 class SearchCentre final : public QObject
 {
     Q_OBJECT
 public:
-    // The centre of `panel` (made now when it has none). `context` gives the
-    // message boxes; the first caller's context is kept.
-    static SearchCentre &of(PagePanel *panel, const PageContext *context);
-    SearchCentre(PagePanel *panel, const PageContext *context);
+    // Its runs' one-shot work (the people pages' loads and downloads, the
+    // trends fetch) runs on `tasks`, the program's one list.
+    explicit SearchCentre(TaskList &tasks, QObject *parent = nullptr);
     ~SearchCentre() override;
 
     // The account a run or download works for. Default: the session's worker
     // signs the requests; tests replace it.
     using AccountOf = std::function<SearchAccount(AccountSession *session)>;
     AccountOf accountOf;
-    // The raw reply view. Default: the context's raw reply screen.
+    // The raw reply view and the message box (empty: nothing is shown).
     std::function<void(const QString &body)> rawReply;
+    std::function<void(const QString &text)> tell;
 
-    // The tasks of the people pages (stopped and joined with the centre).
-    TaskList &tasks() { return *m_tasks; }
-
-    // A search page's controls for its kind.
-    struct Controls
+    // What a search page shows of a run of its kind.
+    struct PageState
     {
-        ProgressWheel *wheel = nullptr;
-        QLabel *status = nullptr;
-        PictureButton *start = nullptr;
+        bool busy = false;          // the progress wheel
+        bool statusVisible = true;  // the status text
+        QString status;
+        bool startEnabled = true;   // Search Now
     };
-    void attach(SearchKind kind, Controls controls);
+    // The page of `kind` shows what it is given; it is given the shown
+    // account's state now and whenever that changes.
+    using View = std::function<void(const PageState &state)>;
+    void attach(SearchKind kind, View view);
 
     using MakeRun = std::function<std::unique_ptr<SearchRun>(SearchHost &host, SearchAccount account)>;
     // Starts a run of `kind` for the session. Returns the empty text when it
@@ -84,26 +79,31 @@ public:
     void stopAccount(const QString &login);
     // Whether a search of the login runs.
     bool running(const QString &login) const;
-    // Runs not yet ended (any account).
+    // Runs not yet reaped (any account).
     int runCount() const { return int(m_runs.size()); }
+    // The program's one task list, on which the pages' searches and loads run.
+    TaskList &tasks() { return m_tasks; }
+
+    // Asks every run to stop; never blocks.
+    void stopAll();
+    // True when no run's thread is running.
+    bool allEnded() const;
+    // Joins and drops the runs whose thread has ended.
+    void joinEnded() { reap(); }
 
     // The account the window shows (null: none): the pages show its state.
     void setShown(AccountSession *session);
+    const QString &shownLogin() const { return m_shown; }
 
 signals:
     // A run of `login` emptied the results / ended with results to show.
     void resultsCleared(const QString &login);
     void resultsReady(const QString &login);
+    // A run of the shown account ended with results: the results page shows.
+    void shownResultsReady();
 
 private:
     class RunHost;
-    struct PageState
-    {
-        bool busy = false;
-        bool statusVisible = true;
-        QString status;
-        bool startEnabled = true;
-    };
     struct Run
     {
         quint64 id = 0;
@@ -116,13 +116,10 @@ private:
     PageState &state(const QString &login, SearchKind kind);
     void changed(const QString &login, SearchKind kind);
     void show(SearchKind kind);
-    void fromRun(quint64 id, const std::function<void(Run &run)> &apply);
     void reap();
 
-    QPointer<PagePanel> m_panel;
-    const PageContext *m_context;
-    std::unique_ptr<TaskList> m_tasks;
-    std::array<Controls, 5> m_controls{};
+    TaskList &m_tasks;
+    std::array<View, 5> m_views{};
     QHash<QString, std::array<PageState, 5>> m_states; // by login in lower case
     std::vector<Run> m_runs;
     QString m_shown; // lower case

@@ -1,0 +1,294 @@
+#include "program/program.h"
+
+#include "account/overviewrow.h"
+#include "platform/task.h"
+#include "platform/uibridge.h"
+#include "platform/workerthread.h"
+#include "program/currentaccount.h"
+#include "program/searchcentre.h"
+#include "store/datafolder.h"
+#include "store/globalsettings.h"
+#include "text/catalogue.h"
+#include "worker/accountactionsimpl.h"
+#include "worker/accountsession.h"
+#include "worker/fubthread.h"
+#include "worker/manageaccounts.h"
+#include "worker/userthread.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <exception>
+
+Program::Program(QObject *parent)
+    : QObject(parent),
+      m_accounts(std::make_unique<UserThreads>()),
+      m_tasks(std::make_unique<TaskList>()),
+      m_makeActions(AccountActionsImpl::factory())
+{
+    // A login without a worker is refused: the overview lists only accounts
+    // that have one, and a session without one could request nothing.
+    m_current = std::make_unique<CurrentAccount>([this](const QString &login) {
+        std::shared_ptr<userthread> worker = m_accounts->find(login);
+        if (!worker)
+            return std::unique_ptr<AccountSession>();
+        auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
+        connect(session.get(), &AccountSession::openFailed, this, [this, login](const QString &message) {
+            if (tell)
+                tell(Text::get(u"App.kAccountNotOpened").arg(login, message));
+        });
+        return session;
+    });
+    m_searches = new SearchCentre(*m_tasks, this);
+    m_searches->tell = [this](const QString &text) {
+        if (tell)
+            tell(text);
+    };
+    m_searches->rawReply = [this](const QString &body) { windowServices().rawReply(body.toUtf8()); };
+    connect(m_current.get(), &CurrentAccount::switched, m_searches, &SearchCentre::setShown);
+    m_removals = new AccountRemoval(this);
+    m_accountServices = {m_accounts.get(), &OverviewTable::instance(), &m_db,
+                         [this](const QString &login) { return startAccount(login); }};
+}
+
+Program::~Program()
+{
+    m_current.reset();
+    // The searches and the tasks stop and join before the workers they use go.
+    delete m_searches;
+    m_searches = nullptr;
+    m_tasks.reset();
+    // The queue worker acts through the account workers and the window's
+    // services: it has ended (not only been asked to) before either goes.
+    if (m_queue) {
+        m_queue->requestStop();
+        m_queue->wait(-1);
+    }
+    for (const std::shared_ptr<userthread> &w : m_accounts->all()) {
+        w->close();
+        m_accounts->take(w->login());
+        OverviewTable::instance().removeLogin(w->login());
+    }
+}
+
+void Program::setWindowServices(std::unique_ptr<WindowServices> services)
+{
+    m_windowServices = std::move(services);
+}
+
+WindowServices &Program::windowServices()
+{
+    return m_windowServices ? *m_windowServices : WindowServices::none();
+}
+
+// ---------------------------------------------------------------- opening
+
+namespace {
+// The global database as a Task opened it.
+struct OpenedGlobalDb
+{
+    std::shared_ptr<GlobalDb> db;
+    GlobalDb::OpenResult result = GlobalDb::OpenResult::ErrorCreating;
+    std::exception_ptr fault; // thrown by the open, raised again on the GUI thread
+};
+} // namespace
+
+void Program::open()
+{
+    // The key derivation of a keyed open costs about 100 ms: the connection
+    // is opened on a Task and handed to the GUI thread. A shutdown asked for
+    // meanwhile waits for the opening to end (it starts the workers the
+    // shutdown stops).
+    if (m_opening)
+        return;
+    m_opening = true;
+    emit opening();
+    m_tasks->start(
+        QStringLiteral("globaldb"), this,
+        [](Task &) {
+            OpenedGlobalDb opened;
+            try {
+                opened.db = std::make_shared<GlobalDb>();
+                const QByteArray key = DataFolder::ensure() ? DataFolder::encryptionKey() : QByteArray();
+                if (!key.isEmpty())
+                    opened.result = opened.db->openDB(GlobalDb::defaultPath(), key);
+            } catch (...) {
+                // Delivered like a result: the opening must end either way.
+                opened.db.reset();
+                opened.fault = std::current_exception();
+            }
+            return opened;
+        },
+        [this](OpenedGlobalDb opened) {
+            if (opened.fault) {
+                // The fault reaches the error report, which ends the program.
+                endOpening();
+                std::rethrow_exception(opened.fault);
+            }
+            finishOpening(std::move(*opened.db), opened.result);
+        });
+}
+
+void Program::finishOpening(GlobalDb &&connection, GlobalDb::OpenResult result)
+{
+    // A fault in what follows reaches the error report, which ends the
+    // program: the opening ends then too, or that end would wait for it.
+    auto fault = qScopeGuard([this] { endOpening(); });
+    if (result == GlobalDb::OpenResult::Ok)
+        m_db = std::move(connection);
+    loadSettings();
+    emit databaseOpened(result);
+    // One account worker per known account.
+    if (m_db.isOpen())
+        for (const QString &login : m_db.accounts())
+            if (startAccount(login))
+                emit accountStarted(login);
+    // The queue worker, on its own connection to the global database.
+    // Without the database nothing can be queued.
+    if (m_db.isOpen()) {
+        std::shared_ptr<WorkerThread> queue;
+        if (m_makeQueueWorker) {
+            queue = m_makeQueueWorker();
+        } else {
+            WindowServices *window = &windowServices();
+            queue = std::make_shared<fubthread>(fubthread::registryLookup(
+                *m_accounts, [window](const QByteArray &body) { window->rawReply(body); }));
+        }
+        if (queue) {
+            queue->start();
+            m_queue = std::move(queue);
+        }
+    }
+    fault.dismiss();
+    endOpening();
+}
+
+void Program::endOpening()
+{
+    m_opening = false;
+    emit opened();
+    // A close asked for during the opening goes ahead now.
+    if (m_shutdownAfterOpening)
+        requestQuit();
+}
+
+void Program::loadSettings()
+{
+    if (m_db.isOpen())
+        m_db.loadsettings(GlobalSettings::instance());
+}
+
+DbStatus Program::saveSettings()
+{
+    if (!m_db.isOpen())
+        return {}; // the start already said that the database could not be used
+    return m_db.savesettings(GlobalSettings::instance().values());
+}
+
+std::shared_ptr<userthread> Program::startAccount(const QString &login)
+{
+    WorkerEnvironment env;
+    env.window = m_windowServices.get();
+    env.makeActions = m_makeActions;
+    std::shared_ptr<userthread> worker = m_accounts->createuser(login, std::move(env));
+    if (worker)
+        emit workerStarted(worker->login());
+    return worker;
+}
+
+// ---------------------------------------------------------------- ending
+
+void Program::requestQuit()
+{
+    UiBridge::post(QPointer<QObject>(this), [self = QPointer<Program>(this)] {
+        if (self)
+            self->shutDown();
+    });
+}
+
+void Program::shutDown()
+{
+    if (m_shutdown)
+        return;
+    quitnow = true;
+    if (!m_shutdownAsked) {
+        m_shutdownAsked = true;
+        emit shuttingDown();
+    }
+    if (m_opening) {
+        m_shutdownAfterOpening = true;
+        return;
+    }
+    runShutdown();
+}
+
+namespace {
+StoppableWorker stoppable(const QString &login, const std::shared_ptr<WorkerThread> &worker,
+                          std::function<void()> closeDatabase)
+{
+    return StoppableWorker{login, [worker] { worker->requestStop(); },
+                           [worker] {
+                               const WorkerThread::State s = worker->state();
+                               return s == WorkerThread::State::Ended || s == WorkerThread::State::NotStarted;
+                           },
+                           std::move(closeDatabase)};
+}
+} // namespace
+
+void Program::runShutdown()
+{
+    // One-shot tasks and searches are stopped at once (a transfer aborts)
+    // and joined at the end.
+    m_tasks->stopAll();
+    m_searches->stopAll();
+
+    ShutdownSequence::Hooks hooks;
+    hooks.setStep = [this](const QString &step) { emit shutdownStep(step); };
+    hooks.saveSettings = [this] {
+        if (const DbStatus st = saveSettings(); !st) {
+            qWarning("Plumora: settings not saved: %s", qPrintable(st.error().message()));
+            if (tell)
+                tell(Text::get(u"App.kSettingsNotSaved").arg(st.error().message()));
+        }
+    };
+    hooks.closeGlobalDb = [this] { m_db.close(); };
+    hooks.queueWorker = [this]() -> std::optional<StoppableWorker> {
+        if (!m_queue)
+            return std::nullopt;
+        return stoppable(QString(), m_queue, {});
+    };
+    hooks.accountWorkers = [this] {
+        std::vector<StoppableWorker> out;
+        for (const std::shared_ptr<userthread> &w : m_accounts->all())
+            out.push_back(stoppable(w->login(), w, [w] { w->close(); }));
+        return out;
+    };
+    hooks.otherWorkers = [this] {
+        std::vector<StoppableWorker> out;
+        // Removed accounts' workers were asked to stop; their files go once they ended.
+        if (!m_removals->pending().isEmpty())
+            out.push_back(StoppableWorker{QString(), [] {}, [this] { return m_removals->pending().isEmpty(); }, {}});
+        // Every task and every search was asked to stop; the end waits for them.
+        if (!m_tasks->allEnded())
+            out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
+                                          [this] { return m_tasks->allEnded(); }, {}});
+        if (!m_searches->allEnded())
+            out.push_back(StoppableWorker{QString(), [this] { m_searches->stopAll(); },
+                                          [this] { return m_searches->allEnded(); }, {}});
+        return out;
+    };
+    hooks.finished = [this](bool allEnded) {
+        // The tasks and searches that ended are joined now, before the end.
+        m_tasks->joinEnded();
+        m_searches->joinEnded();
+        m_allEnded = allEnded;
+        emit shutdownFinished(allEnded);
+        if (m_exit)
+            m_exit(0);
+        else
+            QCoreApplication::exit(0);
+    };
+    m_shutdown = new ShutdownSequence(std::move(hooks), this);
+    m_shutdown->start();
+}
