@@ -46,7 +46,8 @@ const char16_t *missingText(Missing missing);
 AccountSettings::Pairs settingsToSave(int index, const QString &key, const QString &login);
 // The shortening request's choice for the typed fields.
 Posting::ShortenerChoice choice(int index, const QString &key, const QString &login);
-// A short link worth keeping: not empty and not the reply reader's "none".
+// A short link worth keeping: not empty (no short link found) and not the
+// word "none".
 bool usable(const QString &shortLink);
 
 } // namespace ShortenerForm
