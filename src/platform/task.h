@@ -51,8 +51,8 @@ private:
     bool m_arrived = false;             // GUI thread: the result reached it
 };
 
-// Owns the running tasks of a window (the main window holds the program's
-// one list) and stops and joins them at the end.
+// Owns running tasks (Program holds the program's one list; a window may keep
+// its own) and stops and joins them at the end.
 //
 // start() runs `work` on a thread of its own and hands its result to `done` on
 // the GUI thread, through UiBridge. The result is dropped (done never runs)
