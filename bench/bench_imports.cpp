@@ -471,10 +471,10 @@ void BM_Pages(benchmark::State &state)
             loaded = false;
             const auto t = Clock::now();
             if (what[0] == 'C') {
-                black.PictureButton66_Action();
+                black.clearList();
             } else {
-                black.c.TextField94->setText(QStringLiteral("ann"));
-                black.PictureButton151_Action();
+                black.c.userNameField->setText(QStringLiteral("ann"));
+                black.addUser();
             }
             const double gui = longestGuiStep([&] {
                 return what[0] == 'C' ? black.list()->count() == 0 && !black.list()->loading() : loaded;

@@ -8,60 +8,54 @@
 #include <cmath>
 #include <limits>
 
-ManualDmPage &ManualDmPage::instance()
-{
-    static ManualDmPage page;
-    return page;
-}
-
-void ManualDmPage::setWanted(const QString &text)
+void ManualDmState::setWanted(const QString &text)
 {
     replace(m_wanted, text);
 }
 
-QString ManualDmPage::wanted() const
+QString ManualDmState::wanted() const
 {
     return copyOf(m_wanted);
 }
 
-void ManualDmPage::setPauseBounds(const QString &minSeconds, const QString &maxSeconds)
+void ManualDmState::setPauseBounds(const QString &minSeconds, const QString &maxSeconds)
 {
     std::lock_guard lock(m_mutex);
     m_pauseMin = minSeconds;
     m_pauseMax = maxSeconds;
 }
 
-QString ManualDmPage::pauseMin() const
+QString ManualDmState::pauseMin() const
 {
     return copyOf(m_pauseMin);
 }
 
-QString ManualDmPage::pauseMax() const
+QString ManualDmState::pauseMax() const
 {
     return copyOf(m_pauseMax);
 }
 
-void ManualDmPage::setSent(const QString &text)
+void ManualDmState::setSent(const QString &text)
 {
     replace(m_sent, text);
 }
 
-QString ManualDmPage::sent() const
+QString ManualDmState::sent() const
 {
     return copyOf(m_sent);
 }
 
-void ManualDmPage::setSentListener(std::function<void(const QString &)> listener)
+void ManualDmState::setSentListener(std::function<void(const QString &)> listener)
 {
     replace(m_sentListener, std::move(listener));
 }
 
-void ManualDmPage::setEndedListener(std::function<void()> listener)
+void ManualDmState::setEndedListener(std::function<void()> listener)
 {
     replace(m_endedListener, std::move(listener));
 }
 
-void ManualDmPage::countOneMore()
+void ManualDmState::countOneMore()
 {
     std::function<void(const QString &)> listener;
     QString text;
@@ -75,7 +69,7 @@ void ManualDmPage::countOneMore()
         listener(text);
 }
 
-void ManualDmPage::ended()
+void ManualDmState::ended()
 {
     const std::function<void()> listener = copyOf(m_endedListener);
     if (listener)
@@ -94,23 +88,23 @@ int pauseBoundMs(const QString &seconds)
 
 } // namespace
 
-void doManualDMs(const PostingContext &ctx, const std::atomic_bool &manualDMs, ManualDmPage &page)
+void doManualDMs(const PostingContext &ctx, const std::atomic_bool &manualDMs, ManualDmState &state)
 {
-    struct EndsPage
+    struct EndsRun
     {
-        ManualDmPage &page;
-        ~EndsPage() { page.ended(); }
-    } endsPage{page};
+        ManualDmState &state;
+        ~EndsRun() { state.ended(); }
+    } endsRun{state};
 
-    while (leadingNumber(page.sent()) < leadingNumber(page.wanted()) && manualDMs.load()) {
+    while (leadingNumber(state.sent()) < leadingNumber(state.wanted()) && manualDMs.load()) {
         if (ctx.updatestatus)
             ctx.updatestatus(Text::get(u"Module1.Sending_Message"));
         if (!doDMs(ctx))
             return;
-        page.countOneMore();
+        state.countOneMore();
         if (ctx.updateoverview)
             ctx.updateoverview(Text::get(u"Module1.Idle1"));
-        const int delay = ctx.randomBetween(pauseBoundMs(page.pauseMin()), pauseBoundMs(page.pauseMax()));
+        const int delay = ctx.randomBetween(pauseBoundMs(state.pauseMin()), pauseBoundMs(state.pauseMax()));
         if (ctx.sleepMs && !ctx.sleepMs(delay))
             return;
     }

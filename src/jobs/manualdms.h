@@ -8,22 +8,21 @@
 
 struct PostingContext;
 
-// The fields of the window's page "Send Direct Messages" that the manual
-// batch reads and writes, mirrored for the worker: how many messages to send
-// (TextField77), the pause bounds in seconds (TextField71, TextField70) and
-// the running count (StaticText168). Texts are read as the number they begin
-// with (0 when they begin with none), at every pass, so a change of the
-// bounds while a batch runs takes effect at the next pause.
+// One account's manual direct-message run ("Send DMs Now"), as the batch
+// reads and writes it: how many messages to send (the page's count field),
+// the pause bounds in seconds (its two delay fields) and the running count
+// (its Sent label). Each account has its own (userthread::manualDmState,
+// reached from the GUI thread through AccountSession::manualDmState). Texts
+// are read as the number they begin with (0 when they begin with none), at
+// every pass, so a change of the bounds while a batch runs takes effect at
+// the next pause.
 //
 // Thread: any. The page writes the fields from the GUI thread; the batch
 // reads them and writes the count on the worker's thread. The listeners are
 // called on the worker's thread and must post to the GUI thread.
-class ManualDmPage final
+class ManualDmState final
 {
 public:
-    // The program's one page.
-    static ManualDmPage &instance();
-
     void setWanted(const QString &text);
     QString wanted() const;
     void setPauseBounds(const QString &minSeconds, const QString &maxSeconds);
@@ -71,13 +70,13 @@ namespace Posting {
 // worker's loop on its own thread while `manualDMs` is set. Each pass: ends
 // unless the count is below the wanted number and `manualDMs` is still set;
 // shows "Sending Message..." (updatestatus); sends one message with doDMs and
-// ends when it gives false; counts it on the page; redraws the overview row
-// with "Idle"; then pauses a random time between the page's bounds through
+// ends when it gives false; counts it in the state; redraws the overview row
+// with "Idle"; then pauses a random time between the state's bounds through
 // the worker's interruptible sleep (ctx.sleepMs), so a command's wake ends the
 // pause at once and a stop of the worker ends the batch. Bounds are whole
 // milliseconds; negative bounds count as 0 and reversed bounds are swapped.
-// On every way out the page's ended listener runs. DbError from doDMs passes
+// On every way out the state's ended listener runs. DbError from doDMs passes
 // to the caller.
-void doManualDMs(const PostingContext &ctx, const std::atomic_bool &manualDMs, ManualDmPage &page);
+void doManualDMs(const PostingContext &ctx, const std::atomic_bool &manualDMs, ManualDmState &state);
 
 } // namespace Posting

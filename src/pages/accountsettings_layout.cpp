@@ -1,7 +1,29 @@
 // Account Settings (PagePanel2 page 1).
 #include "pages/accountsettings.h"
 
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/listbox.h"
+#include "platform/widgets/picturebutton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void AccountSettingsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(helpIcon, "Canvas15");
+    BIND_AS(proxyList, "Listbox3");
+    BIND_AS(proxyAddressField, "TextField82");
+    BIND_AS(proxyPortField, "TextField83");
+    BIND_AS(proxyUserField, "TextField87");
+    BIND_AS(proxyPasswordField, "TextField88");
+    BIND_AS(addButton, "PictureButton144");
+    BIND_AS(exportButton, "PictureButton145");
+    BIND_AS(importButton, "PictureButton146");
+    BIND_AS(clearButton, "PictureButton87");
+    BIND_AS(partnerLinkLabel, "StaticText4");
+}
 
 std::span<const ControlRow> AccountSettingsPage::rows()
 {

@@ -9,36 +9,26 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-void AppSettingsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(TextField79);
-    BIND(TextField78);
-    BIND(CheckBox1);
-    BIND(CheckBox16);
-    BIND(CheckBox22);
-    BIND(CheckBox23);
-    BIND(PictureButton15);
-}
-
 AppSettingsPage::AppSettingsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
     // The controls edit the settings model; readers read the model.
     GlobalSettings &s = GlobalSettings::instance();
-    connect(c.TextField79, &QLineEdit::textEdited, this, [&s](const QString &t) { s.setLogindelaymin(t); });
-    connect(c.TextField78, &QLineEdit::textEdited, this, [&s](const QString &t) { s.setLogindelaymax(t); });
-    connect(c.CheckBox1, &QCheckBox::toggled, this, [&s](bool on) { s.setMintotray(on); });
-    connect(c.CheckBox16, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
-    connect(c.CheckBox22, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
-    connect(c.CheckBox23, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
+    connect(c.loginDelayMinField, &QLineEdit::textEdited, this,
+            [&s](const QString &t) { s.setLogindelaymin(t); });
+    connect(c.loginDelayMaxField, &QLineEdit::textEdited, this,
+            [&s](const QString &t) { s.setLogindelaymax(t); });
+    connect(c.minimizeToTrayCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setMintotray(on); });
+    connect(c.loadImagesCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
+    connect(c.multithreadCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
+    connect(c.embeddedBrowserCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
     connect(&s, &GlobalSettings::changed, this, &AppSettingsPage::showSettings);
     showSettings();
-    connect(c.PictureButton15, &PictureButton::Action, this, &AppSettingsPage::PictureButton15_Action);
+    connect(c.doneButton, &PictureButton::Action, this, &AppSettingsPage::returnToOverview);
 }
 
-void AppSettingsPage::PictureButton15_Action()
+void AppSettingsPage::returnToOverview()
 {
     showScreen(Screen::Overview);
 }
@@ -52,12 +42,12 @@ void AppSettingsPage::showSettings()
             field->setText(text);
         }
     };
-    setText(c.TextField79, v.logindelaymin);
-    setText(c.TextField78, v.logindelaymax);
-    const std::pair<QCheckBox *, bool> boxes[] = {{c.CheckBox1, v.mintotray},
-                                                  {c.CheckBox16, v.loadimages},
-                                                  {c.CheckBox22, v.multithread},
-                                                  {c.CheckBox23, v.embededbrowser}};
+    setText(c.loginDelayMinField, v.logindelaymin);
+    setText(c.loginDelayMaxField, v.logindelaymax);
+    const std::pair<QCheckBox *, bool> boxes[] = {{c.minimizeToTrayCheck, v.mintotray},
+                                                  {c.loadImagesCheck, v.loadimages},
+                                                  {c.multithreadCheck, v.multithread},
+                                                  {c.embeddedBrowserCheck, v.embededbrowser}};
     for (const auto &[box, on] : boxes) {
         const QSignalBlocker block(box);
         box->setChecked(on);

@@ -1,11 +1,28 @@
 // Application settings (PagePanel1 page 4).
 #include "pages/appsettings.h"
 
+#include "platform/widgets/picturebutton.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
 using namespace AnchorSet;
 
 namespace {
 constexpr unsigned kNoteGrey = 0x535353;
 } // namespace
+
+void AppSettingsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(loginDelayMinField, "TextField79");
+    BIND_AS(loginDelayMaxField, "TextField78");
+    BIND_AS(minimizeToTrayCheck, "CheckBox1");
+    BIND_AS(loadImagesCheck, "CheckBox16");
+    BIND_AS(multithreadCheck, "CheckBox22");
+    BIND_AS(embeddedBrowserCheck, "CheckBox23");
+    BIND_AS(doneButton, "PictureButton15");
+}
 
 std::span<const ControlRow> AppSettingsPage::rows()
 {

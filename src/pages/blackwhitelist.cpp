@@ -1,36 +1,29 @@
 #include "pages/blackwhitelist.h"
 
 #include "lists/userlistview.h"
-#include "pages/usernamefield.h"
 #include "pages/navigation.h"
+#include "pages/usernamefield.h"
 #include "platform/database.h"
 #include "platform/widgets/editmenu.h"
-#include "platform/widgets/canvas.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
-
 namespace {
 
-// The names of one page's controls: the Black List page's, or their twins.
-struct ListControls
+// The list of one page: the black list or the white list.
+struct ListKind
 {
     UserLists::Table table;
     const char *tableName;
-    const char *help, *list, *field, *add, *clear, *import, *exportButton;
     const char *listName; // the export's name, after the account's login
 };
 
-// clang-format off
-constexpr ListControls kBlack{UserLists::Table::Blacklist, "blacklist", "Canvas41", "rlist1", "TextField94",
-                              "PictureButton151", "PictureButton66", "PictureButton81", "PictureButton137", "Blacklist"};
-constexpr ListControls kWhite{UserLists::Table::Whitelist, "whitelist", "Canvas42", "rlist2", "TextField95",
-                              "PictureButton152", "PictureButton65", "PictureButton82", "PictureButton138", "Whitelist"};
-// clang-format on
+constexpr ListKind kBlack{UserLists::Table::Blacklist, "blacklist", "Blacklist"};
+constexpr ListKind kWhite{UserLists::Table::Whitelist, "whitelist", "Whitelist"};
 
-const ListControls &controlsOf(int page)
+const ListKind &kindOf(int page)
 {
     if (page == Nav::BlackList)
         return kBlack;
@@ -43,28 +36,19 @@ const ListControls &controlsOf(int page)
 
 BlackWhiteListPage::BlackWhiteListPage(const PageSetup &setup)
     : PeopleListPage(setup, setup.value == Nav::WhiteList ? ListRole::Whitelist : ListRole::Blacklist,
-                     controlsOf(setup.value).listName),
-      m_table(controlsOf(setup.value).table)
+                     kindOf(setup.value).listName),
+      m_table(kindOf(setup.value).table)
 {
-    const ListControls &n = controlsOf(value());
     prepareList(QStringLiteral("UserListView"));
     build(rows(value()));
-    ControlBinder binder(controls());
-    UserListView *view = nullptr;
-    binder.take(view, n.list);
-    adoptList(view);
-    binder.take(c.Canvas41, n.help);
-    binder.take(c.TextField94, n.field);
-    binder.take(c.PictureButton151, n.add);
-    binder.take(c.PictureButton66, n.clear);
-    binder.take(c.PictureButton81, n.import);
-    binder.take(c.PictureButton137, n.exportButton);
-    connect(c.TextField94, &QLineEdit::textChanged, this, &BlackWhiteListPage::TextField94_TextChange);
-    EditMenu::attach(c.TextField94);
-    connect(c.PictureButton151, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton151_Action);
-    connect(c.PictureButton66, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton66_Action);
-    connect(c.PictureButton81, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton81_Action);
-    connect(c.PictureButton137, &PictureButton::Action, this, &BlackWhiteListPage::PictureButton137_Action);
+    c.bind(controls(), value());
+    adoptList(c.userList);
+    connect(c.userNameField, &QLineEdit::textChanged, this, &BlackWhiteListPage::checkUserName);
+    EditMenu::attach(c.userNameField);
+    connect(c.addButton, &PictureButton::Action, this, &BlackWhiteListPage::addUser);
+    connect(c.clearButton, &PictureButton::Action, this, &BlackWhiteListPage::clearList);
+    connect(c.importButton, &PictureButton::Action, this, &BlackWhiteListPage::importUsers);
+    connect(c.exportButton, &PictureButton::Action, this, &BlackWhiteListPage::exportUsers);
 }
 
 void BlackWhiteListPage::load()
@@ -74,7 +58,7 @@ void BlackWhiteListPage::load()
     beginLoad();
     emptyList();
     const UserLists::Table table = m_table;
-    const QString name = QString::fromLatin1(controlsOf(value()).tableName);
+    const QString name = QString::fromLatin1(kindOf(value()).tableName);
     const std::optional<qint64> limit = ageLimit();
     const QString days = limit ? QString::number(*limit) : QString();
     // By id: refresh (entries the service does not know go), then the names
@@ -88,7 +72,7 @@ void BlackWhiteListPage::load()
 void BlackWhiteListPage::byName()
 {
     const UserLists::Table table = m_table;
-    const QString name = QString::fromLatin1(controlsOf(value()).tableName);
+    const QString name = QString::fromLatin1(kindOf(value()).tableName);
     const std::optional<qint64> limit = ageLimit();
     const QString days = limit ? QString::number(*limit) : QString();
     step<QStringList>(
@@ -108,14 +92,14 @@ void BlackWhiteListPage::byName()
         });
 }
 
-void BlackWhiteListPage::TextField94_TextChange()
+void BlackWhiteListPage::checkUserName()
 {
-    checkUserNameField(*c.TextField94, [this](const QString &text) { tell(text); });
+    checkUserNameField(*c.userNameField, [this](const QString &text) { tell(text); });
 }
 
-void BlackWhiteListPage::PictureButton151_Action()
+void BlackWhiteListPage::addUser()
 {
-    const QString name = c.TextField94->text().trimmed();
+    const QString name = c.userNameField->text().trimmed();
     if (!openSession() || name.isEmpty())
         return;
     // Stored on a connection of its own: a database the worker holds locked
@@ -138,13 +122,13 @@ void BlackWhiteListPage::PictureButton151_Action()
                 tell(Text::get(u"Module1.This_user_is_already_in"));
                 return;
             }
-            if (c.TextField94->text().trimmed() == name)
-                c.TextField94->clear();
+            if (c.userNameField->text().trimmed() == name)
+                c.userNameField->clear();
             load();
         });
 }
 
-void BlackWhiteListPage::PictureButton66_Action()
+void BlackWhiteListPage::clearList()
 {
     if (!openSession())
         return;
@@ -159,7 +143,7 @@ void BlackWhiteListPage::PictureButton66_Action()
         [this](int) { emptyList(); });
 }
 
-void BlackWhiteListPage::PictureButton81_Action()
+void BlackWhiteListPage::importUsers()
 {
     const QString path = askImportFile();
     if (!path.isEmpty())
@@ -177,7 +161,7 @@ void BlackWhiteListPage::importFile(const QString &path)
         u"App.kList_import_counts");
 }
 
-void BlackWhiteListPage::PictureButton137_Action()
+void BlackWhiteListPage::exportUsers()
 {
     exportList();
 }

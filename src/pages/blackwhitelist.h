@@ -39,23 +39,31 @@ public:
     // Import of a chosen file, off the GUI thread (see PeopleListPage::importList).
     void importFile(const QString &path);
 
-    // The controls, under the Black List page's names (the White List
-    // page's twins: Canvas42, rlist2, TextField95, PictureButton152, 65, 82, 138).
+    // The controls of either page: the two tables hold twins under names of
+    // their own.
     struct Controls
     {
-        HelpIcon *Canvas41 = nullptr;
-        TextField *TextField94 = nullptr;
-        PictureButton *PictureButton151 = nullptr; // Add
-        PictureButton *PictureButton66 = nullptr;  // Clear
-        PictureButton *PictureButton81 = nullptr;  // Import
-        PictureButton *PictureButton137 = nullptr; // Export
+        HelpIcon *helpIcon = nullptr;
+        UserListView *userList = nullptr;
+        TextField *userNameField = nullptr;
+        PictureButton *addButton = nullptr;
+        PictureButton *clearButton = nullptr;
+        PictureButton *importButton = nullptr;
+        PictureButton *exportButton = nullptr;
+        // The controls of the page with that value (blackwhitelist_layout.cpp).
+        void bind(const ControlMap &map, int page);
     } c;
 
-    void TextField94_TextChange();
-    void PictureButton151_Action();
-    void PictureButton66_Action();
-    void PictureButton81_Action();
-    void PictureButton137_Action();
+    // The user name field changed: cleaned and checked.
+    void checkUserName();
+    // Add: stores the user name field's screen name.
+    void addUser();
+    // Clear: empties table and list.
+    void clearList();
+    // Import: a file chosen by the user (see importFile).
+    void importUsers();
+    // Export: the list to a file chosen by the user.
+    void exportUsers();
 
 private:
     // The loader's steps after the refresh by id.

@@ -1,7 +1,33 @@
 #include "pages/blackwhitelist.h"
 #include "pages/navigation.h"
 
+#include "lists/userlistview.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
+
+void BlackWhiteListPage::Controls::bind(const ControlMap &map, int page)
+{
+    ControlBinder binder(map);
+    if (page == Nav::WhiteList) {
+        BIND_AS(helpIcon, "Canvas42");
+        BIND_AS(userList, "rlist2");
+        BIND_AS(userNameField, "TextField95");
+        BIND_AS(addButton, "PictureButton152");
+        BIND_AS(clearButton, "PictureButton65");
+        BIND_AS(importButton, "PictureButton82");
+        BIND_AS(exportButton, "PictureButton138");
+        return;
+    }
+    BIND_AS(helpIcon, "Canvas41");
+    BIND_AS(userList, "rlist1");
+    BIND_AS(userNameField, "TextField94");
+    BIND_AS(addButton, "PictureButton151");
+    BIND_AS(clearButton, "PictureButton66");
+    BIND_AS(importButton, "PictureButton81");
+    BIND_AS(exportButton, "PictureButton137");
+}
 
 std::span<const ControlRow> BlackWhiteListPage::rows(int page)
 {

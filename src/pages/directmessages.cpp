@@ -6,7 +6,6 @@
 #include "pages/contentframe.h"
 #include "pages/contentpages.h"
 #include "pages/manualrun.h"
-#include "platform/uibridge.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
@@ -17,80 +16,55 @@
 #include "worker/userthread.h"
 
 #include <QLabel>
-#include <QPointer>
-
-void DirectMessagesPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(StyleGrid21);
-    BIND(PictureButton125);
-    BIND(PictureButton124);
-    BIND(PictureButton123);
-    BIND(PictureButton122);
-    BIND(TextField69);
-    BIND(StaticText141);
-    BIND(PictureButton121);
-    BIND(TextField77);
-    BIND(PictureButton126);
-    BIND(PictureButton127);
-    BIND(TextField71);
-    BIND(TextField70);
-    BIND(ProgressWheel12);
-    BIND(StaticText167);
-    BIND(StaticText168);
-    BIND(PictureButton148);
-}
 
 DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_frame = new ContentFrame({c.StyleGrid21, nullptr, c.TextField69, c.StaticText141},
+    m_frame = new ContentFrame({c.messageGrid, nullptr, c.composerField, c.charsLeftLabel},
                                Content::TextTable::pool(DirectMessages::Pool::Messages), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
-    connect(c.PictureButton125, &PictureButton::Action, this, &DirectMessagesPage::PictureButton125_Action);
-    connect(c.PictureButton124, &PictureButton::Action, this, &DirectMessagesPage::PictureButton124_Action);
-    connect(c.PictureButton123, &PictureButton::Action, this, &DirectMessagesPage::PictureButton123_Action);
-    connect(c.PictureButton122, &PictureButton::Action, this, &DirectMessagesPage::PictureButton122_Action);
-    connect(c.PictureButton121, &PictureButton::Action, this, &DirectMessagesPage::PictureButton121_Action);
-    connect(c.PictureButton126, &PictureButton::Action, this, &DirectMessagesPage::PictureButton126_Action);
-    connect(c.PictureButton127, &PictureButton::Action, this, &DirectMessagesPage::PictureButton127_Action);
-    connect(c.PictureButton148, &PictureButton::Action, this, &DirectMessagesPage::PictureButton148_Action);
-    connectComposerTool("PictureButton136", ComposerTool::UrlShortener, c.TextField69);
-    connectComposerTool("PictureButton135", ComposerTool::Mp3, c.TextField69);
-    connectComposerTool("PictureButton134", ComposerTool::Symbols, c.TextField69);
-    connectComposerTool("PictureButton113", ComposerTool::LinkHistory, c.TextField69);
+    connect(c.importButton, &PictureButton::Action, this, &DirectMessagesPage::importMessages);
+    connect(c.exportButton, &PictureButton::Action, this, &DirectMessagesPage::exportMessages);
+    connect(c.clearButton, &PictureButton::Action, this, &DirectMessagesPage::clearList);
+    connect(c.removeButton, &PictureButton::Action, this, &DirectMessagesPage::removeMessage);
+    connect(c.addButton, &PictureButton::Action, this, &DirectMessagesPage::addMessage);
+    connect(c.startButton, &PictureButton::Action, this, &DirectMessagesPage::startRun);
+    connect(c.stopButton, &PictureButton::Action, this, &DirectMessagesPage::stopRun);
+    connect(c.clearHistoryButton, &PictureButton::Action, this, &DirectMessagesPage::clearHistory);
+    connectComposerTool(c.urlShortenerButton, ComposerTool::UrlShortener, c.composerField);
+    connectComposerTool(c.mp3Button, ComposerTool::Mp3, c.composerField);
+    connectComposerTool(c.symbolsButton, ComposerTool::Symbols, c.composerField);
+    connectComposerTool(c.linkHistoryButton, ComposerTool::LinkHistory, c.composerField);
 
     // The run reads the pause bounds at every pause: edits during a run count.
     const auto bounds = [this] {
-        ManualDmPage::instance().setPauseBounds(c.TextField71->text(), c.TextField70->text());
+        if (AccountSession *shown = session())
+            shown->manualDmState().setPauseBounds(c.delayMinField->text(), c.delayMaxField->text());
     };
-    connect(c.TextField71, &QLineEdit::textChanged, this, bounds);
-    connect(c.TextField70, &QLineEdit::textChanged, this, bounds);
-    // The worker calls these on its own thread.
-    const QPointer<QObject> self = this;
-    ManualDmPage::instance().setSentListener([self](const QString &sent) {
-        UiBridge::post(self, [self, sent] {
-            static_cast<DirectMessagesPage *>(self.data())->c.StaticText168->setText(sent);
-        });
-    });
-    ManualDmPage::instance().setEndedListener([self] {
-        UiBridge::post(self, [self] { static_cast<DirectMessagesPage *>(self.data())->showEnded(); });
-    });
+    connect(c.delayMinField, &QLineEdit::textChanged, this, bounds);
+    connect(c.delayMaxField, &QLineEdit::textChanged, this, bounds);
     accountSwitched(session());
 }
 
-DirectMessagesPage::~DirectMessagesPage()
-{
-    ManualDmPage::instance().setSentListener({});
-    ManualDmPage::instance().setEndedListener({});
-}
+DirectMessagesPage::~DirectMessagesPage() = default;
 
-void DirectMessagesPage::accountSwitched(AccountSession *session)
+void DirectMessagesPage::accountSwitched(AccountSession *shown)
 {
-    Page::accountSwitched(session);
-    ContentAccess::reloadWhenReady(session, this);
+    // Only the shown account's run reaches the page.
+    if (AccountSession *previous = session()) {
+        disconnect(previous, &AccountSession::manualDmSent, this, nullptr);
+        disconnect(previous, &AccountSession::manualDmsEnded, this, nullptr);
+    }
+    Page::accountSwitched(shown);
+    if (shown) {
+        connect(shown, &AccountSession::manualDmSent, this,
+                [this](const QString &sent) { c.sentCountLabel->setText(sent); });
+        connect(shown, &AccountSession::manualDmsEnded, this, [this] { showGoing(false); });
+    }
+    showRun();
+    ContentAccess::reloadWhenReady(shown, this);
     m_frame->load();
 }
 
@@ -99,62 +73,61 @@ void DirectMessagesPage::load()
     m_frame->load();
 }
 
-void DirectMessagesPage::PictureButton125_Action()
+void DirectMessagesPage::importMessages()
 {
     ContentPages::importInto(context().window, *m_frame);
 }
 
-void DirectMessagesPage::PictureButton124_Action()
+void DirectMessagesPage::exportMessages()
 {
     ContentPages::exportFrom(context().window, *m_frame);
 }
 
-void DirectMessagesPage::PictureButton123_Action()
+void DirectMessagesPage::clearList()
 {
     m_frame->clear();
 }
 
-void DirectMessagesPage::PictureButton122_Action()
+void DirectMessagesPage::removeMessage()
 {
     m_frame->remove();
 }
 
-void DirectMessagesPage::PictureButton121_Action()
+void DirectMessagesPage::addMessage()
 {
     m_frame->add();
 }
 
-void DirectMessagesPage::PictureButton126_Action()
+void DirectMessagesPage::startRun()
 {
     AccountSession *shown = session();
-    const ManualRun::Started started = ManualRun::start(
-        ManualDmPage::instance(), {c.TextField77->text(), c.TextField71->text(), c.TextField70->text()},
-        ContentAccess::loggedIn(shown),
-        [shown] { return shown && shown->request(AccountSession::Request::ManualDMs); });
+    const ManualRun::Started started =
+        ManualRun::start(shown ? &shown->manualDmState() : nullptr,
+                         {c.countField->text(), c.delayMinField->text(), c.delayMaxField->text()},
+                         ContentAccess::loggedIn(shown),
+                         [shown] { return shown && shown->request(AccountSession::Request::ManualDMs); });
     if (started == ManualRun::Started::TooMany || started == ManualRun::Started::NotLoggedIn) {
         tell(ManualRun::message(started));
         return;
     }
-    c.StaticText168->setText(QStringLiteral("0"));
-    c.StaticText167->setVisible(true);
-    c.StaticText168->setVisible(true);
+    c.sentCountLabel->setText(QStringLiteral("0"));
+    c.sentLabel->setVisible(true);
+    c.sentCountLabel->setVisible(true);
     if (started == ManualRun::Started::WorkerNotRunning) {
         tell(ManualRun::message(started));
         return;
     }
-    c.ProgressWheel12->setVisible(true);
-    c.TextField77->setEnabled(false);
-    c.PictureButton126->setEnabled(false);
+    showGoing(true);
 }
 
-void DirectMessagesPage::PictureButton127_Action()
+void DirectMessagesPage::stopRun()
 {
-    showEnded();
+    showGoing(false);
     if (AccountSession *shown = session(); shown && shown->worker())
         shown->worker()->manualDMs = false;
 }
 
-void DirectMessagesPage::PictureButton148_Action()
+void DirectMessagesPage::clearHistory()
 {
     Database *db = ContentAccess::db(session());
     if (!db)
@@ -166,20 +139,32 @@ void DirectMessagesPage::PictureButton148_Action()
 
 bool DirectMessagesPage::runShown() const
 {
-    return !c.ProgressWheel12->isHidden();
+    return !c.busyWheel->isHidden();
 }
 
 void DirectMessagesPage::cancelRun()
 {
-    PictureButton127_Action();
-    ManualDmPage::instance().setSent(QStringLiteral("0"));
-    c.StaticText168->setText(QStringLiteral("0"));
+    stopRun();
+    if (AccountSession *shown = session())
+        shown->manualDmState().setSent(QStringLiteral("0"));
+    c.sentCountLabel->setText(QStringLiteral("0"));
     ContentAccess::showStatus(session(), Text::get(u"Module1.Idle1"));
 }
 
-void DirectMessagesPage::showEnded()
+void DirectMessagesPage::showGoing(bool going)
 {
-    c.ProgressWheel12->setVisible(false);
-    c.TextField77->setEnabled(true);
-    c.PictureButton126->setEnabled(true);
+    c.busyWheel->setVisible(going);
+    c.countField->setEnabled(!going);
+    c.startButton->setEnabled(!going);
+}
+
+void DirectMessagesPage::showRun()
+{
+    AccountSession *shown = session();
+    const bool going = shown && shown->worker() && shown->worker()->manualDMs;
+    const QString sent = shown ? shown->manualDmState().sent() : QStringLiteral("0");
+    c.sentCountLabel->setText(sent);
+    c.sentLabel->setVisible(going || sent != QLatin1String("0"));
+    c.sentCountLabel->setVisible(going || sent != QLatin1String("0"));
+    showGoing(going);
 }

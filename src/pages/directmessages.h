@@ -3,7 +3,9 @@
 // texts with their list buttons and composer, and the manual run ("Send DMs
 // Now") with its count, order and pause fields, Start, Stop and Clear Message
 // History. The run's fields are filled and stored by the account-settings
-// binding; the run itself is the account worker's.
+// binding; the run itself is the account worker's, and its state
+// (ManualDmState) the shown account's: the page fills it at Start, follows
+// its count and its end, and shows it again when that account is shown.
 #include "pages/page.h"
 
 class ContentFrame;
@@ -36,37 +38,44 @@ public:
 
     struct Controls
     {
-        StyleGrid *StyleGrid21 = nullptr;
-        PictureButton *PictureButton125 = nullptr;
-        PictureButton *PictureButton124 = nullptr;
-        PictureButton *PictureButton123 = nullptr;
-        PictureButton *PictureButton122 = nullptr;
-        TextField *TextField69 = nullptr;
-        QLabel *StaticText141 = nullptr;
-        PictureButton *PictureButton121 = nullptr;
-        TextField *TextField77 = nullptr;
-        PictureButton *PictureButton126 = nullptr;
-        PictureButton *PictureButton127 = nullptr;
-        TextField *TextField71 = nullptr;
-        TextField *TextField70 = nullptr;
-        ProgressWheel *ProgressWheel12 = nullptr;
-        QLabel *StaticText167 = nullptr;
-        QLabel *StaticText168 = nullptr;
-        PictureButton *PictureButton148 = nullptr;
-        void bind(const ControlMap &map);
+        StyleGrid *messageGrid = nullptr;
+        PictureButton *importButton = nullptr;
+        PictureButton *exportButton = nullptr;
+        PictureButton *clearButton = nullptr;
+        PictureButton *removeButton = nullptr;
+        TextField *composerField = nullptr;
+        QLabel *charsLeftLabel = nullptr;
+        PictureButton *addButton = nullptr;
+        PictureButton *urlShortenerButton = nullptr;
+        PictureButton *mp3Button = nullptr;
+        PictureButton *symbolsButton = nullptr;
+        PictureButton *linkHistoryButton = nullptr;
+        TextField *countField = nullptr;
+        PictureButton *startButton = nullptr;
+        PictureButton *stopButton = nullptr;
+        TextField *delayMinField = nullptr;
+        TextField *delayMaxField = nullptr;
+        ProgressWheel *busyWheel = nullptr;
+        QLabel *sentLabel = nullptr;
+        QLabel *sentCountLabel = nullptr;
+        PictureButton *clearHistoryButton = nullptr;
+        void bind(const ControlMap &map); // directmessages_layout.cpp
     } c;
 
 private:
-    void PictureButton125_Action();
-    void PictureButton124_Action();
-    void PictureButton123_Action();
-    void PictureButton122_Action();
-    void PictureButton121_Action();
-    void PictureButton126_Action();
-    void PictureButton127_Action();
-    void PictureButton148_Action();
-    // The run ended (or was stopped): wheel hidden, Start and the count enabled.
-    void showEnded();
+    void importMessages();
+    void exportMessages();
+    void clearList();
+    void removeMessage();
+    void addMessage();
+    void startRun();
+    void stopRun();
+    void clearHistory();
+    // A run going: the wheel shown, Start and the count field disabled; or
+    // ended (or stopped): the wheel hidden, both enabled.
+    void showGoing(bool going);
+    // The shown account's run: going or not, and its count.
+    void showRun();
 
     ContentFrame *m_frame;
 };

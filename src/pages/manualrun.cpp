@@ -6,15 +6,15 @@
 
 namespace ManualRun {
 
-Started start(ManualDmPage &page, const Fields &fields, bool loggedIn, const std::function<bool()> &request)
+Started start(ManualDmState *run, const Fields &fields, bool loggedIn, const std::function<bool()> &request)
 {
     if (Posting::leadingNumber(fields.wanted) > 250)
         return Started::TooMany;
-    if (!loggedIn)
+    if (!loggedIn || !run)
         return Started::NotLoggedIn;
-    page.setWanted(fields.wanted);
-    page.setPauseBounds(fields.pauseMin, fields.pauseMax);
-    page.setSent(QStringLiteral("0"));
+    run->setWanted(fields.wanted);
+    run->setPauseBounds(fields.pauseMin, fields.pauseMax);
+    run->setSent(QStringLiteral("0"));
     return request && request() ? Started::Yes : Started::WorkerNotRunning;
 }
 

@@ -2,8 +2,8 @@
 // Start and Stop of the manual direct-message run on the Send Direct
 // Messages page, apart from its widgets.
 //
-// Start never waits: it hands the run's fields to the worker's mirror of the
-// page (ManualDmPage), sets the run's request and wakes the worker. A worker
+// Start never waits: it hands the run's fields to the shown account's run
+// state (ManualDmState), sets the run's request and wakes the worker. A worker
 // that is not running cannot take the request; that is reported instead of a
 // run that never starts. The wake cuts short only the worker's idle wait and
 // the run's own pause between messages.
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class ManualDmPage;
+class ManualDmState;
 
 namespace ManualRun {
 
@@ -26,14 +26,15 @@ enum class Started {
 
 struct Fields
 {
-    QString wanted;   // TextField77
-    QString pauseMin; // TextField71
-    QString pauseMax; // TextField70
+    QString wanted;   // the count field
+    QString pauseMin; // the delay fields, in seconds
+    QString pauseMax;
 };
 
-// Checks, fills `page` (count back to "0") and calls `request` (sets the
-// flag and wakes the worker; false when it is not running).
-Started start(ManualDmPage &page, const Fields &fields, bool loggedIn, const std::function<bool()> &request);
+// Checks, fills `run` (count back to "0") and calls `request` (sets the flag
+// and wakes the worker; false when it is not running). `run` is the shown
+// account's; null when none is shown (never logged in).
+Started start(ManualDmState *run, const Fields &fields, bool loggedIn, const std::function<bool()> &request);
 
 // The message of a run that did not start; empty for Yes.
 QString message(Started started);

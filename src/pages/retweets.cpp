@@ -23,39 +23,28 @@ constexpr ContentPages::GridColumn kColumns[] = {
 
 } // namespace
 
-void RetweetsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(PictureButton55);
-    BIND(StyleGrid15);
-    BIND(PictureButton94);
-    BIND(TextField41);
-    BIND(TextField42);
-    BIND(PictureButton93);
-}
-
 RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    StyleGrid15_ControlCreated();
-    m_switch = new AutomationSwitch(c.PictureButton55, QStringLiteral("autoretweet"), this);
+    setUpColumns();
+    m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autoretweet"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ReTweets, on); };
-    connect(c.PictureButton55, &PictureButton::Action, this, &RetweetsPage::PictureButton55_Action);
-    connect(c.PictureButton94, &PictureButton::Action, this, &RetweetsPage::PictureButton94_Action);
-    connect(c.PictureButton93, &PictureButton::Action, this, &RetweetsPage::PictureButton93_Action);
-    connect(c.TextField41, &QLineEdit::textChanged, this, &RetweetsPage::TextField41_TextChange);
-    EditMenu::attach(c.TextField41);
-    EditMenu::attach(c.TextField42);
+    connect(c.automationButton, &PictureButton::Action, this, &RetweetsPage::toggleAutomation);
+    connect(c.removeButton, &PictureButton::Action, this, &RetweetsPage::removeUser);
+    connect(c.addButton, &PictureButton::Action, this, &RetweetsPage::addUser);
+    connect(c.userNameField, &QLineEdit::textChanged, this, &RetweetsPage::checkUserName);
+    EditMenu::attach(c.userNameField);
+    EditMenu::attach(c.keywordField);
     accountSwitched(session());
 }
 
-void RetweetsPage::StyleGrid15_ControlCreated()
+void RetweetsPage::setUpColumns()
 {
     // Run once as the page is built.
-    EventHooks::markHandled(c.StyleGrid15, "ControlCreated");
-    ContentPages::setUpColumns(c.StyleGrid15, kColumns);
+    EventHooks::markHandled(c.userGrid, "ControlCreated");
+    ContentPages::setUpColumns(c.userGrid, kColumns);
 }
 
 void RetweetsPage::accountSwitched(AccountSession *session)
@@ -76,7 +65,7 @@ void RetweetsPage::load()
 
 void RetweetsPage::loadautoretweet()
 {
-    CColumnResize *grid = c.StyleGrid15;
+    CColumnResize *grid = c.userGrid;
     grid->SetLockDrawing(true);
     grid->DeleteAllRows();
     if (Database *db = ContentAccess::db(session())) {
@@ -89,18 +78,18 @@ void RetweetsPage::loadautoretweet()
     grid->SetLockDrawing(false);
 }
 
-void RetweetsPage::PictureButton55_Action()
+void RetweetsPage::toggleAutomation()
 {
     m_switch->toggle();
 }
 
-void RetweetsPage::PictureButton94_Action()
+void RetweetsPage::removeUser()
 {
     Database *db = ContentAccess::db(session());
-    const int row = c.StyleGrid15->FirstSelectedRow();
+    const int row = c.userGrid->FirstSelectedRow();
     if (!db || row < 1)
         return;
-    const DbStatus status = RetweetUsers::remove(*db, c.StyleGrid15->RowTag(row).toLongLong());
+    const DbStatus status = RetweetUsers::remove(*db, c.userGrid->RowTag(row).toLongLong());
     if (!status.ok()) {
         tell(status.error().message());
         return;
@@ -108,23 +97,23 @@ void RetweetsPage::PictureButton94_Action()
     loadautoretweet();
 }
 
-void RetweetsPage::TextField41_TextChange()
+void RetweetsPage::checkUserName()
 {
-    checkUserNameField(*c.TextField41, [this](const QString &text) { tell(text); });
+    checkUserNameField(*c.userNameField, [this](const QString &text) { tell(text); });
 }
 
-void RetweetsPage::PictureButton93_Action()
+void RetweetsPage::addUser()
 {
     Database *db = ContentAccess::db(session());
-    const QString user = c.TextField41->text().trimmed();
+    const QString user = c.userNameField->text().trimmed();
     if (!db || user.isEmpty())
         return;
-    const DbStatus status = RetweetUsers::add(*db, user, c.TextField42->text().trimmed());
+    const DbStatus status = RetweetUsers::add(*db, user, c.keywordField->text().trimmed());
     if (!status.ok()) {
         tell(status.error().message());
         return;
     }
     loadautoretweet();
-    c.TextField41->clear();
-    c.TextField42->clear();
+    c.userNameField->clear();
+    c.keywordField->clear();
 }

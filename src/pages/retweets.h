@@ -23,21 +23,21 @@ public:
 
     struct Controls
     {
-        PictureButton *PictureButton55 = nullptr;
-        CColumnResize *StyleGrid15 = nullptr;
-        PictureButton *PictureButton94 = nullptr;
-        TextField *TextField41 = nullptr;
-        TextField *TextField42 = nullptr;
-        PictureButton *PictureButton93 = nullptr;
-        void bind(const ControlMap &map);
+        PictureButton *automationButton = nullptr;
+        CColumnResize *userGrid = nullptr;
+        PictureButton *removeButton = nullptr;
+        TextField *userNameField = nullptr;
+        TextField *keywordField = nullptr;
+        PictureButton *addButton = nullptr;
+        void bind(const ControlMap &map); // retweets_layout.cpp
     } c;
 
 private:
-    void PictureButton55_Action();
-    void PictureButton94_Action();
-    void PictureButton93_Action();
-    void TextField41_TextChange();
-    void StyleGrid15_ControlCreated();
+    void toggleAutomation();
+    void removeUser();
+    void addUser();
+    void checkUserName();
+    void setUpColumns();
     // loadautoretweet: the grid from `autoretweet`.
     void loadautoretweet();
 

@@ -1,6 +1,20 @@
 #include "pages/retweets.h"
 
+#include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
+
+void RetweetsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(automationButton, "PictureButton55");
+    BIND_AS(userGrid, "StyleGrid15");
+    BIND_AS(removeButton, "PictureButton94");
+    BIND_AS(userNameField, "TextField41");
+    BIND_AS(keywordField, "TextField42");
+    BIND_AS(addButton, "PictureButton93");
+}
 
 std::span<const ControlRow> RetweetsPage::rows()
 {

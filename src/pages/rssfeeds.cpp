@@ -30,43 +30,28 @@ QString flag(bool on)
 
 } // namespace
 
-void RssFeedsPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(PictureButton54);
-    BIND(StyleGrid14);
-    BIND(PictureButton61);
-    BIND(TextField37);
-    BIND(CheckBox5);
-    BIND(CheckBox6);
-    BIND(TextField38);
-    BIND(TextField76);
-    BIND(PictureButton92);
-}
-
 RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    StyleGrid14_ControlCreated();
-    for (QWidget *field : {c.TextField37, c.TextField38, c.TextField76})
+    setUpColumns();
+    for (QWidget *field : {c.urlField, c.prefixField, c.suffixField})
         EditMenu::attach(field);
-    m_switch = new AutomationSwitch(c.PictureButton54, QStringLiteral("autorss"), this);
+    m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autorss"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };
-    connect(c.PictureButton54, &PictureButton::Action, this, &RssFeedsPage::PictureButton54_Action);
-    connect(c.PictureButton61, &PictureButton::Action, this, &RssFeedsPage::PictureButton61_Action);
-    connect(c.PictureButton92, &PictureButton::Action, this, &RssFeedsPage::PictureButton92_Action);
-    connect(controls().get<PictureButton>(QStringLiteral("PictureButton147")), &PictureButton::Action, this,
-            [this] { openShortenerSettings(); });
+    connect(c.automationButton, &PictureButton::Action, this, &RssFeedsPage::toggleAutomation);
+    connect(c.removeButton, &PictureButton::Action, this, &RssFeedsPage::removeFeed);
+    connect(c.addButton, &PictureButton::Action, this, &RssFeedsPage::addFeed);
+    connect(c.shortenerSettingsButton, &PictureButton::Action, this, [this] { openShortenerSettings(); });
     accountSwitched(session());
 }
 
-void RssFeedsPage::StyleGrid14_ControlCreated()
+void RssFeedsPage::setUpColumns()
 {
     // Run once as the page is built.
-    EventHooks::markHandled(c.StyleGrid14, "ControlCreated");
-    ContentPages::setUpColumns(c.StyleGrid14, kColumns);
+    EventHooks::markHandled(c.feedGrid, "ControlCreated");
+    ContentPages::setUpColumns(c.feedGrid, kColumns);
 }
 
 void RssFeedsPage::accountSwitched(AccountSession *session)
@@ -87,7 +72,7 @@ void RssFeedsPage::load()
 
 void RssFeedsPage::loadautorss()
 {
-    CColumnResize *grid = c.StyleGrid14;
+    CColumnResize *grid = c.feedGrid;
     grid->SetLockDrawing(true);
     grid->DeleteAllRows();
     if (Database *db = ContentAccess::db(session())) {
@@ -103,18 +88,18 @@ void RssFeedsPage::loadautorss()
     grid->SetLockDrawing(false);
 }
 
-void RssFeedsPage::PictureButton54_Action()
+void RssFeedsPage::toggleAutomation()
 {
     m_switch->toggle();
 }
 
-void RssFeedsPage::PictureButton61_Action()
+void RssFeedsPage::removeFeed()
 {
     Database *db = ContentAccess::db(session());
-    const int row = c.StyleGrid14->FirstSelectedRow();
+    const int row = c.feedGrid->FirstSelectedRow();
     if (!db || row < 1)
         return;
-    const DbStatus status = RssFeeds::remove(*db, c.StyleGrid14->RowTag(row).toLongLong());
+    const DbStatus status = RssFeeds::remove(*db, c.feedGrid->RowTag(row).toLongLong());
     if (!status.ok()) {
         tell(status.error().message());
         return;
@@ -122,10 +107,10 @@ void RssFeedsPage::PictureButton61_Action()
     loadautorss();
 }
 
-void RssFeedsPage::PictureButton92_Action()
+void RssFeedsPage::addFeed()
 {
     Database *db = ContentAccess::db(session());
-    const QString address = c.TextField37->text().trimmed();
+    const QString address = c.urlField->text().trimmed();
     const Content::FeedAddress check = Content::checkFeedAddress(address);
     if (!db || check == Content::FeedAddress::Nothing)
         return;
@@ -133,14 +118,14 @@ void RssFeedsPage::PictureButton92_Action()
         tell(Text::get(Content::feedAddressMessage(check)));
         return;
     }
-    const DbStatus status =
-        RssFeeds::add(*db, {address, flag(c.CheckBox5->isChecked()), flag(c.CheckBox6->isChecked()),
-                            c.TextField38->text(), c.TextField76->text(), QString(), 0});
+    const DbStatus status = RssFeeds::add(*db, {address, flag(c.includeTitleCheck->isChecked()),
+                                                flag(c.includeDescriptionCheck->isChecked()),
+                                                c.prefixField->text(), c.suffixField->text(), QString(), 0});
     if (!status.ok()) {
         tell(status.error().message());
         return;
     }
     loadautorss();
-    c.TextField37->setText(QStringLiteral("http://"));
-    c.TextField38->clear();
+    c.urlField->setText(QStringLiteral("http://"));
+    c.prefixField->clear();
 }

@@ -25,23 +25,24 @@ public:
 
     struct Controls
     {
-        PictureButton *PictureButton54 = nullptr;
-        CColumnResize *StyleGrid14 = nullptr;
-        PictureButton *PictureButton61 = nullptr;
-        TextField *TextField37 = nullptr;
-        QCheckBox *CheckBox5 = nullptr;
-        QCheckBox *CheckBox6 = nullptr;
-        TextField *TextField38 = nullptr;
-        TextField *TextField76 = nullptr;
-        PictureButton *PictureButton92 = nullptr;
-        void bind(const ControlMap &map);
+        PictureButton *automationButton = nullptr;
+        CColumnResize *feedGrid = nullptr;
+        PictureButton *removeButton = nullptr;
+        TextField *urlField = nullptr;
+        QCheckBox *includeTitleCheck = nullptr;
+        QCheckBox *includeDescriptionCheck = nullptr;
+        TextField *prefixField = nullptr;
+        TextField *suffixField = nullptr;
+        PictureButton *addButton = nullptr;
+        PictureButton *shortenerSettingsButton = nullptr;
+        void bind(const ControlMap &map); // rssfeeds_layout.cpp
     } c;
 
 private:
-    void PictureButton54_Action();
-    void PictureButton61_Action();
-    void PictureButton92_Action();
-    void StyleGrid14_ControlCreated();
+    void toggleAutomation();
+    void removeFeed();
+    void addFeed();
+    void setUpColumns();
     // loadautorss: the grid from `autorss`.
     void loadautorss();
 

@@ -1,6 +1,26 @@
 #include "pages/rssfeeds.h"
 
+#include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/layouttable.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/textfield.h"
+
+#include <QCheckBox>
+
+void RssFeedsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(automationButton, "PictureButton54");
+    BIND_AS(feedGrid, "StyleGrid14");
+    BIND_AS(removeButton, "PictureButton61");
+    BIND_AS(urlField, "TextField37");
+    BIND_AS(includeTitleCheck, "CheckBox5");
+    BIND_AS(includeDescriptionCheck, "CheckBox6");
+    BIND_AS(prefixField, "TextField38");
+    BIND_AS(suffixField, "TextField76");
+    BIND_AS(addButton, "PictureButton92");
+    BIND_AS(shortenerSettingsButton, "PictureButton147");
+}
 
 std::span<const ControlRow> RssFeedsPage::rows()
 {

@@ -12,41 +12,27 @@
 
 #include <QLabel>
 
-void ThankYouPage::Controls::bind(const ControlMap &map)
-{
-    ControlBinder binder(map);
-    BIND(PictureButton52);
-    BIND(StyleGrid20);
-    BIND(PictureButton109);
-    BIND(PictureButton115);
-    BIND(PictureButton102);
-    BIND(PictureButton116);
-    BIND(TextField66);
-    BIND(StaticText137);
-    BIND(PictureButton110);
-}
-
 ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_frame = new ContentFrame({c.StyleGrid20, nullptr, c.TextField66, c.StaticText137},
+    m_frame = new ContentFrame({c.messageGrid, nullptr, c.composerField, c.charsLeftLabel},
                                Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
-    m_switch = new AutomationSwitch(c.PictureButton52, QStringLiteral("autothanks"), this);
+    m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autothanks"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ThankYou, on); };
-    connect(c.PictureButton52, &PictureButton::Action, this, &ThankYouPage::PictureButton52_Action);
-    connect(c.PictureButton109, &PictureButton::Action, this, &ThankYouPage::PictureButton109_Action);
-    connect(c.PictureButton115, &PictureButton::Action, this, &ThankYouPage::PictureButton115_Action);
-    connect(c.PictureButton102, &PictureButton::Action, this, &ThankYouPage::PictureButton102_Action);
-    connect(c.PictureButton116, &PictureButton::Action, this, &ThankYouPage::PictureButton116_Action);
-    connect(c.PictureButton110, &PictureButton::Action, this, &ThankYouPage::PictureButton110_Action);
-    connectComposerTool("PictureButton133", ComposerTool::UrlShortener, c.TextField66);
-    connectComposerTool("PictureButton72", ComposerTool::Mp3, c.TextField66);
-    connectComposerTool("PictureButton112", ComposerTool::Symbols, c.TextField66);
-    connectComposerTool("PictureButton111", ComposerTool::LinkHistory, c.TextField66);
+    connect(c.automationButton, &PictureButton::Action, this, &ThankYouPage::toggleAutomation);
+    connect(c.importButton, &PictureButton::Action, this, &ThankYouPage::importMessages);
+    connect(c.exportButton, &PictureButton::Action, this, &ThankYouPage::exportMessages);
+    connect(c.clearButton, &PictureButton::Action, this, &ThankYouPage::clearList);
+    connect(c.removeButton, &PictureButton::Action, this, &ThankYouPage::removeMessage);
+    connect(c.addButton, &PictureButton::Action, this, &ThankYouPage::addMessage);
+    connectComposerTool(c.urlShortenerButton, ComposerTool::UrlShortener, c.composerField);
+    connectComposerTool(c.mp3Button, ComposerTool::Mp3, c.composerField);
+    connectComposerTool(c.symbolsButton, ComposerTool::Symbols, c.composerField);
+    connectComposerTool(c.linkHistoryButton, ComposerTool::LinkHistory, c.composerField);
     accountSwitched(session());
 }
 
@@ -63,32 +49,32 @@ void ThankYouPage::load()
     m_frame->load();
 }
 
-void ThankYouPage::PictureButton52_Action()
+void ThankYouPage::toggleAutomation()
 {
     m_switch->toggle();
 }
 
-void ThankYouPage::PictureButton109_Action()
+void ThankYouPage::importMessages()
 {
     ContentPages::importInto(context().window, *m_frame);
 }
 
-void ThankYouPage::PictureButton115_Action()
+void ThankYouPage::exportMessages()
 {
     ContentPages::exportFrom(context().window, *m_frame);
 }
 
-void ThankYouPage::PictureButton102_Action()
+void ThankYouPage::clearList()
 {
     m_frame->clear();
 }
 
-void ThankYouPage::PictureButton116_Action()
+void ThankYouPage::removeMessage()
 {
     m_frame->remove();
 }
 
-void ThankYouPage::PictureButton110_Action()
+void ThankYouPage::addMessage()
 {
     m_frame->add();
 }

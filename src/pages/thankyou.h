@@ -24,25 +24,29 @@ public:
 
     struct Controls
     {
-        PictureButton *PictureButton52 = nullptr;
-        StyleGrid *StyleGrid20 = nullptr;
-        PictureButton *PictureButton109 = nullptr;
-        PictureButton *PictureButton115 = nullptr;
-        PictureButton *PictureButton102 = nullptr;
-        PictureButton *PictureButton116 = nullptr;
-        TextField *TextField66 = nullptr;
-        QLabel *StaticText137 = nullptr;
-        PictureButton *PictureButton110 = nullptr;
-        void bind(const ControlMap &map);
+        PictureButton *automationButton = nullptr;
+        StyleGrid *messageGrid = nullptr;
+        PictureButton *importButton = nullptr;
+        PictureButton *exportButton = nullptr;
+        PictureButton *clearButton = nullptr;
+        PictureButton *removeButton = nullptr;
+        TextField *composerField = nullptr;
+        QLabel *charsLeftLabel = nullptr;
+        PictureButton *addButton = nullptr;
+        PictureButton *urlShortenerButton = nullptr;
+        PictureButton *mp3Button = nullptr;
+        PictureButton *symbolsButton = nullptr;
+        PictureButton *linkHistoryButton = nullptr;
+        void bind(const ControlMap &map); // thankyou_layout.cpp
     } c;
 
 private:
-    void PictureButton52_Action();
-    void PictureButton109_Action();
-    void PictureButton115_Action();
-    void PictureButton102_Action();
-    void PictureButton116_Action();
-    void PictureButton110_Action();
+    void toggleAutomation();
+    void importMessages();
+    void exportMessages();
+    void clearList();
+    void removeMessage();
+    void addMessage();
 
     ContentFrame *m_frame;
     AutomationSwitch *m_switch;

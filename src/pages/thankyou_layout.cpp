@@ -3,6 +3,29 @@
 #include "platform/widgets/layouttable.h"
 
 #include "pages/contentframe.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+
+#include <QLabel>
+
+void ThankYouPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(automationButton, "PictureButton52");
+    BIND_AS(messageGrid, "StyleGrid20");
+    BIND_AS(importButton, "PictureButton109");
+    BIND_AS(exportButton, "PictureButton115");
+    BIND_AS(clearButton, "PictureButton102");
+    BIND_AS(removeButton, "PictureButton116");
+    BIND_AS(composerField, "TextField66");
+    BIND_AS(charsLeftLabel, "StaticText137");
+    BIND_AS(addButton, "PictureButton110");
+    BIND_AS(urlShortenerButton, "PictureButton133");
+    BIND_AS(mp3Button, "PictureButton72");
+    BIND_AS(symbolsButton, "PictureButton112");
+    BIND_AS(linkHistoryButton, "PictureButton111");
+}
 
 std::span<const ControlRow> ThankYouPage::rows()
 {

@@ -5,7 +5,6 @@
 // by the account-settings binding through their control names.
 #include "pages/page.h"
 
-#include <memory>
 #include <random>
 
 class AutomationSwitch;
@@ -14,7 +13,6 @@ class PictureButton;
 class QCheckBox;
 class QLabel;
 class StyleGrid;
-class TaskList;
 class TextField;
 
 class TweetsPage final : public Page
@@ -31,30 +29,34 @@ public:
 
     struct Controls
     {
-        QLabel *StaticText154 = nullptr;
-        PictureButton *PictureButton53 = nullptr;
-        StyleGrid *StyleGrid7 = nullptr;
-        PictureButton *PictureButton25 = nullptr;
-        PictureButton *PictureButton26 = nullptr;
-        PictureButton *PictureButton27 = nullptr;
-        PictureButton *PictureButton28 = nullptr;
-        PictureButton *PictureButton29 = nullptr;
-        TextField *TextField6 = nullptr;
-        QLabel *StaticText45 = nullptr;
-        PictureButton *PictureButton34 = nullptr;
-        PictureButton *PictureButton35 = nullptr;
-        void bind(const ControlMap &map);
+        QLabel *tweetCountLabel = nullptr;
+        PictureButton *automationButton = nullptr;
+        StyleGrid *messageGrid = nullptr;
+        PictureButton *importButton = nullptr;
+        PictureButton *exportButton = nullptr;
+        PictureButton *randomizeButton = nullptr;
+        PictureButton *clearButton = nullptr;
+        PictureButton *removeButton = nullptr;
+        TextField *composerField = nullptr;
+        QLabel *charsLeftLabel = nullptr;
+        PictureButton *addButton = nullptr;
+        PictureButton *tweetNowButton = nullptr;
+        PictureButton *urlShortenerButton = nullptr;
+        PictureButton *mp3Button = nullptr;
+        PictureButton *symbolsButton = nullptr;
+        PictureButton *linkHistoryButton = nullptr;
+        void bind(const ControlMap &map); // tweets_layout.cpp
     } c;
 
 private:
-    void PictureButton53_Action();
-    void PictureButton25_Action();
-    void PictureButton26_Action();
-    void PictureButton27_Action();
-    void PictureButton28_Action();
-    void PictureButton29_Action();
-    void PictureButton34_Action();
-    void PictureButton35_Action();
+    void toggleAutomation();
+    void importTweets();
+    void exportTweets();
+    void randomizeOrder();
+    void clearList();
+    void removeTweet();
+    void addTweet();
+    void tweetNow();
 
     ContentFrame *m_frame;
     AutomationSwitch *m_switch;

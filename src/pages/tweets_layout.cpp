@@ -3,6 +3,32 @@
 #include "platform/widgets/layouttable.h"
 
 #include "pages/contentframe.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+
+#include <QLabel>
+
+void TweetsPage::Controls::bind(const ControlMap &map)
+{
+    ControlBinder binder(map);
+    BIND_AS(tweetCountLabel, "StaticText154");
+    BIND_AS(automationButton, "PictureButton53");
+    BIND_AS(messageGrid, "StyleGrid7");
+    BIND_AS(importButton, "PictureButton25");
+    BIND_AS(exportButton, "PictureButton26");
+    BIND_AS(randomizeButton, "PictureButton27");
+    BIND_AS(clearButton, "PictureButton28");
+    BIND_AS(removeButton, "PictureButton29");
+    BIND_AS(composerField, "TextField6");
+    BIND_AS(charsLeftLabel, "StaticText45");
+    BIND_AS(addButton, "PictureButton34");
+    BIND_AS(tweetNowButton, "PictureButton35");
+    BIND_AS(urlShortenerButton, "PictureButton30");
+    BIND_AS(mp3Button, "PictureButton31");
+    BIND_AS(symbolsButton, "PictureButton32");
+    BIND_AS(linkHistoryButton, "PictureButton33");
+}
 
 std::span<const ControlRow> TweetsPage::rows()
 {

@@ -71,7 +71,7 @@ void AccountActionsImpl::DisableAcct()
 
 void AccountActionsImpl::doManualDMs()
 {
-    Posting::doManualDMs(m_context, m_worker.manualDMs, ManualDmPage::instance());
+    Posting::doManualDMs(m_context, m_worker.manualDMs, m_worker.manualDmState);
 }
 
 void AccountActionsImpl::loadlists()

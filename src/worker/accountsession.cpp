@@ -71,6 +71,21 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
                     emit session->overviewChanged(row);
             });
         });
+    // The run calls these on the worker's thread. A session made later for
+    // the same worker takes them over; one that is gone drops the posts.
+    ManualDmState &run = manualDmState();
+    run.setSentListener([self](const QString &sent) {
+        UiBridge::post(self, [self, sent] {
+            if (auto *session = qobject_cast<AccountSession *>(self.data()))
+                emit session->manualDmSent(sent);
+        });
+    });
+    run.setEndedListener([self] {
+        UiBridge::post(self, [self] {
+            if (auto *session = qobject_cast<AccountSession *>(self.data()))
+                emit session->manualDmsEnded();
+        });
+    });
 }
 
 AccountSession::~AccountSession()
@@ -117,6 +132,11 @@ Database &AccountSession::db()
 {
     Q_ASSERT(m_db);
     return *m_db;
+}
+
+ManualDmState &AccountSession::manualDmState()
+{
+    return m_worker ? m_worker->manualDmState : m_ownManualDmState;
 }
 
 AccountSettings &AccountSession::settings()

@@ -2,6 +2,7 @@
 #include "account/accountsettings.h"
 #include "account/overviewrow.h"
 #include "account/pageconnection.h"
+#include "jobs/manualdms.h"
 #include "platform/database.h"
 
 #include <QObject>
@@ -31,10 +32,14 @@ class userthread;
 // - Requests to the worker: request() sets the flag and wakes it; it never
 //   waits. A worker whose thread is not running is reported (false and
 //   workerEnded()).
+// - The account's manual direct-message run (manualDmState(): the worker's,
+//   which its batch reads and counts): the page fills it at Start and
+//   follows it through manualDmSent() and manualDmsEnded().
 // - Signals fed by the worker through UiBridge: overviewChanged() (status
 //   text, counts and switches of the account's overview row, the manual
-//   messages' progress included), autoretweetChanged() and autorssChanged()
-//   (fed by the window's services through notifyAutoretweet/notifyAutorss).
+//   messages' progress included), manualDmSent() and manualDmsEnded(),
+//   autoretweetChanged() and autorssChanged() (fed by the window's services
+//   through notifyAutoretweet/notifyAutorss).
 //
 // Thread: GUI thread only; the signals are emitted there. The worker may be
 // null (an account shown without a worker): requests then fail.
@@ -81,6 +86,10 @@ public:
     // when there is no worker or its thread is not running.
     bool request(Request request);
 
+    // The account's manual direct-message run: the worker's, or the
+    // session's own when it has none.
+    ManualDmState &manualDmState();
+
     // The account's overview row now (nullopt when it has none).
     std::optional<OverviewRow> overview() const;
 
@@ -92,6 +101,10 @@ signals:
     void ready();
     void openFailed(const QString &message);
     void overviewChanged(const OverviewRow &row);
+    // The account's manual run sent one more message; `sent` is the count now.
+    void manualDmSent(const QString &sent);
+    // The account's manual run ended (done, stopped or refused).
+    void manualDmsEnded();
     void autoretweetChanged();
     void autorssChanged();
     void workerEnded();
@@ -105,6 +118,7 @@ private:
     std::unique_ptr<Database> m_db;
     std::shared_ptr<PageConnection> m_pages;
     AccountSettings m_ownSettings; // without a worker
+    ManualDmState m_ownManualDmState; // without a worker
     bool m_opening = false;
     int m_listener = 0;
 };

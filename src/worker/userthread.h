@@ -1,6 +1,7 @@
 #pragma once
 #include "account/accountsettings.h"
 #include "account/overviewrow.h"
+#include "jobs/manualdms.h"
 #include "platform/database.h"
 #include "platform/workerthread.h"
 #include "worker/scheduler.h"
@@ -107,6 +108,9 @@ public:
 
     // The settings cache and store (the `settings` of the account).
     AccountSettings settings;
+    // The account's manual direct-message run: what its page asked for and
+    // the count so far (the batch on this worker reads and counts it).
+    ManualDmState manualDmState;
 
     // The account's actions (never null; a worker made without a factory has
     // actions that do nothing and never log in).

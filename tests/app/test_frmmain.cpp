@@ -909,10 +909,10 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     auto *dms = dynamic_cast<DirectMessagesPage *>(w->mainView()->workPages().ensure(Nav::DirectMessages));
     ASSERT_TRUE(dms);
     if (t.running) { // as Start leaves the page
-        dms->c.ProgressWheel12->setVisible(true);
-        dms->c.TextField77->setEnabled(false);
-        dms->c.PictureButton126->setEnabled(false);
-        dms->c.StaticText168->setText(QStringLiteral("3"));
+        dms->c.busyWheel->setVisible(true);
+        dms->c.countField->setEnabled(false);
+        dms->c.startButton->setEnabled(false);
+        dms->c.sentCountLabel->setText(QStringLiteral("3"));
         worker->manualDMs = true;
     }
     told.clear();
@@ -944,10 +944,10 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     const bool goingOn = t.running && !cancelled;
     EXPECT_EQ(worker->manualDMs.load(), goingOn);
     EXPECT_EQ(dms->runShown(), goingOn);
-    EXPECT_EQ(dms->c.TextField77->isEnabled(), !goingOn);
-    EXPECT_EQ(dms->c.PictureButton126->isEnabled(), !goingOn);
+    EXPECT_EQ(dms->c.countField->isEnabled(), !goingOn);
+    EXPECT_EQ(dms->c.startButton->isEnabled(), !goingOn);
     if (t.running) {
-        EXPECT_EQ(dms->c.StaticText168->text(), QLatin1String(cancelled ? "0" : "3"));
+        EXPECT_EQ(dms->c.sentCountLabel->text(), QLatin1String(cancelled ? "0" : "3"));
     }
     const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);

@@ -21,9 +21,9 @@ protected:
         }
         exec(QStringLiteral("insert into messagestosend (message) values ('hello')"));
         set(QStringLiteral("_dmorder"), QStringLiteral("0"));
-        m_page.setPauseBounds(QStringLiteral("1"), QStringLiteral("3"));
-        m_page.setSentListener([this](const QString &sent) { m_counts.append(sent); });
-        m_page.setEndedListener([this] { ++m_ended; });
+        m_state.setPauseBounds(QStringLiteral("1"), QStringLiteral("3"));
+        m_state.setSentListener([this](const QString &sent) { m_counts.append(sent); });
+        m_state.setEndedListener([this] { ++m_ended; });
         m_ctx.updatestatus = [this](const QString &s) { m_statuses.append("status:" + s); };
         m_ctx.updateoverview = [this](const QString &s) { m_statuses.append("row:" + s); };
         m_ctx.sleepMs = [this](int ms) {
@@ -39,17 +39,17 @@ protected:
 
     void run(const char *wanted)
     {
-        m_page.setWanted(QString::fromLatin1(wanted));
-        Posting::doManualDMs(m_ctx, m_flag, m_page);
+        m_state.setWanted(QString::fromLatin1(wanted));
+        Posting::doManualDMs(m_ctx, m_flag, m_state);
     }
 
-    // The page and context of a batch on a worker thread: five messages with
+    // The state and context of a batch on a worker thread: five messages with
     // long pauses, and no hook that touches the test's members.
     PostingContext longPauseBatch()
     {
-        m_page.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
-        m_page.setWanted(QStringLiteral("5"));
-        m_page.setSentListener({});
+        m_state.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
+        m_state.setWanted(QStringLiteral("5"));
+        m_state.setSentListener({});
         PostingContext ctx = m_ctx;
         ctx.random = {};
         ctx.updatestatus = {};
@@ -58,7 +58,7 @@ protected:
         return ctx;
     }
 
-    ManualDmPage m_page;
+    ManualDmState m_state;
     std::atomic_bool m_flag{false};
     QStringList m_counts;
     QStringList m_statuses;
@@ -72,7 +72,7 @@ TEST_F(ManualDmsTest, SendsUntilTheWantedNumberWithPausesBetween)
     run("2.5");
     EXPECT_EQ(m_fake.messages().size(), 3u); // 0, 1 and 2 are below 2.5
     EXPECT_EQ(m_counts, (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(m_page.sent(), QStringLiteral("3"));
+    EXPECT_EQ(m_state.sent(), QStringLiteral("3"));
     EXPECT_EQ(m_bounds, (QStringList{"1000-3000", "1000-3000", "1000-3000"}));
     EXPECT_EQ(m_statuses.mid(0, 2), (QStringList{"status:Sending Message...", "row:Idle"}));
     EXPECT_EQ(m_ended, 1);
@@ -90,10 +90,10 @@ TEST_F(ManualDmsTest, NothingWantedEndsAtOnce)
 
 TEST_F(ManualDmsTest, PauseBoundsInWholeMilliseconds)
 {
-    m_page.setPauseBounds(QStringLiteral("0.5"), QStringLiteral("0.5"));
+    m_state.setPauseBounds(QStringLiteral("0.5"), QStringLiteral("0.5"));
     run("1");
-    m_page.setSent(QStringLiteral("0"));
-    m_page.setPauseBounds(QStringLiteral("4"), QStringLiteral("-2"));
+    m_state.setSent(QStringLiteral("0"));
+    m_state.setPauseBounds(QStringLiteral("4"), QStringLiteral("-2"));
     run("1");
     EXPECT_EQ(m_bounds, (QStringList{"500-500", "0-4000"}));
 }
@@ -105,7 +105,7 @@ TEST_F(ManualDmsTest, RefusedMessageEndsTheBatchWithoutCountingIt)
     run("5");
     EXPECT_EQ(m_service.requestCount(), 1u);
     EXPECT_TRUE(m_counts.isEmpty());
-    EXPECT_EQ(m_page.sent(), QStringLiteral("0"));
+    EXPECT_EQ(m_state.sent(), QStringLiteral("0"));
     EXPECT_EQ(m_statuses, QStringList{"status:Sending Message..."});
     EXPECT_EQ(m_ended, 1);
 }
@@ -119,7 +119,7 @@ TEST_F(ManualDmsTest, CapReachedBeforeTheBatchSendsNothing)
     EXPECT_EQ(m_service.requestCount(), 0u);
     EXPECT_EQ(logLines(),
               QStringList{"DM was skipped because you have reached Twitters rate limit on DMs for today."});
-    EXPECT_EQ(m_page.sent(), QStringLiteral("0"));
+    EXPECT_EQ(m_state.sent(), QStringLiteral("0"));
 }
 
 TEST_F(ManualDmsTest, EveryFollowerMessagedEndsTheBatch)
@@ -127,15 +127,15 @@ TEST_F(ManualDmsTest, EveryFollowerMessagedEndsTheBatch)
     run("10");
     EXPECT_EQ(m_fake.messages().size(), 5u);
     EXPECT_EQ(logLines().last(), QStringLiteral("DM was skipped because there is no one to message."));
-    EXPECT_EQ(m_page.sent(), QStringLiteral("5"));
+    EXPECT_EQ(m_state.sent(), QStringLiteral("5"));
 }
 
 // The batch on a worker thread of its own, pausing through the worker's sleep.
 class BatchWorker final : public WorkerThread
 {
 public:
-    BatchWorker(PostingContext ctx, std::atomic_bool &flag, ManualDmPage &page)
-        : m_ctx(std::move(ctx)), m_flag(flag), m_page(page)
+    BatchWorker(PostingContext ctx, std::atomic_bool &flag, ManualDmState &state)
+        : m_ctx(std::move(ctx)), m_flag(flag), m_state(state)
     {
     }
     ~BatchWorker() override
@@ -153,13 +153,13 @@ protected:
         PostingContext ctx = m_ctx;
         ctx.userDB = &db;
         ctx.sleepMs = [this](int ms) { return sleepMs(ms); };
-        Posting::doManualDMs(ctx, m_flag, m_page);
+        Posting::doManualDMs(ctx, m_flag, m_state);
     }
 
 private:
     PostingContext m_ctx;
     std::atomic_bool &m_flag;
-    ManualDmPage &m_page;
+    ManualDmState &m_state;
 };
 
 TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
@@ -167,12 +167,12 @@ TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
     std::mutex mutex;
     std::condition_variable endedCv;
     bool ended = false;
-    m_page.setEndedListener([&] {
+    m_state.setEndedListener([&] {
         std::lock_guard lock(mutex);
         ended = true;
         endedCv.notify_all();
     });
-    BatchWorker worker(longPauseBatch(), m_flag, m_page);
+    BatchWorker worker(longPauseBatch(), m_flag, m_state);
     ASSERT_TRUE(worker.start());
     ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
 
@@ -183,13 +183,13 @@ TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
     ASSERT_TRUE(endedCv.wait_for(lock, std::chrono::seconds(5), [&] { return ended; }));
     EXPECT_TRUE(worker.wait(5000));
     EXPECT_EQ(m_fake.messages().size(), 1u);
-    EXPECT_EQ(m_page.sent(), QStringLiteral("1"));
+    EXPECT_EQ(m_state.sent(), QStringLiteral("1"));
 }
 
 TEST_F(ManualDmsTest, WorkerStopEndsTheBatchInItsPause)
 {
-    m_page.setEndedListener({});
-    BatchWorker worker(longPauseBatch(), m_flag, m_page);
+    m_state.setEndedListener({});
+    BatchWorker worker(longPauseBatch(), m_flag, m_state);
     ASSERT_TRUE(worker.start());
     ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
     worker.requestStop();

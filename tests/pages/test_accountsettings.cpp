@@ -144,7 +144,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     control<QLineEdit>("TextField83")->setText(QStringLiteral(" 8080"));
     control<QLineEdit>("TextField87")->setText(QStringLiteral("bob"));
     control<QLineEdit>("TextField88")->setText(QStringLiteral("s3cret"));
-    page->PictureButton144_Action();
+    page->addProxy();
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.1", "8080", "bob", "s3cret", true}));
     auto *list = control<ListBox>("Listbox3");
@@ -155,7 +155,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
 
     // Without a port nothing is added.
     control<QLineEdit>("TextField82")->setText(QStringLiteral("h"));
-    page->PictureButton144_Action();
+    page->addProxy();
     EXPECT_EQ(page->proxies().size(), 1);
 
     // Export, clear, import: the same proxies, the password as entered. The
@@ -163,7 +163,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     // shown account's own.
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
     ASSERT_TRUE(page->exportFile(file));
-    page->PictureButton87_Action();
+    page->clearProxies();
     EXPECT_EQ(list->rowCount(), 0);
     ASSERT_TRUE(importAndWait(file)) << told.join(" | ").toStdString();
     ASSERT_EQ(page->proxies().size(), 1);
@@ -196,7 +196,7 @@ TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
     ASSERT_TRUE(page->exportFile(file));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 "))) << told[0].toStdString();
-    page->PictureButton87_Action();
+    page->clearProxies();
     ASSERT_TRUE(importAndWait(file));
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}));

@@ -493,9 +493,12 @@ TEST(ContentGrids, CopyTakesTheOneSelectedRowAndTheColumnFollowsTheWidth)
 
 } // namespace
 
+#include "pages/directmessages.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "platform/widgets/pagepanel.h"
+#include "platform/widgets/progresswheel.h"
+#include "worker/accountsession.h"
 
 namespace {
 
@@ -583,6 +586,50 @@ TEST(ContentPagesWithoutAccount, ToolButtonsAndHelpIconsOpenTheirWindows)
                                    "3 TextField66", "2 TextField66", "1 TextField66",
                                    "3 TextField69", "settings", Text::displayText(u"Strings.helpTweets"),
                                    Text::displayText(u"Strings.helpDM")}));
+}
+
+} // namespace
+
+namespace {
+
+// The Send Direct Messages page follows the run of the account shown: it
+// shows that account's count when it is shown, and only that account's
+// count and end reach it meanwhile.
+TEST(DirectMessagesPage, FollowsTheRunOfTheShownAccountOnly)
+{
+    TaskList tasks;
+    AccountSession ann(QStringLiteral("ann"), nullptr, tasks);
+    AccountSession bob(QStringLiteral("bob"), nullptr, tasks);
+    QWidget top;
+    top.resize(800, 530);
+    auto *panel = new PagePanel(Nav::WorkPageCount, &top);
+    panel->setGeometry(Nav::kWorkPanelRect);
+    PageContext context;
+    PageRegistry registry(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
+    registerWorkPages(registry);
+    panel->setValue(Nav::DirectMessages);
+    auto *page = dynamic_cast<DirectMessagesPage *>(registry.page(Nav::DirectMessages));
+    ASSERT_NE(page, nullptr);
+
+    ann.manualDmState().setSent(QStringLiteral("3"));
+    page->accountSwitched(&ann);
+    EXPECT_EQ(page->c.sentCountLabel->text(), u"3");
+    EXPECT_FALSE(page->c.sentCountLabel->isHidden());
+    page->accountSwitched(&bob);
+    EXPECT_EQ(page->c.sentCountLabel->text(), u"0");
+    EXPECT_TRUE(page->c.sentCountLabel->isHidden());
+
+    page->c.busyWheel->setVisible(true); // as Start leaves it
+    emit ann.manualDmSent(QStringLiteral("4"));
+    emit ann.manualDmsEnded();
+    EXPECT_EQ(page->c.sentCountLabel->text(), u"0");
+    EXPECT_TRUE(page->runShown());
+    emit bob.manualDmSent(QStringLiteral("1"));
+    EXPECT_EQ(page->c.sentCountLabel->text(), u"1");
+    emit bob.manualDmsEnded();
+    EXPECT_FALSE(page->runShown());
+    EXPECT_TRUE(page->c.startButton->isEnabled());
+    page->accountSwitched(nullptr);
 }
 
 } // namespace

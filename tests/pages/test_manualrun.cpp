@@ -5,6 +5,8 @@
 #include "platform/task.h"
 #include "worker/accountsession.h"
 
+#include <QSignalSpy>
+
 #include <future>
 
 namespace {
@@ -30,8 +32,9 @@ struct Release
 
 ManualRun::Started startOn(AccountSession &session)
 {
-    return ManualRun::start(ManualDmPage::instance(), {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2")},
-                            true, [&session] { return session.request(AccountSession::Request::ManualDMs); });
+    return ManualRun::start(&session.manualDmState(),
+                            {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2")}, true,
+                            [&session] { return session.request(AccountSession::Request::ManualDMs); });
 }
 
 } // namespace
@@ -70,7 +73,8 @@ TEST_F(ManualRunTest, StartNeverWaitsForABusyWorkerAndReportsOneThatEnded)
     EXPECT_FALSE(w->manuallogin);
     EXPECT_FALSE(w->manualloadlists);
     EXPECT_TRUE(w->manualDMs);
-    EXPECT_EQ(ManualDmPage::instance().sent(), QStringLiteral("0"));
+    EXPECT_EQ(w->manualDmState.sent(), QStringLiteral("0"));
+    EXPECT_EQ(w->manualDmState.wanted(), QStringLiteral("5"));
     EXPECT_EQ(m_script.calls.count(QStringLiteral("runner:doManualDMs")), 0);
 
     release();
@@ -80,4 +84,48 @@ TEST_F(ManualRunTest, StartNeverWaitsForABusyWorkerAndReportsOneThatEnded)
     EXPECT_EQ(startOn(session), ManualRun::Started::WorkerNotRunning);
     EXPECT_FALSE(ManualRun::message(ManualRun::Started::WorkerNotRunning).isEmpty());
     EXPECT_FALSE(w->manualDMs);
+}
+
+// Each account has its own run: Start on one account's session fills only
+// that account's state (the one its worker's batch reads), and the count and
+// the end of one account's run reach only that account's session.
+TEST_F(ManualRunTest, EachAccountHasARunOfItsOwn)
+{
+    TaskList tasks;
+    const auto ann = std::make_shared<userthread>(QStringLiteral("ann"), environment());
+    const auto bob = std::make_shared<userthread>(QStringLiteral("bob"), environment());
+    AccountSession annShown(QStringLiteral("ann"), ann, tasks);
+    AccountSession bobShown(QStringLiteral("bob"), bob, tasks);
+    EXPECT_EQ(&annShown.manualDmState(), &ann->manualDmState);
+    const auto taken = [] { return true; };
+    ASSERT_EQ(ManualRun::start(&annShown.manualDmState(),
+                               {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2")}, true, taken),
+              ManualRun::Started::Yes);
+    ASSERT_EQ(ManualRun::start(&bobShown.manualDmState(),
+                               {QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("4")}, true, taken),
+              ManualRun::Started::Yes);
+    EXPECT_EQ(ann->manualDmState.wanted(), QStringLiteral("5"));
+    EXPECT_EQ(ann->manualDmState.pauseMax(), QStringLiteral("2"));
+    EXPECT_EQ(bob->manualDmState.wanted(), QStringLiteral("7"));
+    EXPECT_EQ(bob->manualDmState.pauseMax(), QStringLiteral("4"));
+    EXPECT_EQ(ManualRun::start(nullptr, {QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2")}, true,
+                               taken),
+              ManualRun::Started::NotLoggedIn);
+
+    QSignalSpy annSent(&annShown, &AccountSession::manualDmSent);
+    QSignalSpy annEnded(&annShown, &AccountSession::manualDmsEnded);
+    QSignalSpy bobSent(&bobShown, &AccountSession::manualDmSent);
+    QSignalSpy bobEnded(&bobShown, &AccountSession::manualDmsEnded);
+    // As ann's batch does on her worker's thread.
+    std::thread batch([&] {
+        ann->manualDmState.countOneMore();
+        ann->manualDmState.ended();
+    });
+    batch.join();
+    ASSERT_TRUE(annEnded.wait(5000));
+    ASSERT_EQ(annSent.size(), 1);
+    EXPECT_EQ(annSent.at(0).at(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(bob->manualDmState.sent(), QStringLiteral("0"));
+    EXPECT_TRUE(bobSent.isEmpty());
+    EXPECT_TRUE(bobEnded.isEmpty());
 }

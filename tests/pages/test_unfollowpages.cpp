@@ -140,25 +140,25 @@ TEST_F(UnfollowPagesTest, AddSaysAlreadyListedOnlyForADuplicate)
 {
     storedProfile(5, "carol", "+0 days");
     auto &black = page<BlackWhiteListPage>(Nav::BlackList);
-    black.c.TextField94->setText(QStringLiteral(" @carol "));
-    EXPECT_EQ(black.c.TextField94->text(), u"carol");
+    black.c.userNameField->setText(QStringLiteral(" @carol "));
+    EXPECT_EQ(black.c.userNameField->text(), u"carol");
     QSignalSpy filled(black.list(), &UserListView::loadFinished);
-    black.PictureButton151_Action();
+    black.addUser();
     ASSERT_TRUE(filled.wait(20000));
     EXPECT_EQ(rows("blacklist"), QStringList{"carol 5"});
-    EXPECT_TRUE(black.c.TextField94->text().isEmpty());
+    EXPECT_TRUE(black.c.userNameField->text().isEmpty());
 
-    black.c.TextField94->setText(QStringLiteral("carol"));
-    black.PictureButton151_Action();
+    black.c.userNameField->setText(QStringLiteral("carol"));
+    black.addUser();
     ASSERT_TRUE(waitUntil([this] { return !m_told.isEmpty(); }));
     EXPECT_EQ(m_told, QStringList{Text::get(u"Module1.This_user_is_already_in")});
-    EXPECT_EQ(black.c.TextField94->text(), u"carol");
+    EXPECT_EQ(black.c.userNameField->text(), u"carol");
 
     // Any other failure shows the database's own message.
     m_told.clear();
     exec("create trigger refuse before insert on blacklist begin select raise(fail, 'disk says no'); end");
-    black.c.TextField94->setText(QStringLiteral("dave"));
-    black.PictureButton151_Action();
+    black.c.userNameField->setText(QStringLiteral("dave"));
+    black.addUser();
     ASSERT_TRUE(waitUntil([this] { return !m_told.isEmpty(); }));
     ASSERT_EQ(m_told.size(), 1);
     EXPECT_TRUE(m_told[0].contains(u"disk says no")) << m_told[0].toStdString();
@@ -205,7 +205,7 @@ TEST_F(UnfollowPagesTest, ClearEmptiesTableAndList)
     auto &black = page<BlackWhiteListPage>(Nav::BlackList);
     loadAndWait(black, *black.list());
     ASSERT_EQ(names(*black.list()), QStringList{"carol"});
-    black.PictureButton66_Action();
+    black.clearList();
     ASSERT_TRUE(waitUntil([&] { return rows("blacklist").isEmpty() && black.list()->count() == 0; }));
     EXPECT_EQ(rows("whitelist"), QStringList{"carol 5"});
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(" | ").toStdString();
