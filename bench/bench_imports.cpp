@@ -250,7 +250,12 @@ const Hostile kHostile[] = {
      }},
 };
 
-void BM_HostileBlacklistImport(benchmark::State &state)
+// Runs the hostile file of the state's range through `import` on an empty
+// account: prints and counts the time, the peak memory growth and the rows
+// stored in `table`, with the counts `import` reports (its text is printed
+// after them).
+void runHostile(benchmark::State &state, const char *fileName, const char *what, const char *table,
+                const std::function<QString(Database &db, QFile &file, benchmark::State &state)> &import)
 {
     const Hostile &kind = kHostile[state.range(0)];
     for (auto _ : state) {
@@ -260,7 +265,7 @@ void BM_HostileBlacklistImport(benchmark::State &state)
             state.SkipWithError("account database could not be made");
             return;
         }
-        const QString path = folder.file("hostile.csv");
+        const QString path = folder.file(fileName);
         writeFile(path, kind.fill);
         Database db;
         if (!AccountDb::openConnection(db, login)) {
@@ -272,21 +277,33 @@ void BM_HostileBlacklistImport(benchmark::State &state)
         const auto t = Clock::now();
         QFile file(path);
         (void)file.open(QIODevice::ReadOnly);
-        const ListImports::Outcome done = ListImports::run(
-            db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
-                return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
-            });
+        const QString counts = import(db, file, state);
         const double ms = msSince(t);
         const double peak = statusMiB("VmHWM") - before;
-        const qint64 stored = db.scalar(QStringLiteral("select count(*) from blacklist"))->toInt64();
-        std::printf("black list import of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %lld duplicates, %lld "
-                    "refused\n",
-                    kind.name, ms, peak, stored, qint64(done.counts.duplicates), qint64(done.counts.rejected));
-        state.counters["refused"] = double(done.counts.rejected);
+        const qint64 stored =
+            db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))->toInt64();
+        std::printf("%s of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %s\n", what, kind.name, ms, peak, stored,
+                    qPrintable(counts));
         state.counters["import_ms"] = ms;
         state.counters["peak_mib"] = peak;
         state.counters["stored"] = double(stored);
     }
+}
+
+void BM_HostileBlacklistImport(benchmark::State &state)
+{
+    runHostile(state, "hostile.csv", "black list import", "blacklist",
+               [](Database &db, QFile &file, benchmark::State &state) {
+                   const ListImports::Outcome done = ListImports::run(
+                       db, file,
+                       [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+                           return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
+                       });
+                   state.counters["refused"] = double(done.counts.rejected);
+                   return QStringLiteral("%1 duplicates, %2 refused")
+                       .arg(qint64(done.counts.duplicates))
+                       .arg(qint64(done.counts.rejected));
+               });
 }
 
 BENCHMARK(BM_HostileBlacklistImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -295,41 +312,17 @@ BENCHMARK(BM_HostileBlacklistImport)->DenseRange(0, 4)->Iterations(1)->Unit(benc
 // queue): time, peak memory, and what was stored and left out.
 void BM_HostileTextImport(benchmark::State &state)
 {
-    const Hostile &kind = kHostile[state.range(0)];
-    for (auto _ : state) {
-        Folder folder;
-        const QString login = QStringLiteral("bench");
-        if (!makeAccount(login, 0)) {
-            state.SkipWithError("account database could not be made");
-            return;
-        }
-        const QString path = folder.file("hostile.txt");
-        writeFile(path, kind.fill);
-        Database db;
-        if (!AccountDb::openConnection(db, login)) {
-            state.SkipWithError("account database could not be opened");
-            return;
-        }
-        resetPeak();
-        const double before = statusMiB("VmRSS");
-        const auto t = Clock::now();
-        QFile file(path);
-        (void)file.open(QIODevice::ReadOnly);
-        const Content::TextTable table = Content::TextTable::tweetQueue();
-        Transaction tx(db);
-        const DbResult<Content::ImportCounts> done =
-            Content::importTexts(file, [&](const QString &text) { return table.add(db, text).status(); });
-        (void)tx.commit();
-        const double ms = msSince(t);
-        const double peak = statusMiB("VmHWM") - before;
-        const qint64 stored = db.scalar(QStringLiteral("select count(*) from updatestosend"))->toInt64();
-        std::printf("text import of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %lld left out\n", kind.name, ms,
-                    peak, stored, done ? qint64(done->skipped) : -1);
-        state.counters["import_ms"] = ms;
-        state.counters["peak_mib"] = peak;
-        state.counters["stored"] = double(stored);
-        state.counters["left_out"] = done ? double(done->skipped) : -1;
-    }
+    runHostile(state, "hostile.txt", "text import", "updatestosend",
+               [](Database &db, QFile &file, benchmark::State &state) {
+                   const Content::TextTable table = Content::TextTable::tweetQueue();
+                   Transaction tx(db);
+                   const DbResult<Content::ImportCounts> done = Content::importTexts(
+                       file, [&](const QString &text) { return table.add(db, text).status(); });
+                   (void)tx.commit();
+                   const qint64 leftOut = done ? qint64(done->skipped) : -1;
+                   state.counters["left_out"] = double(leftOut);
+                   return QStringLiteral("%1 left out").arg(leftOut);
+               });
 }
 
 BENCHMARK(BM_HostileTextImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -111,21 +111,11 @@ protected:
 };
 
 // Account actions that do nothing but count the turning off.
-class CountingActions final : public AccountActions
+class CountingActions final : public NoAccountActions
 {
 public:
     explicit CountingActions(std::atomic_int &disabled) : m_disabled(disabled) {}
-    void Setproxy() override {}
-    bool RequestToken() override { return false; }
-    bool DoLogin(const QString &, const QString &) override { return false; }
-    void enableAcct() override {}
     void DisableAcct() override { ++m_disabled; }
-    void doManualDMs() override {}
-    void loadlists() override {}
-    bool doTweets() override { return false; }
-    bool doThanks() override { return false; }
-    bool doRSS() override { return false; }
-    bool Retweet() override { return false; }
 
 private:
     std::atomic_int &m_disabled;
