@@ -9,6 +9,7 @@
 #include "mainwindow/frmmain.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "pages/support.h"
 #include "platform/workerthread.h"
 #include "program/program.h"
 #include "store/activitylog.h"
@@ -58,9 +59,8 @@ UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
     services.warnOldVersion = [&window] {
         // The old-version warning of the support page.
         window.screens().ensure(Screen::Support);
-        if (Page *support = window.screens().page<Page>(Screen::Support))
-            if (QWidget *label = support->controls().widget(QStringLiteral("Label1")))
-                label->show();
+        if (SupportPage *support = window.screens().page<SupportPage>(Screen::Support))
+            support->c.oldVersionLabel->show();
     };
     services.tell = [&window](const QString &text) { WindowMessages::show(&window, text); };
     auto *checker = new UpdateChecker(std::move(services), &window);

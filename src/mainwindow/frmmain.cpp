@@ -229,7 +229,7 @@ void frmmain::buildPages()
     m_frame = std::make_unique<ControlMap>(content);
     m_frame->setTextResolver(layoutText);
     m_frame->build(Layout::frameRows());
-    m_screenPanel = m_frame->get<PagePanel>(QStringLiteral("PagePanel1"));
+    m_screenPanel = Layout::screenPanel(*m_frame);
 
     m_pageContext.window = this;
     m_pageContext.db = &m_program.db();

@@ -3,6 +3,7 @@
 // buttons on a page the container does not have).
 #include "pages/pagelist.h"
 #include "pages/frame_layout.h"
+#include "platform/widgets/pagepanel.h"
 
 #include <array>
 
@@ -28,6 +29,14 @@ QStringList languageRows()
 std::span<const char *const> languageCodes()
 {
     return kLanguageCodes;
+}
+
+PagePanel *screenPanel(const ControlMap &frame)
+{
+    PagePanel *panel = nullptr;
+    ControlBinder binder(frame);
+    binder.take(panel, "PagePanel1");
+    return panel;
 }
 
 std::span<const ControlRow> frameRows()

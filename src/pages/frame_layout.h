@@ -7,16 +7,21 @@
 #include <span>
 #include <vector>
 
+class PagePanel;
+
 namespace Layout {
 
-// PagePanel1 and the window-level controls (the shell builds these first).
+// The screen container and the window-level controls (the shell builds
+// these first).
 std::span<const ControlRow> frameRows();
+// The screen container of a frame built from frameRows().
+PagePanel *screenPanel(const ControlMap &frame);
 
 // The language codes the service expects, one per row of a language pop-up
 // that starts with "Any Language" (row 0: no language). ListBox1 holds them.
 std::span<const char *const> languageCodes();
 
-// Window coordinates of PagePanel1 (the screens).
+// Window coordinates of the screen container.
 inline constexpr QRect kScreenPanelRect{-1, 0, 800, 530};
 
 } // namespace Layout

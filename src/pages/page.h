@@ -193,13 +193,11 @@ protected:
     void openComposerTool(ComposerTool tool, QLineEdit *composer) const;
     void openShortenerSettings() const;
     // The place search window for the location field `input` (the tweet and
-    // location search page's TextField5).
+    // location search page's location field).
     void pickPlace(QLineEdit *input) const;
     // Connects the picture button `button` to the composer tool `tool` for
     // the field `composer`.
     void connectComposerTool(PictureButton *button, ComposerTool tool, QLineEdit *composer);
-    // The same for the button of the page's table named `button`.
-    void connectComposerTool(const char *button, ComposerTool tool, QLineEdit *composer);
     // Makes `label` a link: red while the pointer is over it, blue (the
     // links' layout colour) when it leaves, and a press opens the address
     // `address` gives then in the system's browser.

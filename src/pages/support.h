@@ -37,6 +37,7 @@ public:
         QPlainTextEdit *messageArea = nullptr;
         PictureButton *sendButton = nullptr;
         ProgressWheel *progressWheel = nullptr;
+        QLabel *oldVersionLabel = nullptr; // the warning that this version is old (hidden)
         void bind(const ControlMap &map); // support_layout.cpp
     } c;
 

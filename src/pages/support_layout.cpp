@@ -44,6 +44,7 @@ void SupportPage::Controls::bind(const ControlMap &map)
 {
     ControlBinder binder(map);
     BIND_AS(faqLabel, "StaticText72");
+    BIND_AS(oldVersionLabel, "Label1");
     BIND_AS(nameField, "TextField23");
     BIND_AS(emailField, "TextField24");
     BIND_AS(versionField, "TextField25");

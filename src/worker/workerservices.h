@@ -93,7 +93,7 @@ public:
     // "Time Delay Between Account Logins").
     virtual std::pair<int, int> loginDelayBounds();
     // The raw reply body of a service request, for the raw-reply view
-    // (frmmain.TextArea1). Bodies of token requests arrive with their
+    // screen. Bodies of token requests arrive with their
     // secrets masked.
     virtual void rawReply(const QByteArray &body) { (void)body; }
     // frmmain.loadautoretweet / frmmain.loadautorss: the account `login`
