@@ -4,7 +4,6 @@
 #include "jobs/manualdms.h"
 #include "pages/contentaccess.h"
 #include "pages/contentframe.h"
-#include "pages/contentpages.h"
 #include "pages/manualrun.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -21,22 +20,16 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_frame = new ContentFrame({c.messageGrid, nullptr, c.composerField, c.charsLeftLabel},
-                               Content::TextTable::pool(DirectMessages::Pool::Messages), this);
+    m_frame = new ContentFrame(
+        {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
+        Content::TextTable::pool(DirectMessages::Pool::Messages), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
-    connect(c.importButton, &PictureButton::Action, this, &DirectMessagesPage::importMessages);
-    connect(c.exportButton, &PictureButton::Action, this, &DirectMessagesPage::exportMessages);
-    connect(c.clearButton, &PictureButton::Action, this, &DirectMessagesPage::clearList);
-    connect(c.removeButton, &PictureButton::Action, this, &DirectMessagesPage::removeMessage);
-    connect(c.addButton, &PictureButton::Action, this, &DirectMessagesPage::addMessage);
+    c.composer.connectList(m_frame, &context());
     connect(c.startButton, &PictureButton::Action, this, &DirectMessagesPage::startRun);
     connect(c.stopButton, &PictureButton::Action, this, &DirectMessagesPage::stopRun);
     connect(c.clearHistoryButton, &PictureButton::Action, this, &DirectMessagesPage::clearHistory);
-    connectComposerTool(c.urlShortenerButton, ComposerTool::UrlShortener, c.composerField);
-    connectComposerTool(c.mp3Button, ComposerTool::Mp3, c.composerField);
-    connectComposerTool(c.symbolsButton, ComposerTool::Symbols, c.composerField);
-    connectComposerTool(c.linkHistoryButton, ComposerTool::LinkHistory, c.composerField);
+    connectComposerTools(c.composer);
 
     // The run reads the pause bounds at every pause: edits during a run count.
     const auto bounds = [this] {
@@ -71,31 +64,6 @@ void DirectMessagesPage::accountSwitched(AccountSession *shown)
 void DirectMessagesPage::load()
 {
     m_frame->load();
-}
-
-void DirectMessagesPage::importMessages()
-{
-    ContentPages::importInto(context().window, *m_frame);
-}
-
-void DirectMessagesPage::exportMessages()
-{
-    ContentPages::exportFrom(context().window, *m_frame);
-}
-
-void DirectMessagesPage::clearList()
-{
-    m_frame->clear();
-}
-
-void DirectMessagesPage::removeMessage()
-{
-    m_frame->remove();
-}
-
-void DirectMessagesPage::addMessage()
-{
-    m_frame->add();
 }
 
 void DirectMessagesPage::startRun()

@@ -6,13 +6,13 @@
 // binding; the run itself is the account worker's, and its state
 // (ManualDmState) the shown account's: the page fills it at Start, follows
 // its count and its end, and shows it again when that account is shown.
+#include "pages/composercontrols.h"
 #include "pages/page.h"
 
 class ContentFrame;
 class PictureButton;
 class ProgressWheel;
 class QLabel;
-class StyleGrid;
 class TextField;
 
 class DirectMessagesPage final : public Page
@@ -38,18 +38,7 @@ public:
 
     struct Controls
     {
-        StyleGrid *messageGrid = nullptr;
-        PictureButton *importButton = nullptr;
-        PictureButton *exportButton = nullptr;
-        PictureButton *clearButton = nullptr;
-        PictureButton *removeButton = nullptr;
-        TextField *composerField = nullptr;
-        QLabel *charsLeftLabel = nullptr;
-        PictureButton *addButton = nullptr;
-        PictureButton *urlShortenerButton = nullptr;
-        PictureButton *mp3Button = nullptr;
-        PictureButton *symbolsButton = nullptr;
-        PictureButton *linkHistoryButton = nullptr;
+        ComposerControls composer; // the texts' grid, list buttons and composer
         TextField *countField = nullptr;
         PictureButton *startButton = nullptr;
         PictureButton *stopButton = nullptr;
@@ -63,11 +52,6 @@ public:
     } c;
 
 private:
-    void importMessages();
-    void exportMessages();
-    void clearList();
-    void removeMessage();
-    void addMessage();
     void startRun();
     void stopRun();
     void clearHistory();

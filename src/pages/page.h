@@ -59,6 +59,7 @@
 
 class AccountRemoval;
 class AccountSession;
+struct ComposerControls;
 class CurrentAccount;
 class GlobalDb;
 class PagePanel;
@@ -195,9 +196,9 @@ protected:
     // The place search window for the location field `input` (the tweet and
     // location search page's location field).
     void pickPlace(QLineEdit *input) const;
-    // Connects the picture button `button` to the composer tool `tool` for
-    // the field `composer`.
-    void connectComposerTool(PictureButton *button, ComposerTool tool, QLineEdit *composer);
+    // Connects the four tool buttons of `composer` (URL Shortener, MP3,
+    // Symbols, Link History) to their tools for its composer field.
+    void connectComposerTools(const ComposerControls &composer);
     // Makes `label` a link: red while the pointer is over it, blue (the
     // links' layout colour) when it leaves, and a press opens the address
     // `address` gives then in the system's browser.

@@ -16,23 +16,17 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_frame = new ContentFrame({c.messageGrid, nullptr, c.composerField, c.charsLeftLabel},
-                               Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
+    m_frame = new ContentFrame(
+        {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
+        Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autothanks"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ThankYou, on); };
     connect(c.automationButton, &PictureButton::Action, this, &ThankYouPage::toggleAutomation);
-    connect(c.importButton, &PictureButton::Action, this, &ThankYouPage::importMessages);
-    connect(c.exportButton, &PictureButton::Action, this, &ThankYouPage::exportMessages);
-    connect(c.clearButton, &PictureButton::Action, this, &ThankYouPage::clearList);
-    connect(c.removeButton, &PictureButton::Action, this, &ThankYouPage::removeMessage);
-    connect(c.addButton, &PictureButton::Action, this, &ThankYouPage::addMessage);
-    connectComposerTool(c.urlShortenerButton, ComposerTool::UrlShortener, c.composerField);
-    connectComposerTool(c.mp3Button, ComposerTool::Mp3, c.composerField);
-    connectComposerTool(c.symbolsButton, ComposerTool::Symbols, c.composerField);
-    connectComposerTool(c.linkHistoryButton, ComposerTool::LinkHistory, c.composerField);
+    c.composer.connectList(m_frame, &context());
+    connectComposerTools(c.composer);
     accountSwitched(session());
 }
 
@@ -52,29 +46,4 @@ void ThankYouPage::load()
 void ThankYouPage::toggleAutomation()
 {
     m_switch->toggle();
-}
-
-void ThankYouPage::importMessages()
-{
-    ContentPages::importInto(context().window, *m_frame);
-}
-
-void ThankYouPage::exportMessages()
-{
-    ContentPages::exportFrom(context().window, *m_frame);
-}
-
-void ThankYouPage::clearList()
-{
-    m_frame->clear();
-}
-
-void ThankYouPage::removeMessage()
-{
-    m_frame->remove();
-}
-
-void ThankYouPage::addMessage()
-{
-    m_frame->add();
 }

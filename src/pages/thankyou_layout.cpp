@@ -4,27 +4,32 @@
 
 #include "pages/contentframe.h"
 #include "platform/widgets/picturebutton.h"
-#include "platform/widgets/stylegrid.h"
-#include "platform/widgets/textfield.h"
 
-#include <QLabel>
+namespace {
+
+// The object names of the page's shared composer controls.
+const ComposerControls::Names kComposerNames{
+    .messageGrid = "StyleGrid20",
+    .importButton = "PictureButton109",
+    .exportButton = "PictureButton115",
+    .clearButton = "PictureButton102",
+    .removeButton = "PictureButton116",
+    .composerField = "TextField66",
+    .charsLeftLabel = "StaticText137",
+    .addButton = "PictureButton110",
+    .urlShortenerButton = "PictureButton133",
+    .mp3Button = "PictureButton72",
+    .symbolsButton = "PictureButton112",
+    .linkHistoryButton = "PictureButton111",
+};
+
+} // namespace
 
 void ThankYouPage::Controls::bind(const ControlMap &map)
 {
     ControlBinder binder(map);
+    composer.bind(map, kComposerNames);
     BIND_AS(automationButton, "PictureButton52");
-    BIND_AS(messageGrid, "StyleGrid20");
-    BIND_AS(importButton, "PictureButton109");
-    BIND_AS(exportButton, "PictureButton115");
-    BIND_AS(clearButton, "PictureButton102");
-    BIND_AS(removeButton, "PictureButton116");
-    BIND_AS(composerField, "TextField66");
-    BIND_AS(charsLeftLabel, "StaticText137");
-    BIND_AS(addButton, "PictureButton110");
-    BIND_AS(urlShortenerButton, "PictureButton133");
-    BIND_AS(mp3Button, "PictureButton72");
-    BIND_AS(symbolsButton, "PictureButton112");
-    BIND_AS(linkHistoryButton, "PictureButton111");
 }
 
 std::span<const ControlRow> ThankYouPage::rows()

@@ -21,8 +21,9 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    m_frame = new ContentFrame({c.messageGrid, c.tweetCountLabel, c.composerField, c.charsLeftLabel},
-                               Content::TextTable::tweetQueue(), this);
+    m_frame = new ContentFrame(
+        {c.composer.messageGrid, c.tweetCountLabel, c.composer.composerField, c.composer.charsLeftLabel},
+        Content::TextTable::tweetQueue(), this);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autotweet"), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_frame->tell = [this](const QString &text) { tell(text); };
@@ -31,17 +32,10 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
         ContentPages::switched(context(), session(), Nav::TweetQueue, on);
     };
     connect(c.automationButton, &PictureButton::Action, this, &TweetsPage::toggleAutomation);
-    connect(c.importButton, &PictureButton::Action, this, &TweetsPage::importTweets);
-    connect(c.exportButton, &PictureButton::Action, this, &TweetsPage::exportTweets);
+    c.composer.connectList(m_frame, &context());
     connect(c.randomizeButton, &PictureButton::Action, this, &TweetsPage::randomizeOrder);
-    connect(c.clearButton, &PictureButton::Action, this, &TweetsPage::clearList);
-    connect(c.removeButton, &PictureButton::Action, this, &TweetsPage::removeTweet);
-    connect(c.addButton, &PictureButton::Action, this, &TweetsPage::addTweet);
     connect(c.tweetNowButton, &PictureButton::Action, this, &TweetsPage::tweetNow);
-    connectComposerTool(c.urlShortenerButton, ComposerTool::UrlShortener, c.composerField);
-    connectComposerTool(c.mp3Button, ComposerTool::Mp3, c.composerField);
-    connectComposerTool(c.symbolsButton, ComposerTool::Symbols, c.composerField);
-    connectComposerTool(c.linkHistoryButton, ComposerTool::LinkHistory, c.composerField);
+    connectComposerTools(c.composer);
     accountSwitched(session());
 }
 
@@ -65,34 +59,9 @@ void TweetsPage::toggleAutomation()
     m_switch->toggle();
 }
 
-void TweetsPage::importTweets()
-{
-    ContentPages::importInto(context().window, *m_frame);
-}
-
-void TweetsPage::exportTweets()
-{
-    ContentPages::exportFrom(context().window, *m_frame);
-}
-
 void TweetsPage::randomizeOrder()
 {
     m_frame->randomize(m_random);
-}
-
-void TweetsPage::clearList()
-{
-    m_frame->clear();
-}
-
-void TweetsPage::removeTweet()
-{
-    m_frame->remove();
-}
-
-void TweetsPage::addTweet()
-{
-    m_frame->add();
 }
 
 void TweetsPage::tweetNow()
@@ -101,7 +70,7 @@ void TweetsPage::tweetNow()
         tell(Text::get(u"Module1.You_must_be_logged_in_to"));
         return;
     }
-    if (!TweetNow::postable(c.composerField->text()))
+    if (!TweetNow::postable(c.composer.composerField->text()))
         return;
     std::optional<PostingContext> ctx = ContentAccess::postingContext(session());
     if (!ctx || !context().tasks)
@@ -111,7 +80,7 @@ void TweetsPage::tweetNow()
     // the window shows another one by then.
     const QPointer<AccountSession> from = session();
     TweetNow::post(*context().tasks, this, std::move(*ctx),
-                   {[from] { return ContentAccess::db(from.data()); }, c.composerField,
+                   {[from] { return ContentAccess::db(from.data()); }, c.composer.composerField,
                     [this](const QString &text) { tell(text); },
                     [this] { c.tweetNowButton->setEnabled(true); }});
 }

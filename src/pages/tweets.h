@@ -3,6 +3,7 @@
 // list buttons, the composer with Add and Tweet Now, and the tweet automation
 // switch. The interval, daily-maximum and order fields are filled and stored
 // by the account-settings binding through their control names.
+#include "pages/composercontrols.h"
 #include "pages/page.h"
 
 #include <random>
@@ -12,8 +13,6 @@ class ContentFrame;
 class PictureButton;
 class QCheckBox;
 class QLabel;
-class StyleGrid;
-class TextField;
 
 class TweetsPage final : public Page
 {
@@ -31,31 +30,15 @@ public:
     {
         QLabel *tweetCountLabel = nullptr;
         PictureButton *automationButton = nullptr;
-        StyleGrid *messageGrid = nullptr;
-        PictureButton *importButton = nullptr;
-        PictureButton *exportButton = nullptr;
+        ComposerControls composer; // the tweets' grid, list buttons and composer
         PictureButton *randomizeButton = nullptr;
-        PictureButton *clearButton = nullptr;
-        PictureButton *removeButton = nullptr;
-        TextField *composerField = nullptr;
-        QLabel *charsLeftLabel = nullptr;
-        PictureButton *addButton = nullptr;
         PictureButton *tweetNowButton = nullptr;
-        PictureButton *urlShortenerButton = nullptr;
-        PictureButton *mp3Button = nullptr;
-        PictureButton *symbolsButton = nullptr;
-        PictureButton *linkHistoryButton = nullptr;
         void bind(const ControlMap &map); // tweets_layout.cpp
     } c;
 
 private:
     void toggleAutomation();
-    void importTweets();
-    void exportTweets();
     void randomizeOrder();
-    void clearList();
-    void removeTweet();
-    void addTweet();
     void tweetNow();
 
     ContentFrame *m_frame;

@@ -9,25 +9,34 @@
 
 #include <QLabel>
 
+namespace {
+
+// The object names of the page's shared composer controls.
+const ComposerControls::Names kComposerNames{
+    .messageGrid = "StyleGrid7",
+    .importButton = "PictureButton25",
+    .exportButton = "PictureButton26",
+    .clearButton = "PictureButton28",
+    .removeButton = "PictureButton29",
+    .composerField = "TextField6",
+    .charsLeftLabel = "StaticText45",
+    .addButton = "PictureButton34",
+    .urlShortenerButton = "PictureButton30",
+    .mp3Button = "PictureButton31",
+    .symbolsButton = "PictureButton32",
+    .linkHistoryButton = "PictureButton33",
+};
+
+} // namespace
+
 void TweetsPage::Controls::bind(const ControlMap &map)
 {
     ControlBinder binder(map);
+    composer.bind(map, kComposerNames);
     BIND_AS(tweetCountLabel, "StaticText154");
     BIND_AS(automationButton, "PictureButton53");
-    BIND_AS(messageGrid, "StyleGrid7");
-    BIND_AS(importButton, "PictureButton25");
-    BIND_AS(exportButton, "PictureButton26");
     BIND_AS(randomizeButton, "PictureButton27");
-    BIND_AS(clearButton, "PictureButton28");
-    BIND_AS(removeButton, "PictureButton29");
-    BIND_AS(composerField, "TextField6");
-    BIND_AS(charsLeftLabel, "StaticText45");
-    BIND_AS(addButton, "PictureButton34");
     BIND_AS(tweetNowButton, "PictureButton35");
-    BIND_AS(urlShortenerButton, "PictureButton30");
-    BIND_AS(mp3Button, "PictureButton31");
-    BIND_AS(symbolsButton, "PictureButton32");
-    BIND_AS(linkHistoryButton, "PictureButton33");
 }
 
 std::span<const ControlRow> TweetsPage::rows()
