@@ -5,6 +5,7 @@
 #include "pages/page.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
+#include "program/searchcentre.h"
 #include "worker/accountsession.h"
 
 #include <QSignalSpy>
@@ -15,6 +16,7 @@ namespace Bench {
 struct PageBench
 {
     TaskList tasks;
+    SearchCentre searches{tasks}; // the people pages' loads run through it
     PageContext context;
     QStringList told; // what the pages told
     AccountSession session;
@@ -23,6 +25,7 @@ struct PageBench
     explicit PageBench(const QString &login) : session(login, nullptr, tasks)
     {
         context.tasks = &tasks;
+        context.searches = &searches;
         context.tell = [this](const QString &text) { told << text; };
     }
     // Opens the session; false when it did not open within 30 s.
