@@ -89,12 +89,6 @@ std::optional<QString> countOverview(Database &db, const QDate &today, OverviewR
     return std::nullopt;
 }
 
-OverviewTable &OverviewTable::instance()
-{
-    static OverviewTable table;
-    return table;
-}
-
 void OverviewTable::notify(Change::Kind kind, int index, const OverviewRow &row)
 {
     if (!m_listener && m_listeners.empty())

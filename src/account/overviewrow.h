@@ -53,7 +53,8 @@ struct OverviewRow
 // returns its message; the figures counted before it are written into `row`.
 std::optional<QString> countOverview(Database &db, const QDate &today, OverviewRow &row);
 
-// The rows of the accounts overview in their order. The window's grid
+// The rows of the accounts overview in their order. The program owns the one
+// table (Program::overview()) and hands it to its workers; the window's grid
 // mirrors it through the listener; workers find their row by login and
 // rewrite it.
 //
@@ -75,9 +76,6 @@ public:
     OverviewTable() = default;
     OverviewTable(const OverviewTable &) = delete;
     OverviewTable &operator=(const OverviewTable &) = delete;
-
-    // The program's one table (the accounts overview of the main window).
-    static OverviewTable &instance();
 
     // Appends a row holding only the login; its index.
     int addRow(const QString &login);

@@ -59,13 +59,26 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     m_timer.setInterval(UserListCore::kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &UserListView::tick);
     m_timer.start();
-    m_loadimages = GlobalSettings::instance().loadimages();
-    connect(&GlobalSettings::instance(), &GlobalSettings::changed, this, &UserListView::picturesSwitched);
+}
+
+void UserListView::setPictureSwitch(const GlobalSettings *settings)
+{
+    if (m_settings)
+        disconnect(m_settings, nullptr, this, nullptr);
+    m_settings = settings;
+    if (settings)
+        connect(settings, &GlobalSettings::changed, this, &UserListView::picturesSwitched);
+    picturesSwitched();
+}
+
+bool UserListView::picturesOn() const
+{
+    return !m_settings || m_settings->loadimages();
 }
 
 void UserListView::picturesSwitched()
 {
-    const bool on = GlobalSettings::instance().loadimages();
+    const bool on = picturesOn();
     if (on == m_loadimages)
         return;
     m_loadimages = on;
@@ -307,7 +320,7 @@ void UserListView::showPicture(UserRowCard *card)
 {
     const size_t j = size_t(std::find(m_cards.begin(), m_cards.end(), card) - m_cards.begin());
     m_wantsPicture[j] = false;
-    if (!m_fetcher || !GlobalSettings::instance().loadimages()) {
+    if (!m_fetcher || !picturesOn()) {
         card->setPicture(QPixmap());
         return;
     }
@@ -331,7 +344,7 @@ void UserListView::requestPictures()
 
 void UserListView::pictureReady(const QString &id, const QImage &picture)
 {
-    if (!GlobalSettings::instance().loadimages())
+    if (!picturesOn())
         return;
     for (UserRowCard *card : m_cards) {
         // Only a card that still shows the user gets the picture.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class GlobalSettings;
 class PictureFetcher;
 class QComboBox;
 class QLabel;
@@ -36,6 +37,7 @@ struct UserRecord;
 //     auto *list = new UserListView(ListRole::FollowLater, page);
 //     list->setAccount(account);        // null: no account shown, buttons do nothing
 //     list->setPictureFetcher(fetcher); // the program's one fetcher; null: placeholders only
+//     list->setPictureSwitch(settings); // the program's settings; null: pictures on
 //     list->load([login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
 //         Database db;
 //         if (DbStatus st = AccountDb::openConnection(db, login); !st)
@@ -59,8 +61,9 @@ struct UserRecord;
 // (users removed near the end, a taller list) scrolls back to the new
 // maximum, and the down arrow stops where the scroll bar does.
 //
-// Pictures follow the global setting `loadimages`: off, every card shows the
-// placeholder; turning it off or on changes the shown cards at once.
+// Pictures follow the setting `loadimages` of the settings model it is given
+// (setPictureSwitch): off, every card shows the placeholder; turning it off
+// or on changes the shown cards at once.
 //
 // Row buttons run their statements through runRowAction() with the account
 // given; the user leaves the list by identity (the record the card shows),
@@ -88,6 +91,8 @@ public:
     void setAccount(ListAccount *account) { m_account = account; }
     ListAccount *account() const { return m_account; }
     void setPictureFetcher(PictureFetcher *fetcher);
+    // The settings whose `loadimages` the pictures follow (null: shown).
+    void setPictureSwitch(const GlobalSettings *settings);
     // The task list that runs the list's loads (the main window's, which
     // stops and joins them at shutdown); without one the list keeps its own.
     void setTaskList(TaskList *tasks) { m_tasks = tasks; }
@@ -139,6 +144,7 @@ private:
     void requestPictures();
     // The profile-picture setting changed: the shown cards follow at once.
     void picturesSwitched();
+    bool picturesOn() const;
     void pictureReady(const QString &id, const QImage &picture);
     void batchArrived(quint64 token, std::vector<ItemPtr> batch);
     void loadEnded(quint64 token, const DbStatus &status);
@@ -154,6 +160,7 @@ private:
     UserListCore m_core;
     ListAccount *m_account = nullptr;
     QPointer<PictureFetcher> m_fetcher;
+    QPointer<const GlobalSettings> m_settings;
     Opener m_opener;
     ControlMap m_controls;
     struct Controls
@@ -166,7 +173,7 @@ private:
         void bind(const ControlMap &map); // userlistview_layout.cpp
     } c;
     QTimer m_timer;
-    bool m_loadimages = true; // the setting the shown pictures follow
+    bool m_loadimages = true; // the setting the shown pictures follow, as last seen
     std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};
     std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
     QPointer<TaskList> m_tasks;

@@ -87,7 +87,10 @@ public:
 class MainWindowServices final : public WindowServices
 {
 public:
-    explicit MainWindowServices(frmmain *window) : m_window(window) {}
+    MainWindowServices(frmmain *window, const GlobalSettings &settings)
+        : WindowServices(&settings), m_window(window)
+    {
+    }
 
     void startAuthorization(const std::shared_ptr<userthread> &worker) override
     {
@@ -142,7 +145,7 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
     setMaximumSize(32000, 32000);
     resize(800, 530);
 
-    m_program.setWindowServices(std::make_unique<MainWindowServices>(this));
+    m_program.setWindowServices(std::make_unique<MainWindowServices>(this, m_program.settings()));
     m_program.tell = [window = QPointer<frmmain>(this)](const QString &text) {
         if (window)
             window->tell(text);
@@ -187,7 +190,7 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
     // The overview grid follows the overview table: a change on any thread
     // posts one refresh, which reads the table as it then stands.
     const QPointer<frmmain> window(this);
-    (void)OverviewTable::instance().subscribe(
+    (void)m_program.overview().subscribe(
         [window, pending = m_overviewPending](const OverviewTable::Change &) {
             if (!pending->exchange(true))
                 UiBridge::post(QPointer<QObject>(window.data()), [window] {
@@ -212,7 +215,7 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
 frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
-    OverviewTable::instance().subscribe({});
+    m_program.overview().subscribe({});
     m_program.tell = nullptr;
 }
 
@@ -233,6 +236,7 @@ void frmmain::buildPages()
 
     m_pageContext.window = this;
     m_pageContext.db = &m_program.db();
+    m_pageContext.settings = &m_program.settings();
     m_pageContext.current = &m_program.currentAccount();
     m_pageContext.accounts = &m_program.accountServices();
     m_pageContext.removals = &m_program.removals();
@@ -374,7 +378,7 @@ void frmmain::refreshOverview()
 {
     // Cleared before reading, so a change made meanwhile posts a new refresh.
     m_overviewPending->store(false);
-    m_overview->showRows(OverviewTable::instance().rows());
+    m_overview->showRows(m_program.overview().rows());
 }
 
 // ---------------------------------------------------------------- ending
@@ -573,7 +577,7 @@ void frmmain::openAuthorizationWindow()
     if (!account)
         return;
     // The setting's live value decides, also when it changed after the timer started.
-    const bool embedded = GlobalSettings::instance().embededbrowser();
+    const bool embedded = m_program.settings().embededbrowser();
     QDialog *window = m_authWindowFactory ? m_authWindowFactory(embedded, account) : nullptr;
     if (!window) {
         window = new AuthStandIn(account->login(), this);

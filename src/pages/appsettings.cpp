@@ -13,19 +13,21 @@ AppSettingsPage::AppSettingsPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
     c.bind(controls());
-    // The controls edit the settings model; readers read the model.
-    GlobalSettings &s = GlobalSettings::instance();
-    connect(c.loginDelayMinField, &QLineEdit::textEdited, this,
-            [&s](const QString &t) { s.setLogindelaymin(t); });
-    connect(c.loginDelayMaxField, &QLineEdit::textEdited, this,
-            [&s](const QString &t) { s.setLogindelaymax(t); });
-    connect(c.minimizeToTrayCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setMintotray(on); });
-    connect(c.loadImagesCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setLoadimages(on); });
-    connect(c.multithreadCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setMultithread(on); });
-    connect(c.embeddedBrowserCheck, &QCheckBox::toggled, this, [&s](bool on) { s.setEmbededbrowser(on); });
-    connect(&s, &GlobalSettings::changed, this, &AppSettingsPage::showSettings);
-    showSettings();
     connect(c.doneButton, &PictureButton::Action, this, &AppSettingsPage::returnToOverview);
+    // The controls edit the settings model; readers read the model.
+    GlobalSettings *s = context().settings;
+    if (!s)
+        return; // the controls keep the layout's values
+    connect(c.loginDelayMinField, &QLineEdit::textEdited, this,
+            [s](const QString &t) { s->setLogindelaymin(t); });
+    connect(c.loginDelayMaxField, &QLineEdit::textEdited, this,
+            [s](const QString &t) { s->setLogindelaymax(t); });
+    connect(c.minimizeToTrayCheck, &QCheckBox::toggled, this, [s](bool on) { s->setMintotray(on); });
+    connect(c.loadImagesCheck, &QCheckBox::toggled, this, [s](bool on) { s->setLoadimages(on); });
+    connect(c.multithreadCheck, &QCheckBox::toggled, this, [s](bool on) { s->setMultithread(on); });
+    connect(c.embeddedBrowserCheck, &QCheckBox::toggled, this, [s](bool on) { s->setEmbededbrowser(on); });
+    connect(s, &GlobalSettings::changed, this, &AppSettingsPage::showSettings);
+    showSettings();
 }
 
 void AppSettingsPage::returnToOverview()
@@ -35,7 +37,7 @@ void AppSettingsPage::returnToOverview()
 
 void AppSettingsPage::showSettings()
 {
-    const GlobalSettings::Values v = GlobalSettings::instance().values();
+    const GlobalSettings::Values v = context().settings->values();
     const auto setText = [](QLineEdit *field, const QString &text) {
         if (field->text() != text) {
             const QSignalBlocker block(field);

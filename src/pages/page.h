@@ -62,6 +62,7 @@ class AccountSession;
 struct ComposerControls;
 class CurrentAccount;
 class GlobalDb;
+class GlobalSettings;
 class PagePanel;
 class PictureButton;
 class QLineEdit;
@@ -85,6 +86,9 @@ struct PageContext
 {
     QWidget *window = nullptr;         // parent of the page's dialogs and message boxes
     GlobalDb *db = nullptr;            // the GUI thread's connection to the global database
+    // The program's settings model: the Settings screen edits it, the user
+    // lists follow its `loadimages`.
+    GlobalSettings *settings = nullptr;
     CurrentAccount *current = nullptr; // which account the window shows
     // The account registry, overview table and accounts table that the account
     // commands work on (Add, Remove, the resets, on/off).

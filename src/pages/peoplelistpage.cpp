@@ -34,6 +34,7 @@ void PeopleListPage::adoptList(UserListView *list)
     m_list = list;
     m_list->setTaskList(&centre().tasks());
     m_list->setPictureFetcher(context().pictures);
+    m_list->setPictureSwitch(context().settings);
     m_list->setOpener([this](const QUrl &url) { openUrl(url); });
     connect(m_list, &UserListView::loadFinished, this, [this](const DbStatus &status) {
         std::function<void()> after = std::exchange(m_afterFill, {});

@@ -1,13 +1,11 @@
 #include "program/program.h"
 
-#include "account/overviewrow.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
 #include "platform/workerthread.h"
 #include "program/currentaccount.h"
 #include "program/searchcentre.h"
 #include "store/datafolder.h"
-#include "store/globalsettings.h"
 #include "text/catalogue.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/accountsession.h"
@@ -48,7 +46,7 @@ Program::Program(QObject *parent)
     m_searches->rawReply = [this](const QString &body) { windowServices().rawReply(body.toUtf8()); };
     connect(m_current.get(), &CurrentAccount::switched, m_searches, &SearchCentre::setShown);
     m_removals = new AccountRemoval(this);
-    m_accountServices = {m_accounts.get(), &OverviewTable::instance(), &m_db,
+    m_accountServices = {m_accounts.get(), &m_overview, &m_db,
                          [this](const QString &login) { return startAccount(login); }};
 }
 
@@ -68,8 +66,11 @@ Program::~Program()
     for (const std::shared_ptr<userthread> &w : m_accounts->all()) {
         w->close();
         m_accounts->take(w->login());
-        OverviewTable::instance().removeLogin(w->login());
     }
+    // So do the workers of removed accounts: every worker has ended before
+    // the overview table, the shared state and the settings go.
+    delete m_removals;
+    m_removals = nullptr;
 }
 
 void Program::setWindowServices(std::unique_ptr<WindowServices> services)
@@ -79,7 +80,7 @@ void Program::setWindowServices(std::unique_ptr<WindowServices> services)
 
 WindowServices &Program::windowServices()
 {
-    return m_windowServices ? *m_windowServices : WindowServices::none();
+    return m_windowServices ? *m_windowServices : m_noWindow;
 }
 
 // ---------------------------------------------------------------- opening
@@ -176,20 +177,22 @@ void Program::endOpening()
 void Program::loadSettings()
 {
     if (m_db.isOpen())
-        m_db.loadsettings(GlobalSettings::instance());
+        m_db.loadsettings(m_settings);
 }
 
 DbStatus Program::saveSettings()
 {
     if (!m_db.isOpen())
         return {}; // the start already said that the database could not be used
-    return m_db.savesettings(GlobalSettings::instance().values());
+    return m_db.savesettings(m_settings.values());
 }
 
 std::shared_ptr<userthread> Program::startAccount(const QString &login)
 {
     WorkerEnvironment env;
-    env.window = m_windowServices.get();
+    env.window = &windowServices();
+    env.overview = &m_overview;
+    env.shared = &m_workerState;
     env.makeActions = m_makeActions;
     std::shared_ptr<userthread> worker = m_accounts->createuser(login, std::move(env));
     if (worker)

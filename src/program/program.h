@@ -1,6 +1,8 @@
 #pragma once
+#include "account/overviewrow.h"
 #include "program/shutdownsequence.h"
 #include "store/globaldb.h"
+#include "store/globalsettings.h"
 #include "worker/accountrename.h"
 #include "worker/workerservices.h"
 
@@ -19,8 +21,9 @@ class WorkerThread;
 class userthread;
 
 // The composition root: the one owner of the program's state. It holds the
-// GUI thread's connection to the global database, the account workers (the
-// registry), the queue worker, the one list of one-shot tasks, the account
+// settings model, the GUI thread's connection to the global database, the
+// accounts overview table, the account workers (the registry) and the state
+// they share, the queue worker, the one list of one-shot tasks, the account
 // the window shows, the searches, the removals that finish Remove User, and
 // the shutdown. The main window, the pages and the secondary windows are
 // handed the parts they use; nothing reaches for a global instance.
@@ -40,7 +43,8 @@ class userthread;
 //
 // Thread: GUI thread, except where a member says "any thread". Destroyed
 // after the windows that use it; the destructor stops and joins whatever
-// still runs (tasks, searches, the queue worker, then the account workers).
+// still runs (tasks, searches, the queue worker, then the account workers,
+// those of removed accounts included).
 class Program final : public QObject
 {
     Q_OBJECT
@@ -53,7 +57,14 @@ public:
     // The build number shown in the title and sent with support requests.
     int buildNumber = 1;
 
+    // The settings model; it hands `multithread` to the transfers (any
+    // thread may read it).
+    GlobalSettings &settings() { return m_settings; }
     GlobalDb &db() { return m_db; }
+    // The accounts overview: one row per account worker (any thread).
+    OverviewTable &overview() { return m_overview; }
+    // What the account workers share (any thread).
+    SharedWorkerState &workerState() { return m_workerState; }
     UserThreads &accounts() { return *m_accounts; }
     TaskList &tasks() { return *m_tasks; }
     CurrentAccount &currentAccount() { return *m_current; }
@@ -65,7 +76,9 @@ public:
 
     // ---- What the account workers and the queue worker are given ----
     // What the workers ask of the window (posted to the GUI thread). Set
-    // before open(); the program keeps it until its workers ended.
+    // before open(); the program keeps it until its workers ended. Without
+    // it the workers get services that only read the stagger bounds from
+    // the settings.
     void setWindowServices(std::unique_ptr<WindowServices> services);
     WindowServices &windowServices();
     // The actions of the account workers (default: the real ones).
@@ -127,6 +140,13 @@ private:
     void finishOpening(GlobalDb &&connection, GlobalDb::OpenResult result);
     void endOpening();
     void runShutdown();
+
+    // Read by the workers on their threads: declared first, so that they go
+    // last, after the destructor ended every worker.
+    GlobalSettings m_settings{GlobalSettings::Transfers::Drive};
+    OverviewTable m_overview;
+    SharedWorkerState m_workerState;
+    WindowServices m_noWindow{&m_settings};
 
     GlobalDb m_db;
     std::unique_ptr<UserThreads> m_accounts;

@@ -2,17 +2,11 @@
 
 #include "platform/transfersettings.h"
 
-GlobalSettings::GlobalSettings(QObject *parent) : QObject(parent) {}
-
-GlobalSettings &GlobalSettings::instance()
+GlobalSettings::GlobalSettings(Transfers transfers, QObject *parent)
+    : QObject(parent), m_drivesTransfers(transfers == Transfers::Drive)
 {
-    static GlobalSettings &settings = []() -> GlobalSettings & {
-        static GlobalSettings s;
-        s.m_drivesTransfers = true;
-        TransferSettings::setMultithread(s.m_values.multithread);
-        return s;
-    }();
-    return settings;
+    if (m_drivesTransfers)
+        TransferSettings::setMultithread(m_values.multithread);
 }
 
 template <typename F> void GlobalSettings::update(F &&f)

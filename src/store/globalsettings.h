@@ -13,9 +13,10 @@
 // Values start at the Settings screen's layout values; a stored value
 // replaces them when the settings are loaded.
 //
-// The program's model (instance()) also hands `multithread` to the transfers
-// (TransferSettings) from its creation and on every change, so the stored
-// value, once loaded, and every later change reach every transfer.
+// The program's model (the one Program owns, made with Transfers::Drive) also
+// hands `multithread` to the transfers (TransferSettings) from its creation
+// and on every change, so the stored value, once loaded, and every later
+// change reach every transfer.
 //
 // Thread: any. Every getter and setter takes the model's lock; changed() is
 // emitted on the thread that made the change, after the lock is released.
@@ -34,10 +35,10 @@ public:
         bool operator==(const Values &) const = default;
     };
 
-    explicit GlobalSettings(QObject *parent = nullptr);
+    // Whether the model hands `multithread` to the transfers.
+    enum class Transfers { Leave, Drive };
 
-    // The program's one model (created at first use, lives until exit).
-    static GlobalSettings &instance();
+    explicit GlobalSettings(Transfers transfers = Transfers::Leave, QObject *parent = nullptr);
 
     Values values() const;
     void setValues(const Values &v);
@@ -69,5 +70,5 @@ private:
 
     mutable std::mutex m_mutex;
     Values m_values;
-    bool m_drivesTransfers = false; // set once, before any other use: instance()
+    const bool m_drivesTransfers;
 };

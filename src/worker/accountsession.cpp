@@ -45,10 +45,10 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
     return out;
 }
 
-OverviewTable &overviewOf(const std::shared_ptr<userthread> &worker)
+// The overview table of the account's worker (null without a worker).
+OverviewTable *overviewOf(const std::shared_ptr<userthread> &worker)
 {
-    OverviewTable *table = worker ? worker->environment().overview : nullptr;
-    return table ? *table : OverviewTable::instance();
+    return worker ? worker->environment().overview : nullptr;
 }
 
 } // namespace
@@ -61,8 +61,8 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
     // The listener runs under the table's lock on whichever thread changed
     // the row: it only posts.
     const QPointer<QObject> self(this);
-    m_listener =
-        overviewOf(m_worker).addListener([self, login = m_login](const OverviewTable::Change &change) {
+    if (OverviewTable *table = overviewOf(m_worker))
+        m_listener = table->addListener([self, login = m_login](const OverviewTable::Change &change) {
             if (change.kind != OverviewTable::Change::Kind::Changed ||
                 change.row.login.compare(login, Qt::CaseInsensitive) != 0)
                 return;
@@ -90,7 +90,8 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
 
 AccountSession::~AccountSession()
 {
-    overviewOf(m_worker).removeListener(m_listener);
+    if (OverviewTable *table = overviewOf(m_worker))
+        table->removeListener(m_listener);
     // An opening still running delivers nothing to a session that is gone.
     m_tasks.stop(QStringLiteral("session ") + m_login.toLower());
     m_tasks.stop(QStringLiteral("page connection ") + m_login.toLower());
@@ -191,7 +192,7 @@ bool AccountSession::request(Request request)
 
 std::optional<OverviewRow> AccountSession::overview() const
 {
-    OverviewTable &table = overviewOf(m_worker);
-    const std::optional<int> index = table.find(m_login);
-    return index ? table.row(*index) : std::nullopt;
+    const OverviewTable *table = overviewOf(m_worker);
+    const std::optional<int> index = table ? table->find(m_login) : std::nullopt;
+    return index ? table->row(*index) : std::nullopt;
 }

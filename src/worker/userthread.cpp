@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -19,10 +20,8 @@ WorkerEnvironment completed(WorkerEnvironment env)
         env.random = std::make_shared<SystemRandom>();
     if (!env.window)
         env.window = &WindowServices::none();
-    if (!env.overview)
-        env.overview = &OverviewTable::instance();
-    if (!env.shared)
-        env.shared = &SharedWorkerState::instance();
+    if (!env.overview || !env.shared)
+        throw std::logic_error("an account worker needs the program's overview table and shared state");
     return env;
 }
 

@@ -60,7 +60,9 @@ private:
 class userthread final : public WorkerThread, public std::enable_shared_from_this<userthread>
 {
 public:
-    explicit userthread(QString login, WorkerEnvironment env = {});
+    // Throws std::logic_error when `env` lacks the overview table or the
+    // shared state.
+    userthread(QString login, WorkerEnvironment env);
     ~userthread() override;
 
     // The account's screen name as entered; names the database file in lower case.
@@ -232,11 +234,11 @@ public:
     UserThreads(const UserThreads &) = delete;
     UserThreads &operator=(const UserThreads &) = delete;
 
-    // A new worker for `login`, its overview row appended
-    // (when the table has none for it) and its thread started. Refused
+    // A new worker for `login`, its overview row appended to the table of
+    // `env` (when it has none for it) and its thread started. Refused
     // (nullptr) when the login is no screen name or already has a worker in
     // any letter case.
-    std::shared_ptr<userthread> createuser(const QString &login, WorkerEnvironment env = {});
+    std::shared_ptr<userthread> createuser(const QString &login, WorkerEnvironment env);
     // Adds a worker made elsewhere; false when its login already has one.
     bool add(const std::shared_ptr<userthread> &worker);
     std::shared_ptr<userthread> find(const QString &login) const;

@@ -15,10 +15,10 @@ std::shared_ptr<userthread> UserThreads::createuser(const QString &login, Worker
 {
     if (!GlobalDb::isValidLogin(login))
         return nullptr;
-    OverviewTable &table = env.overview ? *env.overview : OverviewTable::instance();
     auto worker = std::make_shared<userthread>(login, std::move(env));
     if (!add(worker))
         return nullptr;
+    OverviewTable &table = *worker->environment().overview;
     if (!table.find(login))
         table.addRow(login);
     worker->start();

@@ -8,6 +8,7 @@
 #include <utility>
 
 class Clock;
+class GlobalSettings;
 class OverviewTable;
 class RandomSource;
 class userthread;
@@ -80,6 +81,10 @@ public:
 class WindowServices
 {
 public:
+    WindowServices() = default;
+    // The stagger bounds come from `settings` (the program's settings model,
+    // read on the worker's thread; it outlives these services).
+    explicit WindowServices(const GlobalSettings *settings) : m_settings(settings) {}
     virtual ~WindowServices() = default;
 
     // An authorization started for `worker`: frmmain.authuser := worker, then
@@ -90,7 +95,8 @@ public:
     // A message box with the text.
     virtual void showMessage(const QString &text);
     // The login stagger's bounds in seconds (the settings screen's fields
-    // "Time Delay Between Account Logins").
+    // "Time Delay Between Account Logins"; the layout's values without
+    // settings).
     virtual std::pair<int, int> loginDelayBounds();
     // The raw reply body of a service request, for the raw-reply view
     // screen. Bodies of token requests arrive with their
@@ -102,9 +108,12 @@ public:
     virtual void loadautoretweet(const QString &login) { (void)login; }
     virtual void loadautorss(const QString &login) { (void)login; }
 
-    // Without a window: the stagger bounds of the global settings, messages
-    // to the activity log, nothing else.
+    // Without a window or settings: the stagger bounds of the layout's
+    // values, messages to the activity log, nothing else.
     static WindowServices &none();
+
+private:
+    const GlobalSettings *m_settings = nullptr;
 };
 
 // State every account worker shares.
@@ -116,14 +125,14 @@ struct SharedWorkerState
     // True while one account's authorization runs (Module1.oauthinprogress);
     // taken with compare_exchange so that only one runs at a time.
     std::atomic_bool oauthinprogress{false};
-
-    static SharedWorkerState &instance();
 };
 
-// Everything a worker is given from outside. Members left empty take the
-// program's own (system clock, a generator of the worker's own, no window,
-// the program's overview table and shared state, no actions). The pointed-to
-// objects must outlive the worker.
+// Everything a worker is given from outside (Program::startAccount gives
+// every account worker the program's overview table and shared state). The
+// overview table and the shared state must be given: a worker made without
+// them is a fault (std::logic_error). The other members left empty take a
+// default (system clock, a generator of the worker's own, no window, no
+// actions). The pointed-to objects must outlive the worker.
 struct WorkerEnvironment
 {
     using ActionsFactory = std::function<std::unique_ptr<AccountActions>(userthread &worker)>;

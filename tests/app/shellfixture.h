@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the shell tests: a data folder of their own, the settings
-// model at its layout values, and fake workers.
+// Shared pieces of the shell tests: a data folder of their own and fake
+// workers (each test's Program owns its own settings, overview table and
+// workers' shared state).
 #include "app/app.h"
 #include "mainwindow/frmmain.h"
 #include "pages/pagelist.h"
@@ -9,7 +10,6 @@
 #include "program/program.h"
 #include "platform/workerthread.h"
 #include "store/datafolder.h"
-#include "store/globalsettings.h"
 #include "support/tempdatadir.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
@@ -26,16 +26,8 @@
 class ShellTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
-        GlobalSettings::instance().setValues(GlobalSettings::Values{});
-    }
-    void TearDown() override
-    {
-        DataFolder::setOverride(QString());
-        GlobalSettings::instance().setValues(GlobalSettings::Values{});
-    }
+    void SetUp() override { DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3")); }
+    void TearDown() override { DataFolder::setOverride(QString()); }
 
     TempDataDir m_tmp;
 };

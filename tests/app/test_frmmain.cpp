@@ -71,7 +71,6 @@ protected:
     {
         w.reset();
         program.reset();
-        SharedWorkerState::instance().oauthinprogress = false;
         ShellTest::TearDown();
     }
     QAction *item(const char *name) { return w->toolbar()->findChild<QAction *>(QString::fromLatin1(name)); }
@@ -227,7 +226,7 @@ TEST_F(MainWindow, ActivityLinesFromThreadsReachTheGridInOrder)
 
 TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
 {
-    GlobalSettings &s = GlobalSettings::instance();
+    GlobalSettings &s = program->settings();
     screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox23")->setChecked(false);
     EXPECT_FALSE(s.embededbrowser());
     screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox16")->setChecked(true);
@@ -289,10 +288,13 @@ TEST_F(ShellTest, TheProgramsEndEndsTheQueueWorker)
     EXPECT_EQ(queue->state(), WorkerThread::State::Ended);
 }
 
-// An account worker that is never started, whose actions count DisableAcct.
-std::shared_ptr<userthread> idleAccount(std::atomic_int &disabled)
+// An account worker of `program` that is never started, whose actions count
+// DisableAcct.
+std::shared_ptr<userthread> idleAccount(Program &program, std::atomic_int &disabled)
 {
     WorkerEnvironment env;
+    env.overview = &program.overview();
+    env.shared = &program.workerState();
     env.makeActions = [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); };
     return std::make_shared<userthread>(QStringLiteral("alice"), std::move(env));
 }
@@ -303,7 +305,7 @@ std::shared_ptr<userthread> idleAccount(std::atomic_int &disabled)
 TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
 {
     std::atomic_int disabled{0};
-    const std::shared_ptr<userthread> account = idleAccount(disabled);
+    const std::shared_ptr<userthread> account = idleAccount(*program, disabled);
     QList<bool> kinds;
     w->setAuthWindowFactory([&](bool embedded, std::shared_ptr<userthread> target) {
         kinds.append(embedded);
@@ -315,7 +317,7 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
 
     std::thread worker([&] { program->windowServices().startAuthorization(account); });
     worker.join();
-    GlobalSettings::instance().setEmbededbrowser(false); // changed before the timer fires
+    program->settings().setEmbededbrowser(false); // changed before the timer fires
     ASSERT_TRUE(QTest::qWaitFor([&] { return kinds.size() == 1; }, 5000));
     EXPECT_EQ(kinds, QList<bool>{false});
     EXPECT_EQ(w->authuser, account);
@@ -329,14 +331,14 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
 TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
 {
     std::atomic_int disabled{0};
-    SharedWorkerState::instance().oauthinprogress = true;
-    w->authuser = idleAccount(disabled);
+    program->workerState().oauthinprogress = true;
+    w->authuser = idleAccount(*program, disabled);
     w->openAuthorizationWindow();
     QDialog *standIn = w->findChild<QDialog *>();
     ASSERT_TRUE(standIn);
     standIn->reject();
     EXPECT_EQ(disabled, 1);
-    EXPECT_FALSE(SharedWorkerState::instance().oauthinprogress);
+    EXPECT_FALSE(program->workerState().oauthinprogress);
 }
 
 // The overview's eleven columns and the manage list's column are set up when
@@ -826,15 +828,15 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return worker->state() == WorkerThread::State::Sleeping; }, 5000));
     worker->isenabled = true;
     worker->isloggedin = true;
-    ASSERT_TRUE(OverviewTable::instance().setStatus(QStringLiteral("bob"), Text::get(u"Module1.Sending_Message")));
+    ASSERT_TRUE(program->overview().setStatus(QStringLiteral("bob"), Text::get(u"Module1.Sending_Message")));
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
     field("TextField81")->setText(QStringLiteral("66"));
 
     w->runToolbarItem(item(t.item));
     EXPECT_EQ(w->screenPanel()->value(), t.shown);
-    const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
+    const std::optional<int> index = program->overview().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
-    EXPECT_EQ(OverviewTable::instance().row(*index)->status, QStringLiteral("Idle"));
+    EXPECT_EQ(program->overview().row(*index)->status, QStringLiteral("Idle"));
     EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("66"));
     if (t.path) {
         ASSERT_EQ(opened.size(), 1);
@@ -904,7 +906,7 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     worker->isenabled = true;
     worker->isloggedin = true;
     const QString sending = Text::get(u"Module1.Sending_Message");
-    ASSERT_TRUE(OverviewTable::instance().setStatus(QStringLiteral("bob"), sending));
+    ASSERT_TRUE(program->overview().setStatus(QStringLiteral("bob"), sending));
 
     auto *dms = dynamic_cast<DirectMessagesPage *>(w->mainView()->workPages().ensure(Nav::DirectMessages));
     ASSERT_TRUE(dms);
@@ -949,9 +951,9 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     if (t.running) {
         EXPECT_EQ(dms->c.sentCountLabel->text(), QLatin1String(cancelled ? "0" : "3"));
     }
-    const std::optional<int> index = OverviewTable::instance().find(QStringLiteral("bob"));
+    const std::optional<int> index = program->overview().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
-    EXPECT_EQ(OverviewTable::instance().row(*index)->status, cancelled ? Text::get(u"Module1.Idle1") : sending);
+    EXPECT_EQ(program->overview().row(*index)->status, cancelled ? Text::get(u"Module1.Idle1") : sending);
     EXPECT_TRUE(told.isEmpty() || t.switched) << told.join(u'\n').toStdString(); // Alice is logged out
     worker->manualDMs = false;
 }

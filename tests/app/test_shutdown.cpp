@@ -9,6 +9,7 @@
 #include "shellfixture.h"
 #include "store/globaldb.h"
 #include "support/fakeservice.h"
+#include "support/workerstate.h"
 #include "lists/userlistview.h"
 #include "program/currentaccount.h"
 #include "program/searchcentre.h"
@@ -151,8 +152,8 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
         const std::shared_ptr<userthread> alice = program.accounts().find(QStringLiteral("ALICE"));
         ASSERT_TRUE(alice);
 
-        GlobalSettings::instance().setLogindelaymin(QStringLiteral("11"));
-        GlobalSettings::instance().setMintotray(true);
+        program.settings().setLogindelaymin(QStringLiteral("11"));
+        program.settings().setMintotray(true);
         int exitCode = -1;
         program.setExitHandler([&](int code) { exitCode = code; });
         w.close(); // the close handling runs once, whatever asks
@@ -173,8 +174,6 @@ TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
         ASSERT_TRUE(closing);
         EXPECT_EQ(closing->c.stepLabel->text(), QStringLiteral("Closing database for user: Alice"));
     }
-    // The program took its workers and their overview rows with it.
-    EXPECT_FALSE(OverviewTable::instance().find(QStringLiteral("Alice")));
     // The settings survived the quit, in a file no other key opens.
     GlobalDb db;
     ASSERT_EQ(db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
@@ -211,7 +210,8 @@ TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
     service.on("POST", "/oauth/access_token", held);
     Endpoints::pointAllAt(service.baseUrl());
 
-    auto account = std::make_shared<userthread>(QStringLiteral("alice"));
+    OwnWorkerState state;
+    auto account = std::make_shared<userthread>(QStringLiteral("alice"), state.environment());
     account->gOAuth_Request_Token.set(QStringLiteral("requesttoken"));
     account->gOAuth_Request_Token_Secret.set(QStringLiteral("requestsecret"));
     {

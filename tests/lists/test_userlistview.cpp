@@ -244,13 +244,15 @@ TEST(UserListView, ServiceTextsShowAsTheyStand)
     EXPECT_EQ(entries[1]->data().toString(), u"url http://a.example/?a=1&b=2");
 }
 
-// A search-results list of three users with a picture fetcher; the first
-// card's picture canvas and a picture to hand it.
+// A search-results list of three users with a picture fetcher and the
+// pictures switch of its own settings; the first card's picture canvas and a
+// picture to hand it.
 struct PictureList
 {
     PictureList()
     {
         list.setPictureFetcher(&fetcher);
+        list.setPictureSwitch(&settings);
         list.resize(575, 468);
         list.setRecords(users(3));
         canvas = list.card(0)->get<Canvas>("Canvas1");
@@ -258,6 +260,7 @@ struct PictureList
     }
     bool showsRed() const { return canvas->backdrop().toImage().pixelColor(1, 1) == QColor(Qt::red); }
 
+    GlobalSettings settings;
     UserListView list{ListRole::SearchResults};
     PictureFetcher fetcher{1};
     Canvas *canvas = nullptr;
@@ -278,9 +281,8 @@ TEST(UserListView, APictureLandsOnlyOnACardThatStillShowsItsUser)
 // on the shown cards at once, without a reload or a scroll.
 TEST(UserListView, TurningPicturesOffShowsThePlaceholderAtOnce)
 {
-    GlobalSettings &settings = GlobalSettings::instance();
-    settings.setLoadimages(true);
     PictureList p;
+    GlobalSettings &settings = p.settings;
     const QImage placeholder = p.canvas->backdrop().toImage();
     emit p.fetcher.pictureReady("1000", p.red);
     ASSERT_TRUE(p.showsRed());

@@ -8,6 +8,7 @@
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "program/searchcentre.h"
+#include "store/globalsettings.h"
 
 #include <QWidget>
 #include <memory>
@@ -19,6 +20,7 @@ struct ShellPages
     {
         context.tasks = &tasks;
         context.searches = &searches;
+        context.settings = &settings;
         top.resize(1100, 700);
         root = new QWidget(&top);
         root->resize(800, 530);
@@ -59,7 +61,9 @@ struct ShellPages
         return nullptr;
     }
 
-    // What the program would give the pages: its task list and its searches.
+    // What the program would give the pages: its task list, its searches and
+    // its settings.
+    GlobalSettings settings;
     TaskList tasks;
     SearchCentre searches{tasks};
     QWidget top;

@@ -28,6 +28,7 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
+#include "support/workerstate.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 #include "worker/userthread.h"
@@ -84,7 +85,7 @@ protected:
         centre.accountOf = [](AccountSession *) { return SearchAccount{QStringLiteral("tester"), unsignedRequests()}; };
         m_registry = std::make_unique<PageRegistry>(m_panel, Nav::kWorkPanelRect, &m_context, Nav::titleRows);
         registerWorkPages(*m_registry);
-        m_worker = std::make_shared<userthread>(QStringLiteral("tester"));
+        m_worker = std::make_shared<userthread>(QStringLiteral("tester"), m_workerState.environment());
         m_worker->isloggedin = true;
         m_session = std::make_unique<AccountSession>(QStringLiteral("tester"), m_worker, m_tasks);
         m_session->open();
@@ -143,6 +144,7 @@ protected:
     std::unique_ptr<PageRegistry> m_registry;
     TaskList m_tasks;
     std::unique_ptr<SearchCentre> m_centre = std::make_unique<SearchCentre>(m_tasks);
+    OwnWorkerState m_workerState; // outlives m_worker
     std::shared_ptr<userthread> m_worker;
     std::unique_ptr<AccountSession> m_session;
 };

@@ -156,7 +156,7 @@ TEST_P(MultithreadSetting, ReachesTheRequestsPerform)
     GlobalDb db;
     ASSERT_EQ(db.openDB(dir.file(QStringLiteral("settings.pl3")), "key"), GlobalDb::OpenResult::Ok);
     ASSERT_TRUE(db.saveSetting(QStringLiteral("multithread"), stored ? "true" : "false"));
-    GlobalSettings &settings = GlobalSettings::instance();
+    GlobalSettings settings(GlobalSettings::Transfers::Drive);
     settings.setMultithread(!stored);
     ASSERT_EQ(TransferSettings::multithread(), !stored);
 

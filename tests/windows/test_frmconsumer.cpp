@@ -1,4 +1,5 @@
 #include "support/accountfixture.h"
+#include "support/workerstate.h"
 
 #include "authbrowser/authbrowserapi.h"
 #include "platform/pluginfolder.h"
@@ -102,12 +103,8 @@ TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
         void load(const QUrl &) override {}
     };
     AuthPageView::setFactory([](QWidget *parent) { return new StandIn(parent); });
-    OverviewTable table;
-    SharedWorkerState shared;
-    WorkerEnvironment env;
-    env.overview = &table;
-    env.shared = &shared;
-    auto account = std::make_shared<userthread>(QStringLiteral("someone"), env);
+    OwnWorkerState state;
+    auto account = std::make_shared<userthread>(QStringLiteral("someone"), state.environment());
     std::unique_ptr<QDialog> embedded(makeAuthWindow(true, account));
     std::unique_ptr<QDialog> browser(makeAuthWindow(false, account));
     EXPECT_TRUE(qobject_cast<frmoauth *>(embedded.get()));

@@ -3,6 +3,7 @@
 #include "service/oauthconsumer.h"
 #include "store/globaldb.h"
 #include "support/fakeoauth.h"
+#include "support/workerstate.h"
 #include "worker/fubthread.h"
 #include "worker/userthread.h"
 #include "workerfakes.h"
@@ -376,12 +377,13 @@ TEST_F(FubThreadTest, RegistryLookupSignsWithTheAccountsTokenAndDropsRowsOfRemov
 {
     OAuthConsumer::set(
         {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
-    auto account = std::make_shared<userthread>(QStringLiteral("Poster"));
+    OwnWorkerState state;
+    auto account = std::make_shared<userthread>(QStringLiteral("Poster"), state.environment());
     account->gOAuth_Access_Token.set(QStringLiteral("token-1"));
     account->gOAuth_Access_Token_Secret.set(QStringLiteral("secret-1"));
     UserThreads accounts;
     ASSERT_TRUE(accounts.add(account));
-    OverviewTable::instance().addRow(QStringLiteral("Poster"));
+    state.overview.addRow(QStringLiteral("Poster"));
     m_worker = std::make_unique<fubthread>(fubthread::registryLookup(accounts));
     m_worker->setIdleMs(20);
     enqueue("poster", "Follow", "bob", 101);
@@ -403,7 +405,6 @@ TEST_F(FubThreadTest, RegistryLookupSignsWithTheAccountsTokenAndDropsRowsOfRemov
     EXPECT_EQ(m_service.requestCount(), 1u);
     EXPECT_EQ(logLines().size(), 2) << logLines().join(u'\n').toStdString();
     m_worker.reset(); // its lookup reads `accounts`
-    OverviewTable::instance().removeLogin(QStringLiteral("Poster"));
     OAuthConsumer::set({});
 }
 
