@@ -1,6 +1,7 @@
 #include "pages/automationswitch.h"
 
 #include "platform/widgets/picturebutton.h"
+#include "store/storedtext.h"
 #include "text/catalogue.h"
 
 AutomationSwitch::AutomationSwitch(PictureButton *button, QString key, QObject *parent)
@@ -20,7 +21,7 @@ void AutomationSwitch::toggle()
     if (!save)
         return;
     const bool on = !m_on;
-    const DbStatus status = save(m_key, on ? QStringLiteral("true") : QStringLiteral("false"));
+    const DbStatus status = save(m_key, StoredText::Bool2Str(on));
     if (!status.ok()) {
         if (tell)
             tell(status.error().message());

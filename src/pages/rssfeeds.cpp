@@ -12,6 +12,7 @@
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
+#include "store/storedtext.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -22,11 +23,6 @@ namespace {
 constexpr ContentPages::GridColumn kColumns[] = {{"Module1.RSS_URL", 220},    {"Module1.Title", 60},
                                                  {"Module1.Description", 60}, {"Module1.Prefix", 150},
                                                  {"Module1.Suffix", 150},     {"Module1.Last_Checked", 150}};
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 
@@ -118,9 +114,10 @@ void RssFeedsPage::addFeed()
         tell(Text::get(Content::feedAddressMessage(check)));
         return;
     }
-    const DbStatus status = RssFeeds::add(*db, {address, flag(c.includeTitleCheck->isChecked()),
-                                                flag(c.includeDescriptionCheck->isChecked()),
-                                                c.prefixField->text(), c.suffixField->text(), QString(), 0});
+    const DbStatus status =
+        RssFeeds::add(*db, {address, StoredText::Bool2Str(c.includeTitleCheck->isChecked()),
+                            StoredText::Bool2Str(c.includeDescriptionCheck->isChecked()),
+                            c.prefixField->text(), c.suffixField->text(), QString(), 0});
     if (!status.ok()) {
         tell(status.error().message());
         return;

@@ -79,8 +79,7 @@ Posting::ShortenerChoice choice(int index, const QString &key, const QString &lo
 
 bool usable(const QString &shortLink)
 {
-    const QString link = shortLink.trimmed();
-    return !link.isEmpty() && link != QLatin1String("none");
+    return !shortLink.trimmed().isEmpty();
 }
 
 } // namespace ShortenerForm

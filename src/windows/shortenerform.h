@@ -46,8 +46,8 @@ const char16_t *missingText(Missing missing);
 AccountSettings::Pairs settingsToSave(int index, const QString &key, const QString &login);
 // The shortening request's choice for the typed fields.
 Posting::ShortenerChoice choice(int index, const QString &key, const QString &login);
-// A short link worth keeping: not empty (no short link found) and not the
-// word "none".
+// A short link worth keeping: not empty or blank. The shortener gives the
+// empty text when its reply holds no short link (Posting::shortenURL).
 bool usable(const QString &shortLink);
 
 } // namespace ShortenerForm

@@ -142,7 +142,7 @@ TEST(ShortenerForm, ReadsTheStoredChoiceAndChecksTheFields)
               (AccountSettings::Pairs{{"shortener", "0"}}));
     EXPECT_EQ(ShortenerForm::settingsToSave(2, QStringLiteral("k"), QStringLiteral("l")),
               (AccountSettings::Pairs{{"shortener", "2"}, {"suprapi", "k"}, {"suprlogin", "l"}}));
-    EXPECT_FALSE(ShortenerForm::usable(QStringLiteral("none")));
+    EXPECT_FALSE(ShortenerForm::usable(QString()));
     EXPECT_FALSE(ShortenerForm::usable(QStringLiteral("  ")));
     EXPECT_TRUE(ShortenerForm::usable(QStringLiteral("https://s.example/1")));
 }
