@@ -11,7 +11,7 @@
 class Database;
 
 // One account's row of the accounts overview, as plain data: the worker
-// computes it, the window draws it (grid StyleGrid1, 11 columns).
+// computes it, the window draws it (the overview's account grid, 11 columns).
 struct OverviewRow
 {
     // The status picture of column 1.

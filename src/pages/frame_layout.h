@@ -18,7 +18,8 @@ std::span<const ControlRow> frameRows();
 PagePanel *screenPanel(const ControlMap &frame);
 
 // The language codes the service expects, one per row of a language pop-up
-// that starts with "Any Language" (row 0: no language). ListBox1 holds them.
+// that starts with "Any Language" (row 0: no language). A hidden list box of
+// the frame holds them.
 std::span<const char *const> languageCodes();
 
 // Window coordinates of the screen container.

@@ -1,7 +1,7 @@
 #pragma once
-// The work pages of the main view (PagePanel2 values) and the side panel's
-// categories and nodes, with the page each node opens and when the page's
-// loader runs.
+// The work pages of the main view (work-page container values) and the side
+// panel's categories and nodes, with the page each node opens and when the
+// page's loader runs.
 //
 // Navigation goes by caption: the side panel carries no page numbers, and a
 // clicked node is found by comparing its text with the captions the panel
@@ -14,7 +14,8 @@
 
 namespace Nav {
 
-// PagePanel2 values (page N of the container shows at value N - 1).
+// The work-page container's values (page N of the container shows at value
+// N - 1).
 enum WorkPage : int {
     AccountSettings = 0,
     Followers = 1,
@@ -64,7 +65,7 @@ struct Node
     int category;        // index into categories()
     const char *key;     // catalogue key of the caption
     const char *picture; // named picture ("off"), or nullptr for none
-    int page;            // the PagePanel2 value it shows
+    int page;            // the work-page container value it shows
     Load load;
     const char *titleKey; // a text the page's title takes after the switch, or nullptr
 };
@@ -85,7 +86,7 @@ const Node *nodeForCaption(const QString &text);
 // title rows are tables of one row each, for the table-walking test.
 std::span<const ControlRow> titleRows(int page);
 
-// Window coordinates of PagePanel2 in the main view.
+// Window coordinates of the work-page container in the main view.
 inline constexpr QRect kWorkPanelRect{219, 0, 579, 524};
 
 } // namespace Nav

@@ -1,12 +1,13 @@
 #pragma once
 // The base of every work page, top-level screen and page-like tool view.
 //
-// A page is a QWidget that fills one page of a PagePanel (the screens of
-// PagePanel1, the work pages of PagePanel2). It is made by its factory in the
-// PageRegistry the first time its page is shown, builds its controls from its
-// layout table into its own ControlMap, binds them to its Controls struct by
-// role (the table's object names appear only in its *_layout.cpp file), and
-// connects each control's events to a member function named by what it does.
+// A page is a QWidget that fills one page of a PagePanel (the screens of the
+// screen container, the work pages of the work-page container). It is made by
+// its factory in the PageRegistry the first time its page is shown, builds its
+// controls from its layout table into its own ControlMap, binds them to its
+// Controls struct by role (the table's object names appear only in its
+// *_layout.cpp file), and connects each control's events to a member function
+// named by what it does.
 //
 // Adding a page (see also pagelist.cpp):
 //
@@ -27,7 +28,7 @@
 //     void FollowersPage::Controls::bind(const ControlMap &map)
 //     {
 //         ControlBinder binder(map);
-//         BIND_AS(refreshButton, "PictureButton9");
+//         BIND_AS(refreshButton, "RefreshButton");
 //     }
 //
 //     // followers.cpp
@@ -103,8 +104,8 @@ struct PageContext
     std::function<void(const QString &text)> tell;                        // message box
     std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
     std::function<void(const QUrl &url)> openUrl;                         // system browser
-    // Shows a top-level screen (a PagePanel1 value, Screen::Value in
-    // pagelist.h) after the shown screen saved.
+    // Shows a top-level screen (a value of the screen container,
+    // Screen::Value in pagelist.h) after the shown screen saved.
     std::function<void(int screen)> showScreen;
     // The program's build number (the support form's OS / App Version).
     int buildNumber = 0;

@@ -4,7 +4,8 @@
 
 class PageRegistry;
 
-// PagePanel1 values of the top-level screens (page N shows at value N - 1).
+// The screen container's values of the top-level screens (page N shows at
+// value N - 1).
 namespace Screen {
 enum Value : int {
     Overview = 0,
@@ -20,9 +21,9 @@ enum Value : int {
 };
 } // namespace Screen
 
-// Registers the factory of every top-level screen (PagePanel1 values).
+// Registers the factory of every top-level screen (screen container values).
 void registerScreens(PageRegistry &registry);
 
-// Registers the factory of every work page built so far (PagePanel2 values,
-// Nav::WorkPage). A value without a line shows its title only.
+// Registers the factory of every work page built so far (work-page container
+// values, Nav::WorkPage). A value without a line shows its title only.
 void registerWorkPages(PageRegistry &registry);

@@ -14,21 +14,21 @@
 //
 //     using namespace AnchorSet;   // L, T, R, B, LT, LTR, TR, LTRB ...
 //     const std::vector<ControlRow> rows = {
-//         {.name = "GroupBox2", .kind = Kind::GroupBox, .parent = "PagePanel2", .page = 4,
+//         {.name = "OptionsGroup", .kind = Kind::GroupBox, .parent = "WorkPanel", .page = 4,
 //          .place = {230, 40, 560, 260}, .anchors = LTR, .key = "Module1.Search_Options",
 //          .text = "Search Options:"},
-//         {.name = "TextField5", .kind = Kind::TextField, .parent = "GroupBox2",
+//         {.name = "PlaceField", .kind = Kind::TextField, .parent = "OptionsGroup",
 //          .place = {323, 116, 177, 22}, .set = {.readOnly = true}},
-//         {.name = "PopupMenu3", .kind = Kind::PopupMenu, .parent = "GroupBox2",
+//         {.name = "ResultTypeMenu", .kind = Kind::PopupMenu, .parent = "OptionsGroup",
 //          .place = {323, 146, 116, 20}, .items = {"recent", "popular", "mixed"}},
-//         {.name = "PictureButton9", .kind = Kind::PictureButton, .parent = "GroupBox2",
+//         {.name = "SearchButton", .kind = Kind::PictureButton, .parent = "OptionsGroup",
 //          .place = {242, 242, 120, 38}, .key = "Module1.Search_Now", .text = "Search Now",
 //          .picture = "search"},
-//         {.name = "StaticText74", .kind = Kind::Label, .parent = "GroupBox2",
+//         {.name = "FoundLabel", .kind = Kind::Label, .parent = "OptionsGroup",
 //          .place = {477, 260, 112, 20}, .anchors = LTR},
 //     };
 //     controls.build(rows);
-//     c.bind(controls);  // c.searchButton is "PictureButton9"
+//     c.bind(controls);  // c.searchButton is "SearchButton"
 //     connect(c.searchButton, &PictureButton::Action, ...);
 //
 // - name: the control's name as the layout gives it; unique in a map.

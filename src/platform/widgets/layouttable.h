@@ -4,7 +4,7 @@
 //
 // A table is a list of rows made by the helpers of a LayoutScope, one helper
 // per kind of control. The scope gives every row it makes the same parent and
-// page; a nested container gets its own scope (`s.in("GroupBox2")`). Each
+// page; a nested container gets its own scope (`s.in("OptionsGroup")`). Each
 // helper takes the control's name, its place in window coordinates and the
 // kind's usual content (catalogue key, picture); anchors default to L T.
 // What a row needs beyond that is chained: `.anchors()`, `.text()` (a literal,
@@ -18,14 +18,14 @@
 //     std::span<const ControlRow> followersRows()
 //     {
 //         const LayoutScope s;                 // the page's own root
-//         const LayoutScope g = s.in("GroupBox2");
+//         const LayoutScope g = s.in("OptionsGroup");
 //         // clang-format off
 //         static const std::vector<ControlRow> rows = {
-//             s.group("GroupBox2", {230, 54, 557, 267}, "Module1.Search_Options", LTR),
-//             g.label("StaticText38", {242, 83, 80, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
-//             g.field("TextField4", {323, 81, 177, 22}),
-//             g.button("PictureButton9", {242, 242, 120, 38}, "Module1.Search_Now", "search").on({"Action"}),
-//             g.label("Label9", {10, 10, 100, 20}).text("Black List"),
+//             s.group("OptionsGroup", {230, 54, 557, 267}, "Module1.Search_Options", LTR),
+//             g.label("KeywordLabel", {242, 83, 80, 20}, "Module1.Keyword_s").set({.fontPx = 12}),
+//             g.field("KeywordField", {323, 81, 177, 22}),
+//             g.button("SearchButton", {242, 242, 120, 38}, "Module1.Search_Now", "search").on({"Action"}),
+//             g.label("ListLabel", {10, 10, 100, 20}).text("Black List"),
 //         };
 //         // clang-format on
 //         return rows;
@@ -48,8 +48,8 @@
 //     void OverviewPage::Controls::bind(const ControlMap &map)
 //     {
 //         ControlBinder binder(map);
-//         BIND_AS(accountGrid, "StyleGrid1");
-//         BIND_AS(openUserButton, "PictureButton24");
+//         BIND_AS(accountGrid, "AccountGrid");
+//         BIND_AS(openUserButton, "OpenUserButton");
 //     }
 //
 // Thread: GUI thread only (building); the tables themselves are plain data.
@@ -201,7 +201,7 @@ private:
 // control share the name. Needs a ControlBinder named `binder` in scope.
 #define BIND(field) binder.take(field, #field)
 // One line per control in a Controls struct's bind() that names its field by
-// role: `BIND_AS(startButton, "PictureButton126")` binds the field to the
+// role: `BIND_AS(startButton, "StartButton")` binds the field to the
 // control of the layout table with that object name. The bind() functions sit
 // in the *_layout.cpp files, beside the tables, so that the object names of
 // the tables are written nowhere else.
