@@ -31,9 +31,11 @@ namespace PeopleLists {
 using Visitor = Profiles::ProfileVisitor;
 
 // --- the lists, in the order each page shows them
-// Current followers with a stored profile, oldest follower first.
+// Current followers with a stored profile, oldest follower first (equal
+// dates by id). Streams: the first rows come before the rest is read.
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
-// Friends (id above 0) with a stored profile and an `ids` row, by follow date.
+// Friends (id above 0) with a stored profile and an `ids` row, by follow
+// date (equal dates by id). Streams as readFollowers does.
 DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
 // Queued follow-later entries with a stored profile.
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);

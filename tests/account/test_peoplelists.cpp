@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,43 @@ TEST_F(PeopleListsTest, FollowBackSequencePlacesTweetsPerDayAfterTheCounts)
               " and updates > ? and updates/(julianday() - julianday(joined)) < ? and protect = 0");
     EXPECT_EQ(f.sql(ResultFilter::Sequence::SearchResults).text,
               " and updates > ? and protect = 0 and updates/(julianday() - julianday(joined)) < ?");
+}
+
+// --- followers and friends: whom they list, in the order shown
+
+// Several users share a date (a list sync stamps its whole batch with one
+// time), entered in an order other than their ids': equal dates list by id,
+// a missing date first.
+TEST_F(PeopleListsTest, FollowersAndFriendsListByDateThenId)
+{
+    const SqlValue none;
+    const SqlValue early = QStringLiteral("2020-01-01 10:00:00");
+    const SqlValue late = QStringLiteral("2021-06-01 10:00:00");
+    // Followers: (id, status, date); 9 has left, 8 has no stored profile.
+    const std::vector<std::tuple<int, int, SqlValue>> followers{
+        {6, 1, late}, {3, 1, early}, {9, 0, early}, {5, 1, late}, {1, 1, late},
+        {4, 1, early}, {8, 1, early}, {7, 1, none}, {2, 1, late}};
+    for (const auto &[id, status, date] : followers)
+        exec("insert into followers (id, status, dateadded) values (?, ?, ?)", {id, status, date});
+    // Friends: (id, date) in `ids`; 16 is followed without an `ids` row,
+    // 17 has only a follow-later row by name, 0 is no user.
+    const std::vector<std::pair<int, SqlValue>> friends{
+        {15, late}, {13, early}, {11, late}, {14, early}, {12, late}, {10, none}, {0, early}};
+    for (const auto &[id, date] : friends) {
+        exec("insert into following (id) values (?)", {id});
+        exec("insert into ids (id, status, followdate, source) values (?, 1, ?, '')", {id, date});
+    }
+    exec("insert into following (id) values (16)");
+    exec("insert into following (id) values (17)");
+    exec("insert into ids (txtid, status, source) values ('u17', 0, '')");
+    for (int id = 0; id <= 17; ++id)
+        if (id != 8)
+            add("userinfo", {.id = id, .screenname = QStringLiteral("u%1").arg(id)});
+
+    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFollowers(m_db, v); }),
+              (QStringList{"7", "3", "4", "1", "2", "5", "6"}));
+    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFriends(m_db, v); }),
+              (QStringList{"10", "13", "14", "11", "12", "15"}));
 }
 
 // --- follow-back candidates and the hidden count

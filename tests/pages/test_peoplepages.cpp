@@ -1,11 +1,13 @@
 // The search, follow and trends pages against the fake service and a real
 // account database: a search started from its page fills the results page,
-// Stop ends it, one search per account, the follow-back load, the filter
+// Stop ends it, one search per account, the followers and follow-back loads
+// (in order, first screen first, an account switch midway), the filter
 // panel's fields and the follow-later import.
 #include "account/accountdb.h"
 #include "lists/userlistview.h"
 #include "pages/filterpanel.h"
 #include "pages/followback.h"
+#include "pages/followers.h"
 #include "pages/followlater.h"
 #include "pages/navigation.h"
 #include "pages/profilerefresh.h"
@@ -362,6 +364,87 @@ TEST_F(PeoplePages, FollowBackLoadListsTheRightUsers)
     ASSERT_TRUE(waitFor([&] { return !page->c.userList->loading() && page->c.userList->count() == 2; }));
     EXPECT_EQ(screenNames(page->c.userList), (QStringList{"user1", "user4"}));
     EXPECT_EQ(page->c.userList->orderMenu()->currentIndex(), 2);
+}
+
+// Followers of `db`'s account with fresh profiles: `count` users in groups
+// of 700 that share a join date (as a list sync stamps them), joined in an
+// order other than their ids'. The screen names in the order the Followers
+// page lists them: by date, equal dates by id.
+QStringList addFollowers(Database &db, int count, const QString &prefix)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::vector<std::pair<QString, int>> order;
+    Transaction tx(db);
+    for (int i = 0; i < count; ++i) {
+        const int id = 1 + (i * 7919) % count; // every id once, shuffled
+        const QString date = QStringLiteral("2020-01-%1 10:00:00").arg(10 + (count - 1 - i) / 700);
+        EXPECT_TRUE(db.exec(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"),
+                            {id, date}));
+        EXPECT_TRUE(db.exec(QStringLiteral("insert into userinfo (id, screenname, lastupdated) values (?, ?, ?)"),
+                            {id, prefix + QString::number(id), now}));
+        order.emplace_back(date, id);
+    }
+    EXPECT_TRUE(tx.commit());
+    std::sort(order.begin(), order.end());
+    QStringList names;
+    for (const auto &[date, id] : order)
+        names.append(prefix + QString::number(id));
+    return names;
+}
+
+// The first screenful shows before the rest is read, and every state the
+// list passes through is the start of the whole list, in its final order.
+TEST_F(PeoplePages, FollowersShowTheFirstScreenThenTheWholeListInOrder)
+{
+    const QStringList expected = addFollowers(m_db, 2500, QStringLiteral("f"));
+    auto *page = show<FollowersPage>(Nav::Followers);
+    UserListView *list = page->c.userList;
+    page->load();
+    QList<int> seen; // the counts the list showed while it filled
+    ASSERT_TRUE(waitFor([&] {
+        const int n = list->count();
+        if (n > 0 && (seen.isEmpty() || seen.last() != n)) {
+            seen.append(n);
+            EXPECT_EQ(screenNames(list), expected.mid(0, n));
+        }
+        return !list->loading();
+    }));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_GE(seen.first(), UserListView::kFirstBatch);
+    EXPECT_EQ(screenNames(list), expected);
+}
+
+// An account switch while the list fills: the rows of the account left
+// never reach the list, which then shows the new account's alone (or
+// nothing, with no account).
+TEST_F(PeoplePages, AccountSwitchDuringTheFollowersLoadShowsOnlyTheNewAccount)
+{
+    addFollowers(m_db, 6000, QStringLiteral("t"));
+    Database otherDb;
+    ASSERT_TRUE(AccountDb::open(otherDb, QStringLiteral("other")).ok());
+    const QStringList others = addFollowers(otherDb, 40, QStringLiteral("o"));
+    otherDb.close();
+    auto otherWorker = std::make_shared<userthread>(QStringLiteral("other"), m_workerState.environment());
+    AccountSession other(QStringLiteral("other"), otherWorker, m_tasks);
+    other.open();
+    ASSERT_TRUE(waitFor([&] { return other.isReady(); }));
+
+    auto *page = show<FollowersPage>(Nav::Followers);
+    UserListView *list = page->c.userList;
+    for (AccountSession *next : {&other, static_cast<AccountSession *>(nullptr)}) {
+        m_registry->setSession(m_session.get());
+        page->load();
+        // Switched as soon as the first rows show (the rest still on its way).
+        ASSERT_TRUE(waitFor([&] { return list->count() > 0; }));
+        m_registry->setSession(next);
+        page->load();
+        EXPECT_EQ(list->count(), 0);
+        ASSERT_TRUE(waitFor([&] { return !list->loading(); }));
+        // Late batches of the old load would show up meanwhile.
+        QApplication::processEvents();
+        EXPECT_EQ(screenNames(list), next ? others : QStringList());
+    }
+    m_registry->setSession(m_session.get());
 }
 
 TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
