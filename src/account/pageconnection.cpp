@@ -14,17 +14,6 @@ constexpr std::chrono::milliseconds kStopCheck{20};
 constexpr const char *kCacheSize = "PRAGMA cache_size = -196608";
 static_assert(PageConnection::kCacheKiB == 196608);
 
-// Takes `lock`, waiting while another thread holds it; false when `stop`
-// turned true first.
-bool take(std::unique_lock<std::timed_mutex> &lock, const std::atomic_bool *stop)
-{
-    while (!lock.try_lock_for(kStopCheck)) {
-        if (stop && stop->load())
-            return false;
-    }
-    return true;
-}
-
 DbError stopped()
 {
     return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("stopped while waiting for the connection"));
@@ -32,14 +21,53 @@ DbError stopped()
 
 } // namespace
 
+// The connection is held through a flag under a plain mutex, waited for on a
+// condition variable, so that a waiting caller can look at its stop flag now
+// and then. (A timed mutex held for the length of the work did the same, but
+// its timed lock is a call that ThreadSanitizer does not follow here, so every
+// hand-over between two tasks showed as a race.)
+class PageConnection::Turn
+{
+public:
+    // Waits until the connection is free, or until `stop` turned true.
+    Turn(PageConnection &c, const std::atomic_bool *stop) : m_c(c)
+    {
+        std::unique_lock lock(m_c.m_lock);
+        while (m_c.m_busy) {
+            if (stop && stop->load())
+                return;
+            m_c.m_free.wait_for(lock, kStopCheck);
+        }
+        m_c.m_busy = m_taken = true;
+    }
+    ~Turn()
+    {
+        if (!m_taken)
+            return;
+        {
+            std::lock_guard lock(m_c.m_lock);
+            m_c.m_busy = false;
+        }
+        m_c.m_free.notify_one();
+    }
+    Turn(const Turn &) = delete;
+    Turn &operator=(const Turn &) = delete;
+
+    bool taken() const { return m_taken; }
+
+private:
+    PageConnection &m_c;
+    bool m_taken = false;
+};
+
 PageConnection::PageConnection(QString login) : m_login(std::move(login)) {}
 
 PageConnection::~PageConnection() = default;
 
 DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<DbStatus(Database &db)> &work)
 {
-    std::unique_lock lock(m_lock, std::defer_lock);
-    if (!take(lock, stop))
+    const Turn turn(*this, stop);
+    if (!turn.taken())
         return stopped();
     if (!m_db.isOpen()) {
         ++m_opens;
@@ -56,8 +84,8 @@ DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<D
 
 DbStatus PageConnection::release(const std::atomic_bool *stop)
 {
-    std::unique_lock lock(m_lock, std::defer_lock);
-    if (!take(lock, stop))
+    const Turn turn(*this, stop);
+    if (!turn.taken())
         return stopped();
     if (!m_db.isOpen())
         return {};

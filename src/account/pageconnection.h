@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -21,7 +22,8 @@
 // (Kind NotOpen) when its stop flag turns true meanwhile. Never call use() on
 // the GUI thread.
 //
-// Thread: any (use() and release() take turns under the lock).
+// Thread: any (use() and release() take turns: one holds the connection
+// while the others wait for it).
 class PageConnection final
 {
 public:
@@ -49,8 +51,13 @@ public:
     int opens() const { return m_opens.load(); }
 
 private:
+    // Lends the connection to the calling thread until it is destroyed.
+    class Turn;
+
     const QString m_login;
-    std::timed_mutex m_lock;
-    Database m_db; // under m_lock
+    std::mutex m_lock;
+    std::condition_variable m_free;
+    bool m_busy = false; // under m_lock: a thread holds the connection
+    Database m_db;       // only the thread whose turn it is
     std::atomic_int m_opens{0};
 };
