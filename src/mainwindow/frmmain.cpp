@@ -238,7 +238,7 @@ void frmmain::buildPages()
     m_pageContext.db = &m_program.db();
     m_pageContext.settings = &m_program.settings();
     m_pageContext.current = &m_program.currentAccount();
-    m_pageContext.accounts = &m_program.accountServices();
+    m_pageContext.accounts = &m_program;
     m_pageContext.removals = &m_program.removals();
     m_pageContext.tasks = &m_program.tasks();
     m_pageContext.searches = &m_program.searches();

@@ -3,6 +3,7 @@
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
 #include "platform/task.h"
+#include "program/accountcommands.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
@@ -93,7 +94,7 @@ void ManageUsersPage::addUser()
     if (!context().accounts)
         return;
     c.addUserButton->setEnabled(false);
-    const ManageAccounts::AddResult r = ManageAccounts::addUser(c.usernameField->text(), *context().accounts);
+    const ManageAccounts::AddResult r = context().accounts->addUser(c.usernameField->text());
     c.addUserButton->setEnabled(true);
     switch (r.outcome) {
     case ManageAccounts::AddResult::Outcome::Added:
@@ -121,7 +122,7 @@ void ManageUsersPage::removeUser()
              Text::get(u"Module1.Are_you_sure_that_you_wa") + QLatin1Char(' ') + login + QStringLiteral(" ?\n\n") +
                  Text::displayText(u"Module1.This_will_remove_the_use")))
         return;
-    std::unique_ptr<ManageAccounts::Removal> removal = ManageAccounts::beginRemove(login, *context().accounts);
+    std::unique_ptr<ManageAccounts::Removal> removal = context().accounts->beginRemove(login);
     if (!removal) {
         tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
         return;
@@ -154,9 +155,9 @@ void ManageUsersPage::resetUserData()
 
 void ManageUsersPage::reset(const QString &login, bool userData)
 {
-    if (!context().accounts || !context().accounts->threads || !context().tasks)
+    if (!context().accounts || !context().tasks)
         return;
-    const std::shared_ptr<userthread> worker = context().accounts->threads->find(login);
+    const std::shared_ptr<userthread> worker = context().accounts->worker(login);
     if (!worker) {
         tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
         return;

@@ -1,6 +1,7 @@
 #include "pages/overview.h"
 
 #include "platform/task.h"
+#include "program/accountcommands.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
@@ -152,8 +153,7 @@ bool OverviewPage::showAccountMenu(int x, int y, bool contextual)
     if (row < 1)
         return false;
     const QString login = c.accountGrid->CellText(1, row).trimmed();
-    const std::shared_ptr<userthread> worker =
-        context().accounts && context().accounts->threads ? context().accounts->threads->find(login) : nullptr;
+    const std::shared_ptr<userthread> worker = context().accounts ? context().accounts->worker(login) : nullptr;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -176,12 +176,11 @@ void OverviewPage::contextCommand(const QString &tag, const QString &login)
     } else if (tag == u"profile") {
         if (const QUrl url = AccountsOverview::profileUrl(login); url.isValid())
             openUrl(url);
-    } else if (context().accounts && context().accounts->threads) {
-        UserThreads &threads = *context().accounts->threads;
+    } else if (AccountCommands *accounts = context().accounts) {
         if (tag == u"turnon")
-            report(AccountsOverview::turnOn(threads, login), login);
+            report(accounts->turnOn(login), login);
         else if (tag == u"loadlists")
-            report(AccountsOverview::loadLists(threads, login), login);
+            report(accounts->loadLists(login), login);
         else if (tag == u"turnoff")
             turnOff(login);
     }
@@ -195,10 +194,10 @@ void OverviewPage::turnOff(const QString &login)
     if (!context().tasks)
         return;
     c.onOffButton->setEnabled(false);
-    UserThreads *threads = context().accounts->threads;
+    AccountCommands *accounts = context().accounts;
     context().tasks->start(
         QStringLiteral("turnoff ") + login.toLower(), this,
-        [threads, login](Task &) { return AccountsOverview::turnOff(*threads, login); },
+        [accounts, login](Task &) { return accounts->turnOff(login); },
         [this, login](AccountsOverview::Outcome outcome) {
             c.onOffButton->setEnabled(true);
             report(outcome, login);

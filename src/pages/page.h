@@ -51,13 +51,13 @@
 //
 // Thread: GUI thread only.
 #include "platform/widgets/layouttable.h"
-#include "worker/accountrename.h"
 
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <span>
 
+class AccountCommands;
 class AccountRemoval;
 class AccountSession;
 struct ComposerControls;
@@ -91,9 +91,9 @@ struct PageContext
     // lists follow its `loadimages`.
     GlobalSettings *settings = nullptr;
     CurrentAccount *current = nullptr; // which account the window shows
-    // The account registry, overview table and accounts table that the account
-    // commands work on (Add, Remove, the resets, on/off).
-    const AccountRename::Services *accounts = nullptr;
+    // The account commands (Add, Remove, the resets, on/off) over the
+    // program's accounts.
+    AccountCommands *accounts = nullptr;
     // Finishes a Remove User once the account's worker has ended.
     AccountRemoval *removals = nullptr;
     // The program's one list of one-shot tasks (work off the GUI thread that

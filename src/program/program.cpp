@@ -9,6 +9,7 @@
 #include "text/catalogue.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/accountsession.h"
+#include "worker/accountsoverview.h"
 #include "worker/fubthread.h"
 #include "worker/manageaccounts.h"
 #include "worker/userthread.h"
@@ -48,6 +49,36 @@ Program::Program(QObject *parent)
     m_removals = new AccountRemoval(this);
     m_accountServices = {m_accounts.get(), &m_overview, &m_db,
                          [this](const QString &login) { return startAccount(login); }};
+}
+
+ManageAccounts::AddResult Program::addUser(const QString &typed)
+{
+    return ManageAccounts::addUser(typed, m_accountServices);
+}
+
+std::unique_ptr<ManageAccounts::Removal> Program::beginRemove(const QString &login)
+{
+    return ManageAccounts::beginRemove(login, m_accountServices);
+}
+
+std::shared_ptr<userthread> Program::worker(const QString &login) const
+{
+    return m_accounts->find(login);
+}
+
+AccountsOverview::Outcome Program::turnOn(const QString &login)
+{
+    return AccountsOverview::turnOn(*m_accounts, login);
+}
+
+AccountsOverview::Outcome Program::loadLists(const QString &login)
+{
+    return AccountsOverview::loadLists(*m_accounts, login);
+}
+
+AccountsOverview::Outcome Program::turnOff(const QString &login)
+{
+    return AccountsOverview::turnOff(*m_accounts, login);
 }
 
 Program::~Program()

@@ -1,5 +1,6 @@
 #pragma once
 #include "account/overviewrow.h"
+#include "program/accountcommands.h"
 #include "program/shutdownsequence.h"
 #include "store/globaldb.h"
 #include "store/globalsettings.h"
@@ -45,7 +46,7 @@ class userthread;
 // after the windows that use it; the destructor stops and joins whatever
 // still runs (tasks, searches, the queue worker, then the account workers,
 // those of removed accounts included).
-class Program final : public QObject
+class Program final : public QObject, public AccountCommands
 {
     Q_OBJECT
 public:
@@ -73,6 +74,14 @@ public:
     // What the account commands work on (registry, overview, accounts table,
     // startAccount).
     const AccountRename::Services &accountServices() const { return m_accountServices; }
+
+    // ---- The account commands of the pages (AccountCommands) ----
+    ManageAccounts::AddResult addUser(const QString &typed) override;
+    std::unique_ptr<ManageAccounts::Removal> beginRemove(const QString &login) override;
+    std::shared_ptr<userthread> worker(const QString &login) const override;
+    AccountsOverview::Outcome turnOn(const QString &login) override;
+    AccountsOverview::Outcome loadLists(const QString &login) override;
+    AccountsOverview::Outcome turnOff(const QString &login) override;
 
     // ---- What the account workers and the queue worker are given ----
     // What the workers ask of the window (posted to the GUI thread). Set

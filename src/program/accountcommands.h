@@ -1,0 +1,42 @@
+#pragma once
+// What the overview and manage-accounts screens do to the program's accounts,
+// without the account registry itself: Add User, the first step of Remove
+// User, the turn-on, load-lists and turn-off commands, and the worker of one
+// account for the resets and the context menu. Program implements it over
+// its registry, overview table and global database.
+//
+// Thread: GUI thread, except where a member says "any thread".
+#include "worker/accountsoverview.h"
+#include "worker/manageaccounts.h"
+
+#include <QString>
+
+#include <memory>
+
+class userthread;
+
+class AccountCommands
+{
+public:
+    virtual ~AccountCommands() = default;
+
+    // Add User (ManageAccounts::addUser).
+    virtual ManageAccounts::AddResult addUser(const QString &typed) = 0;
+    // Remove User, first step (ManageAccounts::beginRemove); null for no
+    // such account.
+    virtual std::unique_ptr<ManageAccounts::Removal> beginRemove(const QString &login) = 0;
+    // The worker registered under `login`; null when there is none.
+    virtual std::shared_ptr<userthread> worker(const QString &login) const = 0;
+    // Turn Account On / Retry Login, and Update Followers/Following Lists
+    // (AccountsOverview).
+    virtual AccountsOverview::Outcome turnOn(const QString &login) = 0;
+    virtual AccountsOverview::Outcome loadLists(const QString &login) = 0;
+    // Turn Account Off (any thread: it writes the account's setting through a
+    // connection of its own, which may take a while).
+    virtual AccountsOverview::Outcome turnOff(const QString &login) = 0;
+
+protected:
+    AccountCommands() = default;
+    AccountCommands(const AccountCommands &) = default;
+    AccountCommands &operator=(const AccountCommands &) = default;
+};
