@@ -182,8 +182,11 @@ std::vector<PageCase> pageCases()
                         "and id not in (select id from ids where status != 0 and id is not null))")
              .arg(cols)},
         {"not_following_back", Nav::NotFollowingBack, u"App.kNot_Following_Back", "ulist2",
+         // The page's default criteria: only users the program followed.
          QStringLiteral("select %1 from userinfo where id in (select id from following where not exists (select 1 "
-                        "from followers f where f.id = following.id and f.status = 1))")
+                        "from followers f where f.id = following.id and f.status = 1) and id not in (select id "
+                        "from whitelist where id not null) and exists (select 1 from ids i where i.id = "
+                        "following.id and i.status != 3))")
              .arg(cols)},
         {"search_results", Nav::SearchResults, nullptr, "tlist1", QStringLiteral("select %1 from tempsearch").arg(cols)},
     };
@@ -251,6 +254,16 @@ void statementTimes()
         time("follow-back read", [&](Database &db) { return PeopleLists::readFollowBack(db, nullptr, count); });
         time("follow-back hidden count",
              [&](Database &db) { return PeopleLists::hiddenFollowerCount(db).status(); });
+        UnfollowCandidates::Options byProgram;
+        byProgram.onlyFollowedByProgram = true;
+        time("not-following-back stale", [&](Database &db) {
+            return UnfollowCandidates::staleIds(db, UnfollowCandidates::Criterion::NotFollowingBack, byProgram,
+                                                QStringLiteral("7"))
+                .status();
+        });
+        time("not-following-back read", [&](Database &db) {
+            return UnfollowCandidates::read(db, UnfollowCandidates::Criterion::NotFollowingBack, byProgram, count);
+        });
         time("search results read",
              [&](Database &db) { return PeopleLists::readSearchResults(db, nullptr, count); });
     }

@@ -108,13 +108,17 @@ DbStatus read(Database &db, Criterion criterion, const Options &options, const P
               const std::atomic_bool *stop)
 {
     Query q;
-    q.add("select ").add(Profiles::kListColumns).add(" from userinfo where id in (select id from following");
+    q.add("select ").add(Profiles::kListColumns);
     if (const std::optional<Query> own = ownCandidates(criterion, options)) {
-        q.add(" where ");
+        // The friends in key order, each profile looked up as its friend
+        // passes: the rows stream from the first one, where "id in (select
+        // ...)" would first collect every candidate. The same rows in the
+        // same order (by id).
+        q.add(" from (select id as candidate from following where ");
         append(q, *own);
-        q.add(")");
+        q.add(") cross join userinfo where userinfo.id = candidate");
     } else {
-        q.add(") and ");
+        q.add(" from userinfo where id in (select id from following) and ");
         append(q, profileTest(criterion, options));
         q.add(" and ").add(kNotWhitelisted);
     }

@@ -53,8 +53,10 @@ struct Options
 // other criteria every friend.
 DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options &options, const QString &dataDays);
 
-// The candidates' stored profiles (Profiles::kListColumns), in the order the
-// database gives them; stops early when `stop` turns true.
+// The candidates' stored profiles (Profiles::kListColumns): Not Following
+// Back and UnFollowed Me by id, the first rows coming before the rest is
+// read; the other criteria in the order the database gives them. Stops
+// early when `stop` turns true.
 DbStatus read(Database &db, Criterion criterion, const Options &options, const Profiles::ProfileVisitor &visit,
               const std::atomic_bool *stop = nullptr);
 

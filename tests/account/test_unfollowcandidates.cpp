@@ -3,6 +3,7 @@
 #include "account/unfollowcandidates.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,20 @@ TEST_P(CriterionTest, ListsExactlyTheFriendsThatMeetIt)
 
 INSTANTIATE_TEST_SUITE_P(Criteria, CriterionTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CriterionCase> &info) { return info.param.name; });
+
+// Not Following Back lists by id, whatever order the profiles were stored in.
+TEST_F(UnfollowCandidatesTest, NotFollowingBackListsById)
+{
+    // Profiles 4 and 1 stored again, in that order: the newest rows.
+    exec("create temp table kept as select * from userinfo where id in (1, 4)");
+    exec("delete from userinfo where id in (1, 4)");
+    exec("insert into userinfo select * from kept order by id desc");
+    std::vector<qint64> order;
+    ASSERT_TRUE(UnfollowCandidates::read(m_db, Criterion::NotFollowingBack, {}, [&](Profiles::PackedProfile &&row) {
+        order.push_back(QByteArray(row.text.constData(), row.ends[0]).toLongLong());
+    }));
+    EXPECT_EQ(order, (std::vector<qint64>{1, 3, 4, 20, 21, 22, 23}));
+}
 
 TEST_F(UnfollowCandidatesTest, HostileDaysChangeNothing)
 {
