@@ -2,10 +2,11 @@
 // re-tweet user list of 100,000 rows each, on the real pages. Three rounds on
 // the Tweets page: first load, Add, Remove (a row in the middle), Randomize,
 // Export, Clear and the import of a 100,000-line file (which fills the queue
-// again for the next round); and the first load of the RSS Feeds and Re-Tweet
-// pages. For each: the time until the grid shows the result ("ready") and the
-// longest time between two ticks of a 0 ms timer on the GUI thread meanwhile
-// ("GUI gap"). Prints every figure and the medians of the rounds.
+// again for the next round); and three rounds on the RSS Feeds and Re-Tweet
+// pages: the page built (its first load), Add and Remove (a row in the
+// middle). For each: the time until the grid shows the result ("ready") and
+// the longest time between two ticks of a 0 ms timer on the GUI thread
+// meanwhile ("GUI gap"). Prints every figure and the medians of the rounds.
 #include <benchmark/benchmark.h>
 
 #include "benchpages.h"
@@ -14,19 +15,22 @@
 
 #include "account/accountdb.h"
 #include "pages/contentframe.h"
+#include "pages/contentlist.h"
 #include "pages/retweets.h"
 #include "pages/rssfeeds.h"
 #include "pages/tweets.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
+#include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 
-
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -152,14 +156,51 @@ void BM_ContentPages(benchmark::State &state)
                 run("tweets_import", [&] { frame->importFile(importPath); }, kRows);
             }
         }
-        for (int round = 0; round < kRounds; ++round) {
-            RssFeedsPage rss(setupOf(Nav::RssFeeds));
-            StyleGrid *grid = rss.findChild<StyleGrid *>();
-            measure("rss_first_load", [&] { rss.load(); }, [&] { return grid->Rows() == kRows; });
-            RetweetsPage retweets(setupOf(Nav::ReTweets));
-            StyleGrid *users = retweets.findChild<StyleGrid *>();
-            measure("retweets_first_load", [&] { retweets.load(); }, [&] { return users->Rows() == kRows; });
-        }
+        // The RSS Feeds and Re-Tweet pages: built (which loads the list), then
+        // Add and Remove (a row in the middle) through their buttons.
+        const auto listPage = [&](auto pageType, const std::string &name, int page, auto fields) {
+            using PageType = typename decltype(pageType)::type;
+            for (int round = 0; round < kRounds; ++round) {
+                std::unique_ptr<PageType> shown;
+                StyleGrid *grid = nullptr;
+                ContentList *list = nullptr;
+                // Ready once the grid holds `rows` rows and the page's list
+                // operations (where it runs them off the GUI thread) ended.
+                const auto ready = [&](int rows) {
+                    return [&, rows] { return grid && grid->Rows() == rows && !(list && list->busy()); };
+                };
+                measure(
+                    name + "_first_load",
+                    [&] {
+                        shown = std::make_unique<PageType>(setupOf(page));
+                        shown->resize(Nav::kWorkPanelRect.size());
+                        shown->show();
+                        grid = shown->template findChild<StyleGrid *>();
+                        list = shown->template findChild<ContentList *>();
+                    },
+                    ready(kRows));
+                measure(
+                    name + "_add",
+                    [&] {
+                        fields(*shown, round);
+                        emit shown->c.addButton->Action();
+                    },
+                    ready(kRows + 1));
+                measure(
+                    name + "_remove",
+                    [&] {
+                        grid->SelectRow(kRows / 2);
+                        emit shown->c.removeButton->Action();
+                    },
+                    ready(kRows));
+            }
+        };
+        listPage(std::type_identity<RssFeedsPage>(), "rss", Nav::RssFeeds, [](RssFeedsPage &p, int round) {
+            p.c.urlField->setText(QStringLiteral("https://feeds.example.com/new%1.xml").arg(round));
+        });
+        listPage(std::type_identity<RetweetsPage>(), "retweets", Nav::ReTweets, [](RetweetsPage &p, int round) {
+            p.c.userNameField->setText(QStringLiteral("new_user_%1").arg(round));
+        });
 
         std::printf("\nmedians of %d:\n", kRounds);
         for (const auto &[key, values] : fig.values) {

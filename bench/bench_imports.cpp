@@ -316,8 +316,7 @@ void BM_HostileTextImport(benchmark::State &state)
                [](Database &db, QFile &file, benchmark::State &state) {
                    const Content::TextTable table = Content::TextTable::tweetQueue();
                    Transaction tx(db);
-                   const DbResult<Content::ImportCounts> done = Content::importTexts(
-                       file, [&](const QString &text) { return table.add(db, text).status(); });
+                   const DbResult<Content::ImportCounts> done = Content::importTexts(file, table.adder(db));
                    (void)tx.commit();
                    const qint64 leftOut = done ? qint64(done->skipped) : -1;
                    state.counters["left_out"] = double(leftOut);

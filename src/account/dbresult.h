@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/database.h"
 #include "platform/sqlstatement.h"
 
 #include <QStringList>
@@ -65,4 +66,24 @@ inline DbResult<qint64> countOf(SqlStatement st)
     if (st.failed())
         return st.error();
     return qint64(0);
+}
+
+// The rowid of the row that `insert`, just run on `db`, added: the insert's
+// error when it failed.
+inline DbResult<qint64> insertedRow(const Database &db, const DbStatus &insert)
+{
+    if (!insert)
+        return insert.error();
+    return db.lastInsertRowId();
+}
+
+// Runs the prepared `st` again with `params`, to its end: a statement that
+// writes many rows (an import's insert) is prepared once and bound again for
+// each row. A statement that failed to prepare gives that error every time.
+inline DbStatus execAgain(SqlStatement &st, const SqlParams &params)
+{
+    (void)st.reset();
+    if (DbStatus bound = st.bindAll(params); !bound)
+        return bound;
+    return st.exec();
 }

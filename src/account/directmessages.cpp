@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 
+#include <memory>
+
 namespace DirectMessages {
 namespace {
 
@@ -19,6 +21,11 @@ DbResult<std::optional<QString>> firstText(SqlStatement st)
 QString poolTable(Pool pool)
 {
     return pool == Pool::ThankYou ? QStringLiteral("thankyoumessages") : QStringLiteral("messagestosend");
+}
+
+QString addTextSql(Pool pool)
+{
+    return QStringLiteral("insert into %1 (message) values (?)").arg(poolTable(pool));
 }
 
 } // namespace
@@ -93,7 +100,13 @@ DbResult<std::vector<PoolText>> texts(Database &db, Pool pool)
 
 DbStatus addText(Database &db, Pool pool, const QString &message)
 {
-    return db.exec(QStringLiteral("insert into %1 (message) values (?)").arg(poolTable(pool)), {message});
+    return db.exec(addTextSql(pool), {message});
+}
+
+std::function<DbStatus(const QString &message)> textAdder(Database &db, Pool pool)
+{
+    auto insert = std::make_shared<SqlStatement>(db.prepare(addTextSql(pool)));
+    return [insert](const QString &message) { return execAgain(*insert, {message}); };
 }
 
 DbStatus removeText(Database &db, Pool pool, qint64 rowid)

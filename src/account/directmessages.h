@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct PoolText
 // Every text of a pool in the order it was added.
 DbResult<std::vector<PoolText>> texts(Database &db, Pool pool);
 DbStatus addText(Database &db, Pool pool, const QString &message);
+// addText() for a run of texts (an import): the insert is prepared once, and
+// each call of the returned function adds one text. Used on `db`'s thread,
+// while `db` is open.
+std::function<DbStatus(const QString &message)> textAdder(Database &db, Pool pool);
 DbStatus removeText(Database &db, Pool pool, qint64 rowid);
 DbStatus clearTexts(Database &db, Pool pool);
 // Forgets which followers the manual runs messaged (`dmhist`).

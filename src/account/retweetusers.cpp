@@ -36,9 +36,10 @@ DbResult<std::vector<ListedUser>> all(Database &db)
     return users;
 }
 
-DbStatus add(Database &db, const QString &user, const QString &keyword)
+DbResult<qint64> add(Database &db, const QString &user, const QString &keyword)
 {
-    return db.exec(QStringLiteral("insert into autoretweet (user,keyword) values (?,?)"), {user, keyword});
+    return insertedRow(db, db.exec(QStringLiteral("insert into autoretweet (user,keyword) values (?,?)"),
+                                   {user, keyword}));
 }
 
 DbStatus remove(Database &db, qint64 rowid)

@@ -45,8 +45,9 @@ struct ListedUser
 };
 // Every user in the order they were added.
 DbResult<std::vector<ListedUser>> all(Database &db);
-// Adds a user; a user already listed fails with the database's message.
-DbStatus add(Database &db, const QString &user, const QString &keyword);
+// Adds a user; the new row's rowid. A user already listed fails with the
+// database's message.
+DbResult<qint64> add(Database &db, const QString &user, const QString &keyword);
 DbStatus remove(Database &db, qint64 rowid);
 
 } // namespace RetweetUsers

@@ -39,10 +39,11 @@ DbResult<std::vector<Feed>> all(Database &db)
     return feeds;
 }
 
-DbStatus add(Database &db, const Feed &feed)
+DbResult<qint64> add(Database &db, const Feed &feed)
 {
-    return db.exec(QStringLiteral("insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
-                   {feed.url, feed.title, feed.description, feed.prefix, feed.suffix});
+    return insertedRow(
+        db, db.exec(QStringLiteral("insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
+                    {feed.url, feed.title, feed.description, feed.prefix, feed.suffix}));
 }
 
 DbStatus remove(Database &db, qint64 rowid)

@@ -42,9 +42,9 @@ DbStatus recordItem(Database &db, const QString &title, const QString &link, con
 //
 // Every feed in the order it was added.
 DbResult<std::vector<Feed>> all(Database &db);
-// Adds a feed (its `last` stays empty); an address already listed fails
-// with the database's message (the address is unique).
-DbStatus add(Database &db, const Feed &feed);
+// Adds a feed (its `last` stays empty); the new row's rowid. An address
+// already listed fails with the database's message (the address is unique).
+DbResult<qint64> add(Database &db, const Feed &feed);
 DbStatus remove(Database &db, qint64 rowid);
 
 } // namespace RssFeeds

@@ -4,6 +4,7 @@
 #include "platform/transaction.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace TweetQueue {
 
@@ -20,9 +21,19 @@ DbResult<std::optional<QueuedTweet>> next(Database &db, Order order)
     return std::optional<QueuedTweet>();
 }
 
+namespace {
+const QString kAdd = QStringLiteral("insert into updatestosend (message) values (?)");
+} // namespace
+
 DbStatus add(Database &db, const QString &message)
 {
-    return db.exec(QStringLiteral("insert into updatestosend (message) values (?)"), {message});
+    return db.exec(kAdd, {message});
+}
+
+std::function<DbStatus(const QString &message)> adder(Database &db)
+{
+    auto insert = std::make_shared<SqlStatement>(db.prepare(kAdd));
+    return [insert](const QString &message) { return execAgain(*insert, {message}); };
 }
 
 DbStatus remove(Database &db, qint64 rowid)
@@ -79,8 +90,9 @@ DbStatus shuffle(Database &db, std::mt19937 &random)
     std::shuffle(messages.begin(), messages.end(), random);
     if (DbStatus st = clear(db); !st.ok())
         return st;
+    const auto addOne = adder(db);
     for (const QString &message : messages)
-        if (DbStatus st = add(db, message); !st.ok())
+        if (DbStatus st = addOne(message); !st.ok())
             return st;
     return txn.commit();
 }

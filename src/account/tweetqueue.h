@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -42,6 +43,10 @@ enum class Order {
 DbResult<std::optional<QueuedTweet>> next(Database &db, Order order);
 // Adds a tweet at the end of the queue.
 DbStatus add(Database &db, const QString &message);
+// add() for a run of tweets (an import): the insert is prepared once, and
+// each call of the returned function adds one tweet. Used on `db`'s thread,
+// while `db` is open.
+std::function<DbStatus(const QString &message)> adder(Database &db);
 // Removes the tweet with `rowid`.
 DbStatus remove(Database &db, qint64 rowid);
 // The number of waiting tweets.

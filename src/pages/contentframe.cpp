@@ -19,14 +19,7 @@ namespace {
 
 DbResult<ContentList::Rows> readAll(const Content::TextTable &table, Database &db)
 {
-    const DbResult<std::vector<Content::TextRow>> rows = table.all(db);
-    if (!rows)
-        return rows.error();
-    ContentList::Rows out;
-    out.reserve(rows->size());
-    for (const Content::TextRow &row : *rows)
-        out.push_back({{row.text}, row.rowid});
-    return out;
+    return ContentList::rowsOf(table.all(db), [](const Content::TextRow &row) { return QStringList{row.text}; });
 }
 
 } // namespace
@@ -74,28 +67,16 @@ void ContentFrame::add()
     const QString text = c.composer->text().trimmed();
     if (text.isEmpty())
         return;
-    m_list->run<qint64>([table = m_table, text](Database &db, Task &) { return table.add(db, text); },
-                        [this, text](qint64 &rowid) {
-                            m_list->append({{text}, rowid});
-                            // Emptied unless the user typed another text meanwhile.
-                            if (c.composer->text().trimmed() == text)
-                                c.composer->clear();
-                        });
+    m_list->add([table = m_table, text](Database &db) { return table.add(db, text); }, {text}, [this, text] {
+        // Emptied unless the user typed another text meanwhile.
+        if (c.composer->text().trimmed() == text)
+            c.composer->clear();
+    });
 }
 
 void ContentFrame::remove()
 {
-    const int row = c.grid->FirstSelectedRow();
-    if (row < 1)
-        return;
-    const qint64 rowid = c.grid->RowTag(row).toLongLong();
-    m_list->run<qint64>(
-        [table = m_table, rowid](Database &db, Task &) -> DbResult<qint64> {
-            if (DbStatus st = table.remove(db, rowid); !st)
-                return st.error();
-            return rowid;
-        },
-        [this, row](qint64 &rowid) { m_list->removeTagged(rowid, row); });
+    m_list->removeSelected([table = m_table](Database &db, qint64 rowid) { return table.remove(db, rowid); });
 }
 
 void ContentFrame::clear()
@@ -128,9 +109,8 @@ void ContentFrame::importFile(const QString &path)
             Transaction txn(db);
             if (!txn.ok())
                 return txn.status().error();
-            const DbResult<Content::ImportCounts> counts = Content::importTexts(
-                file, [&](const QString &text) { return table.add(db, text).status(); },
-                [&task] { return task.stopRequested(); });
+            const DbResult<Content::ImportCounts> counts =
+                Content::importTexts(file, table.adder(db), [&task] { return task.stopRequested(); });
             if (!counts)
                 return counts.error();
             if (DbStatus st = txn.commit(); !st)

@@ -25,12 +25,15 @@ void ContentList::next()
     Waiting op = std::move(m_waiting.front());
     m_waiting.pop_front();
     m_running = true;
+    ++m_op;
     m_runningFor = std::move(op.connection);
     op.start();
 }
 
-void ContentList::finish()
+void ContentList::finish(quint64 op)
 {
+    if (!m_running || op != m_op)
+        return;
     if (m_filling)
         return; // the fill's last batch ends the operation
     m_running = false;
@@ -42,7 +45,7 @@ bool ContentList::runOnGui(std::function<void(std::function<void()> done)> step)
 {
     if (!tasks)
         return false;
-    enqueue(current(), [this, step = std::move(step)] { step([this] { finish(); }); });
+    enqueue(current(), [this, step = std::move(step)] { step([this, op = m_op] { finish(op); }); });
     return true;
 }
 
@@ -56,7 +59,7 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
             m_filling = false;
             ++m_fillToken;
             m_fill.clear();
-            finish();
+            finish(m_op);
         }
         m_shownFor = on;
         // The old rows go in batches, as an operation of their own; from
@@ -73,11 +76,38 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
         emit settled();
 }
 
+bool ContentList::add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
+                      std::function<void()> added)
+{
+    return run<qint64>([insert = std::move(insert)](Database &db, Task &) { return insert(db); },
+                       [this, cells = std::move(cells), added = std::move(added)](qint64 &rowid) {
+                           append({cells, rowid});
+                           if (added)
+                               added();
+                       });
+}
+
+bool ContentList::removeSelected(std::function<DbStatus(Database &db, qint64 rowid)> remove)
+{
+    const int row = m_grid ? m_grid->FirstSelectedRow() : 0;
+    if (row < 1)
+        return false;
+    const qint64 rowid = m_grid->RowTag(row).toLongLong();
+    return run<qint64>(
+        [remove = std::move(remove), rowid](Database &db, Task &) -> DbResult<qint64> {
+            if (DbStatus st = remove(db, rowid); !st)
+                return st.error();
+            return rowid;
+        },
+        [this, row](qint64 &rowid) { removeTagged(rowid, row); });
+}
+
 void ContentList::runOnGrid(std::function<void()> change)
 {
     enqueue(current(), [this, change = std::move(change)] {
+        const quint64 op = m_op;
         change();
-        finish();
+        finish(op);
     });
 }
 
@@ -119,6 +149,7 @@ void ContentList::show(Rows rows)
     m_fill = std::move(rows);
     m_filled = 0;
     m_filling = true;
+    m_fillOp = m_op;
     ++m_fillToken;
     m_grid->clearSelection();
     m_grid->setEnabled(false);
@@ -191,5 +222,5 @@ void ContentList::fillBatch()
     }
     m_fill = Rows();
     m_filling = false;
-    finish();
+    finish(m_fillOp);
 }

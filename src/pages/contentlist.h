@@ -71,6 +71,19 @@ public:
     // the old rows), drops the operations of another account still waiting,
     // and shows the rows `read` returns.
     void load(std::function<DbResult<Rows>(Database &db)> read);
+    // A module's rows as the grid's: the cells `cellsOf` makes of each, with
+    // its rowid; the read's error when it failed.
+    template <typename R, typename CellsOf>
+    static DbResult<Rows> rowsOf(const DbResult<std::vector<R>> &read, CellsOf cellsOf);
+
+    // Stores a row with `insert` (the new row's rowid) and appends it with
+    // `cells`, then calls `added` (may be empty). False when nothing runs.
+    bool add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
+             std::function<void()> added = {});
+    // Deletes the table row of the grid's first selected row with `remove`
+    // and takes that one row out. False when no row is selected or nothing
+    // runs.
+    bool removeSelected(std::function<DbStatus(Database &db, qint64 rowid)> remove);
 
     // Runs `step` on the GUI thread after the operations asked for before;
     // the operation ends when `step` calls the function it is given (once).
@@ -111,8 +124,9 @@ private:
     // A change of the grid alone, in turn with the operations.
     void runOnGrid(std::function<void()> change);
     void next();
-    // The operation's task delivered: its grid change is made.
-    void finish();
+    // The operation `op` ended (its grid change is made); nothing when it
+    // ended before (a fill that was done at once ends it from inside).
+    void finish(quint64 op);
     void fillBatch();
     void collectBatch(int column, std::shared_ptr<QStringList> texts, std::function<void(QStringList texts)> then);
     std::shared_ptr<PageConnection> current() const { return connection ? connection() : nullptr; }
@@ -122,11 +136,25 @@ private:
     std::shared_ptr<PageConnection> m_runningFor; // the running operation's account
     std::shared_ptr<PageConnection> m_shownFor;   // the account whose rows the grid shows
     bool m_running = false;
+    quint64 m_op = 0;        // the running operation (counts up as each starts)
+    quint64 m_fillOp = 0;    // the operation whose fill goes on
     bool m_filling = false;  // the running operation's fill goes on
     Rows m_fill;             // the rows of the fill
     size_t m_filled = 0;     // how many of m_fill are in the grid
     quint64 m_fillToken = 0; // the fill that the next batch belongs to
 };
+
+template <typename R, typename CellsOf>
+DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &read, CellsOf cellsOf)
+{
+    if (!read)
+        return read.error();
+    Rows out;
+    out.reserve(read->size());
+    for (const R &row : *read)
+        out.push_back({cellsOf(row), row.rowid});
+    return out;
+}
 
 template <typename T>
 bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work, std::function<void(T &value)> then)
@@ -135,7 +163,8 @@ bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work,
     if (!on || !tasks)
         return false;
     enqueue(on, [this, on, work = std::move(work), then = std::move(then)] {
-        PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work, [this, on, then](DbResult<T> result) {
+        const quint64 op = m_op;
+        PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work, [this, on, then, op](DbResult<T> result) {
             if (current() == on) {
                 if (!result) {
                     if (tell)
@@ -145,7 +174,7 @@ bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work,
                     then(value);
                 }
             }
-            finish();
+            finish(op);
         });
     });
     return true;

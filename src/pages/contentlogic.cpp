@@ -24,21 +24,14 @@ template <typename Row> DbResult<std::vector<TextRow>> textRows(const DbResult<s
     return out;
 }
 
-// The rowid of the row an insert just added.
-DbResult<qint64> added(Database &db, const DbStatus &insert)
-{
-    if (!insert)
-        return insert.error();
-    return db.lastInsertRowId();
-}
-
 } // namespace
 
 TextTable TextTable::tweetQueue()
 {
     TextTable t;
     t.all = [](Database &db) { return textRows(TweetQueue::all(db)); };
-    t.add = [](Database &db, const QString &text) { return added(db, TweetQueue::add(db, text)); };
+    t.add = [](Database &db, const QString &text) { return insertedRow(db, TweetQueue::add(db, text)); };
+    t.adder = [](Database &db) -> Adder { return TweetQueue::adder(db); };
     t.remove = [](Database &db, qint64 rowid) { return TweetQueue::remove(db, rowid); };
     t.clear = [](Database &db) { return TweetQueue::clear(db); };
     t.shuffle = [](Database &db, std::mt19937 &random) { return TweetQueue::shuffle(db, random); };
@@ -50,8 +43,9 @@ TextTable TextTable::pool(DirectMessages::Pool pool)
     TextTable t;
     t.all = [pool](Database &db) { return textRows(DirectMessages::texts(db, pool)); };
     t.add = [pool](Database &db, const QString &text) {
-        return added(db, DirectMessages::addText(db, pool, text));
+        return insertedRow(db, DirectMessages::addText(db, pool, text));
     };
+    t.adder = [pool](Database &db) -> Adder { return DirectMessages::textAdder(db, pool); };
     t.remove = [pool](Database &db, qint64 rowid) { return DirectMessages::removeText(db, pool, rowid); };
     t.clear = [pool](Database &db) { return DirectMessages::clearTexts(db, pool); };
     return t;

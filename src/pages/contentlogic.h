@@ -36,6 +36,10 @@ struct TextTable
     std::function<DbResult<std::vector<TextRow>>(Database &)> all;
     // Adds a text; the new row's rowid.
     std::function<DbResult<qint64>(Database &, const QString &)> add;
+    // add() for a run of texts (an import): the insert is prepared once, and
+    // each call of the adder adds one text. Used on the connection's thread.
+    using Adder = std::function<DbStatus(const QString &text)>;
+    std::function<Adder(Database &)> adder;
     std::function<DbStatus(Database &, qint64 rowid)> remove;
     std::function<DbStatus(Database &)> clear;
     // The tweet queue only: a new order in one transaction.

@@ -3,6 +3,7 @@
 #include "account/retweetusers.h"
 #include "pages/automationswitch.h"
 #include "pages/contentaccess.h"
+#include "pages/contentlist.h"
 #include "pages/contentlogic.h"
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
@@ -31,6 +32,10 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autoretweet"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ReTweets, on); };
+    m_list = new ContentList(c.userGrid, this);
+    m_list->tasks = context().tasks;
+    m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
+    m_list->tell = [this](const QString &text) { tell(text); };
     connect(c.automationButton, &PictureButton::Action, this, &RetweetsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RetweetsPage::removeUser);
     connect(c.addButton, &PictureButton::Action, this, &RetweetsPage::addUser);
@@ -65,17 +70,11 @@ void RetweetsPage::load()
 
 void RetweetsPage::loadautoretweet()
 {
-    CColumnResize *grid = c.userGrid;
-    grid->SetLockDrawing(true);
-    grid->DeleteAllRows();
-    if (Database *db = ContentAccess::db(session())) {
-        const auto users = RetweetUsers::all(*db);
-        if (!users)
-            tell(users.error().message());
-        for (const RetweetUsers::ListedUser &user : *users)
-            grid->SetRowTag(grid->AddRow({user.user, user.keyword, user.last}), user.rowid);
-    }
-    grid->SetLockDrawing(false);
+    m_list->load([](Database &db) {
+        return ContentList::rowsOf(RetweetUsers::all(db), [](const RetweetUsers::ListedUser &user) {
+            return QStringList{user.user, user.keyword, user.last};
+        });
+    });
 }
 
 void RetweetsPage::toggleAutomation()
@@ -85,16 +84,7 @@ void RetweetsPage::toggleAutomation()
 
 void RetweetsPage::removeUser()
 {
-    Database *db = ContentAccess::db(session());
-    const int row = c.userGrid->FirstSelectedRow();
-    if (!db || row < 1)
-        return;
-    const DbStatus status = RetweetUsers::remove(*db, c.userGrid->RowTag(row).toLongLong());
-    if (!status.ok()) {
-        tell(status.error().message());
-        return;
-    }
-    loadautoretweet();
+    m_list->removeSelected(&RetweetUsers::remove);
 }
 
 void RetweetsPage::checkUserName()
@@ -104,16 +94,16 @@ void RetweetsPage::checkUserName()
 
 void RetweetsPage::addUser()
 {
-    Database *db = ContentAccess::db(session());
     const QString user = c.userNameField->text().trimmed();
-    if (!db || user.isEmpty())
+    const QString keyword = c.keywordField->text().trimmed();
+    if (user.isEmpty())
         return;
-    const DbStatus status = RetweetUsers::add(*db, user, c.keywordField->text().trimmed());
-    if (!status.ok()) {
-        tell(status.error().message());
-        return;
-    }
-    loadautoretweet();
-    c.userNameField->clear();
-    c.keywordField->clear();
+    m_list->add([user, keyword](Database &db) { return RetweetUsers::add(db, user, keyword); },
+                {user, keyword, QString()}, [this, user] {
+                    // Emptied unless the user typed another name meanwhile.
+                    if (c.userNameField->text().trimmed() == user) {
+                        c.userNameField->clear();
+                        c.keywordField->clear();
+                    }
+                });
 }

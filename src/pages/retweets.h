@@ -3,10 +3,16 @@
 // optional keyword, in a sortable grid with a remove button, the fields of a
 // new user, and the re-tweet automation switch. The interval, daily maximum
 // and "Random Order" are filled and stored by the account-settings binding.
+//
+// The list operations run off the GUI thread, one after another, on the shown
+// account's page connection (ContentList): a load reads the users and hands
+// them to the grid in batches, Add appends the one row it stored, Remove
+// takes out the one row it deleted.
 #include "pages/page.h"
 
 class AutomationSwitch;
 class CColumnResize;
+class ContentList;
 class PictureButton;
 class TextField;
 
@@ -42,4 +48,5 @@ private:
     void loadautoretweet();
 
     AutomationSwitch *m_switch;
+    ContentList *m_list;
 };

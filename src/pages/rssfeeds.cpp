@@ -3,6 +3,7 @@
 #include "account/rssfeeds.h"
 #include "pages/automationswitch.h"
 #include "pages/contentaccess.h"
+#include "pages/contentlist.h"
 #include "pages/contentlogic.h"
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
@@ -24,6 +25,12 @@ constexpr ContentPages::GridColumn kColumns[] = {{"Module1.RSS_URL", 220},    {"
                                                  {"Module1.Description", 60}, {"Module1.Prefix", 150},
                                                  {"Module1.Suffix", 150},     {"Module1.Last_Checked", 150}};
 
+// A feed's row in the grid, in the order of kColumns.
+QStringList cellsOf(const RssFeeds::Feed &feed)
+{
+    return {feed.url, feed.title, feed.description, feed.prefix, feed.suffix, feed.last};
+}
+
 } // namespace
 
 RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
@@ -36,6 +43,10 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autorss"), this);
     m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };
+    m_list = new ContentList(c.feedGrid, this);
+    m_list->tasks = context().tasks;
+    m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
+    m_list->tell = [this](const QString &text) { tell(text); };
     connect(c.automationButton, &PictureButton::Action, this, &RssFeedsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RssFeedsPage::removeFeed);
     connect(c.addButton, &PictureButton::Action, this, &RssFeedsPage::addFeed);
@@ -68,20 +79,7 @@ void RssFeedsPage::load()
 
 void RssFeedsPage::loadautorss()
 {
-    CColumnResize *grid = c.feedGrid;
-    grid->SetLockDrawing(true);
-    grid->DeleteAllRows();
-    if (Database *db = ContentAccess::db(session())) {
-        const auto feeds = RssFeeds::all(*db);
-        if (!feeds)
-            tell(feeds.error().message());
-        for (const RssFeeds::Feed &feed : *feeds) {
-            const int row =
-                grid->AddRow({feed.url, feed.title, feed.description, feed.prefix, feed.suffix, feed.last});
-            grid->SetRowTag(row, feed.rowid);
-        }
-    }
-    grid->SetLockDrawing(false);
+    m_list->load([](Database &db) { return ContentList::rowsOf(RssFeeds::all(db), cellsOf); });
 }
 
 void RssFeedsPage::toggleAutomation()
@@ -91,38 +89,31 @@ void RssFeedsPage::toggleAutomation()
 
 void RssFeedsPage::removeFeed()
 {
-    Database *db = ContentAccess::db(session());
-    const int row = c.feedGrid->FirstSelectedRow();
-    if (!db || row < 1)
-        return;
-    const DbStatus status = RssFeeds::remove(*db, c.feedGrid->RowTag(row).toLongLong());
-    if (!status.ok()) {
-        tell(status.error().message());
-        return;
-    }
-    loadautorss();
+    m_list->removeSelected(&RssFeeds::remove);
 }
 
 void RssFeedsPage::addFeed()
 {
-    Database *db = ContentAccess::db(session());
     const QString address = c.urlField->text().trimmed();
     const Content::FeedAddress check = Content::checkFeedAddress(address);
-    if (!db || check == Content::FeedAddress::Nothing)
+    if (!ContentAccess::pageConnection(session()) || check == Content::FeedAddress::Nothing)
         return;
     if (check != Content::FeedAddress::Feed) {
         tell(Text::get(Content::feedAddressMessage(check)));
         return;
     }
-    const DbStatus status =
-        RssFeeds::add(*db, {address, StoredText::Bool2Str(c.includeTitleCheck->isChecked()),
-                            StoredText::Bool2Str(c.includeDescriptionCheck->isChecked()),
-                            c.prefixField->text(), c.suffixField->text(), QString(), 0});
-    if (!status.ok()) {
-        tell(status.error().message());
-        return;
-    }
-    loadautorss();
-    c.urlField->setText(QStringLiteral("http://"));
-    c.prefixField->clear();
+    const RssFeeds::Feed feed{address,
+                              StoredText::Bool2Str(c.includeTitleCheck->isChecked()),
+                              StoredText::Bool2Str(c.includeDescriptionCheck->isChecked()),
+                              c.prefixField->text(),
+                              c.suffixField->text(),
+                              QString(),
+                              0};
+    m_list->add([feed](Database &db) { return RssFeeds::add(db, feed); }, cellsOf(feed), [this, address] {
+        // Made ready for the next feed unless the user typed another meanwhile.
+        if (c.urlField->text().trimmed() == address) {
+            c.urlField->setText(QStringLiteral("http://"));
+            c.prefixField->clear();
+        }
+    });
 }

@@ -4,10 +4,16 @@
 // automation switch. The interval, daily maximum and "Shorten URLs" are
 // filled and stored by the account-settings binding. Only http and https
 // addresses are taken.
+//
+// The list operations run off the GUI thread, one after another, on the shown
+// account's page connection (ContentList): a load reads the feeds and hands
+// them to the grid in batches, Add appends the one row it stored, Remove
+// takes out the one row it deleted.
 #include "pages/page.h"
 
 class AutomationSwitch;
 class CColumnResize;
+class ContentList;
 class PictureButton;
 class QCheckBox;
 class TextField;
@@ -47,4 +53,5 @@ private:
     void loadautorss();
 
     AutomationSwitch *m_switch;
+    ContentList *m_list;
 };

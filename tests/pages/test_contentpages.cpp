@@ -8,20 +8,28 @@
 #include "account/tweetqueue.h"
 #include "pages/automationswitch.h"
 #include "pages/contentframe.h"
+#include "pages/contentlist.h"
 #include "pages/contentlogic.h"
+#include "pages/navigation.h"
+#include "pages/retweets.h"
+#include "pages/rssfeeds.h"
 #include "csv/textlines.h"
 #include "pages/tweetnow.h"
 #include "platform/task.h"
 #include "platform/widgets/gridmenus.h"
+#include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
+#include "worker/accountsession.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,7 +149,7 @@ TEST_F(ContentPagesTest, FeedAndUserRowsNamedLikeTheirColumnRemoveAlone)
     EXPECT_EQ(column(m_db, "select url from autorss"), QStringList{"https://x/feed"});
     EXPECT_EQ(column(m_db, "select user from autoretweet"), QStringList{"other_user"});
     // An address already listed is refused by the table with its message.
-    const DbStatus again = RssFeeds::add(m_db, {"https://x/feed", "false", "false", "", "", "", 0});
+    const DbStatus again = RssFeeds::add(m_db, {"https://x/feed", "false", "false", "", "", "", 0}).status();
     EXPECT_FALSE(again.ok());
     EXPECT_FALSE(again.error().message().isEmpty());
 }
@@ -206,10 +214,17 @@ TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
     f.select(1);
     f.remove();
     f.frame.clear();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("in.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("one\ntwo\n");
+    file.close();
+    f.frame.importFile(file.fileName());
     f.settle();
     EXPECT_EQ(f.frame.texts(), QStringList{"a"});
-    ASSERT_EQ(f.told.size(), 3);
+    ASSERT_EQ(f.told.size(), 4);
     EXPECT_TRUE(f.told[0].contains("updatestosend")) << f.told[0].toStdString();
+    EXPECT_TRUE(f.told[3].contains("updatestosend")) << f.told[3].toStdString();
 }
 
 TEST_F(ContentPagesTest, AddTrimsAndBlankAddsNothing)
@@ -288,6 +303,223 @@ TEST_F(ContentPagesTest, AfterASwitchTheOldAccountsRowsNeverShow)
     EXPECT_EQ(f.grid.Rows(), 0);
     EXPECT_EQ(f.count.text(), "0");
     EXPECT_EQ(queued(), (QStringList{"a", "b", "c"}));
+}
+
+// The RSS Feeds and Re-Tweet pages on a session of the fixture's account:
+// their list operations as the user drives them.
+struct ListPageCase
+{
+    const char *name;
+    Page *(*make)(const PageSetup &setup);
+    const char *insert; // stores a row whose first cell is the value bound
+    const char *read;   // the first cells in table order
+    QString (*first)(int i);
+    QStringList (*cells)(const QString &first); // a stored row as the grid shows it
+    // Types a row whose first cell is `first` into the fields.
+    void (*type)(Page &page, const QString &first);
+    QString (*typed)(Page &page); // the first field's text
+    PictureButton *(*addButton)(Page &page);
+    PictureButton *(*removeButton)(Page &page);
+    const char *typedAfterAdd;
+};
+
+void PrintTo(const ListPageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ListPages : public ContentPagesTest, public ::testing::WithParamInterface<ListPageCase>
+{
+protected:
+    void TearDown() override
+    {
+        m_page.reset();
+        m_sessions.clear();
+        ContentPagesTest::TearDown();
+    }
+    AccountSession *openSession(const QString &login)
+    {
+        auto session = std::make_unique<AccountSession>(login, nullptr, m_tasks);
+        session->open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 20000));
+        m_sessions.push_back(std::move(session));
+        return m_sessions.back().get();
+    }
+    // Builds the case's page for `session`; its grid and list.
+    void build(AccountSession *session)
+    {
+        m_context.tasks = &m_tasks;
+        m_context.tell = [this](const QString &text) { m_told << text; };
+        m_page.reset(GetParam().make(PageSetup{&m_panel, 0, Nav::kWorkPanelRect, &m_context, session, {}}));
+        m_grid = m_page->findChild<StyleGrid *>();
+        m_list = m_page->findChild<ContentList *>();
+        ASSERT_TRUE(m_grid && m_list);
+    }
+    void seed(Database &db, std::initializer_list<int> rows)
+    {
+        for (const int i : rows)
+            ASSERT_TRUE(db.exec(QString::fromLatin1(GetParam().insert), {GetParam().first(i)}).ok());
+    }
+    QStringList stored(Database &db) { return column(db, QString::fromLatin1(GetParam().read)); }
+    // The rows the grid shows, their cells joined.
+    QStringList shown() const
+    {
+        QStringList out;
+        for (int row = 1; row <= m_grid->Rows(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= m_grid->Cols(); ++col)
+                cells << m_grid->CellText(col, row);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QStringList expected(std::initializer_list<int> rows) const
+    {
+        QStringList out;
+        for (const int i : rows)
+            out << GetParam().cells(GetParam().first(i)).join(u'|');
+        return out;
+    }
+    QStringList firstCells(std::initializer_list<int> rows) const
+    {
+        QStringList out;
+        for (const int i : rows)
+            out << GetParam().first(i);
+        return out;
+    }
+    void settle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list->busy(); }, 20000)); }
+    void press(PictureButton *(*button)(Page &page))
+    {
+        emit button(*m_page)->Action();
+        settle();
+    }
+
+    TaskList m_tasks;
+    std::vector<std::unique_ptr<AccountSession>> m_sessions;
+    PagePanel m_panel{Nav::WorkPageCount};
+    PageContext m_context;
+    QStringList m_told;
+    std::unique_ptr<Page> m_page;
+    StyleGrid *m_grid = nullptr;
+    ContentList *m_list = nullptr;
+};
+
+// The page fills from a task (nothing is read while it is built); Add
+// appends the one row it stored and Remove takes out the one row it deleted,
+// without reading the list again (a row the worker stored meanwhile does not
+// appear); a row the table refuses changes nothing and says why.
+TEST_P(ListPages, FillFromATaskAndChangeOnlyTheirRow)
+{
+    const ListPageCase &c = GetParam();
+    seed(m_db, {1, 2, 3});
+    build(openSession(QStringLiteral("poster")));
+    EXPECT_EQ(m_grid->Rows(), 0);
+    settle();
+    EXPECT_EQ(shown(), expected({1, 2, 3}));
+
+    seed(m_db, {9});
+    c.type(*m_page, c.first(4));
+    press(c.addButton);
+    EXPECT_EQ(shown(), expected({1, 2, 3, 4}));
+    EXPECT_EQ(stored(m_db), firstCells({1, 2, 3, 9, 4}));
+    EXPECT_EQ(c.typed(*m_page), QString::fromLatin1(c.typedAfterAdd));
+
+    m_grid->SelectRow(2);
+    press(c.removeButton);
+    EXPECT_EQ(shown(), expected({1, 3, 4}));
+    EXPECT_EQ(stored(m_db), firstCells({1, 3, 9, 4}));
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'\n').toStdString();
+
+    c.type(*m_page, c.first(3));
+    press(c.addButton);
+    EXPECT_EQ(shown(), expected({1, 3, 4}));
+    EXPECT_EQ(stored(m_db), firstCells({1, 3, 9, 4}));
+    EXPECT_EQ(c.typed(*m_page), c.first(3));
+    ASSERT_EQ(m_told.size(), 1);
+    EXPECT_TRUE(m_told[0].contains(u"UNIQUE")) << m_told[0].toStdString();
+}
+
+// A switch while the old account's rows are still being read: they never
+// reach the grid, which shows the new account's rows (or none).
+TEST_P(ListPages, ASwitchMidLoadDropsTheOldAccountsRows)
+{
+    Database other;
+    ASSERT_TRUE(AccountDb::open(other, QStringLiteral("other")).ok());
+    seed(m_db, {1, 2});
+    seed(other, {7});
+    other.close();
+    AccountSession *poster = openSession(QStringLiteral("poster"));
+    AccountSession *second = openSession(QStringLiteral("other"));
+    build(poster);
+    bool oldRowsShown = false;
+    QObject::connect(m_list, &ContentList::rowsChanged, [&] {
+        oldRowsShown = oldRowsShown || shown().contains(expected({1}).first());
+    });
+
+    m_page->accountSwitched(second);
+    settle();
+    EXPECT_FALSE(oldRowsShown);
+    EXPECT_EQ(shown(), expected({7}));
+
+    m_page->accountSwitched(poster);
+    m_page->accountSwitched(nullptr);
+    settle();
+    EXPECT_FALSE(oldRowsShown);
+    EXPECT_EQ(m_grid->Rows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentPages, ListPages,
+    ::testing::Values(
+        ListPageCase{
+            "RssFeeds",
+            [](const PageSetup &setup) -> Page * { return new RssFeedsPage(setup); },
+            "insert into autorss (url,title,description,prefix,suffix) values (?,'true','false','','')",
+            "select url from autorss order by rowid",
+            [](int i) { return QStringLiteral("https://feeds.example.com/%1.xml").arg(i); },
+            [](const QString &first) { return QStringList{first, "true", "false", "", "", ""}; },
+            [](Page &page, const QString &first) {
+                auto &c = static_cast<RssFeedsPage &>(page).c;
+                c.urlField->setText(first);
+                c.includeTitleCheck->setChecked(true);
+                c.includeDescriptionCheck->setChecked(false);
+                c.prefixField->clear();
+                c.suffixField->clear();
+            },
+            [](Page &page) { return static_cast<RssFeedsPage &>(page).c.urlField->text(); },
+            [](Page &page) { return static_cast<RssFeedsPage &>(page).c.addButton; },
+            [](Page &page) { return static_cast<RssFeedsPage &>(page).c.removeButton; }, "http://"},
+        ListPageCase{
+            "ReTweets",
+            [](const PageSetup &setup) -> Page * { return new RetweetsPage(setup); },
+            "insert into autoretweet (user,keyword) values (?,'')",
+            "select user from autoretweet order by rowid",
+            [](int i) { return QStringLiteral("user_%1").arg(i); },
+            [](const QString &first) { return QStringList{first, "", ""}; },
+            [](Page &page, const QString &first) {
+                auto &c = static_cast<RetweetsPage &>(page).c;
+                c.userNameField->setText(first);
+                c.keywordField->clear();
+            },
+            [](Page &page) { return static_cast<RetweetsPage &>(page).c.userNameField->text(); },
+            [](Page &page) { return static_cast<RetweetsPage &>(page).c.addButton; },
+            [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Settled comes once every operation asked for has shown its result, also
+// when a load's rows fill the grid at once and the next operation starts
+// from inside that fill (it must not be taken for ended then).
+TEST_F(ContentPagesTest, SettledComesAfterTheLastOperationShowed)
+{
+    queue({"a"});
+    Frame f(Content::TextTable::tweetQueue());
+    QSignalSpy settled(&f.frame, &ContentFrame::settled);
+    f.frame.load();
+    f.composer.setText("b");
+    f.frame.add();
+    ASSERT_TRUE(settled.wait(20000));
+    EXPECT_EQ(f.frame.texts(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(f.frame.busy());
 }
 
 // A file's lines that are not text are skipped and counted, never stored:
