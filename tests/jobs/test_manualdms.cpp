@@ -2,10 +2,12 @@
 
 #include "platform/workerthread.h"
 #include "jobs/manualdms.h"
+#include "support/waitbound.h"
 
 #include <QStringList>
 
 #include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -44,12 +46,17 @@ protected:
     }
 
     // The state and context of a batch on a worker thread: five messages with
-    // long pauses, and no hook that touches the test's members.
+    // long pauses, and no hook that touches the test's members but the
+    // count's, which only wakes waitForFirstCount().
     PostingContext longPauseBatch()
     {
         m_state.setPauseBounds(QStringLiteral("600"), QStringLiteral("600"));
         m_state.setWanted(QStringLiteral("5"));
-        m_state.setSentListener({});
+        m_state.setSentListener([this](const QString &) {
+            std::lock_guard lock(m_countMutex);
+            m_counted = true;
+            m_countChanged.notify_all();
+        });
         PostingContext ctx = m_ctx;
         ctx.random = {};
         ctx.updatestatus = {};
@@ -57,8 +64,20 @@ protected:
         ctx.rawReply = {};
         return ctx;
     }
+    // Waits until the batch of longPauseBatch() counted its first message:
+    // it pauses from then on. (The first request reaching the fake is too
+    // early: a stop then may cut the transfer short before the fake stored
+    // the message.)
+    bool waitForFirstCount()
+    {
+        std::unique_lock lock(m_countMutex);
+        return m_countChanged.wait_for(lock, waitBound(std::chrono::seconds(5)), [this] { return m_counted; });
+    }
 
     ManualDmState m_state;
+    std::mutex m_countMutex;
+    std::condition_variable m_countChanged;
+    bool m_counted = false;
     std::atomic_bool m_flag{false};
     QStringList m_counts;
     QStringList m_statuses;
@@ -174,7 +193,7 @@ TEST_F(ManualDmsTest, BatchStoppedDuringAPauseSendsNoFurtherMessage)
     });
     BatchWorker worker(longPauseBatch(), m_flag, m_state);
     ASSERT_TRUE(worker.start());
-    ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitForFirstCount());
 
     // Stop, then the wake of an account command: the pause ends at once.
     m_flag = false;
@@ -191,7 +210,7 @@ TEST_F(ManualDmsTest, WorkerStopEndsTheBatchInItsPause)
     m_state.setEndedListener({});
     BatchWorker worker(longPauseBatch(), m_flag, m_state);
     ASSERT_TRUE(worker.start());
-    ASSERT_TRUE(m_service.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitForFirstCount());
     worker.requestStop();
     EXPECT_TRUE(worker.wait(5000));
     EXPECT_EQ(m_fake.messages().size(), 1u);
