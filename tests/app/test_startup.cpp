@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -75,6 +76,42 @@ TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
     EXPECT_EQ(other.exitCode, 0);
     EXPECT_FALSE(second.isLocked());
     EXPECT_EQ(program.db().queueCount(), 1);
+}
+
+// Earlier builds guard with QLockFile on the same file: either kind keeps
+// the other out while it runs, and a file left by a run that ended (its
+// process gone) does not keep anyone out.
+TEST_F(Startup_, GuardExcludesEarlierBuildsAndTakesOverALeftFile)
+{
+    ASSERT_TRUE(DataFolder::ensure());
+    const QString lockPath = DataFolder::path() + QStringLiteral("/mut.lock");
+    {
+        QLockFile earlier(lockPath);
+        ASSERT_TRUE(earlier.tryLock(0));
+        SingleInstance guard(DataFolder::path());
+        EXPECT_FALSE(guard.tryLock());
+    }
+    {
+        SingleInstance guard(DataFolder::path());
+        ASSERT_TRUE(guard.tryLock());
+        QLockFile earlier(lockPath);
+        earlier.setStaleLockTime(0);
+        EXPECT_FALSE(earlier.tryLock(0)); // the file names this process, which runs
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(earlier.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    }
+    EXPECT_FALSE(QFile::exists(lockPath)); // removed by the holder at its end
+    {
+        QFile left(lockPath);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("999999999\nplumora\nsomehost\n");
+    }
+    SingleInstance guard(DataFolder::path());
+    EXPECT_TRUE(guard.tryLock());
+    SingleInstance second(DataFolder::path());
+    EXPECT_FALSE(second.tryLock());
 }
 
 TEST_F(Startup_, OpeningWritesTheFirstLineAndLoadsTheDefaults)
