@@ -49,12 +49,12 @@ public:
 
 const QString kLogin = QStringLiteral("Poster");
 
-class AccountActionsImplTest : public AccountFixture
+class AccountActionsImplTest : public WorkerHarness
 {
 protected:
     void SetUp() override
     {
-        AccountFixture::SetUp();
+        WorkerHarness::SetUp();
         Endpoints::pointAllAt(m_service.baseUrl());
         OAuthConsumer::set(
             {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
@@ -72,7 +72,7 @@ protected:
         m_queue.close();
         OAuthConsumer::set({});
         Endpoints::reset();
-        AccountFixture::TearDown();
+        WorkerHarness::TearDown();
     }
 
     // The account's database with a token, before its worker starts.
@@ -96,21 +96,14 @@ protected:
     // The account's worker with the real actions, in the program's registry.
     void start()
     {
-        WorkerEnvironment env;
-        env.clock = &m_clock;
-        env.random = m_random;
-        env.window = &m_window;
-        env.overview = &m_table;
-        env.shared = &m_shared;
-        env.makeActions = AccountActionsImpl::factory();
-        m_worker = m_accounts.createuser(kLogin, std::move(env));
+        m_worker = m_accounts.createuser(kLogin, environment(m_recorder, AccountActionsImpl::factory()));
         ASSERT_TRUE(m_worker);
     }
 
     void startQueueWorker()
     {
         m_fub = std::make_unique<fubthread>(
-            fubthread::registryLookup(m_accounts, [this](const QByteArray &body) { m_window.rawReply(body); }));
+            fubthread::registryLookup(m_accounts, [this](const QByteArray &body) { m_recorder.rawReply(body); }));
         m_fub->setIdleMs(20);
         ASSERT_TRUE(m_fub->start());
     }
@@ -127,12 +120,6 @@ protected:
             line = line.left(first) + QLatin1Char('|') + line.mid(second + 3);
         }
         return lines;
-    }
-
-    QString status() const
-    {
-        const auto i = m_table.find(kLogin);
-        return i ? m_table.row(*i)->status : QStringLiteral("<no row>");
     }
 
     // Every request to the service's API must carry a signature the fake's
@@ -171,23 +158,13 @@ protected:
     FakeOAuth m_oauth{m_service};
     FakeLists m_lists{m_service};
     FakePosting m_posting{m_service};
-    FakeClock m_clock;
-    std::shared_ptr<FakeRandom> m_random = std::make_shared<FakeRandom>();
     UserThreads m_accounts;
-    RecordingWindow m_window;
-    OverviewTable m_table;
-    SharedWorkerState m_shared;
+    RecordingWindow m_recorder;
     GlobalDb m_queue;
     QStringList m_setupSql;
     std::shared_ptr<userthread> m_worker;
     std::unique_ptr<fubthread> m_fub;
     int m_logStart = 0;
-};
-
-// WorkerHarness::waitFor is protected; this reaches it without a harness.
-struct Wait : WorkerHarness
-{
-    using WorkerHarness::waitFor;
 };
 
 TEST_F(AccountActionsImplTest, WorkerLogsInLoadsItsListsAndTheQueueWorkerFollowsForIt)
@@ -199,7 +176,7 @@ TEST_F(AccountActionsImplTest, WorkerLogsInLoadsItsListsAndTheQueueWorkerFollows
     prepare();
     start();
 
-    ASSERT_TRUE(Wait::waitFor([&] { return m_worker->isloggedin && m_worker->listsloaded; }, 10000))
+    ASSERT_TRUE(waitFor([&] { return m_worker->isloggedin && m_worker->listsloaded; }, 10000))
         << logLines().join(u'\n').toStdString();
     EXPECT_EQ(m_worker->followers, 2);
     EXPECT_EQ(m_worker->following, 1);
@@ -209,18 +186,18 @@ TEST_F(AccountActionsImplTest, WorkerLogsInLoadsItsListsAndTheQueueWorkerFollows
 
     startQueueWorker();
     ASSERT_TRUE(m_queue.enqueue({"poster", "Follow", "bob", 101}));
-    ASSERT_TRUE(Wait::waitFor([&] { return m_queue.queueCount() == 0 && lastLineEndsWith("Bob"); }))
+    ASSERT_TRUE(waitFor([&] { return m_queue.queueCount() == 0 && lastLineEndsWith("Bob"); }))
         << logLines().join(u'\n').toStdString();
     EXPECT_EQ(column(QStringLiteral("select id from following order by id")), (QStringList{"101", "201"}));
     EXPECT_EQ(column(QStringLiteral("select id || ':' || status from ids order by id")),
               (QStringList{"101:1", "201:3"}));
-    ASSERT_TRUE(Wait::waitFor([&] { return status() == QStringLiteral("Idle"); }));
+    ASSERT_TRUE(waitFor([&] { return status(kLogin) == QStringLiteral("Idle"); }));
     EXPECT_EQ(m_table.row(0)->icon, OverviewRow::Icon::enableuser1);
 
     // A queued row whose id cannot select it is carried out once and dropped.
     ASSERT_TRUE(m_queue.connection().exec(QStringLiteral(
         "insert into fub (login, action, screenname, id) values ('poster', 'Follow', 'carol', NULL)")));
-    ASSERT_TRUE(Wait::waitFor([&] { return m_queue.queueCount() == 0 && lastLineEndsWith("Carol"); }));
+    ASSERT_TRUE(waitFor([&] { return m_queue.queueCount() == 0 && lastLineEndsWith("Carol"); }));
     const std::vector<std::string> actions = m_lists.actions();
     EXPECT_EQ(actions, (std::vector<std::string>{"follow:bob", "follow:carol"}));
 
@@ -228,12 +205,12 @@ TEST_F(AccountActionsImplTest, WorkerLogsInLoadsItsListsAndTheQueueWorkerFollows
     EXPECT_TRUE(lines.contains(kLogin + u'|' + Text::get(u"Module1.Logged_in_successfully")))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Poster|Follow user: Bob"))) << lines.join(u'\n').toStdString();
-    EXPECT_GT(m_window.replies, 0);
+    EXPECT_GT(m_recorder.replies, 0);
     expectApiRequestsSigned();
 
     // Turning the account off from another thread.
     m_worker->actions().DisableAcct();
-    EXPECT_EQ(status(), Text::get(u"Module1.Turned_Off"));
+    EXPECT_EQ(status(kLogin), Text::get(u"Module1.Turned_Off"));
     EXPECT_FALSE(m_worker->isloggedin);
     EXPECT_EQ(m_worker->getsetting(QStringLiteral("isenabled")), QStringLiteral("false"));
 }
@@ -248,13 +225,13 @@ TEST_F(AccountActionsImplTest, JobsPostThroughSignedRequestsAndReachTheWindowHoo
     prepare({{"autotweet", "true"}, {"autoretweet", "true"}});
     start();
 
-    ASSERT_TRUE(Wait::waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return !m_posting.retweetedIds().empty() && !m_posting.statuses().empty();
     })) << logLines().join(u'\n').toStdString();
     EXPECT_EQ(m_posting.statuses(), std::vector<std::string>{"hello from the queue"});
     EXPECT_EQ(m_posting.retweetedIds(), std::vector<std::string>{"555"});
-    ASSERT_TRUE(Wait::waitFor([&] { return m_window.calls.count(kLogin + ":loadautoretweet") >= 1; }));
-    EXPECT_EQ(m_window.calls.count(kLogin + ":loadautorss"), 0);
+    ASSERT_TRUE(waitFor([&] { return m_recorder.calls.count(kLogin + ":loadautoretweet") >= 1; }));
+    EXPECT_EQ(m_recorder.calls.count(kLogin + ":loadautorss"), 0);
     EXPECT_EQ(m_worker->gOAuthStatus.load(), 0); // CURLE_OK
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Poster|Post Tweet: hello from the queue")))
@@ -284,7 +261,7 @@ TEST_F(AccountActionsImplTest, FirstAuthorizationAfterAStartWithoutKeysLoadsTheL
     }
     m_clock.setHeld(true);
     start();
-    ASSERT_TRUE(Wait::waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+    ASSERT_TRUE(waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
     EXPECT_EQ(m_service.requestCount(), 0u);
 
     // The keys are entered: the account asks for its authorization.
@@ -292,8 +269,8 @@ TEST_F(AccountActionsImplTest, FirstAuthorizationAfterAStartWithoutKeysLoadsTheL
         {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
     m_worker->manuallogin = true;
     m_worker->wake();
-    ASSERT_TRUE(Wait::waitFor([&] { return m_window.calls.count(kLogin + ":startAuthorization") == 1; }));
-    ASSERT_TRUE(Wait::waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
+    ASSERT_TRUE(waitFor([&] { return m_recorder.calls.count(kLogin + ":startAuthorization") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
 
     // The PIN is accepted and the window asks the worker to log in.
     m_worker->gOAuth_Verifier.set(QString::fromStdString(m_oauth.pin()));
@@ -301,7 +278,7 @@ TEST_F(AccountActionsImplTest, FirstAuthorizationAfterAStartWithoutKeysLoadsTheL
     m_shared.oauthinprogress = false;
     m_worker->manuallogin = true;
     m_worker->wake();
-    ASSERT_TRUE(Wait::waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return m_worker->isloggedin && m_worker->listsloaded &&
                m_worker->state() == WorkerThread::State::Sleeping;
     })) << logLines().join(u'\n').toStdString();
@@ -321,10 +298,10 @@ TEST_F(AccountActionsImplTest, RefusedLoginTurnsTheAccountOffWithTheServicesMess
     m_oauth.setVerifyReply(FakeReply::json(fakeErrorBody(89, "Invalid or expired token."), 401));
     prepare();
     start();
-    ASSERT_TRUE(Wait::waitFor([&] {
-        return m_window.calls.count(":message Poster - Invalid or expired token.") == 1;
-    })) << m_window.calls.all().join(u'\n').toStdString();
-    ASSERT_TRUE(Wait::waitFor([&] { return status() == Text::get(u"Module1.Turned_Off"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return m_recorder.calls.count(":message Poster - Invalid or expired token.") == 1;
+    })) << m_recorder.calls.all().join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return status(kLogin) == Text::get(u"Module1.Turned_Off"); }));
     EXPECT_FALSE(m_worker->isloggedin);
     EXPECT_FALSE(m_worker->isenabled);
     EXPECT_EQ(m_worker->getsetting(QStringLiteral("isenabled")), QStringLiteral("false"));

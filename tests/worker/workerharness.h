@@ -155,15 +155,22 @@ protected:
         ASSERT_TRUE(store.saveSettings(db, pairs));
     }
 
+    // The fake actions on the fake window.
     WorkerEnvironment environment()
+    {
+        return environment(m_window, [this](userthread &w) { return std::make_unique<FakeActions>(w, m_script); });
+    }
+    // The harness's clock, random source, overview table and shared state,
+    // with the window and the actions given.
+    WorkerEnvironment environment(WindowServices &window, WorkerEnvironment::ActionsFactory makeActions)
     {
         WorkerEnvironment env;
         env.clock = &m_clock;
         env.random = m_random;
-        env.window = &m_window;
+        env.window = &window;
         env.overview = &m_table;
         env.shared = &m_shared;
-        env.makeActions = [this](userthread &w) { return std::make_unique<FakeActions>(w, m_script); };
+        env.makeActions = std::move(makeActions);
         return env;
     }
 
