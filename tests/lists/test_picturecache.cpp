@@ -28,11 +28,7 @@ std::string pngBytes()
 
 FakeReply picture(int status = 200)
 {
-    FakeReply r;
-    r.status = status;
-    r.body = pngBytes();
-    r.contentType = "image/png";
-    return r;
+    return FakeReply::typed("image/png", pngBytes(), status);
 }
 
 class PictureCacheTest : public DataFolderFixture

@@ -9,11 +9,7 @@ namespace {
 
 FakeReply page(const char *body, int status = 200)
 {
-    FakeReply r;
-    r.status = status;
-    r.body = body;
-    r.contentType = "text/html";
-    return r;
+    return FakeReply::typed("text/html", body, status);
 }
 
 SupportRequest::Form filled()

@@ -217,6 +217,13 @@ FakeReply FakeReply::json(std::string body, int status)
     return r;
 }
 
+FakeReply FakeReply::typed(std::string contentType, std::string body, int status)
+{
+    FakeReply r = json(std::move(body), status);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
 FakeReply FakeReply::notFound()
 {
     return json(R"({"errors":[{"code":34,"message":"Sorry, that page does not exist."}]})", 404);

@@ -38,6 +38,8 @@ struct FakeReply
     std::chrono::milliseconds chunkDelay{0};
 
     static FakeReply json(std::string body, int status = 200);
+    // A reply of another content type ("text/html", "image/png", ...).
+    static FakeReply typed(std::string contentType, std::string body, int status = 200);
     // The service's reply to an unknown path.
     static FakeReply notFound();
 };

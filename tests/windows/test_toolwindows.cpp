@@ -341,13 +341,7 @@ protected:
         EXPECT_TRUE(m_service.waitForRequests(1));
         return window;
     }
-    static FakeReply link(const char *text)
-    {
-        FakeReply r;
-        r.body = text;
-        r.contentType = "text/plain";
-        return r;
-    }
+    static FakeReply link(const char *text) { return FakeReply::typed("text/plain", text); }
 };
 
 } // namespace
@@ -550,11 +544,7 @@ protected:
 
 FakeReply xml(const char *body, int status = 200)
 {
-    FakeReply r;
-    r.status = status;
-    r.body = body;
-    r.contentType = "text/xml";
-    return r;
+    return FakeReply::typed("text/xml", body, status);
 }
 
 } // namespace

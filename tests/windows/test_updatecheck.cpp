@@ -34,11 +34,7 @@ protected:
 
 FakeReply text(int status, const char *body)
 {
-    FakeReply r;
-    r.status = status;
-    r.body = body;
-    r.contentType = "text/plain";
-    return r;
+    return FakeReply::typed("text/plain", body, status);
 }
 
 } // namespace

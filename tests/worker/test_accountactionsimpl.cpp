@@ -102,8 +102,8 @@ protected:
 
     void startQueueWorker()
     {
-        m_fub = std::make_unique<fubthread>(
-            fubthread::registryLookup(m_accounts, [this](const QByteArray &body) { m_recorder.rawReply(body); }));
+        m_fub = std::make_unique<fubthread>(fubthread::registryLookup(
+            m_accounts, [this](const QByteArray &body) { m_recorder.rawReply(body); }));
         m_fub->setIdleMs(20);
         ASSERT_TRUE(m_fub->start());
     }
@@ -225,9 +225,8 @@ TEST_F(AccountActionsImplTest, JobsPostThroughSignedRequestsAndReachTheWindowHoo
     prepare({{"autotweet", "true"}, {"autoretweet", "true"}});
     start();
 
-    ASSERT_TRUE(waitFor([&] {
-        return !m_posting.retweetedIds().empty() && !m_posting.statuses().empty();
-    })) << logLines().join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return !m_posting.retweetedIds().empty() && !m_posting.statuses().empty(); }))
+        << logLines().join(u'\n').toStdString();
     EXPECT_EQ(m_posting.statuses(), std::vector<std::string>{"hello from the queue"});
     EXPECT_EQ(m_posting.retweetedIds(), std::vector<std::string>{"555"});
     ASSERT_TRUE(waitFor([&] { return m_recorder.calls.count(kLogin + ":loadautoretweet") >= 1; }));

@@ -158,7 +158,8 @@ protected:
     // The fake actions on the fake window.
     WorkerEnvironment environment()
     {
-        return environment(m_window, [this](userthread &w) { return std::make_unique<FakeActions>(w, m_script); });
+        return environment(m_window,
+                           [this](userthread &w) { return std::make_unique<FakeActions>(w, m_script); });
     }
     // The harness's clock, random source, overview table and shared state,
     // with the window and the actions given.
