@@ -33,17 +33,14 @@ protected:
     void SetUp() override
     {
         WorkerHarness::SetUp();
-        Endpoints::pointAllAt(m_service.baseUrl());
-        OAuthConsumer::set(
-            {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+        useFakeService(m_service);
         m_oauth.addAccount({"123-accesstoken", "accesssecret", "someone"});
         prepare(QStringLiteral("someone"), {});
     }
     void TearDown() override
     {
         WorkerHarness::TearDown();
-        OAuthConsumer::set({});
-        Endpoints::reset();
+        leaveFakeService();
     }
 
     FakeService m_service;

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         WorkerHarness::SetUp();
-        Endpoints::pointAllAt(m_service.baseUrl());
-        OAuthConsumer::set(
-            {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+        useFakeService(m_service);
         m_oauth.addAccount({"123-accesstoken", "accesssecret", kLogin});
         prepare(QString::fromLatin1(kLogin), {});
         m_table.addRow(QString::fromLatin1(kLogin));
@@ -40,9 +38,8 @@ protected:
         m_auth.reset();
         m_worker->close();
         m_worker.reset();
-        OAuthConsumer::set({});
         OAuthConsumer::setMissingHandler({});
-        Endpoints::reset();
+        leaveFakeService();
         WorkerHarness::TearDown();
     }
 

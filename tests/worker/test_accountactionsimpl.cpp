@@ -55,9 +55,7 @@ protected:
     void SetUp() override
     {
         WorkerHarness::SetUp();
-        Endpoints::pointAllAt(m_service.baseUrl());
-        OAuthConsumer::set(
-            {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+        useFakeService(m_service);
         m_oauth.addAccount({"token-1", "secret-1", "Poster"});
         ASSERT_EQ(m_queue.openDB(GlobalDb::defaultPath(), m_key), GlobalDb::OpenResult::Ok);
         m_logStart = ActivityLog::instance().count();
@@ -70,8 +68,7 @@ protected:
             m_accounts.take(kLogin);
         }
         m_queue.close();
-        OAuthConsumer::set({});
-        Endpoints::reset();
+        leaveFakeService();
         WorkerHarness::TearDown();
     }
 

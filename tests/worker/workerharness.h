@@ -1,9 +1,12 @@
 #pragma once
 #include "support/accountfixture.h"
+#include "support/fakeoauth.h"
 #include "support/waitbound.h"
 #include "workerfakes.h"
 
 #include "account/accountdb.h"
+#include "platform/endpoints.h"
+#include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
 #include <QElapsedTimer>
@@ -131,6 +134,21 @@ public:
 
     CallLog calls;
 };
+
+// Points every endpoint at the fake service and signs with the fake's
+// consumer key and secret, as a worker test against the fake needs;
+// leaveFakeService() undoes both.
+inline void useFakeService(const FakeService &service)
+{
+    Endpoints::pointAllAt(service.baseUrl());
+    OAuthConsumer::set({QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+}
+
+inline void leaveFakeService()
+{
+    OAuthConsumer::set({});
+    Endpoints::reset();
+}
 
 // Workers on fakes, each with an account database in a temporary data folder.
 class WorkerHarness : public AccountFixture
