@@ -27,9 +27,7 @@ const SchemaItem kSchema[] = {
      "create table if not exists ids (id integer, txtid text, status integer, followdate timestamp, "
      "source text, UNIQUE (id), UNIQUE (txtid))"},
     {"i1status", false, "create index if not exists i1status on ids (status)"},
-    // The friends list reads in this order (follow date, then id), so its
-    // first rows come without a sort of the whole list.
-    {"ifollowdateid", false, "create index if not exists ifollowdateid on ids (followdate, id)"},
+    {"ifollowdate", false, "create index if not exists ifollowdate on ids (followdate)"},
     // Screen names are matched without regard to letter case ("= ? collate
     // nocase"); these two indexes serve that match, which the plain unique
     // ones cannot. Not unique: older files may hold one name in two cases.
@@ -128,9 +126,8 @@ void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradePr
         Transaction tx(db);
         for (const SchemaItem &item : kSchema)
             (void)db.exec(QString::fromLatin1(item.sql));
-        // Older files: the indexes that ilastupdatedid and ifollowdateid replace.
+        // Older files: the index that ilastupdatedid replaces.
         (void)db.exec(QStringLiteral("drop index if exists ilastupdated"));
-        (void)db.exec(QStringLiteral("drop index if exists ifollowdate"));
         if (tx.ok())
             (void)tx.commit();
     }

@@ -43,19 +43,12 @@ std::optional<QDate> freshSince(std::optional<qint64> days)
 
 } // namespace
 
-// The followers and friends lists stream in the order they are shown: each
-// statement walks the index on the follow date (followers: idateadded, whose
-// entries end with the rowid, the id; friends: ifollowdateid), equal dates by
-// id, and looks the other tables up by key, so the first rows come at once
-// instead of after a sort of the whole list. "cross join" fixes the outer
-// table; the unary plus keeps the followers' status index, which would force
-// that sort, out of the plan.
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
     return Profiles::readProfiles(
         db,
-        QStringLiteral(PROFILE_SELECT " from followers cross join userinfo where +followers.status=1 and "
-                                      "userinfo.id = followers.id order by followers.dateadded, followers.id"),
+        QStringLiteral(PROFILE_SELECT " from userinfo, followers where followers.status=1 and "
+                                      "userinfo.id = followers.id order by followers.dateadded"),
         {}, visit, stop);
 }
 
@@ -63,9 +56,9 @@ DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool 
 {
     return Profiles::readProfiles(db,
                                   QStringLiteral(PROFILE_SELECT
-                                                 " from ids cross join following cross join userinfo where "
-                                                 "following.id = ids.id and following.id > 0 and "
-                                                 "userinfo.id = ids.id order by ids.followdate, ids.id"),
+                                                 " from userinfo, following, ids where following.id > 0 and "
+                                                 "userinfo.id = following.id and userinfo.id = ids.id "
+                                                 "order by ids.followdate"),
                                   {}, visit, stop);
 }
 

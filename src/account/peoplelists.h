@@ -31,11 +31,9 @@ namespace PeopleLists {
 using Visitor = Profiles::ProfileVisitor;
 
 // --- the lists, in the order each page shows them
-// Current followers with a stored profile, oldest follower first (equal
-// dates by id). Streams: the first rows come before the rest is read.
+// Current followers with a stored profile, oldest follower first.
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
-// Friends (id above 0) with a stored profile and an `ids` row, by follow
-// date (equal dates by id). Streams as readFollowers does.
+// Friends (id above 0) with a stored profile and an `ids` row, by follow date.
 DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
 // Queued follow-later entries with a stored profile.
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
