@@ -20,12 +20,16 @@ QString lineBreaksToBlanks(QString value)
 }
 
 // A value that a spreadsheet would take for a formula, with an apostrophe in
-// front; any other value as it stands.
+// front; any other value as it stands. Spreadsheets skip tabs and carriage
+// returns in front of a formula, so those do not hide one.
 QString asText(const QString &value)
 {
-    if (value.isEmpty())
+    qsizetype i = 0;
+    while (i < value.size() && (value[i] == u'\t' || value[i] == u'\r'))
+        ++i;
+    if (i == value.size())
         return value;
-    const QChar first = value.front();
+    const QChar first = value[i];
     if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
         return u'\'' + value;
     return value;

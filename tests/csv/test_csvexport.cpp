@@ -88,6 +88,27 @@ TEST(CsvExport, FormulaLikeValuesAreWrittenAsText)
     record.followers = "5";
     EXPECT_EQ(userListCsvLine(record), "42,'@alice,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",,,,,'+49 Berlin,"
                                        "\"'-1, really\",5,,,,,,\" =1+1\",");
+
+    // Tabs and carriage returns in front do not hide a formula.
+    struct Case
+    {
+        QString value, cell;
+    };
+    const Case cases[] = {
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"\t+49", "'\t+49"},
+        {"\r-1", "\"'\r-1\""},
+        {"\t\r\t@SUM(A1)", "\"'\t\r\t@SUM(A1)\""},
+        {"\tplain", "\tplain"},
+        {"\t\r", "\"\t\r\""},
+    };
+    for (const Case &c : cases) {
+        UserRecord one;
+        one.id = "1";
+        one.screenname = c.value;
+        EXPECT_EQ(userListCsvLine(one), "1," + c.cell + QString(15, u',')) << c.value.toStdString();
+    }
 }
 
 TEST(CsvExport, SuggestedFileName)
