@@ -1,13 +1,14 @@
 #pragma once
-// The embedded browser of the authorization window as seen from outside its
-// plug-in.
+// The embedded browser, as seen from outside its plug-in: the web views of
+// the authorization window and of the HTML viewer (the online help).
 //
 // The plug-in (libauthbrowser.so in the plug-in folder) links Qt WebEngine;
-// the program never does, and loads the plug-in only when the first
-// authorization window with the embedded browser is made, so that a start
-// pays nothing for the web engine. Without the plug-in that window is the one
-// that opens the default browser. The program includes this header only; the
-// plug-in exports one root object implementing AuthBrowserFactory.
+// the program never does, and loads the plug-in only when the first web view
+// is made (platform/widgets/browserplugin.h), so that a start pays nothing
+// for the web engine. Without the plug-in the authorization window is the one
+// that opens the default browser and the HTML viewer shows text only. The
+// program includes this header only; the plug-in exports one root object
+// implementing AuthBrowserFactory.
 //
 // Thread: GUI thread only. Lifetime: the plug-in stays loaded until the
 // program exits.
@@ -25,7 +26,8 @@ class AuthBrowserFactory
 {
 public:
     // Called with the HTML of each document that finished loading ("" when
-    // the load failed), on the GUI thread, while the browser lives.
+    // the load failed), on the GUI thread, while the browser lives. An empty
+    // handler: the browser reports nothing.
     using DocumentHandler = std::function<void(const QString &source)>;
 
     virtual ~AuthBrowserFactory() = default;

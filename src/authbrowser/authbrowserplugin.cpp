@@ -33,6 +33,8 @@ QWidget *AuthBrowserPlugin::CreateBrowser(QWidget *parent, DocumentHandler onDoc
 {
     shareOpenGLContextOnce();
     auto *view = new QWebEngineView(parent);
+    if (!onDocument)
+        return view;
     QObject::connect(view, &QWebEngineView::loadFinished, view, [view, onDocument](bool ok) {
         if (!ok) {
             onDocument(QString());

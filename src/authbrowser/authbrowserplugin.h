@@ -1,5 +1,5 @@
 #pragma once
-// The plug-in's root object: makes web views for the authorization window.
+// The plug-in's root object: makes the program's web views.
 
 #include "authbrowser/authbrowserapi.h"
 

@@ -2,9 +2,8 @@
 
 #include "pages/makerpages.h"
 #include "pages/pagelist.h"
+#include "platform/widgets/htmlviewer.h"
 #include "platform/widgets/picturebutton.h"
-
-#include <QTextBrowser>
 
 OnlineHelpPage::OnlineHelpPage(const PageSetup &setup) : Page(setup)
 {
@@ -16,12 +15,7 @@ OnlineHelpPage::OnlineHelpPage(const PageSetup &setup) : Page(setup)
 
 void OnlineHelpPage::loadTutorial()
 {
-    // Every press loads the page again, also when it is the one shown.
-    const QUrl page = MakerPages::tutorial();
-    if (c.helpViewer->source() == page)
-        c.helpViewer->reload();
-    else
-        c.helpViewer->setSource(page);
+    c.helpViewer->load(MakerPages::tutorial());
 }
 
 void OnlineHelpPage::showOverview()

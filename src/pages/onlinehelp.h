@@ -1,11 +1,12 @@
 #pragma once
 // The online help screen (Screen::OnlineHelp): a viewer for the program's
-// tutorial page. The home button loads the page again; the arrows have no
-// action; Done returns to the accounts overview.
+// tutorial page, drawn by the embedded browser plug-in where it is installed
+// (text only without it). The home button loads the page again; the arrows
+// have no action; Done returns to the accounts overview.
 #include "pages/page.h"
 
 class PictureButton;
-class QTextBrowser;
+class HTMLViewer;
 
 class OnlineHelpPage final : public Page
 {
@@ -18,7 +19,7 @@ public:
     {
         PictureButton *homeButton = nullptr;
         PictureButton *doneButton = nullptr;
-        QTextBrowser *helpViewer = nullptr;
+        HTMLViewer *helpViewer = nullptr;
         void bind(const ControlMap &map); // onlinehelp_layout.cpp
     } c;
 

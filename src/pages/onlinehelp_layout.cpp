@@ -1,9 +1,8 @@
 // Online help (PagePanel1 page 6).
 #include "pages/onlinehelp.h"
 
+#include "platform/widgets/htmlviewer.h"
 #include "platform/widgets/picturebutton.h"
-
-#include <QTextBrowser>
 
 using namespace AnchorSet;
 

@@ -1,7 +1,7 @@
 #include "windows/authpageview.h"
 
 #include "authbrowser/authbrowserapi.h"
-#include "platform/pluginfolder.h"
+#include "platform/widgets/browserplugin.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -9,32 +9,10 @@
 
 namespace {
 
-struct Defaults
+AuthPageView::Factory &installedFactory()
 {
-    AuthPageView::Factory factory;
-    QString pluginFolder;
-    // The plug-in's factory, loaded once per folder (null when it would not load).
-    bool loaded = false;
-    QString loadedFrom;
-    AuthBrowserFactory *browser = nullptr;
-};
-
-Defaults &defaults()
-{
-    static Defaults d;
-    return d;
-}
-
-AuthBrowserFactory *browserFactory()
-{
-    Defaults &d = defaults();
-    const QString folder = d.pluginFolder.isEmpty() ? pluginFolder() : d.pluginFolder;
-    if (!d.loaded || d.loadedFrom != folder) {
-        d.browser = loadAuthBrowserFactory(folder);
-        d.loadedFrom = folder;
-        d.loaded = true;
-    }
-    return d.browser;
+    static AuthPageView::Factory factory;
+    return factory;
 }
 
 // The plug-in's web view.
@@ -83,24 +61,19 @@ public:
 
 void AuthPageView::setFactory(Factory f)
 {
-    defaults().factory = std::move(f);
-}
-
-void AuthPageView::setPluginFolder(const QString &folder)
-{
-    defaults().pluginFolder = folder;
+    installedFactory() = std::move(f);
 }
 
 bool AuthPageView::available()
 {
-    return defaults().factory || browserFactory();
+    return installedFactory() || BrowserPlugin::factory();
 }
 
 AuthPageView *AuthPageView::create(QWidget *parent)
 {
-    if (defaults().factory)
-        return defaults().factory(parent);
-    if (AuthBrowserFactory *browser = browserFactory())
+    if (installedFactory())
+        return installedFactory()(parent);
+    if (AuthBrowserFactory *browser = BrowserPlugin::factory())
         return new BrowserPageView(*browser, parent);
     return new NoticePageView(parent);
 }

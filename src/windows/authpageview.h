@@ -9,11 +9,11 @@
 // reports each completed document with the page's source.
 //
 // The default viewer is a web view from the browser plug-in (see
-// authbrowser/authbrowserapi.h), loaded when the first viewer is asked for;
-// without the plug-in, available() is false and the viewer is a notice that
-// points to the default browser. Tests install a factory of their own (the
-// web engine needs a GPU context that the offscreen test platform does not
-// give).
+// platform/widgets/browserplugin.h), loaded when the first viewer is asked
+// for; without the plug-in, available() is false and the viewer is a notice
+// that points to the default browser. Tests install a factory of their own
+// (the web engine needs a GPU context that the offscreen test platform does
+// not give).
 //
 // Thread: GUI thread only.
 class AuthPageView : public QWidget
@@ -33,9 +33,6 @@ public:
     // the browser plug-in loads (it is loaded here, on the first call).
     static bool available();
     static AuthPageView *create(QWidget *parent);
-    // The folder the browser plug-in is loaded from; "" (the default) is the
-    // program's plug-in folder.
-    static void setPluginFolder(const QString &folder);
 
 signals:
     // A document finished loading; `source` is its HTML ("" when the viewer

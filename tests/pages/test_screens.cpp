@@ -2,15 +2,19 @@
 // panel, and screenshots on request.
 #include "navrail/navrailapi.h"
 #include "pages/activity.h"
+#include "pages/makerpages.h"
 #include "pages/manageusers.h"
 #include "pages/overview.h"
+#include "platform/widgets/browserplugin.h"
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/htmlviewer.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "shell.h"
+#include "support/fakebrowser.h"
 #include "text/catalogue.h"
 
 #include <QCheckBox>
@@ -20,7 +24,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTextBrowser>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -218,17 +221,24 @@ TEST(Screens, LinksOpenTheirPagesAndLabelsChangeColourUnderThePointer)
     }
 }
 
-// The online help's home button loads the tutorial into the viewer, again on
-// every press.
+// The online help's home button loads the tutorial into the browser
+// plug-in's web view, again on every press.
 TEST(Screens, OnlineHelpHomeLoadsTheTutorial)
 {
-    ShellPages win;
-    auto *viewer = win.get<QTextBrowser>("HTMLViewer1");
-    EXPECT_TRUE(viewer->source().isEmpty());
-    win.get<PictureButton>("PictureButton3")->click();
-    EXPECT_EQ(viewer->source().path(), QStringLiteral("/tutorial"));
-    win.get<PictureButton>("PictureButton3")->click();
-    EXPECT_EQ(viewer->source().path(), QStringLiteral("/tutorial"));
+    FakeBrowsers browsers;
+    BrowserPlugin::setFactory(&browsers);
+    {
+        ShellPages win;
+        auto *viewer = win.get<HTMLViewer>("HTMLViewer1");
+        EXPECT_TRUE(viewer->address().isEmpty());
+        win.get<PictureButton>("PictureButton3")->click();
+        win.get<PictureButton>("PictureButton3")->click();
+        EXPECT_NE(viewer->webView(), nullptr);
+    }
+    ASSERT_EQ(browsers.loaded.size(), 2);
+    for (const QUrl &url : browsers.loaded)
+        EXPECT_EQ(url, MakerPages::tutorial());
+    BrowserPlugin::setFactory(nullptr);
 }
 
 TEST(Screens, ScreensAreBuiltWhenFirstShown)

@@ -3,6 +3,7 @@
 
 #include "authbrowser/authbrowserapi.h"
 #include "platform/pluginfolder.h"
+#include "platform/widgets/browserplugin.h"
 #include "service/oauthconsumer.h"
 #include "store/globaldb.h"
 #include "windows/authpageview.h"
@@ -116,12 +117,12 @@ TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
     // Without the browser plug-in the embedded browser is not available: the
     // window that opens the default browser stands in.
     QTemporaryDir noPlugins;
-    AuthPageView::setPluginFolder(noPlugins.path());
+    BrowserPlugin::setFolder(noPlugins.path());
     EXPECT_FALSE(AuthPageView::available());
     std::unique_ptr<QDialog> standIn(makeAuthWindow(true, account));
     EXPECT_TRUE(qobject_cast<frmoauth1 *>(standIn.get()));
     standIn.reset();
-    AuthPageView::setPluginFolder(QString());
+    BrowserPlugin::setFolder(QString());
     account->close();
 }
 

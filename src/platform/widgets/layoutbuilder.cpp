@@ -2,6 +2,7 @@
 
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/htmlviewer.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
@@ -205,7 +206,7 @@ QWidget *ControlMap::create(const ControlRow &row, QWidget *parent)
     case Kind::HTMLViewer:
         if (auto it = m_factories.constFind(QStringLiteral("HTMLViewer")); it != m_factories.constEnd())
             return (*it)(parent);
-        return new QTextBrowser(parent);
+        return new HTMLViewer(parent);
     case Kind::Separator: {
         auto *line = new QFrame(parent);
         line->setFrameShape(wide ? QFrame::HLine : QFrame::VLine);
@@ -388,8 +389,8 @@ void ControlMap::apply(const ControlRow &row, QWidget *w)
         break;
     }
     case Kind::HTMLViewer:
-        if (auto *browser = qobject_cast<QTextBrowser *>(w); browser && !text.isEmpty())
-            browser->setPlainText(text);
+        if (auto *viewer = qobject_cast<HTMLViewer *>(w); viewer && viewer->textView() && !text.isEmpty())
+            viewer->textView()->setPlainText(text);
         break;
     case Kind::Separator:
     case Kind::Slider:

@@ -109,7 +109,7 @@ enum class Kind {
     ColumnResize,  // CColumnResize
     TimeControl,   // TimeControl
     ListBox,       // ListBox
-    HTMLViewer,    // QTextBrowser (the program may register a web view instead)
+    HTMLViewer,    // HTMLViewer (the program may register a viewer of its own instead)
     Separator,     // QFrame line, horizontal when wider than high
     Slider,        // QSlider, horizontal when wider than high
     Custom,        // made by the factory named in className
