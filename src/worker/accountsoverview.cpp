@@ -30,9 +30,9 @@ OnOffButton onOffButton(const QString &status)
     if (status == Text::get(u"Module1.Login_Failed"))
         return {QStringLiteral("login"), QStringLiteral("Module1.Retry_Login"), OnOffButton::Command::Login};
     if (status == Text::get(u"Module1.Turned_Off"))
-        return {QStringLiteral("enableuser"), QStringLiteral("Module1.Turn_Account_On"),
+        return {QStringLiteral("enableuser1"), QStringLiteral("Module1.Turn_Account_On"),
                 OnOffButton::Command::Login};
-    return {QStringLiteral("disableuser"), QStringLiteral("Module1.Turn_Account_Off"),
+    return {QStringLiteral("disableuser1"), QStringLiteral("Module1.Turn_Account_Off"),
             OnOffButton::Command::TurnOff};
 }
 

@@ -123,20 +123,9 @@ TEST(Screens, TextsSettingsAndListsAsLaidOut)
 TEST(Screens, EveryNamedPictureIsDrawn)
 {
     ShellPages win;
-    // The pictures of the screens' tables, and those the toolbar, the side
-    // panel, the grids and the work pages use.
-    QStringList names = {"detailsicon", "switchusers",  "manageusers", "SystemControlPanelicon",
-                         "activity",    "servicesnew",  "support1",    "SymbolsHelpicon",
-                         "enableuser1", "disableuser1", "loginfail",   "on",
-                         "off",         "help1",        "help21",      "on1",
-                         "off1",        "search",       "stop",        "check",
-                         "cancel",      "import",       "export",      "csv",
-                         "add",         "add1",         "remove",      "remove1",
-                         "link",        "musicnote",    "face",        "history",
-                         "dice",        "tweet",        "rss",         "filter",
-                         "later",       "later16",      "nopic",       "twitterbird16x16",
-                         "checksmall",  "warning",      "warn",        "down",
-                         "mail",        "tweettrans",   "logo1"};
+    // The pictures of the screens' tables as built (every name written in the
+    // sources is checked by the PictureNames test).
+    QStringList names;
     for (const ControlRow *row : allRows(win))
         if (!row->picture.isEmpty())
             names.append(row->picture);

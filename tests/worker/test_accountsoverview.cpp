@@ -17,9 +17,9 @@ TEST(AccountsOverviewButton, FollowsTheStatusOfTheSelectedRow)
         Command command;
     } cases[] = {
         {Text::get(u"Module1.Login_Failed"), "login", "Retry Login", Command::Login},
-        {Text::get(u"Module1.Turned_Off"), "enableuser", "Turn Account On", Command::Login},
-        {QStringLiteral("Idle"), "disableuser", "Turn Account Off", Command::TurnOff},
-        {QString(), "disableuser", "Turn Account Off", Command::TurnOff},
+        {Text::get(u"Module1.Turned_Off"), "enableuser1", "Turn Account On", Command::Login},
+        {QStringLiteral("Idle"), "disableuser1", "Turn Account Off", Command::TurnOff},
+        {QString(), "disableuser1", "Turn Account Off", Command::TurnOff},
     };
     for (const auto &c : cases) {
         const AccountsOverview::OnOffButton b = AccountsOverview::onOffButton(c.status);

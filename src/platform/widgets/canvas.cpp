@@ -17,10 +17,10 @@ void Canvas::setBackdrop(const QPixmap &picture)
     update();
 }
 
-void Canvas::setBackdropName(const QString &name)
+void Canvas::setBackdropName(const QString &picture)
 {
-    m_backdrop = Pictures::get(name);
-    m_backdropName = name;
+    m_backdrop = Pictures::get(picture);
+    m_backdropName = picture;
     update();
 }
 

@@ -14,7 +14,7 @@ public:
 
     void setBackdrop(const QPixmap &picture);
     // A named picture of the program (see Pictures).
-    void setBackdropName(const QString &name);
+    void setBackdropName(const QString &picture);
     QPixmap backdrop() const { return m_backdrop; }
     QString backdropName() const { return m_backdropName; }
 
