@@ -26,7 +26,9 @@ struct PictureFetchQueue
     };
     mutable std::mutex mutex;
     std::deque<Job> waiting;
-    std::set<QString> asked; // waiting or running
+    // Waiting, running, or finished and not yet delivered: a redraw between
+    // a fetch's end and its delivery must not ask again.
+    std::set<QString> asked;
     std::atomic_int timeOutSeconds{PictureCache::kTimeOutSeconds};
 };
 
@@ -62,10 +64,6 @@ protected:
             }
             QImage picture;
             const auto result = PictureCache::fetch(job->id, job->url, m_queue->timeOutSeconds.load(), &picture);
-            {
-                std::lock_guard lock(m_queue->mutex);
-                m_queue->asked.erase(job->id);
-            }
             if (stopRequested())
                 return;
             const QPointer<PictureFetcher> owner = m_owner;
@@ -109,17 +107,17 @@ void PictureFetcher::stop()
     m_threads.clear(); // each destructor joins its thread
 }
 
-QPixmap PictureFetcher::cached(const QString &id, bool *present)
+QPixmap PictureFetcher::cached(const QString &id, bool *known)
 {
     if (const QPixmap *p = m_memory.object(id)) {
-        if (present)
-            *present = true;
+        if (known)
+            *known = true;
         return *p;
     }
     QImage image;
     const PictureCache::Found found = PictureCache::load(id, &image);
-    if (present)
-        *present = found != PictureCache::Found::None;
+    if (known)
+        *known = found != PictureCache::Found::None || m_failed.contains(id);
     if (found != PictureCache::Found::Picture)
         return QPixmap();
     auto *pixmap = new QPixmap(QPixmap::fromImage(image));
@@ -130,7 +128,7 @@ QPixmap PictureFetcher::cached(const QString &id, bool *present)
 
 void PictureFetcher::request(const QString &id, const QString &url)
 {
-    if (m_stopped || PictureCache::filePath(id).isEmpty())
+    if (m_stopped || m_failed.contains(id) || PictureCache::filePath(id).isEmpty())
         return;
     {
         std::lock_guard lock(m_queue->mutex);
@@ -155,6 +153,10 @@ int PictureFetcher::pending() const
 void PictureFetcher::finished(const QString &id, PictureCache::FetchResult result, const QImage &picture)
 {
     using R = PictureCache::FetchResult;
+    {
+        std::lock_guard lock(m_queue->mutex);
+        m_queue->asked.erase(id);
+    }
     if ((result == R::Stored || result == R::AlreadyThere) && !picture.isNull()) {
         m_memory.insert(id, new QPixmap(QPixmap::fromImage(picture)));
         emit pictureReady(id, picture);
@@ -162,5 +164,6 @@ void PictureFetcher::finished(const QString &id, PictureCache::FetchResult resul
     }
     if (result == R::IoError)
         doActivity(Text::get(u"Lists.Error_downloading_icon"), m_logSource ? m_logSource() : QString());
+    m_failed.insert(id);
     emit pictureFailed(id, result);
 }

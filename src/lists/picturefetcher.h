@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -24,7 +25,9 @@ struct PictureFetchQueue;
 // already asked for are merged; when more are waiting than the pool can use,
 // the oldest are dropped (their users have scrolled away; a later redraw asks
 // again). Each result reaches the GUI thread as pictureReady(); the list puts
-// it on a card only if that card still shows that user.
+// it on a card only if that card still shows that user. A fetch that stored
+// nothing is remembered until the program ends: that user shows the
+// placeholder and is not asked for again, however often the lists redraw.
 //
 // Thread: GUI thread only, apart from the pool's own threads. The destructor
 // stops the threads (a running transfer is aborted) and joins them.
@@ -42,12 +45,14 @@ public:
     void setLogSource(std::function<QString()> source) { m_logSource = std::move(source); }
 
     // The picture to show for a user now: from memory or from the cache
-    // file. `present` tells whether a cache file exists (a file that is no
-    // picture is present but gives a null pixmap, and is not fetched again).
-    QPixmap cached(const QString &id, bool *present = nullptr);
-    // Asks for the picture of `id` from `url`; returns at once.
+    // file. `known` is false when the picture is still to be fetched: no
+    // cache file and no failed fetch. A file that is no picture, and a user
+    // whose fetch failed, give a null pixmap (the placeholder) and are known.
+    QPixmap cached(const QString &id, bool *known = nullptr);
+    // Asks for the picture of `id` from `url`; returns at once. A user whose
+    // fetch failed is not asked for again.
     void request(const QString &id, const QString &url);
-    // Requests waiting or running now.
+    // Requests waiting, running, or finished but not yet delivered.
     int pending() const;
 
     // Stops the threads and joins them; later requests are ignored.
@@ -56,7 +61,7 @@ public:
 signals:
     // A picture that is in the cache now.
     void pictureReady(const QString &id, const QImage &picture);
-    // A fetch that stored nothing; the user may be asked for again later.
+    // A fetch that stored nothing; the user is not asked for again.
     void pictureFailed(const QString &id, PictureCache::FetchResult result);
 
 private:
@@ -66,6 +71,7 @@ private:
     std::shared_ptr<PictureFetchQueue> m_queue;
     std::vector<std::unique_ptr<PictureFetchThread>> m_threads;
     QCache<QString, QPixmap> m_memory;
+    QSet<QString> m_failed; // users whose fetch stored nothing
     std::function<QString()> m_logSource;
     bool m_stopped = false;
 };

@@ -324,9 +324,9 @@ void UserListView::showPicture(UserRowCard *card)
         card->setPicture(QPixmap());
         return;
     }
-    bool present = false;
-    card->setPicture(m_fetcher->cached(card->data()->id(), &present));
-    m_wantsPicture[j] = !present;
+    bool known = false;
+    card->setPicture(m_fetcher->cached(card->data()->id(), &known));
+    m_wantsPicture[j] = !known;
 }
 
 void UserListView::requestPictures()
@@ -404,8 +404,13 @@ void UserListView::wheelEvent(QWheelEvent *event)
 {
     // Qt counts a turn towards the user as negative; the list moves down then.
     const int deltaY = -event->angleDelta().y();
-    if (m_core.wheel(deltaY, fittingRows()))
+    // A step holds pictures off before its redraw, not only through the
+    // scroll bar's change afterwards: the first step after a pause would
+    // otherwise ask for the pictures of the cards it passes.
+    if (m_core.wheel(deltaY, fittingRows())) {
+        m_core.holdOff();
         listupdate();
+    }
     syncScrollBar();
     event->ignore();
 }
@@ -417,8 +422,10 @@ void UserListView::keyPressEvent(QKeyEvent *event)
         moved = m_core.arrowDown();
     else if (event->key() == Qt::Key_Up)
         moved = m_core.arrowUp();
-    if (moved)
+    if (moved) {
+        m_core.holdOff(); // as for a wheel step
         listupdate();
+    }
     syncScrollBar();
     event->ignore();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "lists/itemdata.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -38,4 +40,16 @@ inline ItemPtr numberedItem(int n)
 {
     return testItem({.id = QString::number(1000 + n), .screenname = QStringLiteral("user_%1").arg(n),
                      .name = QStringLiteral("User %1").arg(n)});
+}
+
+// A 48 x 48 picture of one colour, as PNG bytes (the fake service's body).
+inline std::string pngBytes(Qt::GlobalColor colour = Qt::red)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }

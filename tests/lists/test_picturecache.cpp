@@ -1,9 +1,9 @@
 #include "lists/picturecache.h"
 #include "lists/picturefetcher.h"
+#include "listtestdata.h"
 #include "support/datafolderfixture.h"
 #include "support/fakeservice.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -14,17 +14,6 @@
 namespace {
 
 using R = PictureCache::FetchResult;
-
-std::string pngBytes()
-{
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 FakeReply picture(int status = 200)
 {
@@ -161,12 +150,19 @@ TEST_F(PictureCacheTest, TheFetcherDeliversOnTheGuiThreadAndMergesRequests)
     EXPECT_EQ(ready.at(0).at(0).toString(), u"42");
     EXPECT_EQ(failed.at(0).at(0).toString(), u"43");
     EXPECT_EQ(m_fake.requestCount(), 2u);
-    bool present = false;
-    EXPECT_FALSE(fetcher.cached("42", &present).isNull());
-    EXPECT_TRUE(present);
-    EXPECT_TRUE(fetcher.cached("43", &present).isNull());
-    EXPECT_FALSE(present);
+    bool known = false;
+    EXPECT_FALSE(fetcher.cached("42", &known).isNull());
+    EXPECT_TRUE(known);
+    // The failed user shows the placeholder and is not asked for again.
+    known = false;
+    EXPECT_TRUE(fetcher.cached("43", &known).isNull());
+    EXPECT_TRUE(known);
+    EXPECT_TRUE(fetcher.cached("44", &known).isNull());
+    EXPECT_FALSE(known); // never asked for: still to be fetched
     EXPECT_EQ(fetcher.pending(), 0);
+    fetcher.request("43", url("/bad"));
+    EXPECT_EQ(fetcher.pending(), 0);
+    EXPECT_EQ(m_fake.requestCount(), 2u);
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/globalsettings.h"
+#include "support/datafolderfixture.h"
+#include "support/fakeservice.h"
 #include "support/layoutwalk.h"
+#include "support/waitbound.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -295,6 +298,105 @@ TEST(UserListView, TurningPicturesOffShowsThePlaceholderAtOnce)
     emit p.fetcher.pictureReady("1000", p.red);
     EXPECT_TRUE(p.showsRed());
 }
+
+// A list with a picture fetcher of its own, in a data folder of its own.
+// The list's timer only runs in an event loop; the hold-off tests run none
+// and give its ticks by hand.
+class UserListPictures : public DataFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderFixture::SetUp();
+        list.resize(575, 468);
+    }
+    // Runs the event loop until every answer has reached the list.
+    bool settled() { return QTest::qWaitFor([&] { return fetcher.pending() == 0; }, waitBoundMs(10000)); }
+
+    PictureFetcher fetcher{2};
+    UserListView list{ListRole::Followers};
+};
+
+// A picture whose fetch failed shows the placeholder and is not asked for
+// again at later redraws, nor by another list of the program.
+TEST_F(UserListPictures, AFailedPictureIsAskedForOnceInARun)
+{
+    FakeService fake;
+    fake.on("GET", "/bad", FakeReply::typed("text/html", "gone", 404));
+    fake.on("GET", "/good", FakeReply::typed("image/png", pngBytes(Qt::red)));
+    const QString base = fake.baseUrl();
+    auto twoUsers = [&] {
+        return std::vector<ItemPtr>{testItem({.id = "1000", .imageurl = base + "/bad"}),
+                                    testItem({.id = "1001", .imageurl = base + "/good"})};
+    };
+    list.setPictureFetcher(&fetcher);
+    list.setRecords(twoUsers());
+    const QImage placeholder = list.card(0)->get<Canvas>("Canvas1")->backdrop().toImage();
+    ASSERT_TRUE(settled());
+    for (int redraw = 0; redraw < 4; ++redraw) {
+        list.listupdate();
+        ASSERT_TRUE(settled());
+    }
+    UserListView other(ListRole::Friends);
+    other.resize(575, 468);
+    other.setPictureFetcher(&fetcher);
+    other.setRecords(twoUsers());
+    ASSERT_TRUE(settled());
+
+    EXPECT_EQ(fake.requestCount(), 2u);
+    for (const UserListView *l : {&list, &other}) {
+        EXPECT_EQ(l->card(0)->get<Canvas>("Canvas1")->backdrop().toImage(), placeholder);
+        EXPECT_EQ(l->card(1)->get<Canvas>("Canvas1")->backdrop().toImage().pixelColor(1, 1), QColor(Qt::red));
+    }
+}
+
+// The first wheel or arrow step after a pause holds the pictures off too:
+// they are asked for only after five ticks without a step.
+struct HoldOffCase
+{
+    const char *name;
+    std::function<void(QWidget &)> step;
+};
+
+class PictureHoldOff : public UserListPictures, public ::testing::WithParamInterface<HoldOffCase>
+{
+};
+
+TEST_P(PictureHoldOff, AfterTheFirstStepOfAPause)
+{
+    list.setRecords(users(40));
+    list.setPictureFetcher(&fetcher); // set after the fill, which asks for nothing then
+    ASSERT_EQ(list.core().loaddelay(), 0);
+
+    GetParam().step(list);
+    ASSERT_EQ(list.core().cursor(), 1);
+    for (int tick = 0; tick < 4; ++tick) {
+        list.tick();
+        EXPECT_EQ(fetcher.pending(), 0) << "after tick " << tick + 1;
+    }
+    GetParam().step(list); // a step while held off starts the wait again
+    ASSERT_EQ(list.core().cursor(), 2);
+    for (int tick = 0; tick < 4; ++tick)
+        list.tick();
+    EXPECT_EQ(fetcher.pending(), 0);
+    list.tick();
+    EXPECT_EQ(fetcher.pending(), list.fittingRows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, PictureHoldOff,
+    ::testing::Values(HoldOffCase{"Wheel",
+                                  [](QWidget &w) {
+                                      QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120),
+                                                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                                      QApplication::sendEvent(&w, &down);
+                                  }},
+                      HoldOffCase{"ArrowKey",
+                                  [](QWidget &w) {
+                                      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                                      QApplication::sendEvent(&w, &down);
+                                  }}),
+    [](const ::testing::TestParamInfo<HoldOffCase> &info) { return std::string(info.param.name); });
 
 // Only a list the user sees takes the keyboard focus when it redraws.
 TEST(UserListView, OnlyAVisibleListTakesTheFocus)
