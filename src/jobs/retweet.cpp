@@ -8,6 +8,7 @@
 #include "platform/jsonvalue.h"
 #include "service/percentencoding.h"
 #include "service/postingcontext.h"
+#include "store/storedtext.h"
 #include "text/catalogue.h"
 
 #include <exception>
@@ -40,7 +41,9 @@ bool retweetStep(const PostingContext &ctx)
     QString id;
     if (const JsonNode status = doc.root().FindFirstLabel(QStringLiteral("status"))) {
         found = Json::getJsonValue(status.ChildNode(), QStringLiteral("text"));
-        id = Json::getJsonValue(status.ChildNode(), QStringLiteral("id_str")).value_or(QString());
+        // No id reads as "none": DoReTweet then logs the failure instead of
+        // returning in silence as it does for an empty id.
+        id = Json::getJsonValue(status.ChildNode(), QStringLiteral("id_str")).value_or(StoredText::none());
     }
     const QString text = found.value_or(QString());
 

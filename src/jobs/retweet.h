@@ -17,7 +17,8 @@ namespace Posting {
 // unique pair is the de-duplication); otherwise the pair is recorded, the
 // status retweeted with DoReTweet and the attempt recorded in `senttweets`
 // with type 4, whatever the service answered. The status text is used as the
-// reply writes it (JSON escapes unresolved).
+// reply writes it (JSON escapes unresolved). A status without "id_str" has
+// the id "none", which DoReTweet refuses with its invalid-id line.
 // Catches every failure: the line "An error occurred while attempting to
 // retweet a user " ends the step. Returns DoReTweet's result, false when the
 // step stopped before it.

@@ -162,6 +162,21 @@ TEST_F(RetweetTest, DatabaseFailureAfterTheTurnGivesTheErrorLine)
     EXPECT_TRUE(m_fake.retweetedIds().empty());
 }
 
+// A status with a text but no id is still taken: its failure is logged and
+// the attempt counts, and no request goes out with a made-up id.
+TEST_F(RetweetTest, StatusWithoutIdIsLoggedAsFailed)
+{
+    m_fake.setUserBody("someone",
+                       R"({"id":7,"id_str":"7","screen_name":"someone",)"
+                       R"("status":{"created_at":"Sat Jul 13 02:27:54 +0000 2019","text":"no id"}})");
+    listUser(QStringLiteral("someone"));
+
+    EXPECT_FALSE(Posting::Retweet(m_ctx));
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("Post ReTweet: no id FAILED - invalid status id")});
+    EXPECT_TRUE(requestsTo("/1.1/statuses/retweet/none.json").empty());
+    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from senttweets where type = 4")), 1);
+}
+
 TEST_F(RetweetTest, EmptyIdSendsNothing)
 {
     EXPECT_FALSE(Posting::DoReTweet(m_ctx, QString(), QStringLiteral("x")));
