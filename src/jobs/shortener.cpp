@@ -7,6 +7,7 @@
 #include "service/percentencoding.h"
 #include "service/postingcontext.h"
 #include "service/replytext.h"
+#include "store/storedtext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,14 @@ QString fetch(const QString &method, const QString &url, const QByteArray &body 
     transfer.setOptionTimeOut(shortenerTimeOutSeconds);
     transfer.performAuto();
     return QString::fromUtf8(transfer.output);
+}
+
+// The short link found in a reply: the empty text when the reply holds none,
+// and also when the service answered with the word "none" in its place, which
+// is no link to post or keep.
+QString shortLink(const QString &found)
+{
+    return found.trimmed() == StoredText::none() ? QString() : found;
 }
 
 } // namespace
@@ -57,8 +66,8 @@ QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
         const QString reply =
             fetch(QStringLiteral("POST"), hosts.googleShortener + QStringLiteral("/urlshortener/v1/url"),
                   body, QStringLiteral("application/json"));
-        return ReplyText::gettextbetween(QStringLiteral("id\": \""), QStringLiteral("\""), reply)
-            .value_or(QString());
+        return shortLink(ReplyText::gettextbetween(QStringLiteral("id\": \""), QStringLiteral("\""), reply)
+                             .value_or(QString()));
     }
     if (service == 1) {
         if (choice.bitlyApiKey.isEmpty() || choice.bitlyLogin.isEmpty())
@@ -69,8 +78,8 @@ QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
                                        QStringLiteral("&apiKey=") +
                                        PercentEncoding::urlComponentEncode(choice.bitlyApiKey.trimmed()) +
                                        QStringLiteral("&longUrl=") + encoded + QStringLiteral("&format=xml"));
-        return ReplyText::gettextbetween(QStringLiteral("<url>"), QStringLiteral("</url>"), reply)
-            .value_or(QString());
+        return shortLink(ReplyText::gettextbetween(QStringLiteral("<url>"), QStringLiteral("</url>"), reply)
+                             .value_or(QString()));
     }
     if (service == 2) {
         if (choice.suprApiKey.isEmpty() || choice.suprLogin.isEmpty())
@@ -80,9 +89,9 @@ QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
             hosts.shortener3 + QStringLiteral("/api/shorten?longUrl=") + encoded + QStringLiteral("&login=") +
                 PercentEncoding::urlComponentEncode(choice.suprLogin.trimmed()) + QStringLiteral("&apiKey=") +
                 PercentEncoding::urlComponentEncode(choice.suprApiKey.trimmed()));
-        return JsonNode::Unescape(
+        return shortLink(JsonNode::Unescape(
             ReplyText::gettextbetween(QStringLiteral("shortUrl\":\""), QStringLiteral("\""), reply)
-                .value_or(QString()));
+                .value_or(QString())));
     }
     return QString();
 }

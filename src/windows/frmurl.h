@@ -13,9 +13,10 @@ class TextField;
 // link field, Insert and Cancel. Insert stores the service choice (and
 // the key and login it needs), shortens the link on a Task, records a usable
 // short link in the account's link history and appends it to the composer
-// target, then closes. A failed shortening (no reply, an error reply, an
-// empty or "none" link) shows the message and stores no history row; the
-// window stays open. Closing the window while the request runs stops it; its
+// target, then closes. A failed shortening (no reply, an error reply, no
+// short link in it: Posting::shortenURL gives the empty text, also for the
+// word "none" in the link's place) shows the message and stores no history
+// row; the window stays open. Closing the window while the request runs stops it; its
 // result is dropped.
 //
 // Thread: GUI thread only. The session is held weakly; `tasks` (the main

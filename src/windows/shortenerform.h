@@ -47,7 +47,8 @@ AccountSettings::Pairs settingsToSave(int index, const QString &key, const QStri
 // The shortening request's choice for the typed fields.
 Posting::ShortenerChoice choice(int index, const QString &key, const QString &login);
 // A short link worth keeping: not empty or blank. The shortener gives the
-// empty text when its reply holds no short link (Posting::shortenURL).
+// empty text when its reply holds no short link, the word "none" in its place
+// included (Posting::shortenURL).
 bool usable(const QString &shortLink);
 
 } // namespace ShortenerForm

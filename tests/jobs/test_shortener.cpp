@@ -53,6 +53,21 @@ INSTANTIATE_TEST_SUITE_P(Services, ShortenerServiceTest, ::testing::Values("0", 
                              return "Setting" + std::to_string(info.index);
                          });
 
+// A reply that holds the word "none" where the short link belongs gives no
+// link, as a reply without one does: it is not posted, appended or kept.
+TEST_F(ShortenerTest, TheWordNoneForALinkGivesNothing)
+{
+    m_service.on("POST", "/urlshortener/v1/url",
+                 FakeReply::json(R"({"kind": "urlshortener#url", "id": "none"})"));
+    m_service.on("GET", "/v3/shorten",
+                 FakeReply::typed("application/xml", "<response><data><url> none </url></data></response>"));
+    m_service.on("GET", "/api/shorten", FakeReply::json(R"({"results":{"x":{"shortUrl":"none"}}})"));
+    for (const char *service : {"0", "1", "2"})
+        EXPECT_EQ(Posting::shortenURL(choice(service), QStringLiteral("http://example.com/x")), QString())
+            << service;
+    EXPECT_EQ(m_service.requestCount(), 3u);
+}
+
 TEST_F(ShortenerTest, NoRequestWithoutWhatTheServiceNeeds)
 {
     const QString url = QStringLiteral("http://example.com/x");

@@ -228,23 +228,34 @@ INSTANTIATE_TEST_SUITE_P(Services, ShortenWith,
                                            ShortenCase{"Third", "2", 2}, ShortenCase{"NoneChosen", "9", 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A service that refuses: the message, no history row, the composer as it
-// was, the window open for another try.
+// A service that refuses, then one that answers the word "none" for the
+// short link: each time the message, no history row, the composer as it was,
+// the window open for another try.
 TEST_F(ToolWindows, AFailedShorteningStoresNothingAndKeepsTheWindow)
 {
-    m_fake.setShortenersFail(true);
     set(QStringLiteral("shortener"), QStringLiteral("0"));
     m_settings.clearCache();
+    m_composer.setText(QStringLiteral("Look: "));
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
     window->target.fieldtoedit = &m_composer;
     window->c.longLinkField->setText(QStringLiteral("https://example.com/long"));
-    window->shortenLink();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
-    EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Error_shortening_URL_pl")});
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->c.insertButton->isEnabled());
-    EXPECT_TRUE(history().isEmpty());
-    EXPECT_TRUE(m_composer.text().isEmpty());
+    const std::function<void()> failures[] = {
+        [this] { m_fake.setShortenersFail(true); },
+        [this] {
+            m_service.on("POST", "/urlshortener/v1/url",
+                         FakeReply::json(R"({"kind": "urlshortener#url", "id": "none"})"));
+        }};
+    for (const std::function<void()> &fail : failures) {
+        fail();
+        m_told.clear();
+        window->shortenLink();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+        EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Error_shortening_URL_pl")});
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->c.insertButton->isEnabled());
+        EXPECT_TRUE(history().isEmpty());
+        EXPECT_EQ(m_composer.text(), QStringLiteral("Look: "));
+    }
 
     // "http://" alone closes the window and sends nothing.
     const size_t sent = m_fake.shortenings().size();
