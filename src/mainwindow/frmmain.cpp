@@ -110,19 +110,28 @@ public:
     void loadautoretweet(const QString &login) override
     {
         post([login](frmmain &w) {
-            if (AccountSession *session = w.program().currentAccount().session(login))
+            if (AccountSession *session = shownSession(w, login))
                 session->notifyAutoretweet();
         });
     }
     void loadautorss(const QString &login) override
     {
         post([login](frmmain &w) {
-            if (AccountSession *session = w.program().currentAccount().session(login))
+            if (AccountSession *session = shownSession(w, login))
                 session->notifyAutorss();
         });
     }
 
 private:
+    // The session of `login` when it is the account the pages show now; a
+    // job of another account leaves the pages alone.
+    static AccountSession *shownSession(frmmain &w, const QString &login)
+    {
+        const CurrentAccount &accounts = w.program().currentAccount();
+        AccountSession *shown = accounts.current();
+        return shown && shown == accounts.session(login) ? shown : nullptr;
+    }
+
     void post(std::function<void(frmmain &)> call)
     {
         const QPointer<frmmain> window = m_window;

@@ -54,6 +54,10 @@ void RetweetsPage::setUpColumns()
 
 void RetweetsPage::accountSwitched(AccountSession *session)
 {
+    // Only the shown account's job reloads the grid: a reload clears the
+    // selection and holds the grid for the whole read.
+    if (AccountSession *previous = this->session(); previous && previous != session)
+        disconnect(previous, &AccountSession::autoretweetChanged, this, nullptr);
     Page::accountSwitched(session);
     ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);

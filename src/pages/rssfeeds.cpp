@@ -63,6 +63,10 @@ void RssFeedsPage::setUpColumns()
 
 void RssFeedsPage::accountSwitched(AccountSession *session)
 {
+    // Only the shown account's job reloads the grid: a reload clears the
+    // selection and holds the grid for the whole read.
+    if (AccountSession *previous = this->session(); previous && previous != session)
+        disconnect(previous, &AccountSession::autorssChanged, this, nullptr);
     Page::accountSwitched(session);
     ContentAccess::reloadWhenReady(session, this);
     ContentAccess::attach(*m_switch, session);

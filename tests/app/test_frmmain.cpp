@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -666,6 +667,30 @@ TEST_F(OpenedAccount, AddUserListsAndStartsTheAccountAndRefusesADuplicate)
     manage->addUser();
     EXPECT_EQ(told, QStringList{Text::displayText(u"Module1.This_account_is_listed_alr")});
     EXPECT_EQ(program->db().accounts().size(), 3);
+}
+
+// A worker's job that changed its RSS feeds or re-tweet users reloads those
+// pages only while its account is shown: a reload of another account's job
+// would clear the shown grid's selection and hold it for the whole read.
+TEST_F(OpenedAccount, AJobReloadsThePagesOfTheShownAccountOnly)
+{
+    AccountSession *bob = open(2);
+    ASSERT_TRUE(bob);
+    AccountSession *alice = open(1);
+    ASSERT_TRUE(alice);
+    QSignalSpy bobFeeds(bob, &AccountSession::autorssChanged);
+    QSignalSpy bobUsers(bob, &AccountSession::autoretweetChanged);
+    QSignalSpy aliceFeeds(alice, &AccountSession::autorssChanged);
+    QSignalSpy aliceUsers(alice, &AccountSession::autoretweetChanged);
+
+    program->windowServices().loadautorss(QStringLiteral("bob"));
+    program->windowServices().loadautoretweet(QStringLiteral("bob"));
+    program->windowServices().loadautorss(QStringLiteral("Alice"));
+    program->windowServices().loadautoretweet(QStringLiteral("Alice"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aliceUsers.count() == 1; }, 5000));
+    EXPECT_EQ(aliceFeeds.count(), 1);
+    EXPECT_EQ(bobFeeds.count(), 0);
+    EXPECT_EQ(bobUsers.count(), 0);
 }
 
 // Removing the account that is shown: no page holds its session any more,

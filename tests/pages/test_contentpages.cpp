@@ -321,6 +321,7 @@ struct ListPageCase
     PictureButton *(*addButton)(Page &page);
     PictureButton *(*removeButton)(Page &page);
     const char *typedAfterAdd;
+    void (*jobRan)(AccountSession &session); // the account's job tells the pages it changed the table
 };
 
 void PrintTo(const ListPageCase &c, std::ostream *os)
@@ -468,6 +469,34 @@ TEST_P(ListPages, ASwitchMidLoadDropsTheOldAccountsRows)
     EXPECT_EQ(m_grid->Rows(), 0);
 }
 
+// The job of an account shown earlier leaves the page alone: no reload, so
+// the shown account's selection stays and its grid stays usable. The shown
+// account's job reloads it.
+TEST_P(ListPages, OnlyTheShownAccountsJobReloads)
+{
+    Database other;
+    ASSERT_TRUE(AccountDb::open(other, QStringLiteral("other")).ok());
+    seed(other, {7, 8});
+    other.close();
+    AccountSession *poster = openSession(QStringLiteral("poster"));
+    AccountSession *second = openSession(QStringLiteral("other"));
+    build(poster);
+    settle();
+    m_page->accountSwitched(second);
+    settle();
+    m_grid->SelectRow(2);
+
+    GetParam().jobRan(*poster);
+    EXPECT_FALSE(m_list->busy());
+    EXPECT_EQ(m_grid->FirstSelectedRow(), 2);
+    EXPECT_TRUE(m_grid->isEnabled());
+
+    GetParam().jobRan(*second);
+    EXPECT_TRUE(m_list->busy());
+    settle();
+    EXPECT_EQ(shown(), expected({7, 8}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ContentPages, ListPages,
     ::testing::Values(
@@ -488,7 +517,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](Page &page) { return static_cast<RssFeedsPage &>(page).c.urlField->text(); },
             [](Page &page) { return static_cast<RssFeedsPage &>(page).c.addButton; },
-            [](Page &page) { return static_cast<RssFeedsPage &>(page).c.removeButton; }, "http://"},
+            [](Page &page) { return static_cast<RssFeedsPage &>(page).c.removeButton; }, "http://",
+            [](AccountSession &session) { session.notifyAutorss(); }},
         ListPageCase{
             "ReTweets",
             [](const PageSetup &setup) -> Page * { return new RetweetsPage(setup); },
@@ -503,7 +533,8 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](Page &page) { return static_cast<RetweetsPage &>(page).c.userNameField->text(); },
             [](Page &page) { return static_cast<RetweetsPage &>(page).c.addButton; },
-            [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, ""}),
+            [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, "",
+            [](AccountSession &session) { session.notifyAutoretweet(); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Settled comes once every operation asked for has shown its result, also
