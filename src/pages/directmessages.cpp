@@ -132,7 +132,11 @@ void DirectMessagesPage::showRun()
     const bool going = shown && shown->worker() && shown->worker()->manualDMs;
     const QString sent = shown ? shown->manualDmState().sent() : QStringLiteral("0");
     c.sentCountLabel->setText(sent);
-    c.sentLabel->setVisible(going || sent != QLatin1String("0"));
-    c.sentCountLabel->setVisible(going || sent != QLatin1String("0"));
+    // "Sent:" and the count stay hidden until the page's first Start and then
+    // stay shown, for every account and also when a run sent nothing.
+    if (going || sent != QLatin1String("0")) {
+        c.sentLabel->setVisible(true);
+        c.sentCountLabel->setVisible(true);
+    }
     showGoing(going);
 }

@@ -874,13 +874,23 @@ TEST(DirectMessagesPage, FollowsTheRunOfTheShownAccountOnly)
     auto *page = dynamic_cast<DirectMessagesPage *>(registry.page(Nav::DirectMessages));
     ASSERT_NE(page, nullptr);
 
+    // "Sent:" and the count are hidden until the first run and then stay,
+    // also for an account whose run sent nothing and after a switch and back.
+    page->accountSwitched(&bob);
+    EXPECT_TRUE(page->c.sentLabel->isHidden());
+    EXPECT_TRUE(page->c.sentCountLabel->isHidden());
     ann.manualDmState().setSent(QStringLiteral("3"));
     page->accountSwitched(&ann);
     EXPECT_EQ(page->c.sentCountLabel->text(), u"3");
     EXPECT_FALSE(page->c.sentCountLabel->isHidden());
+    ann.manualDmState().setSent(QStringLiteral("0")); // ann's next run sent nothing
+    page->accountSwitched(&bob);
+    page->accountSwitched(&ann);
+    EXPECT_EQ(page->c.sentCountLabel->text(), u"0");
+    EXPECT_FALSE(page->c.sentLabel->isHidden());
+    EXPECT_FALSE(page->c.sentCountLabel->isHidden());
     page->accountSwitched(&bob);
     EXPECT_EQ(page->c.sentCountLabel->text(), u"0");
-    EXPECT_TRUE(page->c.sentCountLabel->isHidden());
 
     page->c.busyWheel->setVisible(true); // as Start leaves it
     emit ann.manualDmSent(QStringLiteral("4"));
