@@ -104,7 +104,7 @@ QByteArray exportText(const QStringList &texts)
 
 QString charactersLeft(const QString &text)
 {
-    return QString::number(140 - TextCharacters::count(text));
+    return QString::number(140 - TextCharacters::letters(text));
 }
 
 FeedAddress checkFeedAddress(const QString &address)

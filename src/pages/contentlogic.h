@@ -77,8 +77,9 @@ DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus
 // ending with a line feed.
 QByteArray exportText(const QStringList &texts);
 
-// The composer's counter: 140 minus the characters of the text (code points:
-// an emoji or a symbol counts one).
+// The composer's counter: 140 minus the letters of the text as a reader sees
+// them (TextCharacters::letters: an emoji, a symbol or "e" with a combining
+// accent counts one), the count the composer's LimitText keeps to.
 QString charactersLeft(const QString &text);
 
 // What the RSS page makes of a typed feed address (trimmed). The scheme is

@@ -617,7 +617,8 @@ TEST(TextLines, LineEndsAndBounds)
     }
 }
 
-// The counter counts characters, whatever their UTF-16 or UTF-8 length.
+// The counter counts letters as a reader sees them, whatever their UTF-16 or
+// UTF-8 length or the code points they are made of.
 TEST(ContentLogic, ComposerCounterCountsCharacters)
 {
     struct Case
@@ -630,6 +631,10 @@ TEST(ContentLogic, ComposerCounterCountsCharacters)
         {"emoji", QString::fromUtf8("\xF0\x9F\x98\x80"), "139"},
         {"accented and symbol", QString::fromUtf8("\xC3\xA9\xE2\x99\xA5"), "138"},
         {"140 emoji", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(140), "0"},
+        {"e and a combining accent", QString::fromUtf8("e\xCC\x81"), "139"},
+        {"140 letters with combining accents", QString::fromUtf8("e\xCC\x81").repeated(140), "0"},
+        {"flag", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), "139"},
+        {"emoji with skin tone", QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), "139"},
         {"152 letters", QString(152, u'x'), "-12"},
     };
     for (const Case &c : cases)

@@ -100,18 +100,29 @@ TEST(TextField, LimitTextCutsTypingAndPasteButNotCode)
     EXPECT_EQ(field.text(), "012345678");
 }
 
-// The limit counts characters: an emoji (two UTF-16 units) is one, and a cut
-// never leaves half of one.
-TEST(TextField, LimitTextCountsCharactersNotUtf16Units)
+// The limit counts letters as a reader sees them, as the composers' counters
+// do: an emoji (two UTF-16 units), "e" with a combining accent and a flag are
+// one each, and a cut never leaves part of one.
+TEST(TextField, LimitTextCountsLettersNotUtf16Units)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &letter :
+         {emoji, QString::fromUtf8("e\xCC\x81"), QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")}) {
+        TextField field;
+        field.setLimitText(3);
+        field.show();
+        QApplication::clipboard()->setText(letter.repeated(4));
+        field.paste();
+        EXPECT_EQ(field.text(), letter.repeated(3));
+        field.setText(letter.repeated(2));
+        field.end(false);
+        QTest::keyClicks(&field, "xy");
+        EXPECT_EQ(field.text(), letter.repeated(2) + "x");
+    }
+
     TextField field;
     field.setLimitText(3);
     field.show();
-    QApplication::clipboard()->setText(emoji.repeated(4));
-    field.paste();
-    EXPECT_EQ(field.text(), emoji.repeated(3));
-
     field.setText(emoji + "a");
     field.end(false);
     QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, emoji, Qt::NoModifier);

@@ -105,7 +105,7 @@ int TextField::room() const
 {
     if (m_limit <= 0)
         return -1;
-    const qsizetype kept = TextCharacters::count(text()) - TextCharacters::count(selectedText());
+    const qsizetype kept = TextCharacters::letters(text()) - TextCharacters::letters(selectedText());
     return int(std::max<qsizetype>(0, m_limit - kept));
 }
 
@@ -113,7 +113,7 @@ void TextField::insertLimited(QString text)
 {
     const int left = room();
     if (left >= 0)
-        text = TextCharacters::first(text, left);
+        text = TextCharacters::firstLetters(text, left);
     if (text.isEmpty() && !hasSelectedText())
         return;
     insert(text);
@@ -141,7 +141,7 @@ void TextField::keyPressEvent(QKeyEvent *event)
     // Read as a code point: an emoji's first unit alone is no printable character.
     const QList<uint> points = key.toUcs4();
     const bool printable = !points.isEmpty() && QChar::isPrint(char32_t(points.first()));
-    if (printable && !isReadOnly() && room() >= 0 && TextCharacters::count(key) > room()) {
+    if (printable && !isReadOnly() && room() >= 0 && TextCharacters::letters(key) > room()) {
         event->accept(); // full: the key is refused
         return;
     }
@@ -151,10 +151,10 @@ void TextField::keyPressEvent(QKeyEvent *event)
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
     const int left = room();
-    if (left >= 0 && TextCharacters::count(event->commitString()) > left) {
+    if (left >= 0 && TextCharacters::letters(event->commitString()) > left) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(TextCharacters::first(event->commitString(), left), event->replacementStart(),
-                            event->replacementLength());
+        cut.setCommitString(TextCharacters::firstLetters(event->commitString(), left),
+                            event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&cut);
         return;
     }

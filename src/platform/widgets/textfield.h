@@ -12,7 +12,8 @@
 //    character stands for itself. Typing or pasting what the mask rejects
 //    changes nothing.
 //  - LimitText: the most characters the user can type or paste (0: no limit),
-//    counted as characters, not UTF-16 units (an emoji is one).
+//    counted as the letters a reader sees (TextCharacters::letters: an emoji
+//    is one, and so is "e" with a combining accent), as the counters count.
 //    A paste is cut to the room left. Text set by code is never cut.
 //
 // KeyDown: a handler that gets each typed key as a one-character text and
