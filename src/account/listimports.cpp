@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,10 +29,15 @@ bool isScreenName(QStringView name)
 
 } // namespace
 
-std::optional<User> classify(const QString &value)
+Kind kindOf(QStringView value)
+{
+    return isAsciiDigits(value.trimmed()) ? Kind::Ids : Kind::Names;
+}
+
+std::optional<User> classify(const QString &value, Kind kind)
 {
     QStringView text = QStringView(value).trimmed();
-    if (isAsciiDigits(text)) {
+    if (kind == Kind::Ids) {
         const std::optional<qint64> id = asciiDigitsValue(text);
         if (!id || *id <= 0)
             return std::nullopt;
@@ -51,6 +57,7 @@ Outcome run(Database &db, QIODevice &file, const StoreBatch &store, const std::f
     QStringList values;
     std::vector<User> users;
     bool first = true;
+    std::optional<Kind> kind;
     while (true) {
         if (stopped && stopped()) {
             out.stopped = true;
@@ -59,9 +66,16 @@ Outcome run(Database &db, QIODevice &file, const StoreBatch &store, const std::f
         values.clear();
         if (!reader.read(values, kBatch))
             break;
+        if (!kind && !values.isEmpty()) {
+            // The first batch with values holds the file's second record
+            // (kBatch >= 2), unless the file has no second one.
+            const qsizetype second = reader.headerSkipped() ? 0 : 1;
+            kind = kindOf(values.at(std::min(second, values.size() - 1)));
+            out.kind = *kind;
+        }
         users.clear();
         for (const QString &value : values) {
-            if (std::optional<User> user = classify(value))
+            if (std::optional<User> user = classify(value, *kind))
                 users.push_back(std::move(*user));
             else
                 ++out.counts.rejected;

@@ -13,12 +13,20 @@ class QIODevice;
 // The list imports (the follow-later queue, the whitelist, the blacklist)
 // from a text or CSV file, of which the first cell of each record counts.
 //
-// Each value is judged on its own row: a run of ASCII digits (blanks around
-// it dropped) is a user id when it is a number from 1 to 2^63-1; anything
-// else is a screen name when, blanks and any "@" in front dropped, it is 1 to
-// 15 letters, digits or underscores; every other value (words, NUL bytes,
-// invalid UTF-8, a cell too long to be either) is refused and counted, never
-// stored.
+// One file holds either user ids or screen names, never both: the kind is
+// decided once for the whole file, from its second record (the first after
+// an "id" header, the export's; blank lines are no records). When the
+// first cell there is numeric, a run of ASCII digits (blanks around it
+// dropped), the file holds ids; otherwise screen names. A file with a
+// single value is judged by that value. So a screen name made of digits
+// stays a screen name in a file of names, and never names the user who
+// happens to have that number as id.
+//
+// Then each value must be what its file holds: in a file of ids a number
+// from 1 to 2^63-1, in a file of names 1 to 15 letters, digits or
+// underscores (blanks and any "@" in front dropped). Every other value
+// (words, NUL bytes, invalid UTF-8, a cell too long to be either, a name in
+// a file of ids) is refused and counted, never stored.
 //
 // The file is read in batches and each batch is stored in a transaction of
 // its own, with a short pause after it, so that the account's other
@@ -30,6 +38,9 @@ class QIODevice;
 // Thread: any; each call works on the connection it is given.
 namespace ListImports {
 
+// What the values of one file name.
+enum class Kind { Ids, Names };
+
 // One value of a file that names a user.
 struct User
 {
@@ -37,8 +48,12 @@ struct User
     QString value;     // the id, or the screen name without "@"
 };
 
-// The user that a value names, or nullopt when it names none.
-std::optional<User> classify(const QString &value);
+// The kind of a file whose deciding value (see above) is `value`.
+Kind kindOf(QStringView value);
+
+// The user that a value of a file of `kind` names, or nullopt when it names
+// none.
+std::optional<User> classify(const QString &value, Kind kind);
 
 // What an import did with the values of a file (blank lines and a header
 // are not counted).
@@ -49,11 +64,13 @@ struct Counts
     qint64 rejected = 0;   // neither a user id nor a screen name
 };
 
-// The end of an import: its counts, and the failure that ended it early
-// (error().isError()), or stopped when `stopped` asked it to end.
+// The end of an import: its counts, the kind of its file (Names for a file
+// without values), and the failure that ended it early (error.isError()), or
+// stopped when `stopped` asked it to end.
 struct Outcome
 {
     Counts counts;
+    Kind kind = Kind::Names;
     DbError error;
     bool stopped = false;
 };
@@ -61,8 +78,10 @@ struct Outcome
 // Stores one batch of users in one transaction, adding to `counts`.
 using StoreBatch = std::function<DbStatus(Database &db, const std::vector<User> &users, Counts &counts)>;
 
-// Values per batch, and the pause after each batch.
+// Values per batch (at least 2: the first batch holds the deciding value),
+// and the pause after each batch.
 constexpr int kBatch = 1000;
+static_assert(kBatch >= 2);
 constexpr int kPauseMs = 5;
 
 // Reads `file` (open for reading) and hands its users to `store` batch by

@@ -29,7 +29,11 @@ bool ListImportReader::read(QStringList &values, int max)
         QByteArray bytes = cell->bytes();
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
-        if (bytes.isEmpty() || (first && bytes.compare("id", Qt::CaseInsensitive) == 0))
+        if (first && bytes.compare("id", Qt::CaseInsensitive) == 0) {
+            m_header = true;
+            continue;
+        }
+        if (bytes.isEmpty())
             continue;
         values.append(QString::fromUtf8(bytes));
         ++taken;

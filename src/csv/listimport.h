@@ -21,8 +21,9 @@ class QIODevice;
 //    and counted (overlong()) instead of handed out: no user id or screen
 //    name comes near that length. A file of any length on one line, or of
 //    random bytes, costs one read block and one short cell.
-// Values are decoded from UTF-8 and taken as they stand; whether each is a
-// user id, a screen name or neither is the importer's decision, row by row.
+// Values are decoded from UTF-8 and taken as they stand; whether the file
+// holds user ids or screen names, and whether a value is one, is the
+// importer's decision.
 //
 // Thread: any; one reader is used by one thread.
 class ListImportReader final
@@ -41,10 +42,13 @@ public:
     bool read(QStringList &values, int max);
     // First cells read past for their length so far.
     qint64 overlong() const { return m_overlong; }
+    // True once the first record was read and was the "id" header.
+    bool headerSkipped() const { return m_header; }
 
 private:
     std::unique_ptr<CSVRecordSet> m_set;
     bool m_first = true;
+    bool m_header = false;
     qint64 m_overlong = 0;
 };
 

@@ -17,7 +17,7 @@ public:
     static std::span<const ControlRow> rows(); // followlater_layout.cpp
 
     void load() override;
-    // Queues the ids and screen names of the file at `path` off the GUI
+    // Queues the ids or the screen names of the file at `path` off the GUI
     // thread, then shows the counts of what was added, already there and
     // refused, and reloads.
     void importFile(const QString &path);

@@ -1,5 +1,6 @@
-// The list imports: each value judged on its own row, hostile bytes refused
-// and counted, files stored batch by batch.
+// The list imports: one kind (ids or screen names) per file, what is not of
+// that kind and hostile bytes refused and counted, files stored batch by
+// batch.
 #include "support/openaccountfixture.h"
 
 #include "account/listimports.h"
@@ -10,11 +11,15 @@
 
 namespace {
 
+using ListImports::Kind;
+using ListImports::User;
+
 struct ClassifyCase
 {
     const char *name;
+    Kind kind;
     QByteArray value;
-    std::optional<ListImports::User> user;
+    std::optional<User> user;
 };
 
 void PrintTo(const ClassifyCase &c, std::ostream *os)
@@ -26,9 +31,10 @@ class Classify : public ::testing::TestWithParam<ClassifyCase>
 {
 };
 
-TEST_P(Classify, JudgesEachValueOnItsOwn)
+TEST_P(Classify, TakesOnlyWhatTheFileHolds)
 {
-    const std::optional<ListImports::User> got = ListImports::classify(QString::fromUtf8(GetParam().value));
+    const std::optional<User> got =
+        ListImports::classify(QString::fromUtf8(GetParam().value), GetParam().kind);
     ASSERT_EQ(got.has_value(), GetParam().user.has_value());
     if (got) {
         EXPECT_EQ(got->isId, GetParam().user->isId);
@@ -36,28 +42,46 @@ TEST_P(Classify, JudgesEachValueOnItsOwn)
     }
 }
 
-using ListImports::User;
-
 INSTANTIATE_TEST_SUITE_P(
     Values, Classify,
-    ::testing::Values(ClassifyCase{"Id", "12345", User{true, "12345"}},
-                      ClassifyCase{"IdWithBlanksAndLeadingZeros", " 007 ", User{true, "7"}},
-                      ClassifyCase{"LargestId", "9223372036854775807", User{true, "9223372036854775807"}},
-                      ClassifyCase{"IdTooLarge", "9223372036854775808", std::nullopt},
-                      ClassifyCase{"ZeroIsNoId", "0", std::nullopt},
-                      ClassifyCase{"Name", "alice_1", User{false, "alice_1"}},
-                      ClassifyCase{"NameWithAtAndBlanks", " @@Bob ", User{false, "Bob"}},
-                      ClassifyCase{"FifteenCharacters", "abcdefghijklmno", User{false, "abcdefghijklmno"}},
-                      ClassifyCase{"SixteenCharacters", "abcdefghijklmnop", std::nullopt},
-                      ClassifyCase{"AtAlone", "@", std::nullopt},
-                      ClassifyCase{"Words", "john doe", std::nullopt},
-                      ClassifyCase{"SqlText", "a'); drop table ids;--", std::nullopt},
-                      ClassifyCase{"NegativeNumber", "-5", std::nullopt},
-                      ClassifyCase{"NulBytes", QByteArray("ab\0cd", 5), std::nullopt},
-                      ClassifyCase{"InvalidUtf8", "ab\xC3\x28", std::nullopt},
-                      ClassifyCase{"OtherScriptDigits", "\xD9\xA3\xD9\xA4", std::nullopt},
-                      ClassifyCase{"NonAsciiLetters", "\xC3\xA9t\xC3\xA9", std::nullopt}),
+    ::testing::Values(
+        ClassifyCase{"Id", Kind::Ids, "12345", User{true, "12345"}},
+        ClassifyCase{"IdWithBlanksAndLeadingZeros", Kind::Ids, " 007 ", User{true, "7"}},
+        ClassifyCase{"LargestId", Kind::Ids, "9223372036854775807", User{true, "9223372036854775807"}},
+        ClassifyCase{"IdTooLarge", Kind::Ids, "9223372036854775808", std::nullopt},
+        ClassifyCase{"ZeroIsNoId", Kind::Ids, "0", std::nullopt},
+        ClassifyCase{"NameAmongIds", Kind::Ids, "alice", std::nullopt},
+        ClassifyCase{"NegativeNumber", Kind::Ids, "-5", std::nullopt},
+        ClassifyCase{"OtherScriptDigits", Kind::Ids, "\xD9\xA3\xD9\xA4", std::nullopt},
+        ClassifyCase{"Name", Kind::Names, "alice_1", User{false, "alice_1"}},
+        ClassifyCase{"DigitsAmongNames", Kind::Names, "12345", User{false, "12345"}},
+        ClassifyCase{"DigitsWithLeadingZeroAmongNames", Kind::Names, "007", User{false, "007"}},
+        ClassifyCase{"NameWithAtAndBlanks", Kind::Names, " @@Bob ", User{false, "Bob"}},
+        ClassifyCase{"FifteenCharacters", Kind::Names, "abcdefghijklmno", User{false, "abcdefghijklmno"}},
+        ClassifyCase{"SixteenCharacters", Kind::Names, "abcdefghijklmnop", std::nullopt},
+        ClassifyCase{"AtAlone", Kind::Names, "@", std::nullopt},
+        ClassifyCase{"Words", Kind::Names, "john doe", std::nullopt},
+        ClassifyCase{"SqlText", Kind::Names, "a'); drop table ids;--", std::nullopt},
+        ClassifyCase{"NulBytes", Kind::Names, QByteArray("ab\0cd", 5), std::nullopt},
+        ClassifyCase{"InvalidUtf8", Kind::Names, "ab\xC3\x28", std::nullopt},
+        ClassifyCase{"NonAsciiLetters", Kind::Names, "\xC3\xA9t\xC3\xA9", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The kind of a whole file, from its second record (the first after a
+// header), and what each file then stores and refuses.
+struct FileCase
+{
+    const char *name;
+    QByteArray file;
+    Kind kind;
+    int added, rejected;
+    QStringList stored; // "txtid id" of the whitelist's rows, in order ("-" for null)
+};
+
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ListImportRun : public OpenAccountFixture
 {
@@ -78,21 +102,65 @@ protected:
     }
 };
 
-// Ids and names side by side, each row judged on its own; what is neither is
-// counted and never stored; header and blank lines are not counted.
-TEST_F(ListImportRun, StoresOnlyIdsAndNamesRowByRow)
+class ImportFiles : public ListImportRun, public ::testing::WithParamInterface<FileCase>
 {
-    QByteArray file = "\xEF\xBB\xBFid,screenname\n111,x\nalice\n\n@bob,\"more, cells\"\n222\nnot a name\n";
-    file += QByteArray("n\0ul\n", 5);
-    file += "bad\xFF\xFE\n" + QByteArray(5000, '9') + "\n\"quoted\nline\"\n";
-    const ListImports::Outcome out = importInto(UserLists::Table::Whitelist, file);
+};
+
+TEST_P(ImportFiles, DecideTheKindOnceAndRefuseTheRest)
+{
+    const ListImports::Outcome out = importInto(UserLists::Table::Whitelist, GetParam().file);
     EXPECT_FALSE(out.error.isError());
     EXPECT_FALSE(out.stopped);
-    EXPECT_EQ(out.counts.added, 4);
+    EXPECT_EQ(out.kind, GetParam().kind);
+    EXPECT_EQ(out.counts.added, GetParam().added);
     EXPECT_EQ(out.counts.duplicates, 0);
-    EXPECT_EQ(out.counts.rejected, 5); // words, NUL, invalid UTF-8, 5,000 digits, a line break inside
-    EXPECT_EQ(rows("whitelist"), (QStringList{"- 111", "alice -", "bob -", "- 222"}));
+    EXPECT_EQ(out.counts.rejected, GetParam().rejected);
+    EXPECT_EQ(rows("whitelist"), GetParam().stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFiles,
+    ::testing::Values(
+        // Screen names made of digits stay screen names in a file of names.
+        FileCase{"NamesWithDigitsOnlyNames",
+                 "alice\n@bob\n12345\n007\n",
+                 Kind::Names,
+                 4,
+                 0,
+                 {"alice -", "bob -", "12345 -", "007 -"}},
+        FileCase{"IdThenNameIsAFileOfNames", "12345\nalice\n", Kind::Names, 2, 0, {"12345 -", "alice -"}},
+        FileCase{"Ids", "111\n222\n 007 \n", Kind::Ids, 3, 0, {"- 111", "- 222", "- 7"}},
+        // A file of ids keeps no names: they are refused and counted.
+        FileCase{"NamesInAFileOfIds", "111\n222\nalice\n@bob\n", Kind::Ids, 2, 2, {"- 111", "- 222"}},
+        FileCase{"SecondRecordDecides", "alice\n222\nbob\n", Kind::Ids, 1, 2, {"- 222"}},
+        FileCase{"ExportWithBomAndHeader",
+                 "\xEF\xBB\xBFid,screenname\n111,x\n222,y\nalice,z\n",
+                 Kind::Ids,
+                 2,
+                 1,
+                 {"- 111", "- 222"}},
+        FileCase{"HeaderThenNames", "ID\nalice\n333\n", Kind::Names, 2, 0, {"alice -", "333 -"}},
+        FileCase{"BlankLinesAreNoRecords", "111\n\n\n222\n", Kind::Ids, 2, 0, {"- 111", "- 222"}},
+        FileCase{"SingleId", "777", Kind::Ids, 1, 0, {"- 777"}},
+        FileCase{"SingleName", "alice\n", Kind::Names, 1, 0, {"alice -"}},
+        FileCase{"HeaderOnly", "id,screenname\n", Kind::Names, 0, 0, {}},
+        FileCase{"Empty", "", Kind::Names, 0, 0, {}},
+        // Junk is refused and counted whatever the kind: words, NUL,
+        // invalid UTF-8, 5,000 digits, a line break inside a quoted cell.
+        FileCase{"JunkAmongNames",
+                 "carol\nnot a name\n" + QByteArray("n\0ul\n", 5) + "bad\xFF\xFE\n" + QByteArray(5000, '9') +
+                     "\n\"quoted\nline\"\ndave,\"more, cells\"\n",
+                 Kind::Names,
+                 2,
+                 5,
+                 {"carol -", "dave -"}},
+        FileCase{"JunkAmongIds",
+                 "1\n2\n3 or 1=1\n-5\n99999999999999999999999\n0\n",
+                 Kind::Ids,
+                 2,
+                 4,
+                 {"- 1", "- 2"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // More values than one batch: every batch is its own transaction, none is
 // open between them, and the counts add up over all of them.
@@ -147,26 +215,32 @@ TEST_F(ListImportRun, FailureOrStopEndsAfterTheStoredBatches)
     EXPECT_EQ(stopped.counts.added, 0);
 }
 
-// The follow-later queue: ids and names of one file each get their source;
-// a name queued already in another letter case, or an id known with any
-// status, is a duplicate and stays as it was.
+// The follow-later queue: the ids and names of a file each get their
+// source; a name queued already in another letter case, or an id known with
+// any status, is a duplicate and stays as it was.
 TEST_F(ListImportRun, FollowLaterQueuesWithTheSourceOfEachKind)
 {
     exec("insert into ids (id, txtid, status) values (111, 'Known', 1)");
-    QByteArray file = "KNOWN\n111\nalice\n222\nAlice\n@carol\nRobert'); DROP TABLE ids;--\n";
-    QBuffer buffer(&file);
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    const ListImports::Outcome out =
-        ListImports::run(m_db, buffer, [](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
-            return PeopleLists::queueImported(db, users, "from:f", "from: f", counts);
-        });
-    EXPECT_FALSE(out.error.isError());
-    EXPECT_EQ(out.counts.added, 3);
-    EXPECT_EQ(out.counts.duplicates, 3);
-    EXPECT_EQ(out.counts.rejected, 1);
+    const auto queue = [this](QByteArray file) {
+        QBuffer buffer(&file);
+        EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
+        return ListImports::run(
+            m_db, buffer, [](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
+                return PeopleLists::queueImported(db, users, "from:f", "from: f", counts);
+            });
+    };
+    const ListImports::Outcome names =
+        queue("KNOWN\nalice\nAlice\n@carol\n222\nRobert'); DROP TABLE ids;--\n");
+    EXPECT_FALSE(names.error.isError());
+    EXPECT_EQ(names.counts.added, 3);
+    EXPECT_EQ(names.counts.duplicates, 2);
+    EXPECT_EQ(names.counts.rejected, 1);
+    const ListImports::Outcome ids = queue("111\n333\n");
+    EXPECT_EQ(ids.counts.added, 1);
+    EXPECT_EQ(ids.counts.duplicates, 1);
     EXPECT_EQ(column(m_db, "select ifnull(id, '') || ':' || ifnull(txtid, '') || ':' || source from ids "
                            "where status = 0 order by rowid"),
-              (QStringList{":alice:from: f", "222::from:f", ":carol:from: f"}));
+              (QStringList{":alice:from: f", ":carol:from: f", ":222:from: f", "333::from:f"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The follow-later import: a file as the list import reads it (header, BOM,
-// each row judged on its own), then the queue's checks and counts.
+// one kind of value per file), then the queue's checks and counts.
 #include "support/accountfixture.h"
 
 #include "account/accountdb.h"
@@ -65,13 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"IdAlreadyKnown", "111\n444\n", 1, 1, 0, {"444:"}},
         ImportCase{"Names", "alice\n@bob\ncarol_1\n", 3, 0, 0, {":alice", ":bob", ":carol_1"}},
         ImportCase{"NameKnownInOtherCase", "KNOWN\nalice\nAlice\n", 1, 2, 0, {":alice"}},
-        ImportCase{"MixedIsJudgedRowByRow", "222\nalice\n", 2, 0, 0, {"222:", ":alice"}},
+        ImportCase{"IdThenNameIsAFileOfNames", "222\nalice\n", 2, 0, 0, {":222", ":alice"}},
+        ImportCase{"NamesWithDigitsOnlyNames", "alice\nbob\n12345\n", 3, 0, 0, {":alice", ":bob", ":12345"}},
+        ImportCase{"NameInAFileOfIds", "222\n333\nalice\n", 2, 0, 1, {"222:", "333:"}},
         ImportCase{"ExportWithBomAndHeader", "\xEF\xBB\xBFid,screenname\n5,a\n6,b\n", 2, 0, 0, {"5:", "6:"}},
         ImportCase{"OneRecord", "777\n", 1, 0, 0, {"777:"}},
-        ImportCase{"HeaderOnly", "id,screenname\n", 0, 0, 0, {}},
-        ImportCase{"Empty", "", 0, 0, 0, {}},
-        ImportCase{"HostileNames", "name\n\"x\"\" ); drop table ids; --\"\nRobert'); DROP TABLE ids;--\nwaytoolongname_16\n",
-                   1, 0, 3, {":name"}},
+        ImportCase{"HeaderOnly", "id,screenname\n", 0, 0, 0, {}}, ImportCase{"Empty", "", 0, 0, 0, {}},
+        ImportCase{"HostileNames",
+                   "name\n\"x\"\" ); drop table ids; --\"\nRobert'); DROP TABLE ids;--\nwaytoolongname_16\n",
+                   1,
+                   0,
+                   3,
+                   {":name"}},
         ImportCase{"HostileIds", "1\n2\n3 or 1=1\n-5\n99999999999999999999999\n", 2, 0, 3, {"1:", "2:"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -165,15 +165,15 @@ TEST_F(UnfollowPagesTest, AddSaysAlreadyListedOnlyForADuplicate)
     EXPECT_FALSE(m_told[0].contains(Text::get(u"Module1.This_user_is_already_in")));
 }
 
-// The import stores ids and names row by row, off the GUI thread, tells
-// what it added, found listed and refused, and reloads the list.
+// The import stores the names of a file of names, off the GUI thread, tells
+// what it added, found listed and left out, and reloads the list.
 TEST_F(UnfollowPagesTest, ImportStoresValidRowsAndTellsTheCounts)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("names.txt"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("@ann\nbob\nann\n3\nnot a name\n");
+    f.write("@ann\nbob\ncid\nnot a name\n");
     f.write(QByteArray("x\0y\n", 4));
     f.close();
     m_fake.addUser(1, "ann");
@@ -184,7 +184,7 @@ TEST_F(UnfollowPagesTest, ImportStoresValidRowsAndTellsTheCounts)
     QSignalSpy filled(white.list(), &UserListView::loadFinished);
     white.importFile(file);
     ASSERT_TRUE(filled.wait(20000)) << m_told.join(" | ").toStdString();
-    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kList_import_counts").arg(2).arg(2).arg(2)});
+    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kList_import_counts").arg(2).arg(1).arg(2)});
     EXPECT_EQ(rows("whitelist"), (QStringList{"bob 2", "ann 1", "cid 3"}));
     EXPECT_EQ(names(*white.list()), (QStringList{"ann", "bob", "cid"}));
     EXPECT_EQ(rows("blacklist"), QStringList{});
