@@ -13,7 +13,8 @@
 
 namespace {
 // One overview row in grid row `r`. Cells not yet written by the account's
-// worker stay empty.
+// worker are empty: the grid row may have shown another account before (the
+// rows below a removed one move up), and none of its pictures or counts stay.
 void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
 {
     const auto text = [&](int column, const QString &value) {
@@ -23,8 +24,15 @@ void showOverviewRow(StyleGrid &grid, int r, const OverviewRow &row)
     text(1, row.login);
     grid.SetCellTopIndent(1, r, 12);
     text(2, row.status);
-    if (row.icon == OverviewRow::Icon::None)
+    if (row.icon == OverviewRow::Icon::None) {
+        grid.SetCellLeftIndent(1, r, 0);
+        grid.SetCellPicture(1, r, QPixmap());
+        for (int column = 3; column <= 11; ++column) {
+            text(column, QString());
+            grid.SetCellPicture(column, r, QPixmap());
+        }
         return;
+    }
     grid.SetCellLeftIndent(1, r, 18);
     grid.SetCellPictureName(1, r, OverviewRow::pictureName(row.icon), 0, 12);
     for (int column = 3; column <= 8; ++column) {

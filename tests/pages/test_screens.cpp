@@ -335,3 +335,47 @@ TEST(Screens, RenderScreenshots)
         }
     }
 }
+
+// After an account's rows go, the accounts below move up a row each. A row
+// whose worker has not written yet shows its login and nothing else: none of
+// the pictures or counts of the account that held the grid row before.
+TEST(Screens, OverviewRowsStillPairUpAfterARowGoes)
+{
+    ShellPages win;
+    auto *overview = win.screens->page<OverviewPage>(Screen::Overview);
+    ASSERT_TRUE(overview);
+    const auto written = [](const char *login, int followers, bool on) {
+        OverviewRow row;
+        row.login = QString::fromLatin1(login);
+        row.icon = on ? OverviewRow::Icon::enableuser1 : OverviewRow::Icon::disableuser1;
+        row.status = on ? QStringLiteral("Idle") : Text::get(u"Module1.Turned_Off");
+        row.countsKnown = true;
+        row.followers = followers;
+        row.followback = 4;
+        row.queuedtweets = 2;
+        row.autotweet = row.autothanks = row.autorss = row.autoretweet = on;
+        return row;
+    };
+    OverviewRow carol;
+    carol.login = QStringLiteral("carol");
+    overview->showRows({written("alice", 10, true), written("bob", 20, false), written("carol", 30, true)});
+    overview->showRows({written("alice", 10, true), carol}); // bob removed; carol not rewritten yet
+
+    StyleGrid &grid = *overview->c.accountGrid;
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.CellText(1, 2), QStringLiteral("carol"));
+    EXPECT_EQ(grid.CellLeftIndent(1, 2), 0);
+    for (int column = 1; column <= 11; ++column) {
+        if (column > 1) {
+            EXPECT_EQ(grid.CellText(column, 2), QString()) << column;
+        }
+        EXPECT_TRUE(grid.CellPicture(column, 2).isNull()) << column;
+    }
+    EXPECT_EQ(grid.CellText(4, 1), written("alice", 10, true).cellText(4));
+
+    // Once carol's worker writes, the row shows hers.
+    overview->showRows({written("alice", 10, true), written("carol", 30, true)});
+    EXPECT_EQ(grid.CellText(4, 2), written("carol", 30, true).cellText(4));
+    EXPECT_EQ(grid.CellPicture(1, 2).toImage(), Pictures::get(QStringLiteral("enableuser1")).toImage());
+    EXPECT_EQ(grid.CellPicture(9, 2).toImage(), Pictures::get(QStringLiteral("on")).toImage());
+}
