@@ -45,6 +45,12 @@ SupportRequest::Form SupportPage::form() const
 
 void SupportPage::sendRequest()
 {
+    // Nothing the user fills in can reach a service this build has no host
+    // for: said first, instead of a connection failure after the send.
+    if (!SupportRequest::hosted()) {
+        tell(Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     const SupportRequest::Form filled = form();
     if (!SupportRequest::complete(filled)) {
         tell(Text::displayText(u"Module1.You_must_fill_out_all_fo"));

@@ -1,5 +1,6 @@
 #pragma once
-// The support request form (Screen::Support). Send checks that name, email,
+// The support request form (Screen::Support). In a build without a host for
+// the support service Send only says so. Otherwise it checks that name, email,
 // subject and message are filled (blanks count) and posts the form off the
 // GUI thread (SupportRequest) with Send disabled and the wheel turning; an
 // accepted request empties subject and message and shows the accounts

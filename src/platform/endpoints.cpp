@@ -1,5 +1,7 @@
 #include "platform/endpoints.h"
 
+#include <QUrl>
+
 #include <mutex>
 
 namespace {
@@ -35,4 +37,13 @@ void Endpoints::pointAllAt(const QString &base)
 void Endpoints::reset()
 {
     set(EndpointSet{});
+}
+
+bool Endpoints::hosted(const QString &address)
+{
+    // QUrl gives the host in lower case.
+    QString host = QUrl(address).host();
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return !host.isEmpty() && host != QLatin1String("invalid") && !host.endsWith(QLatin1String(".invalid"));
 }

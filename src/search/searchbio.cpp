@@ -88,11 +88,18 @@ void searchbio::work()
     setStatus(QString());
     host().clearSearchResults();
 
-    const QString query = queryText(m_criteria);
-    if (query.isEmpty()) {
+    const auto endSaying = [this](const char16_t *key) {
         host().setStartEnabled(kind(), true);
         host().setBusyVisible(kind(), false);
-        host().showMessage(Text::get(u"Module1.The_search_query_was_emp"));
+        host().showMessage(Text::get(key));
+    };
+    const QString query = queryText(m_criteria);
+    if (query.isEmpty()) {
+        endSaying(u"Module1.The_search_query_was_emp");
+        return;
+    }
+    if (!Endpoints::hosted(Endpoints::get().profileSearch)) {
+        endSaying(u"App.kNo_such_service");
         return;
     }
     checked(Profiles::clearSearchResults(db()));

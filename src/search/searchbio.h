@@ -29,6 +29,9 @@ struct BioCriteria
 // with "Search was stopped by the user" (the rows stay, purged of users
 // already acted on and blacklisted users; the results page is not shown).
 //
+// In a build without a host for the profile-search service nothing is asked:
+// the run ends at once, saying so, as an empty query does.
+//
 // A record is used only with at least 17 fields, an all-digit id and all-digit
 // counts; every value is bound. A reply with a status other than 2xx, or a
 // body of which no record can be used, is said (showUnreadable); an empty

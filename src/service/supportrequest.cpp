@@ -28,8 +28,15 @@ QString operatingSystemText(const QString &os, int buildNumber)
     return os + QStringLiteral(" / Plumora Build #") + QString::number(buildNumber);
 }
 
+bool hosted()
+{
+    return Endpoints::hosted(Endpoints::get().webService);
+}
+
 bool send(const Form &form)
 {
+    if (!hosted())
+        return false;
     MyCURL curl;
     curl.setOptionURL(Endpoints::get().webService + QStringLiteral("/plumora/contactsupport.php"));
     curl.setOptionHTTPHeader(

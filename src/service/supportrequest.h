@@ -28,7 +28,11 @@ QByteArray body(const Form &form);
 // The text of the OS / App Version field.
 QString operatingSystemText(const QString &os, int buildNumber);
 
-// Sends the form; true when the service answered "sent".
+// True when this build has a host for the support service; without one the
+// form is not sent (Endpoints::hosted).
+bool hosted();
+// Sends the form; true when the service answered "sent". False at once,
+// nothing sent, when the service is not hosted().
 bool send(const Form &form);
 
 } // namespace SupportRequest

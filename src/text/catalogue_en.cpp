@@ -219,6 +219,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},
     {"App.kFilter_not_number", "The filters take whole numbers (up to eight digits; tweets per day may have one decimal)."},
     {"App.kLocal_trends_unavailable", "Local Trends not available for this Twitter account."},
+    {"App.kNo_such_service", "This build of Plumora has no server for this service."},
 
     // Settings page
     {"Module1.General_Settings", "General Settings"},

@@ -108,8 +108,11 @@ void frmmp3::startUpload()
 void frmmp3::uploaded(int outcome, const QString &link, const QString &historyText)
 {
     if (Mp3Upload::Outcome(outcome) != Mp3Upload::Outcome::Uploaded) {
+        const char16_t *key = Mp3Upload::Outcome(outcome) == Mp3Upload::Outcome::NoService
+                                  ? u"App.kNo_such_service"
+                                  : u"Module1.There_was_an_error_while";
         // The window goes back to idle once the message was dismissed.
-        WindowMessages::show(this, Text::displayText(u"Module1.There_was_an_error_while"),
+        WindowMessages::show(this, Text::displayText(key),
                              [self = QPointer<frmmp3>(this)] {
                                  if (self)
                                      self->setUploading(false);

@@ -126,6 +126,8 @@ QString historyText(const Form &form)
 
 Result upload(const Form &form, qint64 maxBytes)
 {
+    if (!Endpoints::hosted(Endpoints::get().mp3Host))
+        return {Outcome::NoService, {}};
     QFile file(form.filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {Outcome::Unreadable, {}};

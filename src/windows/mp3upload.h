@@ -11,7 +11,8 @@
 // "Filedata" (file name "song.mp3", type audio/mpeg) and submit=Upload. The
 // file is streamed from disk, never held in memory whole; a file larger than
 // the limit is refused before anything is sent. The upload succeeded only on
-// a 200 reply whose trimmed body (the link) has 21 to 24 characters.
+// a 200 reply whose trimmed body (the link) has 21 to 24 characters. In a
+// build without an MP3 host (Endpoints::hosted) nothing is sent.
 //
 // Thread: upload() on a worker thread (it waits for the network); a stop of
 // that thread aborts it. The rest: any.
@@ -43,6 +44,7 @@ constexpr qint64 kMaxFileBytes = 100LL * 1024 * 1024;
 constexpr int kTimeOutSeconds = 1800;
 
 enum class Outcome {
+    NoService,  // this build has no MP3 host: nothing sent
     Uploaded,   // `link` holds the link
     TooLarge,   // above the limit: nothing sent
     Unreadable, // the file could not be opened or read: nothing (or not all) sent

@@ -42,6 +42,10 @@ bool leadingBuild(const QString &version, double *number)
 Outcome run(int buildNumber)
 {
     Outcome outcome;
+    if (!Endpoints::hosted(Endpoints::get().webService)) {
+        outcome.kind = Kind::NoService;
+        return outcome;
+    }
     const Reply reply = get(QStringLiteral("/plumora/version4.php"));
     if (!reply.answered || (reply.body && reply.body->isEmpty())) {
         outcome.kind = Kind::Unreachable;

@@ -7,6 +7,9 @@
 // newest build number and, when it is newer than the running build, for the
 // change log.
 //
+// Without a host for the update server in this build (Endpoints::hosted)
+// nothing is asked: the outcome is NoService.
+//
 // Only a 200 reply counts. A version request that reaches no server (no
 // connection, time-out, a certificate that does not verify) or brings an
 // empty body is an unreachable server; another status or a version text that
@@ -21,6 +24,7 @@
 namespace UpdateCheck {
 
 enum class Kind {
+    NoService,   // this build has no update server: nothing asked, no update
     Unreachable, // the server did not answer (or sent nothing): treated as no update
     Failed,      // no usable answer: treated as no update
     Latest,      // the running build is the newest (or newer)

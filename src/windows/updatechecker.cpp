@@ -28,6 +28,9 @@ void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
             m_services.tell(Text::displayText(key));
     };
     switch (outcome.kind) {
+    case UpdateCheck::Kind::NoService:
+        tell(u"App.kNo_such_service");
+        return;
     case UpdateCheck::Kind::Unreachable:
         // Said at start-up too: without it nothing tells the user that the
         // program cannot reach the internet.

@@ -18,11 +18,13 @@ class QWidget;
 //   log;
 // - the running build is the newest: from the menu, "You have the latest
 //   version"; at start-up nothing;
+// - no update server in this build: from the menu, the text that this build
+//   has no such service; at start-up nothing;
 // - an unreachable server: at start-up and from the menu, the message that
 //   the program seems not to be connected to the internet;
 // - a failed check: from the menu, the text that no check took place; at
 //   start-up nothing.
-// Neither of the last two counts as the latest version.
+// None of the last three counts as the latest version.
 // A check started while one runs replaces it (the older result is dropped).
 //
 // Thread: GUI thread only.

@@ -64,6 +64,11 @@ public:
     void enableAcct();
     void DisableAcct();
 
+    // With `_useproxies` on: tests the account's proxies in random order
+    // through the proxy-check page and keeps the first that answers its word;
+    // none does: the account is turned off. In a build without a host for the
+    // proxy check no proxy is tested: the log says so and the account is
+    // turned off.
     void Setproxy();
 
     // The service's address of an OAuth path (API paths: Request::apiUrl).

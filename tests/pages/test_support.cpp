@@ -72,6 +72,21 @@ TEST_F(SupportForm, StartsWithTheSystemAndBuildAndNeedsTheFourFields)
     EXPECT_EQ(fake.requestCount(), 0u);
 }
 
+// A build without a support host says so at Send, whatever the form holds,
+// and sends nothing.
+TEST_F(SupportForm, WithoutASupportHostSendSaysSoAndSendsNothing)
+{
+    Endpoints::reset();
+    fill();
+    page->c.sendButton->click();
+    EXPECT_EQ(told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    EXPECT_TRUE(page->c.sendButton->isEnabled());
+    EXPECT_FALSE(page->c.progressWheel->isVisibleTo(page));
+    EXPECT_EQ(page->c.subjectField->text(), QStringLiteral("A & B"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(fake.requestCount(), 0u);
+}
+
 struct Outcome
 {
     const char *name;

@@ -1,5 +1,6 @@
 #include "search/searchbio.h"
 #include "searchfixture.h"
+#include "text/catalogue.h"
 
 namespace {
 
@@ -93,14 +94,22 @@ TEST_F(SearchBioTest, WritesUsableRecordsAndSkipsHostileOnes)
     EXPECT_TRUE(m_host.linesStartingWith("message:").isEmpty());
 }
 
-TEST_F(SearchBioTest, EmptyQueryShowsAMessageAndTouchesNothing)
+// An empty query, or a build without a profile-search host: the run ends at
+// once with its message, asks nothing and keeps the earlier results.
+TEST_F(SearchBioTest, EmptyQueryOrNoServiceShowsAMessageAndTouchesNothing)
 {
     exec("insert into tempsearch (id) values (1)");
-    searchbio run(m_host, account(), BioCriteria(), options());
-    runToEnd(run);
+    searchbio emptyQuery(m_host, account(), BioCriteria(), options());
+    runToEnd(emptyQuery);
+    EndpointSet hosts = Endpoints::get();
+    hosts.profileSearch = EndpointSet{}.profileSearch;
+    Endpoints::set(hosts);
+    searchbio noService(m_host, account(), criteria(), options());
+    runToEnd(noService);
     EXPECT_EQ(m_service.requestCount(), 0u);
     EXPECT_EQ(count("select count(*) from tempsearch"), 1);
-    EXPECT_EQ(m_host.linesStartingWith("message:"), QStringList{"The search query was empty"});
+    EXPECT_EQ(m_host.linesStartingWith("message:"),
+              (QStringList{"The search query was empty", Text::get(u"App.kNo_such_service")}));
     EXPECT_FALSE(m_host.lines().contains("results"));
 }
 

@@ -2,6 +2,7 @@
 // account file and against the fake service.
 #include "account/urlhistory.h"
 #include "pages/helptopics.h"
+#include "platform/endpoints.h"
 #include "platform/task.h"
 #include "platform/widgets/ccolumnresize.h"
 #include "platform/widgets/listbox.h"
@@ -443,6 +444,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Mp3Failure{"ReplyOf20Characters", 4096, false, "https://mp3.example/", true},
                       Mp3Failure{"ReplyOf25Characters", 4096, false, "https://mp3.example/abcde", true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A build without an MP3 host sends nothing and says so; Upload is available
+// again.
+TEST_F(Mp3Windows, WithoutAnMp3HostNothingIsSentAndTheWindowSaysSo)
+{
+    EndpointSet hosts = Endpoints::get();
+    hosts.mp3Host = EndpointSet{}.mp3Host;
+    Endpoints::set(hosts);
+    QPointer<frmmp3> window = open(writeFile(QByteArray(2048, 'x')));
+    window->startUpload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->c.uploadButton->isEnabled());
+    EXPECT_TRUE(m_composer.text().isEmpty());
+    EXPECT_EQ(m_service.requestCount(), 0u);
+    delete window;
+}
 
 // No tool window has a default or a cancel button: Return and Escape, pressed
 // in the window or in any of its text fields, leave it open as it was.

@@ -90,6 +90,14 @@ TEST(UpdateCheckTls, NoServerIsAnUnreachableServer)
     Endpoints::reset();
 }
 
+// A build without an update server asks nothing: no outcome ever blames the
+// connection.
+TEST(UpdateCheckTls, WithoutAnUpdateServerNothingIsAsked)
+{
+    Endpoints::reset();
+    EXPECT_EQ(UpdateCheck::run(100).kind, UpdateCheck::Kind::NoService);
+}
+
 namespace {
 
 class UpdateOutcomes : public DataFolderFixture
@@ -138,6 +146,19 @@ TEST_F(UpdateOutcomes, AnUnreachableServerShowsTheConnectionMessageEverywhere)
     EXPECT_EQ(m_told, QStringList{message});
     m_checker->handle({UpdateCheck::Kind::Unreachable, {}, {}}, UpdateChecker::Origin::Menu);
     EXPECT_EQ(m_told, QStringList({message, message}));
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(m_warnings, 0);
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// Without an update server the start-up says nothing and the menu says that
+// this build has no such service.
+TEST_F(UpdateOutcomes, NoUpdateServerIsSilentAtStartUpAndSaidFromTheMenu)
+{
+    m_checker->handle({UpdateCheck::Kind::NoService, {}, {}}, UpdateChecker::Origin::StartUp);
+    EXPECT_TRUE(m_told.isEmpty());
+    m_checker->handle({UpdateCheck::Kind::NoService, {}, {}}, UpdateChecker::Origin::Menu);
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
     EXPECT_EQ(m_quits, 0);
     EXPECT_EQ(m_warnings, 0);
     EXPECT_TRUE(m_opened.isEmpty());

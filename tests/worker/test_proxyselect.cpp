@@ -3,6 +3,7 @@
 #include "platform/mycurl.h"
 #include "service/request.h"
 #include "support/fakeproxy.h"
+#include "text/catalogue.h"
 
 #include <curl/curl.h>
 
@@ -55,6 +56,25 @@ TEST_F(ProxySelection, AnEmptyListTurnsTheAccountOff)
     EXPECT_EQ(activity(), QStringList{QStringLiteral("No working proxies found - Turning account off")});
     EXPECT_FALSE(m_worker->isenabled);
     EXPECT_EQ(stored(QStringLiteral("isenabled")), QStringLiteral("false"));
+}
+
+// A build without a proxy-check host tests no proxy: the log says why the
+// account is turned off.
+TEST_F(ProxySelection, WithoutAProxyCheckHostNoProxyIsTriedAndTheLogSaysWhy)
+{
+    useProxies();
+    FakeProxy proxy;
+    proxy.answerWith("GOOD");
+    addProxy(proxy.port());
+    EndpointSet hosts = Endpoints::get();
+    hosts.proxyCheck = EndpointSet{}.proxyCheck;
+    Endpoints::set(hosts);
+    m_auth->Setproxy();
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("Proxy selection FAILED - ") +
+                                      Text::get(u"App.kNo_such_service")});
+    EXPECT_TRUE(proxy.seen().empty());
+    EXPECT_FALSE(m_worker->isenabled);
+    EXPECT_TRUE(m_worker->proxy.get().isEmpty());
 }
 
 TEST_F(ProxySelection, TheAnswerWordWithBlanksAroundIsAccepted)
