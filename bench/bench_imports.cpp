@@ -114,44 +114,6 @@ bool makeAccount(const QString &login, int friends)
     return bool(tx.commit());
 }
 
-// Writes as the account's worker does while an import runs: one short write
-// every 20 ms on a connection of its own; the longest wait of one.
-class Writer
-{
-public:
-    explicit Writer(const QString &login)
-    {
-        m_thread = std::thread([this, login] {
-            Database db;
-            if (!AccountDb::openConnection(db, login))
-                return;
-            qint64 id = 1;
-            while (!m_stop) {
-                const auto t = Clock::now();
-                if (!db.exec(QStringLiteral("insert or replace into followers (id, status) values (?, 1)"), {id++}))
-                    ++m_failed;
-                m_longest = std::max(m_longest.load(), msSince(t));
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
-    }
-    ~Writer() { stop(); }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    double longestMs() const { return m_longest; }
-    int failed() const { return m_failed; }
-
-private:
-    std::atomic_bool m_stop{false};
-    std::atomic<double> m_longest{0};
-    std::atomic_int m_failed{0};
-    std::thread m_thread;
-};
-
 void BM_FollowLaterImport(benchmark::State &state)
 {
     const int names = int(state.range(0));
@@ -170,7 +132,7 @@ void BM_FollowLaterImport(benchmark::State &state)
             state.SkipWithError("account database could not be opened");
             return;
         }
-        Writer writer(login);
+        Bench::Writer writer(login);
         const auto t = Clock::now();
         QFile file(path);
         (void)file.open(QIODevice::ReadOnly);

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
+#include "benchwindow.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -22,10 +23,6 @@
 #include "account/peoplelists.h"
 #include "account/unfollowcandidates.h"
 #include "lists/userlistview.h"
-#include "program/currentaccount.h"
-#include "app/app.h"
-#include "mainwindow/frmmain.h"
-#include "program/program.h"
 #include "pages/mainview.h"
 #include "pages/navigation.h"
 #include "pages/pageregistry.h"
@@ -37,11 +34,6 @@
 #include "store/globaldb.h"
 #include "support/tempdatadir.h"
 #include "text/catalogue.h"
-#include "worker/accountsession.h"
-#include "worker/userthread.h"
-#include "worker/workerservices.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -61,73 +53,12 @@
 
 namespace {
 
-constexpr int kFollowers = 100000;
-constexpr int kFriends = 100000;
-constexpr int kMutual = 20000;
-constexpr int kResults = 100000;
 constexpr int kRounds = 3;
-constexpr qint64 kFirstFollower = 1000001;
-constexpr qint64 kFirstOtherFriend = 3000001;
-constexpr qint64 kFirstResult = 5000001;
 const QString kLogin = QStringLiteral("bench");
 
 using namespace Bench;
 using Bench::Clock; // not the program's own Clock
 
-// --- the account
-
-// Followers F1..F100000 (the first 20,000 also friends), friends those and
-// 80,000 others, every friend with an `ids` row (followed by the program at
-// a date of its own, or already followed), every follower with a profile,
-// 100,000 search results; every profile fresh. Followers joined in a
-// shuffled order, so the lists' orders do not follow the tables' keys.
-bool makeAccount()
-{
-    GlobalDb global;
-    if (global.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()) != GlobalDb::OpenResult::Ok ||
-        !global.addAccount(kLogin))
-        return false;
-    Database db;
-    if (!AccountDb::open(db, kLogin).ok())
-        return false;
-    std::mt19937 random(29);
-    std::vector<qint64> followers, others, results;
-    for (int i = 0; i < kFollowers; ++i)
-        followers.push_back(kFirstFollower + i);
-    for (int i = 0; i < kFriends - kMutual; ++i)
-        others.push_back(kFirstOtherFriend + i);
-    for (int i = 0; i < kResults; ++i)
-        results.push_back(kFirstResult + i);
-    Transaction tx(db);
-    if (!addProfiles(db, "userinfo", followers, random) || !addProfiles(db, "userinfo", others, random) ||
-        !addProfiles(db, "tempsearch", results, random))
-        return false;
-    std::vector<qint64> joined = followers;
-    std::shuffle(joined.begin(), joined.end(), random);
-    SqlStatement follower = db.prepare(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"));
-    for (size_t i = 0; i < joined.size(); ++i) {
-        (void)follower.reset();
-        const QString date = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 600).toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!follower.bindAll({joined[i], date}) || !follower.exec())
-            return false;
-    }
-    std::vector<qint64> friends(followers.begin(), followers.begin() + kMutual);
-    friends.insert(friends.end(), others.begin(), others.end());
-    std::shuffle(friends.begin(), friends.end(), random);
-    SqlStatement following = db.prepare(QStringLiteral("insert into following (id) values (?)"));
-    SqlStatement idRow = db.prepare(QStringLiteral("insert into ids (id, status, followdate, source) values (?, ?, ?, '')"));
-    for (size_t i = 0; i < friends.size(); ++i) {
-        const QString date = QDateTime(QDate(2016, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 300).toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        (void)following.reset();
-        (void)idRow.reset();
-        if (!following.bindAll({friends[i]}) || !following.exec() ||
-            !idRow.bindAll({friends[i], i % 2 ? 1 : 3, date}) || !idRow.exec())
-            return false;
-    }
-    return bool(tx.commit());
-}
 
 // --- the window
 
@@ -192,42 +123,6 @@ std::vector<PageCase> pageCases()
     };
 }
 
-// A plain read: a fresh keyed connection (its opening not counted), the
-// statement stepped to its end, every column read as text.
-double plainRead(const QString &sql, int &rows)
-{
-    sqlite3 *raw = nullptr;
-    const QByteArray path = AccountDb::filePath(kLogin).toLocal8Bit();
-    const QByteArray key = DataFolder::encryptionKey();
-    if (sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK ||
-        sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return -1;
-    }
-    const auto t = Clock::now();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(raw, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return -1;
-    }
-    rows = 0;
-    size_t bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 17; ++c) {
-            (void)sqlite3_column_text(st, c);
-            bytes += size_t(sqlite3_column_bytes(st, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    const double ms = msSince(t);
-    sqlite3_close(raw);
-    benchmark::DoNotOptimize(bytes);
-    return ms;
-}
-
 // Where a load's time goes, on a connection as the pages' one (its opening
 // timed too): each page's stale-profile query and its read into packed rows.
 void statementTimes()
@@ -269,12 +164,6 @@ void statementTimes()
     }
 }
 
-struct Figures
-{
-    std::map<std::string, std::vector<double>> values;
-    void add(const std::string &key, double v) { values[key].push_back(v); }
-};
-
 void BM_ListPages(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -282,7 +171,7 @@ void BM_ListPages(benchmark::State &state)
         DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3"));
         DataFolder::ensure();
         const auto build = Clock::now();
-        if (!makeAccount()) {
+        if (!makeLargeAccount(kLogin)) {
             state.SkipWithError("the account could not be made");
             return;
         }
@@ -292,30 +181,13 @@ void BM_ListPages(benchmark::State &state)
         Figures fig;
         QStringList told;
         {
-            Program program;
-            frmmain w(program);
-            w.setMessages({[](const QString &, const QString &) { return true; },
-                           [&told](const QString &text) { told.append(text); }});
-            program.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
-            program.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
-            w.resize(1024, 700);
-            w.show();
-            openProgram(program, w);
+            AccountWindow opened;
+            if (const QString failed = opened.open(kLogin); !failed.isEmpty()) {
+                state.SkipWithError(qPrintable(failed));
+                return;
+            }
             bool ok = false;
-            gapUntil({}, [&] { return !program.isOpening(); }, ok);
-            if (!ok || !w.openAccount(kLogin)) {
-                state.SkipWithError("the window did not open the account");
-                return;
-            }
-            AccountSession *session = program.currentAccount().current();
-            gapUntil({}, [&] { return session && session->isReady(); }, ok);
-            if (!ok) {
-                state.SkipWithError("the account's session did not open");
-                return;
-            }
-            const std::shared_ptr<userthread> worker = program.accounts().find(kLogin);
-            worker->followersloaded = true;
-            worker->followingloaded = true;
+            frmmain &w = opened.window;
             MainViewPage *view = w.mainView();
 
             // Opens one page as the side panel does and waits for its list.
@@ -365,7 +237,7 @@ void BM_ListPages(benchmark::State &state)
                         return;
                     }
                     int rows = 0;
-                    const double plain = plainRead(p.sql, rows);
+                    const double plain = plainRead(kLogin, p.sql, rows);
                     fig.add(std::string(p.name) + "_plain_read_ms", plain);
                     std::printf("%-20s plain read %5.0f ms (%d rows)\n", "", plain, rows);
                 }
@@ -401,19 +273,16 @@ void BM_ListPages(benchmark::State &state)
             for (const std::string name : {"followers", "friends"})
                 for (double gap : fig.values[name + "_gui_gap_ms_switch"])
                     fig.add("switch_gui_gap_ms", gap);
+            told = opened.told;
         }
         for (int round = 0; round < kRounds; ++round)
             fig.add("bare_window_gap_ms", bareWindowGap(1000));
 
         std::printf("\nmedians of %d:\n", kRounds);
-        for (const auto &[key, values] : fig.values) {
-            const double m = median(values);
-            state.counters[key] = m;
-            std::printf("  %-40s %9.1f\n", key.c_str(), m);
-        }
+        fig.print(state);
         for (const PageCase &p : pageCases()) {
-            const double ratio = median(fig.values[std::string(p.name) + "_ready_ms"]) /
-                                 median(fig.values[std::string(p.name) + "_plain_read_ms"]);
+            const double ratio =
+                fig.medianOf(std::string(p.name) + "_ready_ms") / fig.medianOf(std::string(p.name) + "_plain_read_ms");
             state.counters[std::string(p.name) + "_ready_vs_plain"] = ratio;
             std::printf("  %-40s %9.2f\n", (std::string(p.name) + "_ready_vs_plain").c_str(), ratio);
         }

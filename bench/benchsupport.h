@@ -1,7 +1,9 @@
 #pragma once
 // What the benchmarks share: milliseconds since a start, the median of the
 // rounds, made-up profiles of the usual sizes for an account's tables, and
-// the longest step of the GUI thread while something runs.
+// the longest step of the GUI thread while something runs, and a writer that
+// writes as an account's worker does.
+#include "account/accountdb.h"
 #include "platform/database.h"
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"
@@ -14,10 +16,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace Bench {
@@ -141,5 +145,48 @@ inline double guiGapUntil(const std::function<void()> &start, const std::functio
         *ok = until();
     return longestMs;
 }
+
+// Writes as the account's worker does: one short write every 20 ms on a
+// connection of its own (a new follower row, ids from 1 up); the longest
+// wait of one.
+class Writer
+{
+public:
+    explicit Writer(const QString &login)
+    {
+        m_thread = std::thread([this, login] {
+            Database db;
+            if (!AccountDb::openConnection(db, login))
+                return;
+            qint64 id = 1;
+            while (!m_stop) {
+                const auto t = Clock::now();
+                if (!db.exec(QStringLiteral("insert or replace into followers (id, status) values (?, 1)"),
+                             {id++}))
+                    ++m_failed;
+                m_longest = std::max(m_longest.load(), msSince(t));
+                ++m_writes;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~Writer() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    double longestMs() const { return m_longest; }
+    int failed() const { return m_failed; }
+    int writes() const { return m_writes; }
+
+private:
+    std::atomic_bool m_stop{false};
+    std::atomic<double> m_longest{0};
+    std::atomic_int m_failed{0};
+    std::atomic_int m_writes{0};
+    std::thread m_thread;
+};
 
 } // namespace Bench

@@ -482,7 +482,7 @@ void frmmain::runToolbarItem(QAction *item)
     const bool fromMainView = m_screenPanel->value() == Screen::MainView;
     m_screens->saveShown();
     if (fromMainView)
-        ContentAccess::showStatus(m_program.currentAccount().current(), Text::get(u"Module1.Idle1"));
+        ContentAccess::showStatus(&m_program.tasks(), m_program.currentAccount().current(), Text::get(u"Module1.Idle1"));
     const QString name = item->objectName();
     const std::pair<const char *, int> screens[] = {
         {"overview", Screen::Overview}, {"status", Screen::ActivityLog}, {"manage", Screen::ManageUsers},

@@ -2,6 +2,7 @@
 
 #include "pages/automationswitch.h"
 #include "pages/page.h"
+#include "platform/task.h"
 #include "worker/accountauth.h"
 #include "worker/accountsession.h"
 #include "worker/postingworker.h"
@@ -31,10 +32,31 @@ bool loggedIn(AccountSession *session)
     return session && session->worker() && session->worker()->isloggedin.load();
 }
 
-void showStatus(AccountSession *session, const QString &status)
+void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
 {
-    if (Database *connection = db(session); connection && session->worker())
-        session->worker()->updateoverview(status, *connection);
+    if (!tasks || !session || !session->isReady() || !session->worker())
+        return;
+    // The counts read whole follow lists (a few hundred milliseconds at
+    // 100,000 users), so they run on the page connection; the row reaches
+    // the window through the overview table's listener. A newer request of
+    // the account overtakes one still waiting for the connection.
+    tasks->start(
+        QStringLiteral("overview row %1").arg(session->login().toLower()), nullptr,
+        [worker = session->worker(), connection = session->pageConnection(), status](Task &task) {
+            bool counted = false;
+            (void)connection->use(&task.stopFlag(), [&](Database &db) {
+                counted = true;
+                worker->updateoverview(status, db);
+                return DbStatus();
+            });
+            if (!counted && !task.stopRequested()) {
+                // No connection: the rewrite fails as a count on a closed one
+                // does, and says so in the activity log.
+                Database closed;
+                worker->updateoverview(status, closed);
+            }
+        },
+        [] {});
 }
 
 std::optional<PostingContext> postingContext(AccountSession *session)

@@ -18,6 +18,7 @@ class AutomationSwitch;
 class Database;
 class Page;
 class PageConnection;
+class TaskList;
 
 namespace ContentAccess {
 
@@ -30,8 +31,10 @@ std::shared_ptr<PageConnection> pageConnection(AccountSession *session);
 DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value);
 // Whether the account's worker is logged in.
 bool loggedIn(AccountSession *session);
-// The account's overview row shows `status` again (the switches' "Idle").
-void showStatus(AccountSession *session, const QString &status);
+// The account's overview row is counted again and shows `status` (the
+// switches' "Idle"), on a task of `tasks` on the account's page connection;
+// nothing before the account is open.
+void showStatus(TaskList *tasks, AccountSession *session, const QString &status);
 // A posting context usable on a task's thread; nullopt without a worker.
 std::optional<PostingContext> postingContext(AccountSession *session);
 

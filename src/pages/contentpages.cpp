@@ -53,7 +53,7 @@ void setUpColumns(StyleGrid *grid, std::span<const GridColumn> columns)
 void switched(const PageContext &context, AccountSession *session, int page, bool on)
 {
     markNode(context, page, on);
-    ContentAccess::showStatus(session, QStringLiteral("Idle"));
+    ContentAccess::showStatus(context.tasks, session, QStringLiteral("Idle"));
 }
 
 std::span<const AutomationNode> automationNodes()

@@ -116,7 +116,7 @@ void DirectMessagesPage::cancelRun()
     if (AccountSession *shown = session())
         shown->manualDmState().setSent(QStringLiteral("0"));
     c.sentCountLabel->setText(QStringLiteral("0"));
-    ContentAccess::showStatus(session(), Text::get(u"Module1.Idle1"));
+    ContentAccess::showStatus(context().tasks, session(), Text::get(u"Module1.Idle1"));
 }
 
 void DirectMessagesPage::showGoing(bool going)

@@ -861,7 +861,8 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     EXPECT_EQ(w->screenPanel()->value(), t.shown);
     const std::optional<int> index = program->overview().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
-    EXPECT_EQ(program->overview().row(*index)->status, QStringLiteral("Idle"));
+    // The row is counted off the GUI thread and rewritten when that ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program->overview().row(*index)->status == QStringLiteral("Idle"); }, 5000));
     EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("66"));
     if (t.path) {
         ASSERT_EQ(opened.size(), 1);
@@ -978,7 +979,11 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     }
     const std::optional<int> index = program->overview().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
-    EXPECT_EQ(program->overview().row(*index)->status, cancelled ? Text::get(u"Module1.Idle1") : sending);
+    if (cancelled) // rewritten once its counts, off the GUI thread, ended
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return program->overview().row(*index)->status == Text::get(u"Module1.Idle1"); }, 5000));
+    else
+        EXPECT_EQ(program->overview().row(*index)->status, sending);
     EXPECT_TRUE(told.isEmpty() || t.switched) << told.join(u'\n').toStdString(); // Alice is logged out
     worker->manualDMs = false;
 }
