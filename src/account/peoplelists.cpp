@@ -275,11 +275,16 @@ DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, 
     Transaction tx(db);
     if (!tx.ok())
         return tx.status().error();
+    SqlStatement insert =
+        db.prepare(QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 0, '')"));
+    if (insert.failed())
+        return insert.error();
     int added = 0;
     for (const auto &[id, screenname] : users) {
-        const DbStatus st = db.exec(
-            QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 0, '')"),
-            {FollowLists::idValue(id), screenname});
+        (void)insert.reset();
+        DbStatus st = insert.bindAll({FollowLists::idValue(id), screenname});
+        if (st)
+            st = insert.exec();
         if (!st) {
             if (!st.error().isConstraint())
                 return st.error();

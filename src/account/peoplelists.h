@@ -75,8 +75,12 @@ DbResult<int> backFillIds(Database &db);
 DbStatus queueImported(Database &db, const std::vector<ListImports::User> &users, const QString &idSource,
                        const QString &nameSource, ListImports::Counts &counts);
 // Puts users (id, screen name) on the follow-later queue in one transaction;
-// users already in `ids` are left as they are. The number added.
+// users already in `ids` are left as they are. The number added. Follow All
+// Later hands a long list over in batches of kFollowAllLaterBatch users, each
+// its own transaction, with a pause of ListImports::kPauseMs after each, so
+// that the account's other connections get the database in between.
 DbResult<int> followAllLater(Database &db, const std::vector<std::pair<QString, QString>> &users);
+constexpr int kFollowAllLaterBatch = 1000;
 // Empties the follow-later queue (entries of other statuses stay).
 DbStatus removeAllFollowLater(Database &db);
 

@@ -22,6 +22,7 @@ PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char
     m_slot = QStringLiteral("people page %1").arg(setup.value);
     m_importSlot = QStringLiteral("people import %1").arg(setup.value);
     m_exportSlot = QStringLiteral("people export %1").arg(setup.value);
+    m_writeSlot = QStringLiteral("people write %1").arg(setup.value);
 }
 
 void PeopleListPage::prepareList(const QString &className)

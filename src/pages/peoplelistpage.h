@@ -67,6 +67,14 @@ protected:
     // and ends the load.
     template <typename T>
     void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then);
+    // Step: a long write that lets the account's other connections in
+    // between its transactions: `work` gets the account's page connection to
+    // use once per transaction, on a task of the page's own that a newer
+    // load does not stop (the shutdown does; `work` then ends between two
+    // transactions). `then` as for step().
+    template <typename T>
+    void writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
+                   std::function<void(const T &value)> then);
     // Step: refreshes the stale entries (none: goes on at once).
     void refresh(DownloadRequest request, std::function<void()> then);
     // The same, telling `then` whether the user cancelled this refresh.
@@ -118,6 +126,10 @@ protected:
 
 private:
     bool current(quint64 load) const { return load == m_load; }
+    // A step of the load `load` ended: its failure is shown, its value goes
+    // to `then`; nothing when a newer load overtook it.
+    template <typename T>
+    void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then);
 
     ListRole m_role;
     const char *m_listName;
@@ -131,7 +143,22 @@ private:
     std::function<void()> m_afterFill;
     QString m_importSlot;
     QString m_exportSlot;
+    QString m_writeSlot;
 };
+
+template <typename T>
+void PeopleListPage::stepEnded(quint64 load, const DbResult<T> &result,
+                               const std::function<void(const T &value)> &then)
+{
+    if (!current(load))
+        return;
+    m_stepPending = false;
+    if (!result) {
+        showFailure(result.error());
+        return;
+    }
+    then(*result);
+}
 
 template <typename T>
 void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then)
@@ -144,14 +171,22 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::fu
     PeopleAccess::onConnection<T>(
         tasks(), m_slot, this, connectionOf(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
-        [this, load, then = std::move(then)](const DbResult<T> &result) {
-            if (!current(load))
-                return;
-            m_stepPending = false;
-            if (!result) {
-                showFailure(result.error());
-                return;
-            }
-            then(*result);
-        });
+        [this, load, then = std::move(then)](const DbResult<T> &result) { stepEnded(load, result, then); });
+}
+
+template <typename T>
+void PeopleListPage::writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
+                               std::function<void(const T &value)> then)
+{
+    AccountSession *shown = openSession();
+    if (!shown)
+        return;
+    const quint64 load = m_load;
+    m_stepPending = true;
+    tasks().start(
+        m_writeSlot, this,
+        [connection = connectionOf(shown), work = std::move(work)](Task &task) {
+            return work(*connection, task);
+        },
+        [this, load, then = std::move(then)](const DbResult<T> &result) { stepEnded(load, result, then); });
 }

@@ -1,7 +1,6 @@
 #include "pages/searchresults.h"
 
 #include "account/peoplelists.h"
-#include "csv/userrecord.h"
 #include "lists/userlistview.h"
 #include "program/searchcentre.h"
 #include "platform/widgets/picturebutton.h"
@@ -10,6 +9,42 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Queues `users` on the follow-later queue batch by batch, taking the
+// connection once per batch; the number added. Ends after the batch under
+// way when `task` is stopped, with the number added until then.
+DbResult<int> queueForLater(const std::vector<ItemPtr> &users, PageConnection &connection, Task &task)
+{
+    int added = 0;
+    std::vector<std::pair<QString, QString>> batch;
+    for (size_t first = 0; first < users.size() && !task.stopRequested();
+         first += PeopleLists::kFollowAllLaterBatch) {
+        if (first > 0)
+            task.sleepMs(ListImports::kPauseMs);
+        batch.clear();
+        const size_t end = std::min(users.size(), first + PeopleLists::kFollowAllLaterBatch);
+        for (size_t i = first; i < end; ++i)
+            batch.emplace_back(users[i]->id(), users[i]->screenname());
+        std::optional<DbResult<int>> done;
+        const DbStatus st = connection.use(&task.stopFlag(), [&](Database &db) {
+            done.emplace(PeopleLists::followAllLater(db, batch));
+            return DbStatus();
+        });
+        if (!done)
+            return st.error();
+        if (!*done)
+            return done->error();
+        added += **done;
+    }
+    return added;
+}
+
+} // namespace
 
 SearchResultsPage::SearchResultsPage(const PageSetup &setup)
     : PeopleListPage(setup, ListRole::SearchResults, "Search Results")
@@ -81,10 +116,15 @@ void SearchResultsPage::followAllLater()
 {
     if (!openSession() || refuseWhileFilling())
         return;
-    std::vector<std::pair<QString, QString>> users;
-    for (const UserRecord &record : c.userList->records())
-        users.emplace_back(record.id, record.screenname);
+    // The list's records are shared and never change once made: the task
+    // takes the users from them and lets them go on its own thread.
+    std::vector<ItemPtr> users = c.userList->core().tidata();
     beginLoad();
-    step<int>([users = std::move(users)](Database &db) { return PeopleLists::followAllLater(db, users); },
-              [this](int) { emptyList(); });
+    writeStep<int>(
+        [users = std::move(users)](PageConnection &connection, Task &task) mutable {
+            const DbResult<int> added = queueForLater(users, connection, task);
+            users = {};
+            return added;
+        },
+        [this](int) { emptyList(); });
 }

@@ -38,7 +38,9 @@ public:
 
 private:
     // Follow All Later: every listed user on the follow-later queue, then
-    // an empty list.
+    // an empty list. The users are queued in batches, each its own
+    // transaction, so that the account's worker never waits for the whole
+    // list.
     void followAllLater();
 
     std::unique_ptr<FilterPanel> m_filters;

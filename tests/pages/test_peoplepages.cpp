@@ -116,6 +116,14 @@ protected:
     {
         ASSERT_TRUE(m_db.exec(sql, params).ok()) << m_db.lastError().message().toStdString();
     }
+    // Search results 1..count, named u1, u2, ...
+    void addResults(int count)
+    {
+        Transaction tx(m_db);
+        for (int i = 1; i <= count; ++i)
+            exec("insert into tempsearch (id, screenname) values (?, ?)", {i, QStringLiteral("u%1").arg(i)});
+        ASSERT_TRUE(tx.commit());
+    }
     static QStringList screenNames(const UserListView *list)
     {
         QStringList out;
@@ -216,12 +224,7 @@ TEST_F(PeoplePages, SearchRefillKeepsTheOrderByRow)
 // they refuse with a message instead of taking the rows loaded so far.
 TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
 {
-    {
-        Transaction tx(m_db);
-        for (int i = 1; i <= 4500; ++i)
-            exec("insert into tempsearch (id, screenname) values (?, ?)", {i, QStringLiteral("u%1").arg(i)});
-        ASSERT_TRUE(tx.commit());
-    }
+    addResults(4500);
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
     results->FilterSearchResults(false);
     ASSERT_TRUE(results->c.userList->loading());
@@ -245,6 +248,24 @@ TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
     ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
     EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 4500);
     EXPECT_EQ(m_told.size(), 2);
+}
+
+// Follow All Later queues a long list batch by batch; a search's refill
+// that starts meanwhile neither cuts it short nor is emptied by its end.
+TEST_F(PeoplePages, FollowAllLaterGoesOnThroughARefill)
+{
+    addResults(4500);
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    results->FilterSearchResults(false);
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 4500; }));
+    results->c.followAllLaterButton->click();
+    emit centre().resultsReady(QStringLiteral("tester"));
+    ASSERT_TRUE(waitFor([&] { return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 4500; }));
+    // Its end reaches the page after the refill: it must not empty the list.
+    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && centre().tasks().allEnded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results->c.userList->count(), 4500);
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
 }
 
 TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
