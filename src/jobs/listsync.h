@@ -32,7 +32,7 @@ struct SyncHooks
 {
     // The account's screen name (gScreen_Name), sent with every page request.
     QString screenName;
-    // True once the program is ending (frmmain.quitnow); read during waits.
+    // True once the program is ending (Program::quitnow); read during waits.
     std::function<bool()> quitting;
     // Message boxes of the profile refresh.
     std::function<void(const QString &text)> messageBox;

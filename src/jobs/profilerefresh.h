@@ -19,7 +19,7 @@ enum class List { Followers, Friends };
 // What a refresh needs besides the account's context.
 struct RefreshHooks
 {
-    // True once the program is ending (frmmain.quitnow); read during the
+    // True once the program is ending (Program::quitnow); read during the
     // rate-limit waits.
     std::function<bool()> quitting;
     // Shows a message box (a profile row the database refused); called on the

@@ -4,6 +4,7 @@
 #include "csv/textlines.h"
 #include "platform/database.h"
 #include "platform/textcharacters.h"
+#include "store/screenname.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -138,10 +139,9 @@ QString feedAddressMessage(FeedAddress check)
 
 CleanedName cleanUserName(const QString &typed)
 {
-    static const QRegularExpression screenName(QStringLiteral("^[a-zA-Z0-9_]*$"));
     CleanedName out;
     out.text = QString(typed).remove(u'@').trimmed();
-    out.valid = out.text.size() <= 15 && screenName.match(out.text).hasMatch();
+    out.valid = ScreenName::isPrefix(out.text);
     return out;
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/transaction.h"
 #include "store/datafolder.h"
+#include "store/screenname.h"
 #include "store/storedtext.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 const char kCreateSettings[] = "create table settings( setname text, setval text, PRIMARY KEY(setname))";
@@ -234,11 +234,7 @@ bool GlobalDb::isReservedLogin(const QString &login)
 
 bool GlobalDb::isValidLogin(const QString &login)
 {
-    // Anchored to the whole text: "$" alone also matches before a final line
-    // feed, which would let "name\n" through into a file name.
-    static const QRegularExpression rule(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,15}")));
-    return rule.match(login).hasMatch() && !isReservedLogin(login);
+    return ScreenName::isValid(login) && !isReservedLogin(login);
 }
 
 QString GlobalDb::loginRefusal(const QString &login)

@@ -1,8 +1,8 @@
 #include "store/loginentry.h"
 
 #include "store/globaldb.h"
+#include "store/screenname.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -46,10 +46,8 @@ Typing typing(const QString &text)
 {
     // A text that may still grow into a screen name: allowed characters only,
     // at most 15 (a reserved name is refused only when the login is added).
-    static const QRegularExpression prefix(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{0,15}")));
     const QString clean = cleaned(text);
-    if (prefix.match(clean).hasMatch())
+    if (ScreenName::isPrefix(clean))
         return Typing{clean, false};
     return Typing{QString(), true};
 }

@@ -46,7 +46,7 @@ class UserThreads;
 // Thread: construct, start, requestStop and wait on the owner's thread (the
 // GUI thread); the lookup and the account hooks are called on the worker's
 // thread. The owner stops and waits for it before the program ends
-// (frmmain::setQueueWorker hands it to the shutdown).
+// (Program::setQueueWorker hands it to the shutdown).
 class fubthread final : public WorkerThread
 {
 public:
@@ -58,7 +58,7 @@ public:
         PostingContext context;
         FollowActions::MessageBox messageBox;
     };
-    // The account of a login (frmmain.userThreads, letter case ignored), or
+    // The account of a login (Program::accounts(), letter case ignored), or
     // nullopt when there is none. Called on the worker's thread.
     using AccountLookup = std::function<std::optional<Account>(const QString &login)>;
 

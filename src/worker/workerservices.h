@@ -87,10 +87,10 @@ public:
     explicit WindowServices(const GlobalSettings *settings) : m_settings(settings) {}
     virtual ~WindowServices() = default;
 
-    // An authorization started for `worker`: frmmain.authuser := worker, then
-    // authtimer fires once and opens the authorization window.
+    // An authorization started for `worker`: the main window makes `worker` its
+    // authuser, then authtimer fires once and opens the authorization window.
     virtual void startAuthorization(const std::shared_ptr<userthread> &worker) { (void)worker; }
-    // frmmain.Updatebutton: the overview's on/off button follows the selected row.
+    // The overview page's Updatebutton: the overview's on/off button follows the selected row.
     virtual void Updatebutton() {}
     // A message box with the text.
     virtual void showMessage(const QString &text);
@@ -102,7 +102,7 @@ public:
     // screen. Bodies of token requests arrive with their
     // secrets masked.
     virtual void rawReply(const QByteArray &body) { (void)body; }
-    // frmmain.loadautoretweet / frmmain.loadautorss: the account `login`
+    // loadautoretweet / loadautorss: the account `login`
     // changed the `last` times of its Re-Tweets or RSS Feed rows; the window
     // refills that page when `login` is its current account.
     virtual void loadautoretweet(const QString &login) { (void)login; }
@@ -120,7 +120,7 @@ private:
 // Thread: any (atomics).
 struct SharedWorkerState
 {
-    // Workers now in their login stagger (frmmain.numlogging).
+    // Workers now in their login stagger (numlogging).
     std::atomic<int> numlogging{0};
     // True while one account's authorization runs (Module1.oauthinprogress);
     // taken with compare_exchange so that only one runs at a time.

@@ -1,4 +1,4 @@
-#include "../worker/workerharness.h"
+#include "worker/workerharness.h"
 
 #include "jobs/manualdms.h"
 #include "pages/manualrun.h"
