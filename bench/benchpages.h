@@ -6,6 +6,7 @@
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "program/searchcentre.h"
+#include "support/messagerecorder.h"
 #include "worker/accountsession.h"
 
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ struct PageBench
     SearchCentre searches{tasks}; // the people pages' loads run through it
     PageContext context;
     QStringList told; // what the pages told
+    MessageRecorder recorder{told};
     AccountSession session;
     PagePanel panel{Nav::WorkPageCount};
 
@@ -26,7 +28,6 @@ struct PageBench
     {
         context.tasks = &tasks;
         context.searches = &searches;
-        context.tell = [this](const QString &text) { told << text; };
     }
     // Opens the session; false when it did not open within 30 s.
     bool open()

@@ -13,6 +13,7 @@
 #include "program/program.h"
 #include "store/datafolder.h"
 #include "store/globaldb.h"
+#include "support/messagerecorder.h"
 #include "worker/accountsession.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
@@ -103,12 +104,12 @@ struct AccountWindow
     frmmain window{program};
     AccountSession *session = nullptr;
     QStringList told;
+    MessageRecorder recorder{told};
 
     // Opens the window and the account; an error text when it could not.
     QString open(const QString &login)
     {
-        window.setMessages({[](const QString &, const QString &) { return true; },
-                            [this](const QString &text) { told.append(text); }});
+        recorder.answer = true;
         program.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
         program.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
         window.resize(1024, 700);

@@ -17,7 +17,8 @@
 #include "text/catalogue.h"
 #include "windows/authwindows.h"
 #include "windows/updatechecker.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
+#include "platform/widgets/messageboxes.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,7 +63,7 @@ UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
         if (SupportPage *support = window.screens().page<SupportPage>(Screen::Support))
             support->c.oldVersionLabel->show();
     };
-    services.tell = [&window](const QString &text) { WindowMessages::show(&window, text); };
+    services.tell = [&window](const QString &text) { UserMessages::show(&window, text); };
     auto *checker = new UpdateChecker(std::move(services), &window);
     window.setUpdateCheck([checker] { checker->check(UpdateChecker::Origin::Menu); });
     return checker;
@@ -148,6 +149,8 @@ int runPlumora(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
     // The shutdown hides the main window and ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every message the program tells the user is a message box.
+    MessageBoxes messageBoxes;
 
     SingleInstance guard(DataFolder::path());
     Startup s = startPlumora(guard);

@@ -4,7 +4,7 @@
 #include "platform/task.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -69,10 +69,10 @@ void frmError::sent(bool accepted)
     c.sendButton->setCaption(Text::get(u"Module1.Send_Error_Report"));
     c.sendButton->setEnabled(true);
     if (!accepted) {
-        WindowMessages::show(this, Text::displayText(u"Windows.Report_Not_Sent"));
+        UserMessages::show(this, Text::displayText(u"Windows.Report_Not_Sent"));
         return;
     }
-    WindowMessages::show(this, Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" "),
+    UserMessages::show(this, Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" "),
                          [self = QPointer<frmError>(this)] {
                              if (self)
                                  self->close();

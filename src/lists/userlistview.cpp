@@ -4,6 +4,7 @@
 #include "lists/userrowcard.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/pictures.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
@@ -12,7 +13,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -373,10 +373,7 @@ void UserListView::pressed(UserRowCard *card, RowButton button)
         return;
     case RowActionResult::Status::Failed: {
         emit actionFailed(result.message);
-        auto *box = new QMessageBox(QMessageBox::Warning, QString(),
-                                    Text::displayText(u"Lists.Action_failed").arg(result.message), QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        UserMessages::show(this, Text::displayText(u"Lists.Action_failed").arg(result.message));
         return;
     }
     case RowActionResult::Status::Done:

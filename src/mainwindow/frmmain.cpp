@@ -17,6 +17,7 @@
 #include "pages/rawreply.h"
 #include "platform/pluginfolder.h"
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "platform/uibridge.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/pagepanel.h"
@@ -155,10 +156,6 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
     resize(800, 530);
 
     m_program.setWindowServices(std::make_unique<MainWindowServices>(this, m_program.settings()));
-    m_program.tell = [window = QPointer<frmmain>(this)](const QString &text) {
-        if (window)
-            window->tell(text);
-    };
 
     buildMenuBar();
     buildToolbar();
@@ -225,7 +222,6 @@ frmmain::~frmmain()
 {
     ActivityLog::instance().subscribe({});
     m_program.overview().subscribe({});
-    m_program.tell = nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -251,8 +247,6 @@ void frmmain::buildPages()
     m_pageContext.removals = &m_program.removals();
     m_pageContext.tasks = &m_program.tasks();
     m_pageContext.searches = &m_program.searches();
-    m_pageContext.tell = [this](const QString &text) { tell(text); };
-    m_pageContext.ask = [this](const QString &title, const QString &text) { return ask(title, text); };
     m_pageContext.openUrl = [this](const QUrl &url) { openUrl(url); };
     m_pageContext.showScreen = [this](int screen) { m_screens->show(screen); };
     m_pageContext.buildNumber = m_program.buildNumber;
@@ -668,10 +662,7 @@ void frmmain::optimizeFinished(const QString &login, const DbStatus &result)
 
 bool frmmain::ask(const QString &title, const QString &text)
 {
-    if (m_messages.ask)
-        return m_messages.ask(title, text);
-    return QMessageBox::question(isVisible() ? this : nullptr, title, text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return UserMessages::ask(this, title, text);
 }
 
 void frmmain::openUrl(const QUrl &url)
@@ -689,9 +680,5 @@ void frmmain::showMessage(const QString &text)
 
 void frmmain::tell(const QString &text)
 {
-    if (m_messages.tell) {
-        m_messages.tell(text);
-        return;
-    }
-    QMessageBox::information(isVisible() ? this : nullptr, Text::get(u"App.kProgramName"), text);
+    UserMessages::showModal(this, text);
 }

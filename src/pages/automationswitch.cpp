@@ -1,5 +1,6 @@
 #include "pages/automationswitch.h"
 
+#include "platform/usermessages.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/storedtext.h"
 #include "text/catalogue.h"
@@ -23,8 +24,7 @@ void AutomationSwitch::toggle()
     const bool on = !m_on;
     const DbStatus status = save(m_key, StoredText::Bool2Str(on));
     if (!status.ok()) {
-        if (tell)
-            tell(status.error().message());
+        UserMessages::showModal(m_button, status.error().message());
         return;
     }
     show(on);

@@ -27,7 +27,6 @@ public:
     // Stores a setting of the shown account; unset: no account shown, a
     // press does nothing.
     std::function<DbStatus(const QString &key, const QString &value)> save;
-    std::function<void(const QString &text)> tell;
     // After a saved change: the node's picture and the overview row follow.
     std::function<void(bool on)> changed;
 

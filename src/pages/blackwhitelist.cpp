@@ -94,7 +94,7 @@ void BlackWhiteListPage::byName()
 
 void BlackWhiteListPage::checkUserName()
 {
-    checkUserNameField(*c.userNameField, [this](const QString &text) { tell(text); });
+    checkUserNameField(*c.userNameField);
 }
 
 void BlackWhiteListPage::addUser()

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/task.h"
 #include "platform/transaction.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/gridmenus.h"
 #include "platform/widgets/stylegrid.h"
@@ -32,10 +33,6 @@ ContentFrame::ContentFrame(Controls controls, Content::TextTable table, QObject 
     connect(c.composer, &QLineEdit::textChanged, this,
             [this](const QString &text) { c.counter->setText(Content::charactersLeft(text)); });
     EditMenu::attach(c.composer);
-    m_list->tell = [this](const QString &text) {
-        if (tell)
-            tell(text);
-    };
     connect(m_list, &ContentList::rowsChanged, this, &ContentFrame::showCount);
     connect(m_list, &ContentList::settled, this, &ContentFrame::settled);
 }
@@ -124,12 +121,12 @@ void ContentFrame::importFile(const QString &path)
         },
         [this](Imported &imported) {
             if (!imported.readError.isEmpty()) {
-                if (tell)
-                    tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + imported.readError);
+                UserMessages::showModal(this, Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + imported.readError);
                 return;
             }
-            if (imported.counts.skipped > 0 && tell)
-                tell(Text::get(u"App.kText_import_counts").arg(imported.counts.added).arg(imported.counts.skipped));
+            if (imported.counts.skipped > 0)
+                UserMessages::showModal(
+                    this, Text::get(u"App.kText_import_counts").arg(imported.counts.added).arg(imported.counts.skipped));
             m_list->show(std::move(imported.rows));
         });
 }
@@ -149,8 +146,8 @@ void ContentFrame::exportFile(const QString &path)
                     return QString();
                 },
                 [this, done](const QString &error) {
-                    if (!error.isEmpty() && tell)
-                        tell(error);
+                    if (!error.isEmpty())
+                        UserMessages::showModal(this, error);
                     done();
                 });
         });

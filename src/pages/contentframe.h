@@ -59,8 +59,6 @@ public:
     // none shown or not open yet: the frame stays empty and its operations
     // do nothing).
     void attach(TaskList *tasks, std::function<std::shared_ptr<PageConnection>()> connection);
-    // How a message is shown.
-    std::function<void(const QString &text)> tell;
 
     // Fills the grid and the count from the table.
     void load();

@@ -20,6 +20,7 @@
 #include "account/pageconnection.h"
 #include "pages/peopleaccess.h"
 #include "platform/task.h"
+#include "platform/usermessages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,8 +57,6 @@ public:
     // operations do nothing).
     std::function<std::shared_ptr<PageConnection>()> connection;
     TaskList *tasks = nullptr;
-    // How a failure's message is shown.
-    std::function<void(const QString &text)> tell;
 
     // Runs `work` on the page connection after the operations asked for
     // before, then `then` with its result on the GUI thread (a failure is
@@ -167,8 +166,7 @@ bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work,
         PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work, [this, on, then, op](DbResult<T> result) {
             if (current() == on) {
                 if (!result) {
-                    if (tell)
-                        tell(result.error().message());
+                    UserMessages::showModal(this, result.error().message());
                 } else {
                     T value = result.take();
                     then(value);

@@ -24,7 +24,6 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
         {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
         Content::TextTable::pool(DirectMessages::Pool::Messages), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
-    m_frame->tell = [this](const QString &text) { tell(text); };
     c.composer.connectList(m_frame, &context());
     connect(c.startButton, &PictureButton::Action, this, &DirectMessagesPage::startRun);
     connect(c.stopButton, &PictureButton::Action, this, &DirectMessagesPage::stopRun);

@@ -101,9 +101,7 @@ struct PageContext
     TaskList *tasks = nullptr;
     // The program's searches (the search pages, the people pages' loads).
     SearchCentre *searches = nullptr;
-    std::function<void(const QString &text)> tell;                        // message box
-    std::function<bool(const QString &title, const QString &text)> ask;   // Yes/No; true for Yes
-    std::function<void(const QUrl &url)> openUrl;                         // system browser
+    std::function<void(const QUrl &url)> openUrl; // system browser
     // Shows a top-level screen (a value of the screen container,
     // Screen::Value in pagelist.h) after the shown screen saved.
     std::function<void(int screen)> showScreen;

@@ -216,8 +216,7 @@ void PeopleListPage::refresh(DownloadRequest request, std::function<void(bool ca
                 return;
             m_stepPending = false;
             then(cancelled);
-        },
-        [this](const QString &message) { tell(message); });
+        });
 }
 
 void PeopleListPage::fill(ListReader reader)

@@ -2,6 +2,7 @@
 
 #include "pages/page.h"
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
 #include "search/searchhost.h"
@@ -67,8 +68,7 @@ private:
     QPointer<QObject> m_window;
 };
 
-void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done,
-                               const std::function<void(const QString &)> &tell)
+void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done)
 {
     if (request.ids.isEmpty()) {
         done(false);
@@ -77,8 +77,7 @@ void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, Do
     auto *window = new ProfileRefreshWindow(parent, std::move(done));
     window->m_run = std::make_unique<downloadProfiles>(*window->m_host, account, std::move(request));
     if (const QString refused = window->m_run->begin(); !refused.isEmpty()) {
-        if (tell)
-            tell(refused);
+        UserMessages::showModal(parent, refused);
         window->m_run.reset();
         window->closeWhenEnded();
         return;

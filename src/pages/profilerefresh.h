@@ -30,9 +30,8 @@ public:
     using Done = std::function<void(bool cancelled)>;
     // Refreshes the profiles of `request` for `account`. With no entries,
     // `done` runs at once (not cancelled) and no window is shown. A download
-    // that cannot start hands its message to `tell` and then runs `done`.
-    static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done,
-                    const std::function<void(const QString &)> &tell);
+    // that cannot start says why and then runs `done`.
+    static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done);
     ~ProfileRefreshWindow() override;
 
     static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp

@@ -30,12 +30,10 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
     c.bind(controls());
     setUpColumns();
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autoretweet"), this);
-    m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ReTweets, on); };
     m_list = new ContentList(c.userGrid, this);
     m_list->tasks = context().tasks;
     m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
-    m_list->tell = [this](const QString &text) { tell(text); };
     connect(c.automationButton, &PictureButton::Action, this, &RetweetsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RetweetsPage::removeUser);
     connect(c.addButton, &PictureButton::Action, this, &RetweetsPage::addUser);
@@ -93,7 +91,7 @@ void RetweetsPage::removeUser()
 
 void RetweetsPage::checkUserName()
 {
-    checkUserNameField(*c.userNameField, [this](const QString &text) { tell(text); });
+    checkUserNameField(*c.userNameField);
 }
 
 void RetweetsPage::addUser()

@@ -41,12 +41,10 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
     for (QWidget *field : {c.urlField, c.prefixField, c.suffixField})
         EditMenu::attach(field);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autorss"), this);
-    m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };
     m_list = new ContentList(c.feedGrid, this);
     m_list->tasks = context().tasks;
     m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
-    m_list->tell = [this](const QString &text) { tell(text); };
     connect(c.automationButton, &PictureButton::Action, this, &RssFeedsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RssFeedsPage::removeFeed);
     connect(c.addButton, &PictureButton::Action, this, &RssFeedsPage::addFeed);

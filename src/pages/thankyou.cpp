@@ -20,9 +20,7 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
         {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
         Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
-    m_frame->tell = [this](const QString &text) { tell(text); };
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autothanks"), this);
-    m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ThankYou, on); };
     connect(c.automationButton, &PictureButton::Action, this, &ThankYouPage::toggleAutomation);
     c.composer.connectList(m_frame, &context());

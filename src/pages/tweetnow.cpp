@@ -3,6 +3,7 @@
 #include "account/tweetqueue.h"
 #include "jobs/tweetactions.h"
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/textfield.h"
 
 namespace TweetNow {
@@ -25,8 +26,8 @@ void post(TaskList &tasks, QObject *context, PostingContext ctx, Target target)
                 Database *db = target.database ? target.database() : nullptr;
                 const DbStatus status =
                     db ? TweetQueue::recordSent(*db, text, TweetQueue::SentType::Tweet, stamp) : DbStatus();
-                if (!status.ok() && target.tell)
-                    target.tell(status.error().message());
+                if (!status.ok())
+                    UserMessages::showModal(target.composer, status.error().message());
                 target.composer->clear();
             }
             if (target.finished)

@@ -31,7 +31,6 @@ struct Target
 {
     std::function<Database *()> database; // the shown account's connection (null: none)
     TextField *composer = nullptr;
-    std::function<void(const QString &text)> tell; // a failed record
     std::function<void()> finished;                // the post ended either way
 };
 

@@ -26,8 +26,6 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
         Content::TextTable::tweetQueue(), this);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autotweet"), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
-    m_frame->tell = [this](const QString &text) { tell(text); };
-    m_switch->tell = [this](const QString &text) { tell(text); };
     m_switch->changed = [this](bool on) {
         ContentPages::switched(context(), session(), Nav::TweetQueue, on);
     };
@@ -81,6 +79,5 @@ void TweetsPage::tweetNow()
     const QPointer<AccountSession> from = session();
     TweetNow::post(*context().tasks, this, std::move(*ctx),
                    {[from] { return ContentAccess::db(from.data()); }, c.composer.composerField,
-                    [this](const QString &text) { tell(text); },
                     [this] { c.tweetNowButton->setEnabled(true); }});
 }

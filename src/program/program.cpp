@@ -2,6 +2,7 @@
 
 #include "platform/task.h"
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "platform/workerthread.h"
 #include "program/currentaccount.h"
 #include "program/searchcentre.h"
@@ -34,16 +35,11 @@ Program::Program(QObject *parent)
             return std::unique_ptr<AccountSession>();
         auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
         connect(session.get(), &AccountSession::openFailed, this, [this, login](const QString &message) {
-            if (tell)
-                tell(Text::get(u"App.kAccountNotOpened").arg(login, message));
+            UserMessages::showModal(this, Text::get(u"App.kAccountNotOpened").arg(login, message));
         });
         return session;
     });
     m_searches = new SearchCentre(*m_tasks, this);
-    m_searches->tell = [this](const QString &text) {
-        if (tell)
-            tell(text);
-    };
     m_searches->rawReply = [this](const QString &body) { windowServices().rawReply(body.toUtf8()); };
     connect(m_current.get(), &CurrentAccount::switched, m_searches, &SearchCentre::setShown);
     m_removals = new AccountRemoval(this);
@@ -282,8 +278,7 @@ void Program::runShutdown()
     hooks.saveSettings = [this] {
         if (const DbStatus st = saveSettings(); !st) {
             qWarning("Plumora: settings not saved: %s", qPrintable(st.error().message()));
-            if (tell)
-                tell(Text::get(u"App.kSettingsNotSaved").arg(st.error().message()));
+            UserMessages::showModal(this, Text::get(u"App.kSettingsNotSaved").arg(st.error().message()));
         }
     };
     hooks.closeGlobalDb = [this] { m_db.close(); };

@@ -99,9 +99,6 @@ public:
     void setQueueWorkerFactory(QueueWorkerFactory factory) { m_makeQueueWorker = std::move(factory); }
     void setQueueWorker(std::shared_ptr<WorkerThread> worker) { m_queue = std::move(worker); }
     WorkerThread *queueWorker() const { return m_queue.get(); }
-    // Message boxes for what the program itself tells (a session that could
-    // not open, a search's message); nothing is shown while empty.
-    std::function<void(const QString &text)> tell;
 
     // ---- Opening ----
     void open();

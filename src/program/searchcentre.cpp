@@ -2,6 +2,7 @@
 
 #include "platform/task.h"
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "search/searchrun.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -68,10 +69,7 @@ public:
     }
     void showMessage(const QString &text) override
     {
-        post([text](SearchCentre &c) {
-            if (c.tell)
-                c.tell(text);
-        });
+        post([text](SearchCentre &c) { UserMessages::showModal(&c, text); });
     }
 
     // A search shows no progress window.

@@ -48,9 +48,8 @@ public:
     // signs the requests; tests replace it.
     using AccountOf = std::function<SearchAccount(AccountSession *session)>;
     AccountOf accountOf;
-    // The raw reply view and the message box (empty: nothing is shown).
+    // The raw reply view (empty: nothing is shown).
     std::function<void(const QString &body)> rawReply;
-    std::function<void(const QString &text)> tell;
 
     // What a search page shows of a run of its kind.
     struct PageState

@@ -3,7 +3,7 @@
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -91,7 +91,7 @@ void AuthWindowBase::openAuthorizePage()
 
 void AuthWindowBase::showMessage(const QString &text, std::function<void()> dismissed)
 {
-    WindowMessages::show(this, text, std::move(dismissed));
+    UserMessages::show(this, text, std::move(dismissed));
 }
 
 void AuthWindowBase::openUrl(const QUrl &url)

@@ -23,9 +23,8 @@ class userthread;
 // give the shared controls the same object names (authwindowbase_layout.cpp
 // binds them).
 //
-// Messages (WindowMessages) and the default browser go through replaceable
-// functions (tests record them instead of showing boxes). Messages are shown
-// without blocking.
+// Messages go through UserMessages and are shown without blocking; the
+// default browser goes through a replaceable function (tests record it).
 //
 // Thread: GUI thread only.
 class AuthWindowBase : public QDialog

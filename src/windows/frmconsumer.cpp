@@ -1,7 +1,7 @@
 #include "windows/frmconsumer.h"
 
 #include "platform/uibridge.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 #include "service/oauthconsumer.h"
 #include "worker/userthread.h"
 
@@ -53,7 +53,7 @@ void frmconsumer::accept()
     if (!m_ok->isEnabled())
         return;
     if (!OAuthConsumer::save(m_db, {m_key->text(), m_secret->text()}))
-        WindowMessages::show(parentWidget(),
+        UserMessages::show(parentWidget(),
                              QStringLiteral("The keys could not be stored; they hold for this run."));
     // The account that asked turns on again with them.
     if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr) {

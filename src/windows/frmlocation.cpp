@@ -9,7 +9,7 @@
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "windows/placesearch.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -60,7 +60,7 @@ void frmlocation::searchPlaces()
             if (rawReply)
                 rawReply(result.body);
             if (!result.answered) {
-                WindowMessages::show(this, Text::get(u"Windows.Place_search_failed"));
+                UserMessages::show(this, Text::get(u"Windows.Place_search_failed"));
                 return;
             }
             c.placeGrid->setUpdatesEnabled(false);

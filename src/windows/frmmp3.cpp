@@ -10,7 +10,7 @@
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "windows/mp3upload.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -90,11 +90,11 @@ void frmmp3::startUpload()
     form.allowDownloads = c.allowDownloadsCheck->isChecked();
     form.filePath = c.fileField->text();
     if (!Mp3Upload::complete(form)) {
-        WindowMessages::show(this, Text::displayText(u"Module1.Please_fill_out_Artist"));
+        UserMessages::show(this, Text::displayText(u"Module1.Please_fill_out_Artist"));
         return;
     }
     if (!m_session || !m_session->isReady()) {
-        WindowMessages::show(this, Text::get(u"Windows.No_account"));
+        UserMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
     form.login = m_session->login();
@@ -112,7 +112,7 @@ void frmmp3::uploaded(int outcome, const QString &link, const QString &historyTe
                                   ? u"App.kNo_such_service"
                                   : u"Module1.There_was_an_error_while";
         // The window goes back to idle once the message was dismissed.
-        WindowMessages::show(this, Text::displayText(key),
+        UserMessages::show(this, Text::displayText(key),
                              [self = QPointer<frmmp3>(this)] {
                                  if (self)
                                      self->setUploading(false);
@@ -122,7 +122,7 @@ void frmmp3::uploaded(int outcome, const QString &link, const QString &historyTe
     target.append(QStringLiteral(" ") + link);
     if (m_session && m_session->isReady()) {
         if (const DbStatus stored = UrlHistory::add(m_session->db(), historyText, link); !stored)
-            WindowMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
+            UserMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
     }
     close();
 }

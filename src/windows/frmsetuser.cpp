@@ -7,7 +7,7 @@
 #include "platform/workerthread.h"
 #include "store/globaldb.h"
 #include "text/catalogue.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -144,7 +144,7 @@ void frmsetuser::removeAtSign()
         return;
     // Setting the text runs this handler again, so each "@" is taken out in turn.
     field->setText(AccountRename::withoutFirstAt(text));
-    WindowMessages::show(this, Text::displayText(u"Module1.Please_enter_your_Twitte"));
+    UserMessages::show(this, Text::displayText(u"Module1.Please_enter_your_Twitte"));
 }
 
 void frmsetuser::renameAccount()
@@ -158,7 +158,7 @@ void frmsetuser::renameAccount()
         AccountRename::check(oldLogin, typed, AccountRename::otherLogins(oldLogin, m_services));
     if (checked != AccountRename::Outcome::Renamed) {
         m_result = {checked, AccountRename::cleaned(typed), AccountRename::Copy::Failed, nullptr};
-        WindowMessages::show(this, refusalText(checked));
+        UserMessages::show(this, refusalText(checked));
         return;
     }
 
@@ -169,7 +169,7 @@ void frmsetuser::renameAccount()
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));
         done->setEnabled(true);
-        WindowMessages::show(this, refusalText(m_result.outcome));
+        UserMessages::show(this, refusalText(m_result.outcome));
         return;
     }
     // The old worker is only asked to stop here: the wait for it and the
@@ -189,7 +189,7 @@ void frmsetuser::finishRename()
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));
         done->setEnabled(true);
-        WindowMessages::show(this, refusalText(m_result.outcome));
+        UserMessages::show(this, refusalText(m_result.outcome));
         return;
     }
     if (manageGrid) {

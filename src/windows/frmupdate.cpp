@@ -5,7 +5,7 @@
 #include "store/globaldb.h"
 #include "text/catalogue.h"
 #include "windows/updatecheck.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -48,5 +48,5 @@ void frmupdate::storeSkipChoice()
         return;
     // The version text is bound as a value: whatever the server sent stays the key.
     if (const DbStatus saved = m_services.db->setSkipUpdate(newversion, c.dontShowAgainCheck->isChecked()); !saved)
-        WindowMessages::show(this, saved.error().message());
+        UserMessages::show(this, saved.error().message());
 }

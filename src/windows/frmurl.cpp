@@ -8,7 +8,7 @@
 #include "text/catalogue.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 #include <QCloseEvent>
@@ -44,16 +44,16 @@ void frmurl::shortenLink()
     const QString login = m_panel->login();
     const ShortenerForm::Missing missing = ShortenerForm::check(index, key, login);
     if (missing != ShortenerForm::Missing::Nothing) {
-        WindowMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
+        UserMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
         return;
     }
     AccountSession *session = m_panel->session();
     if (!session || !session->isReady()) {
-        WindowMessages::show(this, Text::get(u"Windows.No_account"));
+        UserMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
     if (const DbStatus saved = session->saveSettings(ShortenerForm::settingsToSave(index, key, login)); !saved) {
-        WindowMessages::show(this, saved.error().message());
+        UserMessages::show(this, saved.error().message());
         return;
     }
     const Posting::ShortenerChoice choice = ShortenerForm::choice(index, key, login);
@@ -68,13 +68,13 @@ void frmurl::shortened(const QString &longUrl, const QString &shortUrl)
     c.insertButton->setEnabled(true);
     const QString link = shortUrl.trimmed();
     if (!ShortenerForm::usable(link)) {
-        WindowMessages::show(this, Text::displayText(u"Module1.Error_shortening_URL_pl"));
+        UserMessages::show(this, Text::displayText(u"Module1.Error_shortening_URL_pl"));
         return;
     }
     AccountSession *session = m_panel->session();
     if (session && session->isReady()) {
         if (const DbStatus stored = UrlHistory::add(session->db(), longUrl, link); !stored)
-            WindowMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
+            UserMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
     }
     target.append(link);
     close();

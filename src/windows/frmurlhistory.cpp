@@ -4,7 +4,7 @@
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 
 namespace {
 constexpr int kRowidRole = Qt::UserRole + 1;
@@ -30,7 +30,7 @@ void frmurlhistory::loadlist()
     c.linkList->setHeading(1, Text::get(u"Module1.Short_URL"));
     const DbResult<std::vector<UrlHistory::Link>> links = UrlHistory::all(m_db);
     if (!links) {
-        WindowMessages::show(this, links.error().message());
+        UserMessages::show(this, links.error().message());
         return;
     }
     for (const UrlHistory::Link &link : *links) {
@@ -55,7 +55,7 @@ void frmurlhistory::removeLink()
         return;
     const qint64 rowid = c.linkList->topLevelItem(row)->data(0, kRowidRole).toLongLong();
     if (const DbStatus removed = UrlHistory::remove(m_db, rowid); !removed) {
-        WindowMessages::show(this, removed.error().message());
+        UserMessages::show(this, removed.error().message());
         return;
     }
     c.linkList->removeRow(row);

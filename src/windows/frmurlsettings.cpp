@@ -4,7 +4,7 @@
 #include "text/catalogue.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,
@@ -29,18 +29,18 @@ void frmurlsettings::saveSettings()
     }
     const ShortenerForm::Missing missing = ShortenerForm::check(index, m_panel->key(), m_panel->login());
     if (missing != ShortenerForm::Missing::Nothing) {
-        WindowMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
+        UserMessages::show(this, Text::get(ShortenerForm::missingText(missing)));
         return;
     }
     AccountSession *session = m_panel->session();
     if (!session) {
-        WindowMessages::show(this, Text::get(u"Windows.No_account"));
+        UserMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
     const DbStatus saved =
         session->saveSettings(ShortenerForm::settingsToSave(index, m_panel->key(), m_panel->login()));
     if (!saved) {
-        WindowMessages::show(this, saved.error().message());
+        UserMessages::show(this, saved.error().message());
         return;
     }
     close();

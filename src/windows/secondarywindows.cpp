@@ -9,7 +9,7 @@
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
 #include "windows/frmurlsettings.h"
-#include "windows/windowmessages.h"
+#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 #include <QLineEdit>
@@ -23,7 +23,7 @@ AccountSession *openAccount(QWidget *parent, AccountSession *session)
 {
     if (session && session->isReady())
         return session;
-    WindowMessages::show(parent, Text::get(u"Windows.No_account"));
+    UserMessages::show(parent, Text::get(u"Windows.No_account"));
     return nullptr;
 }
 

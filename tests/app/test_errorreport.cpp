@@ -4,9 +4,9 @@
 #include "platform/endpoints.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/activitylog.h"
+#include "support/messagerecorder.h"
 #include "support/fakeservice.h"
 #include "text/catalogue.h"
-#include "windows/windowmessages.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -103,11 +103,7 @@ protected:
     void SetUp() override
     {
         Endpoints::pointAllAt(m_server.baseUrl());
-        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()> dismissed) {
-            m_told << text;
-            if (dismissed)
-                dismissed();
-        });
+        m_recorder.emplace(m_told);
         frmError &window = frmError::shared();
         window.c.reportArea->setPlainText(QStringLiteral("report & = details"));
         window.c.descriptionArea->setPlainText(QStringLiteral("I clicked \u00e9 & = twice"));
@@ -116,11 +112,12 @@ protected:
     void TearDown() override
     {
         frmError::shared().hide();
-        WindowMessages::setFunction({});
+        m_recorder.reset();
         Endpoints::reset();
     }
     FakeService m_server;
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
 };
 
 } // namespace

@@ -32,7 +32,7 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include "windows/frmsetuser.h"
-#include "windows/windowmessages.h"
+#include "support/messagerecorder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,11 +59,8 @@ protected:
         ShellTest::SetUp();
         program = std::make_unique<Program>();
         w = std::make_unique<frmmain>(*program);
-        w->setMessages({[this](const QString &title, const QString &text) {
-                            asked.append(title + QStringLiteral(" | ") + text);
-                            return answer;
-                        },
-                        [this](const QString &text) { told.append(text); }});
+        recorder.emplace(told);
+        recorder->answer = true;
         w->setOpenUrl([this](const QUrl &url) { opened.append(url); });
         standInQueue(*program);
         ASSERT_TRUE(openWindow(*program, *w));
@@ -72,15 +69,16 @@ protected:
     {
         w.reset();
         program.reset();
+        recorder.reset();
         ShellTest::TearDown();
     }
     QAction *item(const char *name) { return w->toolbar()->findChild<QAction *>(QString::fromLatin1(name)); }
 
     std::unique_ptr<Program> program;
     std::unique_ptr<frmmain> w; // goes before the program
-    QStringList asked, told;
+    QStringList told;
+    std::optional<MessageRecorder> recorder; // its questions in recorder->asked
     QList<QUrl> opened;
-    bool answer = true;
 };
 
 TEST_F(MainWindow, ToolbarHasTwelveItemsAndSwitchesScreens)
@@ -259,7 +257,6 @@ TEST_F(MainWindow, TheMultithreadSettingReachesTheTransfers)
         TransferSettings::setMultithread(!stored);
         program = std::make_unique<Program>();
         w = std::make_unique<frmmain>(*program);
-        w->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
         standInQueue(*program);
         ASSERT_TRUE(openWindow(*program, *w));
         EXPECT_EQ(TransferSettings::multithread(), stored);
@@ -276,7 +273,9 @@ TEST_F(ShellTest, TheProgramsEndEndsTheQueueWorker)
 {
     auto program = std::make_unique<Program>();
     auto window = std::make_unique<frmmain>(*program);
-    window->setMessages({[](const QString &, const QString &) { return true; }, [](const QString &) {}});
+    QStringList told;
+    MessageRecorder recorder(told);
+    recorder.answer = true;
     auto queue = std::make_shared<FakeWorker>(300); // ends 300 ms after the stop
     program->setQueueWorkerFactory([queue] { return queue; });
     ASSERT_TRUE(openWindow(*program, *window));
@@ -370,9 +369,8 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()>) {
-            told.append(QStringLiteral("window: ") + text);
-        });
+        recorder->modelessPrefix = QStringLiteral("window: ");
+        recorder->dismissAtOnce = false;
         program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         for (const char *login : {"Alice", "bob"}) {
             ASSERT_TRUE(program->db().addAccount(QString::fromLatin1(login)));
@@ -381,7 +379,6 @@ protected:
     }
     void TearDown() override
     {
-        WindowMessages::setFunction({});
         MainWindow::TearDown();
     }
     frmsetuser *renameWindow() { return w->findChild<frmsetuser *>(); }
@@ -471,7 +468,7 @@ TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
         select(rows);
         screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
         EXPECT_EQ(told, QStringList{QStringLiteral("You must select a user first")});
-        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(recorder->asked.isEmpty());
     }
 }
 
@@ -479,16 +476,16 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
 {
     makeAccountFile(QStringLiteral("Alice"));
     select({1});
-    answer = false;
+    recorder->answer = false;
     screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
-    EXPECT_EQ(asked,
+    EXPECT_EQ(recorder->asked,
               QStringList{QStringLiteral(
                   "Optimize user database? | Are you sure you want to optimize the settings database for "
                   "user: Alice ?\n\nThis will clean the database file structure and restore free space.")});
     EXPECT_TRUE(told.isEmpty());
     EXPECT_FALSE(w->isOptimizing());
 
-    answer = true;
+    recorder->answer = true;
     screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     EXPECT_EQ(told, QStringList{QStringLiteral("Database has been optimized.")});
@@ -704,12 +701,12 @@ TEST_F(OpenedAccount, RemovingTheShownAccountShowsNone)
     ASSERT_TRUE(QFileInfo::exists(file));
     auto *manage = w->screens().page<ManageUsersPage>(Screen::ManageUsers);
     manageGrid(*w)->SelectRow(1);
-    answer = false;
+    recorder->answer = false;
     manage->removeUser();
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(recorder->asked.size(), 1);
     EXPECT_NE(program->currentAccount().current(), nullptr);
 
-    answer = true;
+    recorder->answer = true;
     manage->removeUser();
     EXPECT_EQ(program->currentAccount().current(), nullptr);
     EXPECT_EQ(program->currentAccount().session(QStringLiteral("Alice")), nullptr);
@@ -944,7 +941,7 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
         worker->manualDMs = true;
     }
     told.clear();
-    answer = t.answer;
+    recorder->answer = t.answer;
     // On the overview, as after a toolbar click; its save of bob's page (and
     // the worker's wake for new delays) is left out, so that nothing wakes
     // the worker while its request is set and the field's change stays unsaved.
@@ -958,7 +955,7 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), shown->login());
 
     const bool asked_ = t.running && t.row != 2;
-    EXPECT_EQ(asked, asked_ ? QStringList{QStringLiteral(
+    EXPECT_EQ(recorder->asked, asked_ ? QStringList{QStringLiteral(
                                   "Switch Users? | Are you sure that you want to switch users?\n\nYou are currently "
                                   "running a manual operation (Sending Direct Messages) on bob . If you switch users, "
                                   "this will be cancelled.\n\nTo avoid this, we highly recommend using the automation "

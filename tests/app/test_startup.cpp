@@ -8,6 +8,7 @@
 #include "shellfixture.h"
 #include "store/activitylog.h"
 #include "store/globaldb.h"
+#include "support/messagerecorder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -168,7 +169,7 @@ TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
     Program program;
     frmmain w(program);
     QStringList told;
-    w.setMessages({{}, [&](const QString &text) { told.append(text); }});
+    MessageRecorder recorder(told);
     ASSERT_TRUE(openWindow(program, w));
     EXPECT_EQ(told, QStringList{QStringLiteral("Could not connect to database")});
     EXPECT_FALSE(program.db().isOpen());

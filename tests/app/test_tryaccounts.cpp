@@ -19,6 +19,7 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/timecontrol.h"
 #include "shellfixture.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -46,11 +47,10 @@ protected:
         DataFolder::setOverride(m_dir + QStringLiteral("/Plumora3"));
         program = std::make_unique<Program>();
         w = std::make_unique<frmmain>(*program);
-        w->setMessages({[](const QString &title, const QString &text) {
-                            std::printf("asked: %s | %s -> Yes\n", qPrintable(title), qPrintable(text));
-                            return true;
-                        },
-                        [](const QString &text) { std::printf("told: %s\n", qPrintable(text)); }});
+        m_recorder.emplace(m_told);
+        m_recorder->answer = true;
+        m_recorder->dismissAtOnce = false;
+        m_recorder->onShow = [](const QString &text) { std::printf("told: %s\n", qPrintable(text)); };
         w->setOpenUrl([](const QUrl &) {});
         program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         program->setExitHandler([this](int) { m_ended = true; });
@@ -147,6 +147,8 @@ protected:
     QString m_dir, m_shots;
     std::unique_ptr<Program> program;
     std::unique_ptr<frmmain> w; // goes before the program
+    QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
     std::atomic_int m_disabled{0};
     bool m_ended = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/timecontrol.h"
+#include "support/messagerecorder.h"
 #include "worker/accountsession.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ protected:
         top.resize(800, 530);
         panel = new PagePanel(Nav::WorkPageCount, &top);
         panel->setGeometry(Nav::kWorkPanelRect);
-        context.tell = [this](const QString &text) { told.append(text); };
+        recorder.emplace(told);
         registry = std::make_unique<PageRegistry>(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
         registerWorkPages(*registry);
         page = qobject_cast<AccountSettingsPage *>(registry->ensure(Nav::AccountSettings));
@@ -84,6 +85,7 @@ protected:
     PagePanel *panel = nullptr;
     PageContext context;
     QStringList told;
+    std::optional<MessageRecorder> recorder;
     std::unique_ptr<PageRegistry> registry;
     AccountSettingsPage *page = nullptr;
     Database db;

@@ -21,6 +21,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -49,6 +50,7 @@ protected:
         TextField composer;
         QLabel counter;
         QStringList told;
+        MessageRecorder recorder{told};
         ContentFrame frame;
 
         explicit Frame(Content::TextTable table)
@@ -56,7 +58,6 @@ protected:
         {
             grid.SetCols(1);
             frame.attach(&tasks, [this] { return connection; });
-            frame.tell = [this](const QString &text) { told << text; };
             frame.load();
             settle();
         }
@@ -350,7 +351,7 @@ protected:
     void build(AccountSession *session)
     {
         m_context.tasks = &m_tasks;
-        m_context.tell = [this](const QString &text) { m_told << text; };
+        m_recorder.emplace(m_told);
         m_page.reset(GetParam().make(PageSetup{&m_panel, 0, Nav::kWorkPanelRect, &m_context, session, {}}));
         m_grid = m_page->findChild<StyleGrid *>();
         m_list = m_page->findChild<ContentList *>();
@@ -400,6 +401,7 @@ protected:
     PagePanel m_panel{Nav::WorkPageCount};
     PageContext m_context;
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
     std::unique_ptr<Page> m_page;
     StyleGrid *m_grid = nullptr;
     ContentList *m_list = nullptr;
@@ -650,7 +652,7 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     sw.save = [this](const QString &key, const QString &value) {
         return m_settings.saveSetting(m_db, key, value);
     };
-    sw.tell = [&told](const QString &text) { told << text; };
+    MessageRecorder recorder(told);
     sw.changed = [&changed](bool on) { changed << on; };
     sw.show(false);
 
@@ -675,7 +677,7 @@ TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
     TextField composer;
     int finished = 0;
     const auto target = [&] {
-        return TweetNow::Target{[this] { return &m_db; }, &composer, {}, [&finished] { ++finished; }};
+        return TweetNow::Target{[this] { return &m_db; }, &composer, [&finished] { ++finished; }};
     };
     const auto waitFor = [&finished](int n) { return QTest::qWaitFor([&] { return finished == n; }, 20000); };
 
@@ -779,7 +781,7 @@ TEST(ContentPagesWithoutAccount, BuildAndIgnoreEveryPress)
     panel->setGeometry(Nav::kWorkPanelRect);
     QStringList told;
     PageContext context;
-    context.tell = [&told](const QString &text) { told << text; };
+    MessageRecorder recorder(told);
     PageRegistry registry(panel, Nav::kWorkPanelRect, &context, Nav::titleRows);
     registerWorkPages(registry);
     for (const int value :

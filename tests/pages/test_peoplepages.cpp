@@ -29,6 +29,7 @@
 #include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
+#include "support/messagerecorder.h"
 #include "support/tempdatadir.h"
 #include "support/workerstate.h"
 #include "text/catalogue.h"
@@ -74,14 +75,13 @@ protected:
         DataFolder::setOverride(m_tmp.path() + QStringLiteral("/Plumora3"));
         ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("tester")).ok());
         Endpoints::pointAllAt(m_service.baseUrl());
-        m_context.tell = [this](const QString &text) { m_told.append(text); };
+        m_recorder.emplace(m_told);
         m_context.rawReply = [this](const QByteArray &body) { m_rawReplies.append(body); };
         m_top.resize(1000, 630);
         m_panel = new PagePanel(Nav::WorkPageCount, &m_top);
         m_panel->setGeometry(QRect(QPoint(0, 0), Nav::kWorkPanelRect.size()));
         m_context.tasks = &m_tasks;
         m_context.searches = m_centre.get();
-        m_centre->tell = m_context.tell;
         m_centre->rawReply = [this](const QString &body) { m_rawReplies.append(body.toUtf8()); };
         SearchCentre &centre = *m_centre;
         centre.accountOf = [](AccountSession *) { return SearchAccount{QStringLiteral("tester"), unsignedRequests()}; };
@@ -147,6 +147,7 @@ protected:
     FakeService m_service;
     FakeSearch m_fake{m_service};
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
     QByteArrayList m_rawReplies;
     PageContext m_context;
     QWidget m_top;

@@ -15,6 +15,7 @@
 #include "platform/widgets/textfield.h"
 #include "shell.h"
 #include "support/fakebrowser.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 
 #include <QCheckBox>
@@ -143,7 +144,7 @@ TEST(Screens, PageEventsReachTheirHandlers)
 {
     ShellPages win;
     QStringList told;
-    win.context.tell = [&](const QString &text) { told.append(text); };
+    MessageRecorder recorder(told);
     auto *overview = win.screens->page<OverviewPage>(Screen::Overview);
     QSignalSpy opens(overview, &OverviewPage::openAccount);
     QTest::mouseClick(win.get<PictureButton>("PictureButton24"), Qt::LeftButton);

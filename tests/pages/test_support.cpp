@@ -12,6 +12,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "support/fakeservice.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ protected:
         panel->setGeometry(Layout::kScreenPanelRect);
         context.tasks = &tasks;
         context.buildNumber = 47;
-        context.tell = [this](const QString &text) { told.append(text); };
+        recorder.emplace(told);
         context.showScreen = [this](int screen) { shown.append(screen); };
         registry = std::make_unique<PageRegistry>(panel, Layout::kScreenPanelRect, &context);
         registerScreens(*registry);
@@ -58,6 +59,7 @@ protected:
     std::unique_ptr<PageRegistry> registry;
     SupportPage *page = nullptr;
     QStringList told;
+    std::optional<MessageRecorder> recorder;
     QList<int> shown;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/textfield.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         SearchFixture::SetUp();
-        m_context.tell = [this](const QString &text) { m_told << text; };
+        m_recorder.emplace(m_told);
         m_session = std::make_unique<AccountSession>(QStringLiteral("tester"), nullptr, m_tasks);
         QSignalSpy ready(m_session.get(), &AccountSession::ready);
         m_session->open();
@@ -101,6 +102,7 @@ protected:
     std::unique_ptr<PagePanel> m_panel;
     std::vector<std::unique_ptr<Page>> m_pages;
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
 };
 
 // A refresh whose lookup fails deletes nothing, from either list; the list

@@ -1,5 +1,8 @@
 // Entry point of every test executable: a QApplication on the offscreen
-// platform with a fixed locale, then GoogleTest.
+// platform with a fixed locale, then GoogleTest. No message box ever opens:
+// messages that no test records are recorded here and dropped.
+#include "support/messagerecorder.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -11,5 +14,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    QStringList unrecorded;
+    MessageRecorder recorder(unrecorded);
+    recorder.dismissAtOnce = false; // as a box the user leaves open
     return RUN_ALL_TESTS();
 }

@@ -3,11 +3,11 @@
 #include "platform/mycurl.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
+#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
 #include "windows/authpageview.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
-#include "windows/windowmessages.h"
 #include "text/catalogue.h"
 
 #include <QApplication>
@@ -36,11 +36,7 @@ protected:
     {
         AuthFixture::SetUp();
         AuthPageView::setFactory([](QWidget *parent) { return new FakePageView(parent); });
-        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()> dismissed) {
-            m_shown.append(text);
-            if (dismissed)
-                dismissed();
-        });
+        m_recorder.emplace(m_shown);
         AuthWindowBase::setOpenUrlFunction([this](const QUrl &url) { m_opened.append(url); });
         // The worker got its request token and the authorization is in progress.
         m_shared.oauthinprogress = true;
@@ -51,7 +47,7 @@ protected:
     {
         delete m_window; // a window still open closes as the user would
         AuthPageView::setFactory({});
-        WindowMessages::setFunction({});
+        m_recorder.reset();
         AuthWindowBase::setOpenUrlFunction({});
         AuthFixture::TearDown();
     }
@@ -82,6 +78,7 @@ protected:
 
     QPointer<AuthWindowBase> m_window;
     QStringList m_shown;
+    std::optional<MessageRecorder> m_recorder;
     QList<QUrl> m_opened;
 };
 

@@ -2,9 +2,9 @@
 
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
 #include "windows/frmsetuser.h"
-#include "windows/windowmessages.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -36,8 +36,8 @@ protected:
         m_grid.SetCols(1);
         m_grid.AddRow({QStringLiteral("OldName")});
         m_grid.AddRow({QStringLiteral("Other")});
-        WindowMessages::setFunction(
-            [this](QWidget *, const QString &text, std::function<void()>) { m_shown.append(text); });
+        m_recorder.emplace(m_shown);
+        m_recorder->dismissAtOnce = false;
 
         m_window = new frmsetuser(m_services);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         delete m_window;
-        WindowMessages::setFunction({});
+        m_recorder.reset();
         RenameFixture::TearDown();
     }
 
@@ -60,6 +60,7 @@ protected:
     StyleGrid m_grid;
     QPointer<frmsetuser> m_window;
     QStringList m_shown;
+    std::optional<MessageRecorder> m_recorder;
     std::atomic_bool m_holdOld{false};
     std::atomic_bool m_oldHeld{false};
     std::atomic_bool m_releaseOld{false};

@@ -9,6 +9,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
+#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
 #include "support/postingfixture.h"
 #include "text/catalogue.h"
@@ -24,7 +25,6 @@
 #include "windows/frmurlsettings.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
-#include "windows/windowmessages.h"
 #include "worker/accountsession.h"
 
 #include <QCheckBox>
@@ -45,18 +45,14 @@ protected:
     void SetUp() override
     {
         PostingFixture::SetUp();
-        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()> dismissed) {
-            m_told << text;
-            if (dismissed)
-                dismissed();
-        });
+        m_recorder.emplace(m_told);
         m_session.emplace(QStringLiteral("poster"), nullptr, m_tasks);
         m_session->open();
         ASSERT_TRUE(QTest::qWaitFor([this] { return m_session->isReady(); }, 10000));
     }
     void TearDown() override
     {
-        WindowMessages::setFunction({});
+        m_recorder.reset();
         m_session.reset();
         PostingFixture::TearDown();
     }
@@ -73,6 +69,7 @@ protected:
     TaskList m_tasks;
     std::optional<AccountSession> m_session;
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
     QLineEdit m_composer;
 };
 
@@ -552,7 +549,8 @@ protected:
     void SetUp() override
     {
         Endpoints::pointAllAt(m_service.baseUrl());
-        WindowMessages::setFunction([this](QWidget *, const QString &text, std::function<void()>) { m_told << text; });
+        m_recorder.emplace(m_told);
+        m_recorder->dismissAtOnce = false;
         m_window = new frmlocation(m_tasks);
         m_window->input = &m_input;
         m_window->rawReply = [this](const QByteArray &body) { m_raw = body; };
@@ -561,7 +559,7 @@ protected:
     void TearDown() override
     {
         delete m_window.data();
-        WindowMessages::setFunction({});
+        m_recorder.reset();
         Endpoints::reset();
     }
     FakeService m_service;
@@ -569,6 +567,7 @@ protected:
     QPointer<frmlocation> m_window;
     QLineEdit m_input;
     QStringList m_told;
+    std::optional<MessageRecorder> m_recorder;
     QByteArray m_raw;
 };
 

@@ -8,6 +8,7 @@
 #include "lists/userrowcard.h"
 #include "pages/profilerefresh.h"
 #include "support/layoutwalk.h"
+#include "support/messagerecorder.h"
 #include "windows/frmchars.h"
 #include "windows/frmhelp.h"
 #include "windows/frmlocation.h"
@@ -99,13 +100,16 @@ TEST(WindowLayoutTables, EveryListedEventOfTheProfileRefreshWindowReachesAHandle
     bool checked = false;
     DownloadRequest request;
     request.ids = {QStringLiteral("12")};
-    ProfileRefreshWindow::run(&parent, SearchAccount{}, std::move(request), [](bool) {}, [&](const QString &) {
+    QStringList told;
+    MessageRecorder recorder(told);
+    recorder.onShow = [&](const QString &) {
         const auto *window = parent.findChild<ProfileRefreshWindow *>();
         ASSERT_TRUE(window);
         EXPECT_GT(window->controls().names().size(), 0);
         EXPECT_EQ(LayoutWalk::unwiredEvents(window->controls()), QStringList());
         LayoutWalk::checkEvents(window->controls(), LayoutWalk::Wiring::Checked);
         checked = true;
-    });
+    };
+    ProfileRefreshWindow::run(&parent, SearchAccount{}, std::move(request), [](bool) {});
     EXPECT_TRUE(checked);
 }
