@@ -27,7 +27,9 @@ const SchemaItem kSchema[] = {
      "create table if not exists ids (id integer, txtid text, status integer, followdate timestamp, "
      "source text, UNIQUE (id), UNIQUE (txtid))"},
     {"i1status", false, "create index if not exists i1status on ids (status)"},
-    {"ifollowdate", false, "create index if not exists ifollowdate on ids (followdate)"},
+    // The friends list's order (follow date, then id): its first screenful
+    // reads this index without a sort of the whole list.
+    {"ifollowdateid", false, "create index if not exists ifollowdateid on ids (followdate, id)"},
     // Screen names are matched without regard to letter case ("= ? collate
     // nocase"); these two indexes serve that match, which the plain unique
     // ones cannot. Not unique: older files may hold one name in two cases.
@@ -126,8 +128,9 @@ void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradePr
         Transaction tx(db);
         for (const SchemaItem &item : kSchema)
             (void)db.exec(QString::fromLatin1(item.sql));
-        // Older files: the index that ilastupdatedid replaces.
+        // Older files: the indexes that ilastupdatedid and ifollowdateid replace.
         (void)db.exec(QStringLiteral("drop index if exists ilastupdated"));
+        (void)db.exec(QStringLiteral("drop index if exists ifollowdate"));
         if (tx.ok())
             (void)tx.commit();
     }

@@ -31,10 +31,16 @@ namespace PeopleLists {
 using Visitor = Profiles::ProfileVisitor;
 
 // --- the lists, in the order each page shows them
-// Current followers with a stored profile, oldest follower first.
+// Current followers with a stored profile, oldest follower first (equal
+// dates by id). The whole list is sorted before its first row comes.
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
-// Friends (id above 0) with a stored profile and an `ids` row, by follow date.
+// Friends (id above 0) with a stored profile and an `ids` row, by follow
+// date (equal dates by id). Sorted whole, as readFollowers.
 DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// The first `count` rows of readFollowers and readFriends, in the same
+// order, read without a sort of the whole list (a first screenful at once).
+DbStatus readFollowersHead(Database &db, int count, const Visitor &visit);
+DbStatus readFriendsHead(Database &db, int count, const Visitor &visit);
 // Queued follow-later entries with a stored profile.
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
 // The search results (`tempsearch`); with a filter, its clauses and order.

@@ -124,6 +124,13 @@ TaskList &UserListView::taskList()
 
 void UserListView::load(Reader reader)
 {
+    load(HeadedReader(
+        [reader = std::move(reader)](const Profiles::ProfileVisitor &, const Profiles::ProfileVisitor &all,
+                                     const std::atomic_bool &stop) { return reader(all, stop); }));
+}
+
+void UserListView::load(HeadedReader reader)
+{
     taskList();
     const quint64 token = m_core.beginFill();
     dispose();
@@ -142,35 +149,79 @@ void UserListView::load(Reader reader)
     m_tasks->start(
         m_slot, this,
         [reader = std::move(reader), context, self, token](Task &task) {
-            auto batch = std::make_shared<std::vector<ItemPtr>>();
+            using Batch = std::vector<ItemPtr>;
+            auto batch = std::make_shared<Batch>();
+            auto withdrawn = std::make_shared<Batch>();
             int limit = kFirstBatch;
             auto flush = [&] {
-                if (batch->empty())
+                if (batch->empty() && withdrawn->empty())
                     return;
-                UiBridge::post(context, [self, token, batch] {
+                UiBridge::post(context, [self, token, batch, withdrawn] {
                     if (self)
-                        self->batchArrived(token, std::move(*batch));
+                        self->batchArrived(token, std::move(*batch), *withdrawn);
                 });
-                batch = std::make_shared<std::vector<ItemPtr>>();
+                batch = std::make_shared<Batch>();
+                withdrawn = std::make_shared<Batch>();
                 limit = kBatch;
+            };
+            auto add = [&](ItemPtr item) {
+                batch->push_back(std::move(item));
+                if (int(batch->size()) >= limit)
+                    flush();
+            };
+            // The first rows as the head gave them (the list shows them),
+            // and how many of them the full read has given again so far.
+            std::vector<std::pair<Profiles::PackedProfile, ItemPtr>> first;
+            size_t matched = 0;
+            bool fullBegun = false;
+            // The first rows from `from` on leave the list: the full read
+            // does not give them there.
+            auto withdraw = [&](size_t from) {
+                for (size_t i = from; i < first.size(); ++i)
+                    withdrawn->push_back(first[i].second);
+                first.clear();
+                matched = 0;
             };
             const DbStatus status = reader(
                 [&](Profiles::PackedProfile &&row) {
-                    batch->push_back(makeItem(std::move(row)));
-                    if (int(batch->size()) >= limit)
-                        flush();
+                    if (fullBegun || first.size() >= size_t(kFirstBatch))
+                        return;
+                    ItemPtr item = makeItem(Profiles::PackedProfile(row));
+                    first.emplace_back(std::move(row), item);
+                    add(std::move(item));
+                },
+                [&](Profiles::PackedProfile &&row) {
+                    if (!fullBegun) {
+                        fullBegun = true;
+                        flush(); // a head shorter than a screenful
+                    }
+                    if (matched < first.size()) {
+                        const Profiles::PackedProfile &shown = first[matched].first;
+                        if (row.text == shown.text && row.ends == shown.ends) {
+                            ++matched;
+                            return;
+                        }
+                        withdraw(matched);
+                    }
+                    add(makeItem(std::move(row)));
                 },
                 task.stopFlag());
+            if (matched < first.size())
+                withdraw(matched);
             flush();
             return status;
         },
         [this, token](DbStatus status) { loadEnded(token, status); });
 }
 
-void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch)
+void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch,
+                                const std::vector<ItemPtr> &withdrawn)
 {
-    if (m_core.appendFill(token, std::move(batch)))
-        listupdate();
+    if (!m_core.appendFill(token, std::move(batch)))
+        return;
+    for (const ItemPtr &item : withdrawn)
+        m_core.remove(item.get());
+    listupdate();
 }
 
 void UserListView::loadEnded(quint64 token, const DbStatus &status)

@@ -48,7 +48,8 @@ struct UserRecord;
 // load() empties the list, puts the Order By menu back to its first row and
 // runs the reader as a Task (setTaskList()); the rows reach the list in batches
 // (the user may scroll, sort and press buttons meanwhile) and loadFinished()
-// follows. A later load() or Removeall() drops the batches of an earlier one.
+// follows. A headed reader shows a screenful from a quick statement first,
+// while its full statement still runs. A later load() or Removeall() drops the batches of an earlier one.
 // setRecords() fills the list at once from records in memory. Choosing an
 // order sorts a list of up to UserListCore::kSortInPlaceLimit users at once
 // and a longer one on a task (the Order By menu shows the new order at once,
@@ -76,6 +77,12 @@ class UserListView final : public QWidget
     Q_OBJECT
 public:
     using Reader = std::function<DbStatus(const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop)>;
+    // A reader that hands the list's first rows (at most kFirstBatch, read
+    // without waiting for the whole list) to `head`, then every row of the
+    // list, the first ones again, in the same order to `all`.
+    using HeadedReader =
+        std::function<DbStatus(const Profiles::ProfileVisitor &head, const Profiles::ProfileVisitor &all,
+                               const std::atomic_bool &stop)>;
     using Opener = std::function<void(const QUrl &)>;
 
     explicit UserListView(ListRole role, QWidget *parent = nullptr);
@@ -101,6 +108,11 @@ public:
 
     // Filling.
     void load(Reader reader);
+    // A load that shows the first rows as soon as `head` has them; the rows
+    // of `all` that the list shows already are not added again. Should `all`
+    // begin otherwise than `head` did, the first rows from the first that
+    // differs leave the list and `all` goes on from there.
+    void load(HeadedReader reader);
     void setRecords(std::vector<ItemPtr> records);
     void AddItem(const itemdata::Columns &columns) { m_core.AddItem(columns); }
     void Removeall();
@@ -146,7 +158,9 @@ private:
     void picturesSwitched();
     bool picturesOn() const;
     void pictureReady(const QString &id, const QImage &picture);
-    void batchArrived(quint64 token, std::vector<ItemPtr> batch);
+    // A batch of the load `token`; `withdrawn` (records of an earlier batch)
+    // leave the list first.
+    void batchArrived(quint64 token, std::vector<ItemPtr> batch, const std::vector<ItemPtr> &withdrawn);
     void loadEnded(quint64 token, const DbStatus &status);
     // The Order By row chose `order`: a long list is sorted on a task, a
     // short one at once.

@@ -15,8 +15,10 @@ FollowersPage::FollowersPage(const PageSetup &setup) : PeopleListPage(setup, Lis
 
 void FollowersPage::load()
 {
-    loadRefreshed(&PeopleLists::followersStale, [](Database &db, const Profiles::ProfileVisitor &visit,
-                                              const std::atomic_bool &stop) {
-        return PeopleLists::readFollowers(db, visit, &stop);
-    });
+    loadRefreshed(
+        &PeopleLists::followersStale,
+        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+            return PeopleLists::readFollowers(db, visit, &stop);
+        },
+        {}, &PeopleLists::readFollowersHead);
 }

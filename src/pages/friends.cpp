@@ -15,8 +15,10 @@ FriendsPage::FriendsPage(const PageSetup &setup) : PeopleListPage(setup, ListRol
 
 void FriendsPage::load()
 {
-    loadRefreshed(&PeopleLists::friendsStale, [](Database &db, const Profiles::ProfileVisitor &visit,
-                                              const std::atomic_bool &stop) {
-        return PeopleLists::readFriends(db, visit, &stop);
-    });
+    loadRefreshed(
+        &PeopleLists::friendsStale,
+        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+            return PeopleLists::readFriends(db, visit, &stop);
+        },
+        {}, &PeopleLists::readFriendsHead);
 }

@@ -7,8 +7,9 @@
 #include "lists/userlistview.h"
 #include "pages/contentaccess.h"
 #include "pages/profilerefresh.h"
-#include "program/searchcentre.h"
+#include "platform/transaction.h"
 #include "platform/widgets/pagepanel.h"
+#include "program/searchcentre.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -164,7 +165,7 @@ void PeopleListPage::beginLoad()
 
 void PeopleListPage::loadRefreshed(
     std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale, ListReader reader,
-    std::function<void()> after)
+    std::function<void()> after, HeadReader head)
 {
     beginLoad();
     emptyList();
@@ -173,19 +174,20 @@ void PeopleListPage::loadRefreshed(
     const std::optional<qint64> days = ageLimit();
     // Written by the fill's task, read here after its end (loadFinished).
     auto staleIds = std::make_shared<QStringList>();
-    m_afterFill = [this, staleIds, reader, after] {
+    m_afterFill = [this, staleIds, reader, after, head] {
         if (staleIds->isEmpty()) {
             if (after)
                 after();
             return;
         }
-        refresh({.ids = *staleIds}, [this, reader, after] {
-            fill(reader);
+        refresh({.ids = *staleIds}, [this, reader, after, head] {
+            fill(reader, head);
             m_afterFill = after;
         });
     };
-    fill([days, stale = std::move(stale), reader, staleIds](Database &db, const Profiles::ProfileVisitor &visit,
-                                                              const std::atomic_bool &stop) -> DbStatus {
+    fillHeaded([days, stale = std::move(stale), reader, head,
+                staleIds](Database &db, const Profiles::ProfileVisitor &first,
+                          const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) -> DbStatus {
         const DbResult<QStringList> ids = stale(db, days);
         if (!ids)
             return ids.status();
@@ -193,8 +195,23 @@ void PeopleListPage::loadRefreshed(
             *staleIds = *ids;
             return {};
         }
-        return reader(db, visit, stop);
+        return readHeaded(db, head, reader, first, all, stop);
     });
+}
+
+DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
+                                    const Profiles::ProfileVisitor &first,
+                                    const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
+{
+    if (!head)
+        return reader(db, all, stop);
+    // One read transaction: both statements see the file as it was at the
+    // head's first read, so the full read begins with the rows shown. (Should
+    // it not, the list gives way to the full read.) The head only speeds the
+    // first screen up: a failure of it leaves the list to the full read.
+    const Transaction snapshot(db, Transaction::Mode::Deferred);
+    (void)head(db, UserListView::kFirstBatch, first);
+    return reader(db, all, stop);
 }
 
 void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
@@ -219,15 +236,24 @@ void PeopleListPage::refresh(DownloadRequest request, std::function<void(bool ca
         });
 }
 
-void PeopleListPage::fill(ListReader reader)
+void PeopleListPage::fill(ListReader reader, HeadReader head)
+{
+    fillHeaded([reader = std::move(reader), head = std::move(head)](
+                   Database &db, const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
+                   const std::atomic_bool &stop) { return readHeaded(db, head, reader, first, all, stop); });
+}
+
+void PeopleListPage::fillHeaded(HeadedListReader reader)
 {
     AccountSession *shown = openSession();
     if (!shown || !m_list)
         return;
-    m_list->load([connection = connectionOf(shown), reader = std::move(reader)](
-                     const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) -> DbStatus {
-        return connection->use(&stop, [&](Database &db) { return reader(db, visit, stop); });
-    });
+    m_list->load(UserListView::HeadedReader([connection = connectionOf(shown), reader = std::move(reader)](
+                                                const Profiles::ProfileVisitor &first,
+                                                const Profiles::ProfileVisitor &all,
+                                                const std::atomic_bool &stop) -> DbStatus {
+        return connection->use(&stop, [&](Database &db) { return reader(db, first, all, stop); });
+    }));
 }
 
 bool PeopleListPage::listFilling() const

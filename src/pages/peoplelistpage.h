@@ -44,6 +44,10 @@ public:
     using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;
     using ListReader = std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &visit,
                                               const std::atomic_bool &stop)>;
+    // The first `count` rows of a list in its order, read without waiting
+    // for the whole list (PeopleLists::readFollowersHead).
+    using HeadReader =
+        std::function<DbStatus(Database &db, int count, const Profiles::ProfileVisitor &visit)>;
 
 protected:
     PeopleListPage(const PageSetup &setup, ListRole role, const char *listName);
@@ -79,8 +83,10 @@ protected:
     void refresh(DownloadRequest request, std::function<void()> then);
     // The same, telling `then` whether the user cancelled this refresh.
     void refresh(DownloadRequest request, std::function<void(bool cancelled)> then);
-    // Step: fills the list through `reader`.
-    void fill(ListReader reader);
+    // Step: fills the list through `reader`; with `head`, the list shows
+    // its first screenful from it while `reader` still runs (both read one
+    // state of the file, so the full read begins with the rows shown).
+    void fill(ListReader reader, HeadReader head = {});
     // Starts a new load: later steps of earlier loads are dropped.
     void beginLoad();
     // The plain loader: empties the list, refreshes the stale profiles by id
@@ -90,8 +96,9 @@ protected:
     // (the usual case) the rows follow at once; stale profiles end that fill
     // empty, are refreshed in the progress window, and the list is filled
     // again.
+    // With `head`, each fill shows its first screenful first (fill()).
     void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
-                       ListReader reader, std::function<void()> after = {});
+                       ListReader reader, std::function<void()> after = {}, HeadReader head = {});
 
     // True while a load of the list is under way (a step, a refresh or the
     // fill itself): the list then holds only part of its users, or none yet.
@@ -130,6 +137,14 @@ private:
     // to `then`; nothing when a newer load overtook it.
     template <typename T>
     void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then);
+    using HeadedListReader =
+        std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &head,
+                               const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)>;
+    void fillHeaded(HeadedListReader reader);
+    // `head` (if any) into `first`, then `reader` into `all`.
+    static DbStatus readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
+                               const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
+                               const std::atomic_bool &stop);
 
     ListRole m_role;
     const char *m_listName;

@@ -197,10 +197,19 @@ TEST_F(PeopleListsTest, FollowersAndFriendsListByDateThenId)
         if (id != 8)
             add("userinfo", {.id = id, .screenname = QStringLiteral("u%1").arg(id)});
 
-    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFollowers(m_db, v); }),
-              (QStringList{"7", "3", "4", "1", "2", "5", "6"}));
-    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFriends(m_db, v); }),
-              (QStringList{"10", "13", "14", "11", "12", "15"}));
+    const QStringList followerIds{"7", "3", "4", "1", "2", "5", "6"};
+    const QStringList friendIds{"10", "13", "14", "11", "12", "15"};
+    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFollowers(m_db, v); }), followerIds);
+    EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFriends(m_db, v); }), friendIds);
+    // The heads (a first screenful without the sort) give the same first rows.
+    for (const int count : {1, 3, 6, 20}) {
+        EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFollowersHead(m_db, count, v); }),
+                  followerIds.mid(0, count))
+            << count;
+        EXPECT_EQ(ids([&](const auto &v) { return PeopleLists::readFriendsHead(m_db, count, v); }),
+                  friendIds.mid(0, count))
+            << count;
+    }
 }
 
 // --- follow-back candidates and the hidden count

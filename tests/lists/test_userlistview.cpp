@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 std::vector<ItemPtr> users(int n)
@@ -524,6 +526,93 @@ TEST_F(UserListViewActions, FriendsListGreysWhitelistedUsers)
     list.card(2)->button(RowButton::Whitelist)->click();
     EXPECT_EQ(list.count(), 3);
     EXPECT_FALSE(list.card(2)->button(RowButton::Whitelist)->isEnabled());
+}
+
+// Row n of a reader: id "100n", screen name "user_n", the other fields empty.
+Profiles::PackedProfile packedRow(int n)
+{
+    Profiles::PackedProfile row;
+    row.text = QByteArray::number(1000 + n);
+    row.ends.fill(quint32(row.text.size()));
+    row.text += "user_" + QByteArray::number(n);
+    for (size_t c = 1; c < row.ends.size(); ++c)
+        row.ends[c] = quint32(row.text.size());
+    return row;
+}
+
+QStringList screenNames(const UserListView &list)
+{
+    QStringList out;
+    for (const ItemPtr &item : list.core().tidata())
+        out.append(item->screenname());
+    return out;
+}
+
+// A headed load shows the head's rows while the full read has not begun
+// (the reader waits for the test), and ends with exactly the full read's
+// rows in its order: the rows it shares with the head are not added again,
+// and head rows it does not begin with leave the list.
+TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
+{
+    const int screen = UserListView::kFirstBatch;
+    const auto range = [](int from, int to) {
+        std::vector<int> out;
+        for (int n = from; n < to; ++n)
+            out.push_back(n);
+        return out;
+    };
+    const auto concat = [](std::vector<int> a, const std::vector<int> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<int> head, full;
+    } cases[] = {
+        {"the full read goes on from the head", range(0, screen), range(0, 4000)},
+        {"the full read differs after five rows", range(0, screen), concat(range(0, 5), range(100, 4000))},
+        {"the full read differs at once", range(0, screen), range(100, 200)},
+        {"the full read is shorter than the head", range(0, screen), range(0, 3)},
+        {"the full read is empty", range(0, screen), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserListView list(ListRole::Followers);
+        list.resize(575, 468);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        // Lets the reader go on, whatever the test does.
+        const std::shared_ptr<void> guard(nullptr, [&release](void *) {
+            try {
+                release.set_value();
+            } catch (const std::future_error &) {
+            }
+        });
+        QSignalSpy finished(&list, &UserListView::loadFinished);
+        list.load(UserListView::HeadedReader([c, released](const Profiles::ProfileVisitor &head,
+                                                           const Profiles::ProfileVisitor &all,
+                                                           const std::atomic_bool &) {
+            for (int n : c.head)
+                head(packedRow(n));
+            released.wait();
+            for (int n : c.full)
+                all(packedRow(n));
+            return DbStatus();
+        }));
+        QStringList headNames, fullNames;
+        for (int n : c.head)
+            headNames.append(QStringLiteral("user_%1").arg(n));
+        for (int n : c.full)
+            fullNames.append(QStringLiteral("user_%1").arg(n));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == int(c.head.size()); }, 10000));
+        EXPECT_EQ(screenNames(list), headNames);
+        EXPECT_TRUE(list.loading());
+        release.set_value();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(screenNames(list), fullNames);
+        expectCardsMatch(list);
+    }
 }
 
 TEST_F(UserListViewActions, LoadsFromTheAccountDatabaseOffTheGuiThread)
