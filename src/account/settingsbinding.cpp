@@ -136,6 +136,12 @@ QList<Value> load(const QHash<QString, QString> &stored)
     QList<Value> out;
     for (const Row &row : rows()) {
         const auto it = stored.constFind(QString::fromLatin1(row.key));
+        if (row.kind == Kind::Check) {
+            // As the worker reads the same text: on for "true" in any letter
+            // case, off for anything else and for a key without a value.
+            out.append(Value(it != stored.constEnd() && StoredText::Str2Bool(*it)));
+            continue;
+        }
         std::optional<Value> value = it == stored.constEnd() ? std::nullopt : parse(row, *it);
         out.append(value ? *value : defaultValue(row));
     }

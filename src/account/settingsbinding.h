@@ -16,11 +16,12 @@
 // they are tested without a window; a page only moves a Value into or out of
 // its control.
 //
-// Loading never fails: a stored text that is malformed for its kind (a check
-// value other than "true"/"false", a time that is not hour:minute, a pop-up
-// row that the menu does not have) and a key without a value give the
-// control's default, the value a new account gets (AccountSettings::defaults).
-// Texts are taken as stored. Saving gives every key's text, for one
+// Loading never fails: a stored text that is malformed for its kind (a time
+// that is not hour:minute, a pop-up row that the menu does not have) and a key
+// without a value give the control's default, the value a new account gets
+// (AccountSettings::defaults). A check box shows what the worker reads from
+// its text: checked for "true" in any letter case, unchecked for any other
+// text and for a key without a value. Texts are taken as stored. Saving gives every key's text, for one
 // transaction (AccountSettings::saveSettings).
 //
 // Thread: any (pure functions over immutable data).
@@ -55,7 +56,8 @@ QString format(const Row &row, const Value &value);
 Value defaultValue(const Row &row);
 
 // The values of every row, in order, from stored settings (a cache
-// snapshot); a missing or malformed text gives the default.
+// snapshot); a missing or malformed text gives the default (a check box:
+// unchecked).
 QList<Value> load(const QHash<QString, QString> &stored);
 // The key and text of every row, in order, from the controls' values.
 AccountSettings::Pairs save(const QList<Value> &values);

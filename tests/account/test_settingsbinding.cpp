@@ -141,16 +141,22 @@ TEST_F(SettingsBindingTest, EveryBoundKeyRoundTripsThroughTheAccountDatabase)
     EXPECT_EQ(SettingsBinding::load(stored), edited);
 }
 
-TEST_F(SettingsBindingTest, MalformedStoredValuesKeepTheControlsDefault)
+// A malformed or missing value shows the control's default, except that a
+// check box shows what the worker reads: off unless the text is "true", so
+// the next save keeps it off.
+TEST_F(SettingsBindingTest, MalformedStoredValuesShowTheDefaultOrWhatTheWorkerReads)
 {
     ASSERT_TRUE(m_store.saveSettings(m_db, {{"_useproxies", "maybe"},
                                             {"_updatelists", ""},
+                                            {"_dataonlogin", "yes"},
+                                            {"_waittounfollow", "TRUE"},
                                             {"_starttime", "25:00"},
                                             {"_endtime", "20"},
                                             {"_dmorder", "7"},
                                             {"_unfollowlang", "x"},
                                             {"_datadays", "abc"}}));
     ASSERT_TRUE(m_db.exec(QStringLiteral("delete from settings where setname='_tweetorder'")));
+    ASSERT_TRUE(m_db.exec(QStringLiteral("delete from settings where setname='_whotounfollow'")));
     const QList<Value> loaded = SettingsBinding::load(reloaded());
     const auto at = [&](const char *key) {
         for (std::size_t i = 0; i < SettingsBinding::rows().size(); ++i)
@@ -159,7 +165,10 @@ TEST_F(SettingsBindingTest, MalformedStoredValuesKeepTheControlsDefault)
         return Value();
     };
     EXPECT_EQ(at("_useproxies"), Value(false));
-    EXPECT_EQ(at("_updatelists"), Value(true));
+    EXPECT_EQ(at("_updatelists"), Value(false));
+    EXPECT_EQ(at("_dataonlogin"), Value(false));
+    EXPECT_EQ(at("_waittounfollow"), Value(true));
+    EXPECT_EQ(at("_whotounfollow"), Value(false));
     EXPECT_EQ(at("_starttime"), Value(QTime(8, 0)));
     EXPECT_EQ(at("_endtime"), Value(QTime(20, 0)));
     EXPECT_EQ(at("_dmorder"), Value(0));
@@ -167,4 +176,8 @@ TEST_F(SettingsBindingTest, MalformedStoredValuesKeepTheControlsDefault)
     EXPECT_EQ(at("_tweetorder"), Value(false));
     // Texts are the user's to write: kept as stored.
     EXPECT_EQ(at("_datadays"), Value(QStringLiteral("abc")));
+
+    const AccountSettings::Pairs saved = SettingsBinding::save(loaded);
+    for (const char *key : {"_updatelists", "_dataonlogin", "_whotounfollow"})
+        EXPECT_TRUE(saved.contains({QString::fromLatin1(key), QStringLiteral("false")})) << key;
 }
