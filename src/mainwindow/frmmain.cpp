@@ -270,6 +270,7 @@ void frmmain::buildPages()
     registerScreens(*m_screens);
     // Every built page hears which account is shown; pages built later start with it.
     connect(&m_program.currentAccount(), &CurrentAccount::switched, m_screens, &PageRegistry::setSession);
+    connect(&m_program.currentAccount(), &CurrentAccount::reopened, m_screens, &PageRegistry::reopenSession);
     // The screens built later get what the ones built now were given.
     connect(m_screens, &PageRegistry::pageBuilt, this, &frmmain::screenBuilt);
     // The screens the shell feeds row by row from the start are built now.

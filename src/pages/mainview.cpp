@@ -83,6 +83,12 @@ void MainViewPage::accountSwitched(AccountSession *session)
         loadUserSettings();
 }
 
+void MainViewPage::accountReopened()
+{
+    m_workPages->reopenSession();
+    loadUserSettings();
+}
+
 void MainViewPage::loadUserSettings()
 {
     AccountSession *shown = session();

@@ -49,6 +49,9 @@ public:
     bool openNode(const QString &caption);
 
     void accountSwitched(AccountSession *session) override;
+    // The bound settings, the automation nodes and the proxy list are read
+    // anew; a session not ready yet shows them when it is (as on a switch).
+    void accountReopened() override;
     // The shown work page saves, then the bound settings are written.
     void save() override;
     // Writes the bound settings of the shown account (one transaction); a

@@ -161,6 +161,9 @@ public:
     // session(); a page that shows account data overrides this, calls the
     // base, and refills or empties itself.
     virtual void accountSwitched(AccountSession *session);
+    // The account shown was opened again: a page that shows its settings
+    // reads them anew, as on a switch; the others keep what they show.
+    virtual void accountReopened() {}
     // Writes what the user changed on the page into the account's settings.
     // Called before another page or account is shown and at shutdown.
     virtual void save() {}

@@ -84,3 +84,9 @@ void PageRegistry::setSession(AccountSession *session)
     for (const auto &[value, p] : m_pages)
         p->accountSwitched(session);
 }
+
+void PageRegistry::reopenSession()
+{
+    for (const auto &[value, p] : m_pages)
+        p->accountReopened();
+}

@@ -53,6 +53,8 @@ public:
     // pages built later get it when they are built.
     void setSession(AccountSession *session);
     AccountSession *session() const { return m_session; }
+    // The session shown was opened again: every built page is told.
+    void reopenSession();
 
     PagePanel *panel() const { return m_panel; }
     const PageContext *context() const { return m_context; }

@@ -28,6 +28,10 @@ AccountSession *CurrentAccount::open(const QString &login)
         }
         held->open();
     }
+    if (m_current == held.get()) {
+        emit reopened(m_current);
+        return m_current;
+    }
     show(held.get());
     return m_current;
 }

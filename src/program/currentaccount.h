@@ -27,8 +27,9 @@ public:
     // The session shown now; nullptr when none.
     AccountSession *current() const { return m_current; }
     // Shows `login` (letter case ignored): its session becomes current and
-    // switched() follows when that changed anything. An empty login, or one
-    // the factory refuses, shows none. Returns the current session.
+    // switched() follows; when it was shown already, reopened() follows
+    // instead. An empty login, or one the factory refuses, shows none.
+    // Returns the current session.
     AccountSession *open(const QString &login);
     // Shows none.
     void clear();
@@ -42,6 +43,9 @@ signals:
     // The session now shown (nullptr: none). The previous one stays valid
     // until close() drops it.
     void switched(AccountSession *session);
+    // The session shown was opened again: the pages that show its settings
+    // read them anew.
+    void reopened(AccountSession *session);
 
 private:
     void show(AccountSession *session);

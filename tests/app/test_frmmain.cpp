@@ -19,6 +19,8 @@
 #include "pages/activity.h"
 #include "pages/directmessages.h"
 #include "account/overviewrow.h"
+#include "account/proxies.h"
+#include "platform/widgets/listbox.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
@@ -585,6 +587,33 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
     EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::AccountSettings);
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120")); // built after opening: bob's value
+}
+
+// Opening the account that is shown already reads it anew, as a switch to it
+// does: the bound controls show its settings and the proxy list its rows,
+// also when they were changed since it was opened.
+TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
+{
+    AccountSession *bob = open(2);
+    ASSERT_TRUE(bob);
+    ASSERT_TRUE(clickNode(u"Module1.Settings1"));
+    ASSERT_EQ(field("TextField81")->text(), QStringLiteral("120"));
+    auto *proxies = w->mainView()->workPages().page(Nav::AccountSettings)->controls().get<ListBox>(
+        QStringLiteral("Listbox3"));
+    ASSERT_EQ(proxies->rowCount(), 0);
+    auto *randomOrder = w->mainView()->workPages().ensure(Nav::TweetQueue)->controls().get<QCheckBox>(
+        QStringLiteral("CheckBox2"));
+    ASSERT_FALSE(randomOrder->isChecked());
+
+    ASSERT_TRUE(bob->saveSetting(QStringLiteral("_updatelistsmindelay"), QStringLiteral("77")));
+    ASSERT_TRUE(bob->saveSetting(QStringLiteral("_tweetorder"), QStringLiteral("true")));
+    ASSERT_TRUE(Proxies::add(bob->db(), {QStringLiteral("proxy.example"), QStringLiteral("8080"), {}, {}}));
+    w->screenPanel()->setValue(Screen::Overview); // where the user opens accounts from
+    EXPECT_EQ(open(2), bob);
+    EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
+    EXPECT_TRUE(randomOrder->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return proxies->rowCount() == 1; }, 5000));
+    EXPECT_EQ(proxies->cell(0, 0), QStringLiteral("proxy.example"));
 }
 
 // The shown account's bound settings are written before another account is

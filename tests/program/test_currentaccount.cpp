@@ -21,6 +21,9 @@ public:
             handed.append(session ? session->login() : QStringLiteral("<none>"));
             last = session;
         });
+        connect(&current, &CurrentAccount::reopened, this, [this](AccountSession *session) {
+            handed.append(QStringLiteral("again ") + session->login());
+        });
     }
     QStringList handed;
     AccountSession *last = nullptr;
@@ -59,7 +62,7 @@ TEST_F(CurrentAccountTest, PagesAreHandedEachSwitchNoneIncluded)
     AccountSession *bob = m_current.open(QStringLiteral("bob"));
     EXPECT_NE(bob, alice);
     EXPECT_EQ(m_current.open(QStringLiteral("ALICE")), alice); // letter case ignored, same session
-    m_current.open(QStringLiteral("Alice"));                   // already shown: no switch
+    m_current.open(QStringLiteral("Alice"));                   // already shown: opened again
     m_current.clear();
     EXPECT_EQ(m_current.current(), nullptr);
     m_current.clear();
@@ -70,7 +73,7 @@ TEST_F(CurrentAccountTest, PagesAreHandedEachSwitchNoneIncluded)
     EXPECT_EQ(m_current.session(QStringLiteral("alice")), alice);
     m_current.open(QString());
 
-    EXPECT_EQ(page.handed, (QStringList{"alice", "bob", "alice", "<none>", "bob", "<none>"}));
+    EXPECT_EQ(page.handed, (QStringList{"alice", "bob", "alice", "again alice", "<none>", "bob", "<none>"}));
     EXPECT_EQ(m_made, (QStringList{"alice", "bob"}));
 
     // Sessions were opened when first shown; alice's is ready once its task ran.
