@@ -63,7 +63,6 @@ UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
         if (SupportPage *support = window.screens().page<SupportPage>(Screen::Support))
             support->c.oldVersionLabel->show();
     };
-    services.tell = [&window](const QString &text) { UserMessages::show(&window, text); };
     auto *checker = new UpdateChecker(std::move(services), &window);
     window.setUpdateCheck([checker] { checker->check(UpdateChecker::Origin::Menu); });
     return checker;

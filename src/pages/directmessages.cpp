@@ -16,7 +16,7 @@
 
 #include <QLabel>
 
-DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
+DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : ContentPage(setup)
 {
     build(rows());
     c.bind(controls());
@@ -42,22 +42,14 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : Page(setup)
 
 DirectMessagesPage::~DirectMessagesPage() = default;
 
-void DirectMessagesPage::accountSwitched(AccountSession *shown)
+void DirectMessagesPage::switchedTo(AccountSession *shown)
 {
-    // Only the shown account's run reaches the page.
-    if (AccountSession *previous = session()) {
-        disconnect(previous, &AccountSession::manualDmSent, this, nullptr);
-        disconnect(previous, &AccountSession::manualDmsEnded, this, nullptr);
-    }
-    Page::accountSwitched(shown);
     if (shown) {
         connect(shown, &AccountSession::manualDmSent, this,
                 [this](const QString &sent) { c.sentCountLabel->setText(sent); });
         connect(shown, &AccountSession::manualDmsEnded, this, [this] { showGoing(false); });
     }
     showRun();
-    ContentAccess::reloadWhenReady(shown, this);
-    m_frame->load();
 }
 
 void DirectMessagesPage::load()

@@ -7,7 +7,7 @@
 // (ManualDmState) the shown account's: the page fills it at Start, follows
 // its count and its end, and shows it again when that account is shown.
 #include "pages/composercontrols.h"
-#include "pages/page.h"
+#include "pages/contentpage.h"
 
 class ContentFrame;
 class PictureButton;
@@ -15,7 +15,7 @@ class ProgressWheel;
 class QLabel;
 class TextField;
 
-class DirectMessagesPage final : public Page
+class DirectMessagesPage final : public ContentPage
 {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ public:
 
     static std::span<const ControlRow> rows(); // directmessages_layout.cpp
 
-    void accountSwitched(AccountSession *session) override;
     void load() override;
 
     // A manual run is shown as going: the busy wheel is not hidden (also
@@ -52,6 +51,7 @@ public:
     } c;
 
 private:
+    void switchedTo(AccountSession *shown) override;
     void startRun();
     void stopRun();
     void clearHistory();

@@ -24,13 +24,14 @@ constexpr ContentPages::GridColumn kColumns[] = {
 
 } // namespace
 
-RetweetsPage::RetweetsPage(const PageSetup &setup) : Page(setup)
+RetweetsPage::RetweetsPage(const PageSetup &setup) : ContentPage(setup)
 {
     build(rows());
     c.bind(controls());
     setUpColumns();
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autoretweet"), this);
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ReTweets, on); };
+    useSwitch(m_switch);
     m_list = new ContentList(c.userGrid, this);
     m_list->tasks = context().tasks;
     m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
@@ -50,19 +51,10 @@ void RetweetsPage::setUpColumns()
     ContentPages::setUpColumns(c.userGrid, kColumns);
 }
 
-void RetweetsPage::accountSwitched(AccountSession *session)
+void RetweetsPage::switchedTo(AccountSession *shown)
 {
-    // Only the shown account's job reloads the grid: a reload clears the
-    // selection and holds the grid for the whole read.
-    if (AccountSession *previous = this->session(); previous && previous != session)
-        disconnect(previous, &AccountSession::autoretweetChanged, this, nullptr);
-    Page::accountSwitched(session);
-    ContentAccess::reloadWhenReady(session, this);
-    ContentAccess::attach(*m_switch, session);
-    if (session)
-        connect(session, &AccountSession::autoretweetChanged, this, &RetweetsPage::loadautoretweet,
-                Qt::UniqueConnection);
-    loadautoretweet();
+    if (shown)
+        connect(shown, &AccountSession::autoretweetChanged, this, &RetweetsPage::loadautoretweet);
 }
 
 void RetweetsPage::load()

@@ -8,7 +8,7 @@
 // account's page connection (ContentList): a load reads the users and hands
 // them to the grid in batches, Add appends the one row it stored, Remove
 // takes out the one row it deleted.
-#include "pages/page.h"
+#include "pages/contentpage.h"
 
 class AutomationSwitch;
 class CColumnResize;
@@ -16,7 +16,7 @@ class ContentList;
 class PictureButton;
 class TextField;
 
-class RetweetsPage final : public Page
+class RetweetsPage final : public ContentPage
 {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ public:
 
     static std::span<const ControlRow> rows(); // retweets_layout.cpp
 
-    void accountSwitched(AccountSession *session) override;
     void load() override;
 
     struct Controls
@@ -44,6 +43,7 @@ private:
     void addUser();
     void checkUserName();
     void setUpColumns();
+    void switchedTo(AccountSession *shown) override;
     // loadautoretweet: the grid from `autoretweet`.
     void loadautoretweet();
 

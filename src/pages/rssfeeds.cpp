@@ -33,7 +33,7 @@ QStringList cellsOf(const RssFeeds::Feed &feed)
 
 } // namespace
 
-RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
+RssFeedsPage::RssFeedsPage(const PageSetup &setup) : ContentPage(setup)
 {
     build(rows());
     c.bind(controls());
@@ -41,6 +41,7 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : Page(setup)
     for (QWidget *field : {c.urlField, c.prefixField, c.suffixField})
         EditMenu::attach(field);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autorss"), this);
+    useSwitch(m_switch);
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };
     m_list = new ContentList(c.feedGrid, this);
     m_list->tasks = context().tasks;
@@ -59,19 +60,10 @@ void RssFeedsPage::setUpColumns()
     ContentPages::setUpColumns(c.feedGrid, kColumns);
 }
 
-void RssFeedsPage::accountSwitched(AccountSession *session)
+void RssFeedsPage::switchedTo(AccountSession *shown)
 {
-    // Only the shown account's job reloads the grid: a reload clears the
-    // selection and holds the grid for the whole read.
-    if (AccountSession *previous = this->session(); previous && previous != session)
-        disconnect(previous, &AccountSession::autorssChanged, this, nullptr);
-    Page::accountSwitched(session);
-    ContentAccess::reloadWhenReady(session, this);
-    ContentAccess::attach(*m_switch, session);
-    if (session)
-        connect(session, &AccountSession::autorssChanged, this, &RssFeedsPage::loadautorss,
-                Qt::UniqueConnection);
-    loadautorss();
+    if (shown)
+        connect(shown, &AccountSession::autorssChanged, this, &RssFeedsPage::loadautorss);
 }
 
 void RssFeedsPage::load()

@@ -9,7 +9,7 @@
 // account's page connection (ContentList): a load reads the feeds and hands
 // them to the grid in batches, Add appends the one row it stored, Remove
 // takes out the one row it deleted.
-#include "pages/page.h"
+#include "pages/contentpage.h"
 
 class AutomationSwitch;
 class CColumnResize;
@@ -18,7 +18,7 @@ class PictureButton;
 class QCheckBox;
 class TextField;
 
-class RssFeedsPage final : public Page
+class RssFeedsPage final : public ContentPage
 {
     Q_OBJECT
 public:
@@ -26,7 +26,6 @@ public:
 
     static std::span<const ControlRow> rows(); // rssfeeds_layout.cpp
 
-    void accountSwitched(AccountSession *session) override;
     void load() override;
 
     struct Controls
@@ -51,6 +50,7 @@ private:
     void setUpColumns();
     // loadautorss: the grid from `autorss`.
     void loadautorss();
+    void switchedTo(AccountSession *shown) override;
 
     AutomationSwitch *m_switch;
     ContentList *m_list;

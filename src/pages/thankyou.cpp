@@ -12,7 +12,7 @@
 
 #include <QLabel>
 
-ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
+ThankYouPage::ThankYouPage(const PageSetup &setup) : ContentPage(setup)
 {
     build(rows());
     c.bind(controls());
@@ -21,19 +21,12 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : Page(setup)
         Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autothanks"), this);
+    useSwitch(m_switch);
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ThankYou, on); };
     connect(c.automationButton, &PictureButton::Action, this, &ThankYouPage::toggleAutomation);
     c.composer.connectList(m_frame, &context());
     connectComposerTools(c.composer);
     accountSwitched(session());
-}
-
-void ThankYouPage::accountSwitched(AccountSession *session)
-{
-    Page::accountSwitched(session);
-    ContentAccess::reloadWhenReady(session, this);
-    ContentAccess::attach(*m_switch, session);
-    m_frame->load();
 }
 
 void ThankYouPage::load()

@@ -3,13 +3,13 @@
 // their list buttons and composer, and the thank-you automation switch. The
 // check interval is filled and stored by the account-settings binding.
 #include "pages/composercontrols.h"
-#include "pages/page.h"
+#include "pages/contentpage.h"
 
 class AutomationSwitch;
 class ContentFrame;
 class PictureButton;
 
-class ThankYouPage final : public Page
+class ThankYouPage final : public ContentPage
 {
     Q_OBJECT
 public:
@@ -17,7 +17,6 @@ public:
 
     static std::span<const ControlRow> rows(); // thankyou_layout.cpp
 
-    void accountSwitched(AccountSession *session) override;
     void load() override;
 
     struct Controls

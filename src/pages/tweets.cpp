@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 
-TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
+TweetsPage::TweetsPage(const PageSetup &setup) : ContentPage(setup)
 {
     build(rows());
     c.bind(controls());
@@ -25,6 +25,7 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
         {c.composer.messageGrid, c.tweetCountLabel, c.composer.composerField, c.composer.charsLeftLabel},
         Content::TextTable::tweetQueue(), this);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autotweet"), this);
+    useSwitch(m_switch);
     m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
     m_switch->changed = [this](bool on) {
         ContentPages::switched(context(), session(), Nav::TweetQueue, on);
@@ -38,14 +39,6 @@ TweetsPage::TweetsPage(const PageSetup &setup) : Page(setup)
 }
 
 TweetsPage::~TweetsPage() = default;
-
-void TweetsPage::accountSwitched(AccountSession *session)
-{
-    Page::accountSwitched(session);
-    ContentAccess::reloadWhenReady(session, this);
-    ContentAccess::attach(*m_switch, session);
-    m_frame->load();
-}
 
 void TweetsPage::load()
 {

@@ -4,7 +4,7 @@
 // switch. The interval, daily-maximum and order fields are filled and stored
 // by the account-settings binding through their control names.
 #include "pages/composercontrols.h"
-#include "pages/page.h"
+#include "pages/contentpage.h"
 
 #include <random>
 
@@ -14,7 +14,7 @@ class PictureButton;
 class QCheckBox;
 class QLabel;
 
-class TweetsPage final : public Page
+class TweetsPage final : public ContentPage
 {
     Q_OBJECT
 public:
@@ -23,7 +23,6 @@ public:
 
     static std::span<const ControlRow> rows(); // tweets_layout.cpp
 
-    void accountSwitched(AccountSession *session) override;
     void load() override;
 
     struct Controls

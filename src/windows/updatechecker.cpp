@@ -1,6 +1,7 @@
 #include "windows/updatechecker.h"
 
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "store/globaldb.h"
 #include "text/catalogue.h"
 #include "windows/frmupdate.h"
@@ -24,8 +25,8 @@ void UpdateChecker::check(Origin origin)
 void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
 {
     const auto tell = [this, origin](const char16_t *key) {
-        if (origin == Origin::Menu && m_services.tell)
-            m_services.tell(Text::displayText(key));
+        if (origin == Origin::Menu)
+            UserMessages::show(m_services.parent, Text::displayText(key));
     };
     switch (outcome.kind) {
     case UpdateCheck::Kind::NoService:
@@ -34,8 +35,7 @@ void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
     case UpdateCheck::Kind::Unreachable:
         // Said at start-up too: without it nothing tells the user that the
         // program cannot reach the internet.
-        if (m_services.tell)
-            m_services.tell(Text::displayText(u"Module1.It_appears_that_you_are"));
+        UserMessages::show(m_services.parent, Text::displayText(u"Module1.It_appears_that_you_are"));
         return;
     case UpdateCheck::Kind::Failed:
         tell(u"Windows.Update_check_failed");

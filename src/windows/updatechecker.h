@@ -41,7 +41,6 @@ public:
         std::function<void(const QUrl &)> openUrl;
         std::function<void()> quitSoon;
         std::function<void()> warnOldVersion;
-        std::function<void(const QString &)> tell;
     };
     enum class Origin { StartUp, Menu };
 

@@ -6,6 +6,7 @@
 #include "store/globaldb.h"
 #include "support/datafolderfixture.h"
 #include "support/fakeservice.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "windows/frmupdate.h"
 #include "windows/updatechecker.h"
@@ -114,7 +115,6 @@ protected:
         s.openUrl = [this](const QUrl &url) { m_opened << url; };
         s.quitSoon = [this] { ++m_quits; };
         s.warnOldVersion = [this] { ++m_warnings; };
-        s.tell = [this](const QString &text) { m_told << text; };
         m_checker = std::make_unique<UpdateChecker>(s);
     }
     void TearDown() override
@@ -133,6 +133,7 @@ protected:
     int m_quits = 0;
     int m_warnings = 0;
     QStringList m_told;
+    MessageRecorder m_recorder{m_told};
 };
 
 } // namespace
