@@ -125,7 +125,8 @@ void BlackWhiteListPage::addUser()
             if (c.userNameField->text().trimmed() == name)
                 c.userNameField->clear();
             load();
-        });
+        },
+        u"App.kList_add_failed");
 }
 
 void BlackWhiteListPage::clearList()
@@ -140,7 +141,7 @@ void BlackWhiteListPage::clearList()
                 return st.error();
             return 0;
         },
-        [this](int) { emptyList(); });
+        [this](int) { emptyList(); }, u"App.kList_clear_failed");
 }
 
 void BlackWhiteListPage::importUsers()
@@ -158,7 +159,7 @@ void BlackWhiteListPage::importFile(const QString &path)
         [table](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
             return UserLists::importEntries(db, table, users, counts);
         },
-        u"App.kList_import_counts");
+        u"App.kImport_added_list", ImportReport::Counts);
 }
 
 void BlackWhiteListPage::exportUsers()

@@ -14,10 +14,10 @@
 // Add stores a screen name ("This user is already in this list" only when
 // the table refuses a duplicate; any other failure shows the database's
 // message). Import stores the ids or the screen names of a file (one kind
-// per file, see ListImports) and tells how many were added, listed already
-// and refused. Clear
-// empties table and list. All three write on a connection of their own, off
-// the GUI thread. The statements are UserLists'.
+// per file, see ListImports) and tells how many were added, were listed
+// already and were left out. Clear empties table and list. A failed write
+// names its action. All three write on a connection of their own, off the GUI
+// thread. The statements are UserLists'.
 #include "account/userlists.h"
 #include "pages/peoplelistpage.h"
 

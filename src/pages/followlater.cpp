@@ -95,7 +95,7 @@ void FollowLaterPage::importFile(const QString &path)
                                ListImports::Counts &counts) {
             return PeopleLists::queueImported(db, users, idSource, nameSource, counts);
         },
-        u"App.kImport_counts");
+        u"App.kImport_added_later", ImportReport::Refusals);
 }
 
 void FollowLaterPage::removeAll()
@@ -109,5 +109,5 @@ void FollowLaterPage::removeAll()
                 return st.error();
             return 0;
         },
-        [this](int) { emptyList(); });
+        [this](int) { emptyList(); }, u"App.kFollow_later_remove_failed");
 }

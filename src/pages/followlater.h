@@ -17,9 +17,9 @@ public:
     static std::span<const ControlRow> rows(); // followlater_layout.cpp
 
     void load() override;
-    // Queues the ids or the screen names of the file at `path` off the GUI
-    // thread, then shows the counts of what was added, already there and
-    // refused, and reloads.
+    // Queues the ids or the screen names of the file at `path` (one kind per
+    // file, see ListImports) off the GUI thread and reloads. A message comes
+    // only when lines were left out (how many) or the import failed.
     void importFile(const QString &path);
 
     struct Controls

@@ -81,7 +81,27 @@ QString PeopleListPage::askImportFile() const
     return QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
 }
 
-void PeopleListPage::importList(const QString &path, ListImports::StoreBatch store, const char16_t *countsKey)
+namespace {
+
+// What an import did, as sentences: the users added (`addedKey`) and those
+// listed already when `all`, then the lines left out, when there were any.
+QString importCounts(const ListImports::Outcome &outcome, const char16_t *addedKey, bool all)
+{
+    const ListImports::Counts &counts = outcome.counts;
+    QStringList told;
+    if (all)
+        told << Text::count(addedKey, counts.added) << Text::count(u"App.kImport_listed", counts.duplicates);
+    if (counts.rejected > 0)
+        told << Text::count(outcome.kind == ListImports::Kind::Ids ? u"App.kImport_refused_ids"
+                                                                   : u"App.kImport_refused_names",
+                            counts.rejected);
+    return told.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void PeopleListPage::importList(const QString &path, ListImports::StoreBatch store, const char16_t *addedKey,
+                                ImportReport report)
 {
     AccountSession *shown = openSession();
     if (!shown)
@@ -109,16 +129,18 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
             result.outcome = ListImports::run(db, file, store, [&task] { return task.stopRequested(); });
             return result;
         },
-        [this, login, countsKey](const DbResult<Result> &result) {
+        [this, login, addedKey, report](const DbResult<Result> &result) {
             if (!result)
-                return showFailure(result.error());
+                return showFailure(result.error(), u"App.kImport_not_done");
             if (!result->readError.isEmpty())
                 return tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
-            const ListImports::Counts &counts = result->outcome.counts;
-            QString text = Text::get(countsKey).arg(counts.added).arg(counts.duplicates).arg(counts.rejected);
-            if (result->outcome.error.isError())
-                text = Text::get(u"App.kImport_failed").arg(result->outcome.error.message()) + QLatin1Char(' ') + text;
-            tell(text);
+            const ListImports::Outcome &outcome = result->outcome;
+            if (outcome.error.isError())
+                tell(Text::get(u"App.kImport_failed").arg(outcome.error.message()) + QLatin1Char(' ') +
+                     importCounts(outcome, addedKey, true));
+            else if (const QString text = importCounts(outcome, addedKey, report == ImportReport::Counts);
+                     !text.isEmpty())
+                tell(text);
             if (loginOf(session()) == login)
                 load();
         });
@@ -269,9 +291,9 @@ bool PeopleListPage::refuseWhileFilling() const
     return true;
 }
 
-void PeopleListPage::showFailure(const DbError &error) const
+void PeopleListPage::showFailure(const DbError &error, const char16_t *failedKey) const
 {
-    tell(Text::get(u"App.kList_not_read").arg(error.message()));
+    tell(Text::get(failedKey).arg(error.message()));
 }
 
 void PeopleListPage::exportList(bool withLogin)

@@ -68,17 +68,19 @@ protected:
     void emptyList();
     // Step: `work` on a connection of the account's own, then `then` with its
     // result on the GUI thread (dropped when overtaken). A failure is shown
-    // and ends the load.
+    // with the catalogue text `failedKey` (%1 the database's message) and
+    // ends the load; a step that writes names its action there.
     template <typename T>
-    void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then);
+    void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
+              const char16_t *failedKey = u"App.kList_not_read");
     // Step: a long write that lets the account's other connections in
     // between its transactions: `work` gets the account's page connection to
     // use once per transaction, on a task of the page's own that a newer
     // load does not stop (the shutdown does; `work` then ends between two
-    // transactions). `then` as for step().
+    // transactions). `then` and `failedKey` as for step().
     template <typename T>
     void writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
-                   std::function<void(const T &value)> then);
+                   std::function<void(const T &value)> then, const char16_t *failedKey);
     // Step: refreshes the stale entries (none: goes on at once).
     void refresh(DownloadRequest request, std::function<void()> then);
     // The same, telling `then` whether the user cancelled this refresh.
@@ -107,8 +109,8 @@ protected:
     // a message, while it fills: they never act on the rows loaded so far.
     bool refuseWhileFilling() const;
 
-    // Shows a database failure.
-    void showFailure(const DbError &error) const;
+    // Shows a database failure with the catalogue text `failedKey`.
+    void showFailure(const DbError &error, const char16_t *failedKey = u"App.kList_not_read") const;
     // Export: the list's users as a CSV file named after the account and the
     // list (no account name when `withLogin` is false), written off the GUI
     // thread (exportFile).
@@ -116,15 +118,21 @@ protected:
     // Import: the list file the user picks; empty when the account is not
     // open or the user cancelled.
     QString askImportFile() const;
+    // What an import that ended well tells.
+    enum class ImportReport {
+        Counts,   // how many users were added (the catalogue text `addedKey`),
+                  // were listed already, and lines were left out (when any)
+        Refusals, // only how many lines were left out, and nothing when none
+    };
     // Imports the list file at `path` off the GUI thread, on a connection of
     // the shown account's own, through `store` (ListImports::run), then tells
-    // the counts with the catalogue text `countsKey` (%1 added, %2 listed
-    // already, %3 neither an id nor a name) and reloads the page when it
-    // still shows that account. A file that cannot be opened, or a failure
-    // part-way, is told instead (with what was stored until then). The import
+    // what `report` says and reloads the page when it still shows that
+    // account. A file that cannot be opened, or a failure part-way, is told
+    // instead (with every count of what was done until then). The import
     // goes on when a load starts meanwhile; a newer import of the page
     // overtakes it.
-    void importList(const QString &path, ListImports::StoreBatch store, const char16_t *countsKey);
+    void importList(const QString &path, ListImports::StoreBatch store, const char16_t *addedKey,
+                    ImportReport report);
 
     static QString loginOf(AccountSession *session);
     static std::shared_ptr<PageConnection> connectionOf(AccountSession *session);
@@ -133,10 +141,11 @@ protected:
 
 private:
     bool current(quint64 load) const { return load == m_load; }
-    // A step of the load `load` ended: its failure is shown, its value goes
-    // to `then`; nothing when a newer load overtook it.
+    // A step of the load `load` ended: its failure is shown (`failedKey`),
+    // its value goes to `then`; nothing when a newer load overtook it.
     template <typename T>
-    void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then);
+    void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then,
+                   const char16_t *failedKey);
     using HeadedListReader =
         std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &head,
                                const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)>;
@@ -163,20 +172,21 @@ private:
 
 template <typename T>
 void PeopleListPage::stepEnded(quint64 load, const DbResult<T> &result,
-                               const std::function<void(const T &value)> &then)
+                               const std::function<void(const T &value)> &then, const char16_t *failedKey)
 {
     if (!current(load))
         return;
     m_stepPending = false;
     if (!result) {
-        showFailure(result.error());
+        showFailure(result.error(), failedKey);
         return;
     }
     then(*result);
 }
 
 template <typename T>
-void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then)
+void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
+                          std::function<void(const T &value)> then, const char16_t *failedKey)
 {
     AccountSession *shown = openSession();
     if (!shown)
@@ -186,12 +196,14 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work, std::fu
     PeopleAccess::onConnection<T>(
         tasks(), m_slot, this, connectionOf(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
-        [this, load, then = std::move(then)](const DbResult<T> &result) { stepEnded(load, result, then); });
+        [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
+            stepEnded(load, result, then, failedKey);
+        });
 }
 
 template <typename T>
 void PeopleListPage::writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
-                               std::function<void(const T &value)> then)
+                               std::function<void(const T &value)> then, const char16_t *failedKey)
 {
     AccountSession *shown = openSession();
     if (!shown)
@@ -203,5 +215,7 @@ void PeopleListPage::writeStep(std::function<DbResult<T>(PageConnection &connect
         [connection = connectionOf(shown), work = std::move(work)](Task &task) {
             return work(*connection, task);
         },
-        [this, load, then = std::move(then)](const DbResult<T> &result) { stepEnded(load, result, then); });
+        [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
+            stepEnded(load, result, then, failedKey);
+        });
 }

@@ -126,5 +126,5 @@ void SearchResultsPage::followAllLater()
             users = {};
             return added;
         },
-        [this](int) { emptyList(); });
+        [this](int) { emptyList(); }, u"App.kFollow_all_later_failed");
 }

@@ -122,6 +122,16 @@ QString get(QStringView key, const QString &language)
     return translated == table->cend() ? *englishValue : translated.value();
 }
 
+QString count(QStringView key, qint64 n, const QString &language)
+{
+    if (n == 1) {
+        const QString one = key.toString() + QLatin1String("_one");
+        if (contains(one))
+            return get(one, language).arg(n);
+    }
+    return get(key, language).arg(n);
+}
+
 QString displayText(QStringView key, const QString &language)
 {
     QString text = get(key, language);

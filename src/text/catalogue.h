@@ -39,6 +39,11 @@ namespace Text {
 // yields the key itself, and is noted in unknownKeys() and the debug log.
 QString get(QStringView key, const QString &language = {});
 
+// A text that tells a count: the text of `key` with "%1" standing for `n`.
+// For n == 1 the entry `key` + "_one" is taken when the catalogue holds it,
+// so that the words agree with the number ("1 line was", "2 lines were").
+QString count(QStringView key, qint64 n, const QString &language = {});
+
 // The text with its carriage returns turned into line feeds, for labels and
 // text areas.
 QString displayText(QStringView key, const QString &language = {});

@@ -5,16 +5,16 @@
 // panel's fields and the follow-later import.
 #include "account/accountdb.h"
 #include "lists/userlistview.h"
+#include "pages/blackwhitelist.h"
 #include "pages/filterpanel.h"
 #include "pages/followback.h"
 #include "pages/followers.h"
 #include "pages/followlater.h"
 #include "pages/navigation.h"
-#include "pages/profilerefresh.h"
-#include "pages/profilesearch.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
-#include "program/searchcentre.h"
+#include "pages/profilerefresh.h"
+#include "pages/profilesearch.h"
 #include "pages/searchresults.h"
 #include "pages/trends.h"
 #include "pages/tweetsearch.h"
@@ -26,6 +26,7 @@
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
+#include "program/searchcentre.h"
 #include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
@@ -469,24 +470,78 @@ TEST_F(PeoplePages, AccountSwitchDuringTheFollowersLoadShowsOnlyTheNewAccount)
     m_registry->setSession(m_session.get());
 }
 
+// The follow-later import tells nothing when every line was taken; lines
+// left out are told, in words that agree with their number.
 TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
 {
     m_fake.addUser(77, "ann_b");
     m_fake.addUser(78, "axb");
+    m_fake.addUser(79, "cy");
     QTemporaryDir dir;
-    const QString path = dir.filePath("names.txt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("@Ann_B\nnot a name\n");
-    file.close();
+    const auto write = [&](const char *name, const QByteArray &contents) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    };
     auto *page = show<FollowLaterPage>(Nav::FollowLater);
-    page->importFile(path);
+    page->importFile(write("names.txt", "@Ann_B\nnot a name\n"));
     ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty(); }));
-    EXPECT_EQ(m_told.first(), Text::get(u"App.kImport_counts").arg(1).arg(0).arg(1));
+    EXPECT_EQ(m_told, QStringList{"1 line was left out: it is not a username."});
     // The load refreshes the name, fills in its id and lists the user.
     ASSERT_TRUE(waitFor([&] { return page->c.userList->count() == 1 && !page->c.userList->loading(); }));
     EXPECT_EQ(screenNames(page->c.userList), QStringList{"ann_b"});
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Ann_B'")->toInt64(), 77);
+
+    page->importFile(write("ids.txt", "78\n77\n"));
+    ASSERT_TRUE(waitFor([&] { return page->c.userList->count() == 2 && !page->c.userList->loading(); }));
+    EXPECT_EQ(m_told.size(), 1);
+    page->importFile(write("more.txt", "79\n78\n1x\n@cy\n"));
+    ASSERT_TRUE(waitFor([&] { return m_told.size() == 2; }));
+    EXPECT_EQ(m_told.last(), u"2 lines were left out: they are not user ids.");
+    ASSERT_TRUE(waitFor([&] { return page->c.userList->count() == 3 && !page->c.userList->loading(); }));
+}
+
+// A write of a list page that fails names its action, with the database's
+// message; only a load says that the list could not be read.
+TEST_F(PeoplePages, FailedWritesNameTheirAction)
+{
+    exec("insert into tempsearch (id, screenname) values (1, 'u1')");
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    results->FilterSearchResults(false);
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 1; }));
+    auto *later = show<FollowLaterPage>(Nav::FollowLater);
+    auto *black = show<BlackWhiteListPage>(Nav::BlackList);
+    exec("drop table ids");
+    exec("drop table blacklist");
+    struct Case
+    {
+        const char *action;
+        std::function<void()> act;
+        const char16_t *key;
+    };
+    const Case cases[] = {
+        {"Follow All Later", [&] { results->c.followAllLaterButton->click(); },
+         u"App.kFollow_all_later_failed"},
+        {"Remove All", [&] { later->c.removeAllButton->click(); }, u"App.kFollow_later_remove_failed"},
+        {"Add",
+         [&] {
+             black->c.userNameField->setText(QStringLiteral("dave"));
+             black->c.addButton->click();
+         },
+         u"App.kList_add_failed"},
+        {"Clear", [&] { black->c.clearButton->click(); }, u"App.kList_clear_failed"},
+    };
+    for (const Case &c : cases) {
+        m_told.clear();
+        c.act();
+        ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty(); })) << c.action;
+        ASSERT_EQ(m_told.size(), 1) << c.action;
+        EXPECT_TRUE(m_told[0].startsWith(Text::get(c.key).arg(QString()))) << m_told[0].toStdString();
+        EXPECT_TRUE(m_told[0].contains(u"no such table")) << m_told[0].toStdString();
+    }
 }
 
 // Cancelling the follow-later load's refresh by id fills in the screen

@@ -186,7 +186,9 @@ TEST_F(UnfollowPagesTest, ImportStoresValidRowsAndTellsTheCounts)
     QSignalSpy filled(white.list(), &UserListView::loadFinished);
     white.importFile(file);
     ASSERT_TRUE(filled.wait(20000)) << m_told.join(" | ").toStdString();
-    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kList_import_counts").arg(2).arg(1).arg(2)});
+    EXPECT_EQ(m_told,
+              QStringList{"2 users added to this list. 1 was in the list already. 2 lines were left out: "
+                          "they are not usernames."});
     EXPECT_EQ(rows("whitelist"), (QStringList{"bob 2", "ann 1", "cid 3"}));
     EXPECT_EQ(names(*white.list()), (QStringList{"ann", "bob", "cid"}));
     EXPECT_EQ(rows("blacklist"), QStringList{});

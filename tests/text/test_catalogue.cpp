@@ -163,6 +163,15 @@ TEST_F(CatalogueTest, DisplayTextTurnsReturnsIntoLineFeeds)
     EXPECT_FALSE(Text::displayText(u"Strings.helpRss").contains(u'\r'));
 }
 
+// A count of one takes the entry in the singular where there is one.
+TEST_F(CatalogueTest, CountsAgreeWithTheirNumber)
+{
+    EXPECT_EQ(Text::count(u"App.kImport_listed", 1), u"1 was in the list already.");
+    EXPECT_EQ(Text::count(u"App.kImport_listed", 0), u"0 were in the list already.");
+    EXPECT_EQ(Text::count(u"App.kImport_listed", 2), u"2 were in the list already.");
+    EXPECT_EQ(Text::count(u"App.kList_not_read", 1), u"The list could not be read: 1");
+}
+
 TEST_F(CatalogueTest, UnknownKeyYieldsTheKeyAndIsNoted)
 {
     EXPECT_EQ(Text::get(u"Module1.No_such_entry"), u"Module1.No_such_entry");
