@@ -10,7 +10,8 @@
 //   spent on them when it counted itself), and the GUI gap from the request
 //   until the row shows them.
 // - Three fills of the Search Results and Followers lists: the time until
-//   the list is complete ("ready") against a plain read of the same rows
+//   the list is complete ("ready"), with the GUI gap probe running and with
+//   the GUI thread left idle, against a plain read of the same rows
 //   (sqlite3_step over the same statement on a fresh keyed connection, every
 //   column read as text), and the GUI gap meanwhile.
 // - Follow All Later on the 100,000 search results while another connection
@@ -42,6 +43,8 @@
 #include "text/catalogue.h"
 
 #include <QDate>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdio>
 #include <random>
@@ -202,6 +205,14 @@ void BM_WindowWaits(benchmark::State &state)
                         state.SkipWithError("a list page was not built");
                         return;
                     }
+                    const auto open = [&] {
+                        if (f.node) {
+                            view->openNode(Text::get(QStringView(f.node)));
+                        } else {
+                            view->showWorkPage(f.page);
+                            page->load();
+                        }
+                    };
                     bool finished = false;
                     const QMetaObject::Connection c =
                         QObject::connect(list, &UserListView::loadFinished, [&finished] { finished = true; });
@@ -209,25 +220,31 @@ void BM_WindowWaits(benchmark::State &state)
                     const double gap = guiGapUntil(
                         [&] {
                             t = Clock::now();
-                            if (f.node) {
-                                view->openNode(Text::get(QStringView(f.node)));
-                            } else {
-                                view->showWorkPage(f.page);
-                                page->load();
-                            }
+                            open();
                         },
                         [&] { return finished; }, &ok, 60000);
                     const double readyMs = msSince(t);
                     QObject::disconnect(c);
+                    // Once more with the GUI thread left idle between its
+                    // events, as in use: the probe's timer keeps it busy,
+                    // and on a loaded machine it takes the loader's CPU.
+                    QEventLoop idle;
+                    const QMetaObject::Connection q =
+                        QObject::connect(list, &UserListView::loadFinished, &idle, &QEventLoop::quit);
+                    t = Clock::now();
+                    QTimer::singleShot(0, &idle, open);
+                    idle.exec();
+                    const double idleMs = msSince(t);
+                    QObject::disconnect(q);
                     int rows = 0;
                     const double plain = plainRead(kLogin, f.sql, rows);
                     fig.add(std::string(f.name) + "_ready_ms", readyMs);
+                    fig.add(std::string(f.name) + "_ready_idle_ms", idleMs);
                     fig.add(std::string(f.name) + "_plain_read_ms", plain);
                     fig.add(std::string(f.name) + "_fill_gui_gap_ms", gap);
-                    std::printf(
-                        "fill %-16s %6d users ready after %6.0f ms (plain read %5.0f ms, %d rows), GUI gap "
-                        "%6.1f ms%s\n",
-                        f.name, list->count(), readyMs, plain, rows, gap, ok ? "" : "  (timed out)");
+                    std::printf("fill %-16s %6d users ready after %6.0f ms (GUI idle: %6.0f ms; plain read %5.0f ms, "
+                                "%d rows), GUI gap %6.1f ms%s\n",
+                                f.name, list->count(), readyMs, idleMs, plain, rows, gap, ok ? "" : "  (timed out)");
                 }
             }
 
@@ -277,11 +294,13 @@ void BM_WindowWaits(benchmark::State &state)
         std::printf("  %-44s %9.1f\n", "first_open_build_ms (longest)",
                     *std::max_element(fig.values["first_open_build_ms"].begin(),
                                       fig.values["first_open_build_ms"].end()));
-        for (const char *name : {"search_results", "followers"}) {
-            const double ratio =
-                fig.medianOf(std::string(name) + "_ready_ms") / fig.medianOf(std::string(name) + "_plain_read_ms");
-            state.counters[std::string(name) + "_ready_vs_plain"] = ratio;
-            std::printf("  %-44s %9.2f\n", (std::string(name) + "_ready_vs_plain").c_str(), ratio);
+        for (const std::string name : {"search_results", "followers"}) {
+            for (const std::string ready : {"_ready", "_ready_idle"}) {
+                const double ratio =
+                    fig.medianOf(name + ready + "_ms") / fig.medianOf(std::string(name) + "_plain_read_ms");
+                state.counters[name + ready + "_vs_plain"] = ratio;
+                std::printf("  %-44s %9.2f\n", (name + ready + "_vs_plain").c_str(), ratio);
+            }
         }
         if (!messages.isEmpty())
             std::printf("messages: %s\n", qPrintable(messages.join(QStringLiteral(" | "))));

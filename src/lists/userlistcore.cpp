@@ -49,6 +49,10 @@ void UserListCore::dropAll()
         m_dropped.insert(m_dropped.end(), std::make_move_iterator(m_items.begin()),
                          std::make_move_iterator(m_items.end()));
     m_items.clear();
+    for (Queued &batch : m_queued)
+        m_dropped.insert(m_dropped.end(), std::make_move_iterator(batch.records.begin()),
+                         std::make_move_iterator(batch.records.end()));
+    m_queued.clear();
 }
 
 bool UserListCore::Removeitem(int index)
@@ -77,7 +81,11 @@ bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
 {
     if (!m_filling || token != m_fillToken)
         return false;
-    m_items.reserve(m_items.size() + batch.size());
+    // Room grows by doubling: an exact reserve per batch moved the whole
+    // array at every batch of a long fill.
+    const size_t needed = m_items.size() + batch.size();
+    if (m_items.capacity() < needed)
+        m_items.reserve(std::max(needed, 2 * m_items.capacity()));
     for (ItemPtr &item : batch) {
         if (item)
             m_items.push_back(std::move(item));
@@ -85,10 +93,33 @@ bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
     return true;
 }
 
+bool UserListCore::queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn)
+{
+    if (!m_filling || token != m_fillToken)
+        return false;
+    m_queued.push_back({std::move(batch), std::move(withdrawn)});
+    return true;
+}
+
+bool UserListCore::appendQueued()
+{
+    if (m_queued.empty())
+        return false;
+    Queued batch = std::move(m_queued.front());
+    m_queued.pop_front();
+    if (!appendFill(m_fillToken, std::move(batch.records)))
+        return false;
+    for (const ItemPtr &record : batch.withdrawn)
+        remove(record.get());
+    return true;
+}
+
 bool UserListCore::endFill(quint64 token)
 {
     if (!m_filling || token != m_fillToken)
         return false;
+    while (appendQueued()) {
+    }
     m_filling = false;
     return true;
 }

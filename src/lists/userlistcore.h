@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,10 @@
 // Fills: a loader delivers records in batches, possibly while the user
 // scrolls, sorts or removes records. beginFill() empties the list and returns
 // a token; appendFill() with an older token is dropped, so batches of an
-// overtaken fill never reach the list.
+// overtaken fill never reach the list. Batches that arrive faster than the
+// window shows them wait in a queue (queueFill()) and are appended one at a
+// time (appendQueued()), so that the window takes a few per turn of its
+// event loop instead of all that queued up.
 //
 // Thread: GUI thread only (one owner; no locks).
 class UserListCore final
@@ -56,7 +60,16 @@ public:
     // Appends a batch of the fill `token`; false (dropped) when another fill
     // or an emptying came since.
     bool appendFill(quint64 token, std::vector<ItemPtr> batch);
-    // Marks the fill `token` as complete; false when it was overtaken.
+    // Queues a batch of the fill `token` for appendQueued(); false (dropped)
+    // when another fill or an emptying came since. The records `withdrawn`
+    // (of an earlier batch) leave the list when the batch is appended.
+    bool queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn = {});
+    // Appends the oldest queued batch (and takes its withdrawn records out);
+    // false when none waits.
+    bool appendQueued();
+    bool hasQueued() const { return !m_queued.empty(); }
+    // Marks the fill `token` as complete (batches still queued are appended
+    // first); false when it was overtaken.
     bool endFill(quint64 token);
     bool filling() const { return m_filling; }
 
@@ -121,12 +134,18 @@ public:
     void tick() { m_loaddelay = qMax(0, m_loaddelay - kTickMs); }
 
 private:
-    // Moves every record to m_dropped.
+    // Moves every record, and those of queued batches, to m_dropped.
     void dropAll();
     void cancelSort();
 
     std::vector<ItemPtr> m_items;
     std::vector<ItemPtr> m_dropped;
+    struct Queued
+    {
+        std::vector<ItemPtr> records;
+        std::vector<ItemPtr> withdrawn;
+    };
+    std::deque<Queued> m_queued; // batches of the current fill
     quint64 m_sortToken = 0;
     size_t m_sortBase = 0; // records when the pending sort was asked for
     bool m_sortPending = false;

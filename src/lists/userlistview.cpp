@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -217,15 +218,40 @@ void UserListView::load(HeadedReader reader)
 void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch,
                                 const std::vector<ItemPtr> &withdrawn)
 {
-    if (!m_core.appendFill(token, std::move(batch)))
+    // Batches that queued up while the window was busy arrive back to back;
+    // they are appended on the following turns of the event loop, a few at a
+    // time, with the window's other events in between.
+    if (!m_core.queueFill(token, std::move(batch), withdrawn) || m_appendPending)
         return;
-    for (const ItemPtr &item : withdrawn)
-        m_core.remove(item.get());
-    listupdate();
+    m_appendPending = true;
+    QTimer::singleShot(0, this, &UserListView::appendArrived);
+}
+
+void UserListView::appendArrived()
+{
+    m_appendPending = false;
+    QElapsedTimer spent;
+    spent.start();
+    bool appended = false;
+    while (spent.elapsed() < kFillStepMs && m_core.appendQueued())
+        appended = true;
+    if (appended)
+        listupdate();
+    if (m_core.hasQueued()) {
+        m_appendPending = true;
+        QTimer::singleShot(0, this, &UserListView::appendArrived);
+    } else if (m_fillEnd) {
+        const auto [token, status] = *std::exchange(m_fillEnd, std::nullopt);
+        loadEnded(token, status);
+    }
 }
 
 void UserListView::loadEnded(quint64 token, const DbStatus &status)
 {
+    if (m_core.hasQueued()) {
+        m_fillEnd.emplace(token, status);
+        return;
+    }
     if (m_core.endFill(token))
         emit loadFinished(status);
 }

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class GlobalSettings;
 class PictureFetcher;
@@ -93,6 +95,8 @@ public:
     // screenful, so that the list shows before the rest is read.
     static constexpr int kBatch = 2000;
     static constexpr int kFirstBatch = UserListCore::kPoolSize;
+    // How long one turn of the event loop appends arrived batches at most.
+    static constexpr int kFillStepMs = 6;
 
     ListRole role() const { return m_role; }
     void setAccount(ListAccount *account) { m_account = account; }
@@ -159,8 +163,12 @@ private:
     bool picturesOn() const;
     void pictureReady(const QString &id, const QImage &picture);
     // A batch of the load `token`; `withdrawn` (records of an earlier batch)
-    // leave the list first.
+    // leave the list as it is appended.
     void batchArrived(quint64 token, std::vector<ItemPtr> batch, const std::vector<ItemPtr> &withdrawn);
+    // Appends queued batches for up to kFillStepMs, then redraws once; runs
+    // again on a later turn of the event loop while batches wait, and ends
+    // the fill after the last one.
+    void appendArrived();
     void loadEnded(quint64 token, const DbStatus &status);
     // The Order By row chose `order`: a long list is sorted on a task, a
     // short one at once.
@@ -193,6 +201,9 @@ private:
     QPointer<TaskList> m_tasks;
     QString m_slot;
     bool m_redrawing = false;
+    bool m_appendPending = false; // appendArrived() is due
+    // The end of the fill whose batches still wait (its token and status).
+    std::optional<std::pair<quint64, DbStatus>> m_fillEnd;
 };
 
 // The control table of a list (list coordinates, design size 575 x 339).

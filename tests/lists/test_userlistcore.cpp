@@ -43,6 +43,57 @@ TEST(UserListCore, RemovesByIdentityWhileAFillRuns)
     EXPECT_FALSE(list.filling());
 }
 
+// A long fill moves its array only now and then (the room doubles), not at
+// every batch.
+TEST(UserListCore, ALongFillRarelyMovesItsArray)
+{
+    UserListCore list;
+    const quint64 token = list.beginFill();
+    const std::vector<ItemPtr> shared = batch(0, 2000); // one set of records, appended again and again
+    int moves = 0;
+    for (int n = 0; n < 50; ++n) {
+        const ItemPtr *before = list.tidata().data();
+        ASSERT_TRUE(list.appendFill(token, shared));
+        if (list.tidata().data() != before)
+            ++moves;
+    }
+    EXPECT_EQ(list.count(), 100000);
+    EXPECT_LE(moves, 8);
+}
+
+// Queued batches are appended one at a time in their order; the end of the
+// fill appends what still waits; a new fill or an emptying drops them.
+TEST(UserListCore, QueuedBatchesAreAppendedOneAtATime)
+{
+    UserListCore list;
+    quint64 token = list.beginFill();
+    ASSERT_TRUE(list.queueFill(token, batch(0, 2)));
+    ASSERT_TRUE(list.queueFill(token, batch(2, 3)));
+    ASSERT_TRUE(list.queueFill(token, batch(5, 1)));
+    EXPECT_EQ(list.count(), 0);
+    ASSERT_TRUE(list.appendQueued());
+    EXPECT_EQ(list.count(), 2);
+    ASSERT_TRUE(list.appendQueued());
+    EXPECT_EQ(list.count(), 5);
+    EXPECT_TRUE(list.hasQueued());
+    EXPECT_TRUE(list.endFill(token));
+    EXPECT_EQ(list.count(), 6);
+    EXPECT_EQ(list.at(5)->id(), numberedItem(5)->id());
+    EXPECT_FALSE(list.hasQueued());
+    EXPECT_FALSE(list.appendQueued());
+
+    token = list.beginFill();
+    ASSERT_TRUE(list.queueFill(token, batch(0, 4)));
+    const quint64 fresh = list.beginFill();
+    EXPECT_FALSE(list.hasQueued());
+    EXPECT_FALSE(list.queueFill(token, batch(4, 1)));
+    ASSERT_TRUE(list.queueFill(fresh, batch(9, 2)));
+    list.Removeall();
+    EXPECT_FALSE(list.appendQueued());
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.takeDropped().size(), 12u); // the six shown and six queued, freed where the view chooses
+}
+
 TEST(UserListCore, BatchesOfAnOvertakenFillAreDropped)
 {
     UserListCore list;
