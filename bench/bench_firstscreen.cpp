@@ -19,6 +19,9 @@
 // and then again on the same one; the longest GUI-thread step of the eight
 // sorts after each fill, and how spread out the records lie in memory.
 //
+// Statements: each statement of the two loads (the head, the stale-profile
+// query, the full read) on a new page connection, cold and then warm.
+//
 // Prints every figure and the medians of the rounds.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 
 #include "account/accountdb.h"
 #include "account/pageconnection.h"
+#include "account/peoplelists.h"
 #include "lists/userlistview.h"
 #include "pages/followers.h"
 #include "pages/friends.h"
@@ -336,6 +340,40 @@ void BM_SortsAfterFill(benchmark::State &state)
     runRounds(state, sortsAfterFill);
 }
 
+// Where a load's time goes: each statement of the Followers and Friends
+// loads on a new page connection, cold (the file out of the OS cache) and
+// then warm.
+void BM_Statements(benchmark::State &state)
+{
+    runRounds(state, [](Figures &fig) {
+        PageConnection connection(kLogin);
+        (void)connection.use(nullptr, [](Database &) { return DbStatus(); });
+        dropFromOsCache();
+        const std::optional<qint64> days = 7;
+        int rows = 0;
+        const Profiles::ProfileVisitor count = [&rows](Profiles::PackedProfile &&) { ++rows; };
+        const auto time = [&](const std::string &what, const std::function<DbStatus(Database &)> &work) {
+            rows = 0;
+            const auto t = Clock::now();
+            const DbStatus st = connection.use(nullptr, work);
+            const double ms = msSince(t);
+            fig.add(what + "_ms", ms);
+            std::printf("  %-28s %8.1f ms %7d rows%s\n", what.c_str(), ms, rows, st ? "" : "  (failed)");
+        };
+        for (const char *pass : {"cold", "warm"}) {
+            const std::string p = pass;
+            time("followers_head_" + p, [&](Database &db) { return PeopleLists::readFollowersHead(db, 15, count); });
+            time("followers_stale_" + p,
+                 [&](Database &db) { return PeopleLists::followersStale(db, days).status(); });
+            time("followers_read_" + p, [&](Database &db) { return PeopleLists::readFollowers(db, count); });
+            time("friends_head_" + p, [&](Database &db) { return PeopleLists::readFriendsHead(db, 15, count); });
+            time("friends_stale_" + p, [&](Database &db) { return PeopleLists::friendsStale(db, days).status(); });
+            time("friends_read_" + p, [&](Database &db) { return PeopleLists::readFriends(db, count); });
+        }
+    });
+}
+
+BENCHMARK(BM_Statements)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FirstScreen)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SortsAfterFill)->Iterations(1)->Unit(benchmark::kSecond);
 

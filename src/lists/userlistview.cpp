@@ -207,7 +207,9 @@ void UserListView::load(HeadedReader reader)
                     add(makeItem(std::move(row)));
                 },
                 task.stopFlag());
-            if (matched < first.size())
+            // A full read that ended before giving every first row again (a
+            // reader that stops before its full read leaves them shown).
+            if (fullBegun && matched < first.size())
                 withdraw(matched);
             flush();
             return status;

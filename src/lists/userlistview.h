@@ -114,8 +114,10 @@ public:
     void load(Reader reader);
     // A load that shows the first rows as soon as `head` has them; the rows
     // of `all` that the list shows already are not added again. Should `all`
-    // begin otherwise than `head` did, the first rows from the first that
-    // differs leave the list and `all` goes on from there.
+    // begin otherwise than `head` did (or end before all of them), the first
+    // rows from the first that differs leave the list and `all` goes on from
+    // there. A reader that gives no row to `all` leaves the first rows shown
+    // (a load that ends after its head).
     void load(HeadedReader reader);
     void setRecords(std::vector<ItemPtr> records);
     void AddItem(const itemdata::Columns &columns) { m_core.AddItem(columns); }

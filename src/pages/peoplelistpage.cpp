@@ -207,32 +207,41 @@ void PeopleListPage::loadRefreshed(
             m_afterFill = after;
         });
     };
-    fillHeaded([days, stale = std::move(stale), reader, head,
-                staleIds](Database &db, const Profiles::ProfileVisitor &first,
-                          const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) -> DbStatus {
+    // The stale-profile query runs after the head, so the first screenful
+    // shows without waiting for it; when it finds stale profiles, the load
+    // ends there (the first rows stay shown while they are refreshed).
+    const Gate gate = [days, stale = std::move(stale), staleIds](Database &db) -> std::optional<DbStatus> {
         const DbResult<QStringList> ids = stale(db, days);
         if (!ids)
             return ids.status();
         if (!ids->isEmpty()) {
             *staleIds = *ids;
-            return {};
+            return DbStatus();
         }
-        return readHeaded(db, head, reader, first, all, stop);
+        return std::nullopt;
+    };
+    fillHeaded([gate, reader, head](Database &db, const Profiles::ProfileVisitor &first,
+                                    const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) {
+        return readHeaded(db, head, gate, reader, first, all, stop);
     });
 }
 
-DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
-                                    const Profiles::ProfileVisitor &first,
-                                    const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
+DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const Gate &gate, const ListReader &reader,
+                                    const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
+                                    const std::atomic_bool &stop)
 {
-    if (!head)
-        return reader(db, all, stop);
-    // One read transaction: both statements see the file as it was at the
+    // One read transaction: every statement sees the file as it was at the
     // head's first read, so the full read begins with the rows shown. (Should
     // it not, the list gives way to the full read.) The head only speeds the
     // first screen up: a failure of it leaves the list to the full read.
-    const Transaction snapshot(db, Transaction::Mode::Deferred);
-    (void)head(db, UserListView::kFirstBatch, first);
+    std::optional<Transaction> snapshot;
+    if (head) {
+        snapshot.emplace(db, Transaction::Mode::Deferred);
+        (void)head(db, UserListView::kFirstBatch, first);
+    }
+    if (gate)
+        if (std::optional<DbStatus> end = gate(db))
+            return *end;
     return reader(db, all, stop);
 }
 
@@ -262,7 +271,7 @@ void PeopleListPage::fill(ListReader reader, HeadReader head)
 {
     fillHeaded([reader = std::move(reader), head = std::move(head)](
                    Database &db, const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
-                   const std::atomic_bool &stop) { return readHeaded(db, head, reader, first, all, stop); });
+                   const std::atomic_bool &stop) { return readHeaded(db, head, {}, reader, first, all, stop); });
 }
 
 void PeopleListPage::fillHeaded(HeadedListReader reader)

@@ -96,8 +96,8 @@ protected:
     // `after` (if any) runs once the list is filled. The stale-profile query
     // runs in the fill's own task, just before the read: with nothing stale
     // (the usual case) the rows follow at once; stale profiles end that fill
-    // empty, are refreshed in the progress window, and the list is filled
-    // again.
+    // (empty, or with the head's first screenful only), are refreshed in the
+    // progress window, and the list is filled again.
     // With `head`, each fill shows its first screenful first (fill()).
     void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
                        ListReader reader, std::function<void()> after = {}, HeadReader head = {});
@@ -150,8 +150,10 @@ private:
         std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &head,
                                const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)>;
     void fillHeaded(HeadedListReader reader);
-    // `head` (if any) into `first`, then `reader` into `all`.
-    static DbStatus readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
+    // A step between the head and the full read; a status ends the read there.
+    using Gate = std::function<std::optional<DbStatus>(Database &db)>;
+    // `head` (if any) into `first`, then `gate` (if any), then `reader` into `all`.
+    static DbStatus readHeaded(Database &db, const HeadReader &head, const Gate &gate, const ListReader &reader,
                                const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
                                const std::atomic_bool &stop);
 

@@ -551,7 +551,8 @@ QStringList screenNames(const UserListView &list)
 // A headed load shows the head's rows while the full read has not begun
 // (the reader waits for the test), and ends with exactly the full read's
 // rows in its order: the rows it shares with the head are not added again,
-// and head rows it does not begin with leave the list.
+// and head rows it does not begin with leave the list; without a full read
+// the head's rows stay.
 TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
 {
     const int screen = UserListView::kFirstBatch;
@@ -574,7 +575,8 @@ TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
         {"the full read differs after five rows", range(0, screen), concat(range(0, 5), range(100, 4000))},
         {"the full read differs at once", range(0, screen), range(100, 200)},
         {"the full read is shorter than the head", range(0, screen), range(0, 3)},
-        {"the full read is empty", range(0, screen), {}},
+        // A load that ends after its head (stale profiles to refresh first).
+        {"the reader ends after the head", range(0, screen), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,7 +612,7 @@ TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
         EXPECT_TRUE(list.loading());
         release.set_value();
         ASSERT_TRUE(finished.wait(10000));
-        EXPECT_EQ(screenNames(list), fullNames);
+        EXPECT_EQ(screenNames(list), c.full.empty() ? headNames : fullNames);
         expectCardsMatch(list);
     }
 }
