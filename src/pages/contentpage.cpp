@@ -18,3 +18,9 @@ void ContentPage::accountSwitched(AccountSession *session)
     ContentAccess::reloadWhenReady(session, this);
     load();
 }
+
+void ContentPage::accountReopened()
+{
+    if (m_switch)
+        ContentAccess::attach(*m_switch, session());
+}

@@ -12,6 +12,8 @@
 // - runs the page's load() at once, and again once the account's connection
 //   is open when it is still opening.
 //
+// When the shown account is opened again, only its switch is shown anew.
+//
 // A page sets its switch with useSwitch(), overrides load() and, where it
 // follows a signal of the account, switchedTo(); its constructor ends with
 // accountSwitched(session()).
@@ -26,6 +28,8 @@ class ContentPage : public Page
     Q_OBJECT
 public:
     void accountSwitched(AccountSession *session) final;
+    // The shown account opened again: its automation switch is shown anew.
+    void accountReopened() override;
 
 protected:
     explicit ContentPage(const PageSetup &setup);

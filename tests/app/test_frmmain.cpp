@@ -590,8 +590,9 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
 }
 
 // Opening the account that is shown already reads it anew, as a switch to it
-// does: the bound controls show its settings and the proxy list its rows,
-// also when they were changed since it was opened.
+// does: the bound controls show its settings, the automation switches its
+// flags and the proxy list its rows, also when they changed since it was
+// opened.
 TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
 {
     AccountSession *bob = open(2);
@@ -601,17 +602,21 @@ TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
     auto *proxies = w->mainView()->workPages().page(Nav::AccountSettings)->controls().get<ListBox>(
         QStringLiteral("Listbox3"));
     ASSERT_EQ(proxies->rowCount(), 0);
-    auto *randomOrder = w->mainView()->workPages().ensure(Nav::TweetQueue)->controls().get<QCheckBox>(
-        QStringLiteral("CheckBox2"));
+    Page *tweets = w->mainView()->workPages().ensure(Nav::TweetQueue);
+    auto *randomOrder = tweets->controls().get<QCheckBox>(QStringLiteral("CheckBox2"));
+    auto *automation = tweets->controls().get<PictureButton>(QStringLiteral("PictureButton53"));
     ASSERT_FALSE(randomOrder->isChecked());
+    ASSERT_EQ(automation->caption(), Text::get(u"Module1.Automation_Off"));
 
     ASSERT_TRUE(bob->saveSetting(QStringLiteral("_updatelistsmindelay"), QStringLiteral("77")));
     ASSERT_TRUE(bob->saveSetting(QStringLiteral("_tweetorder"), QStringLiteral("true")));
+    ASSERT_TRUE(bob->saveSetting(QStringLiteral("autotweet"), QStringLiteral("true")));
     ASSERT_TRUE(Proxies::add(bob->db(), {QStringLiteral("proxy.example"), QStringLiteral("8080"), {}, {}}));
     w->screenPanel()->setValue(Screen::Overview); // where the user opens accounts from
     EXPECT_EQ(open(2), bob);
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
     EXPECT_TRUE(randomOrder->isChecked());
+    EXPECT_EQ(automation->caption(), Text::get(u"Module1.Automation_On"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return proxies->rowCount() == 1; }, 5000));
     EXPECT_EQ(proxies->cell(0, 0), QStringLiteral("proxy.example"));
 }
