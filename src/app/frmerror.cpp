@@ -1,10 +1,11 @@
 #include "app/frmerror.h"
 
 #include "app/errorreport.h"
+#include "platform/endpoints.h"
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -51,6 +52,12 @@ void frmError::sendReport()
 {
     if (m_sending)
         return;
+    // A build without a host for the error reports sends nothing and says so,
+    // instead of blaming the connection after the send failed.
+    if (!Endpoints::hosted(Endpoints::get().webService)) {
+        UserMessages::show(this, Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     m_sending = true;
     c.sendButton->setEnabled(false);
     c.sendButton->setCaption(Text::get(u"Windows.Sending"));

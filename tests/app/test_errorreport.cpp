@@ -157,6 +157,20 @@ TEST_F(ErrorReportSend, ARefusedReportIsNotCalledSent)
     EXPECT_TRUE(window.c.sendButton->isEnabled());
 }
 
+// A build without a host for the reports sends nothing and says so; the
+// window stays.
+TEST_F(ErrorReportSend, WithoutAHostNothingIsSent)
+{
+    Endpoints::reset();
+    frmError &window = frmError::shared();
+    window.sendReport();
+    EXPECT_FALSE(window.isSending());
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.c.sendButton->isEnabled());
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
 // Closing while the server does not answer: nothing is reported afterwards.
 TEST_F(ErrorReportSend, ClosingDuringTheSendDropsIt)
 {
