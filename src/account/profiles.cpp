@@ -94,7 +94,7 @@ DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params,
     SqlStatement rows = db.query(sql, params);
     while (rows.next()) {
         visit(packProfile(rows));
-        if (stop && stop->load(std::memory_order_relaxed))
+        if (stop && stop->load(std::memory_order_acquire))
             break;
     }
     return rows.status();

@@ -9,10 +9,12 @@
 namespace Cancel {
 const std::atomic_bool *currentFlag();
 void setCurrentFlag(const std::atomic_bool *flag);
+// The flag is read with acquire order: whatever the thread that set it did
+// before is then ordered before what this thread does after it saw the stop.
 inline bool requested()
 {
     const std::atomic_bool *f = currentFlag();
-    return f && f->load(std::memory_order_relaxed);
+    return f && f->load(std::memory_order_acquire);
 }
 
 // Installs a flag for the lifetime of the object (tests, one-off threads).

@@ -175,7 +175,7 @@ size_t CurlTransfer::readCallback(char *buffer, size_t size, size_t nitems, void
 int CurlTransfer::progressCallback(void *self, long long, long long, long long, long long)
 {
     auto *t = static_cast<CurlTransfer *>(self);
-    const bool stop = t->m_abort.load() || (t->m_stop && t->m_stop->load(std::memory_order_relaxed));
+    const bool stop = t->m_abort.load() || (t->m_stop && t->m_stop->load(std::memory_order_acquire));
     return stop ? 1 : 0;
 }
 

@@ -250,6 +250,35 @@ TEST_P(TransferStop, EndsARunningTransfer)
     EXPECT_EQ(result.get(), CURLE_ABORTED_BY_CALLBACK);
 }
 
+// What the stopping thread wrote before it set the flag is seen by the thread
+// whose transfer stopped on it (the thread-sanitizer run reports a race on
+// `written` when the transfer reads the flag without acquire order).
+TEST(Transfer, AStopOrdersWhatTheStopperWroteBefore)
+{
+    FakeService fake;
+    FakeReply reply;
+    reply.stall = true;
+    fake.on("GET", "/stall", reply);
+    for (const Mode mode : {Mode::Perform, Mode::PerformMT}) {
+        fake.clearRequests();
+        std::atomic_bool stop{false};
+        int written = 0; // plain on purpose
+        std::thread stopper([&] {
+            if (fake.waitForRequests(1, 5s))
+                written = 1;
+            stop = true;
+        });
+        {
+            const Cancel::Scope scope(&stop);
+            MyCURL t;
+            t.setOptionURL(fake.baseUrl() + "/stall");
+            EXPECT_EQ(perform(t, mode), CURLE_ABORTED_BY_CALLBACK);
+        }
+        EXPECT_EQ(written, 1);
+        stopper.join();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transfer, TransferStop,
                          testing::Values(StopCase{StopBy::Flag, Mode::Perform},
                                          StopCase{StopBy::Flag, Mode::PerformMT},

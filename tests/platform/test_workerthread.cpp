@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -163,6 +164,24 @@ TEST(WorkerThread, WakeToServeCutsASleepShort)
     w.requestStop();
     ASSERT_TRUE(w.wait(kBoundMs));
     EXPECT_EQ(served.load(), 2);
+}
+
+// A stop seen through Cancel::requested() orders what the stopping thread
+// wrote before it (the thread-sanitizer run reports a race on `written` when
+// the flag is read without acquire order).
+TEST(Cancel, AStopSeenOrdersWhatTheStopperWroteBefore)
+{
+    std::atomic_bool stop{false};
+    int written = 0; // plain on purpose
+    const Cancel::Scope scope(&stop);
+    std::thread stopper([&] {
+        written = 1;
+        stop = true;
+    });
+    while (!Cancel::requested())
+        std::this_thread::yield();
+    EXPECT_EQ(written, 1);
+    stopper.join();
 }
 
 TEST(WorkerThread, StopEndsSleepAndSetsTheThreadsCancelFlag)
