@@ -2,9 +2,10 @@
 // read into records off the GUI thread and handed to the list in batches),
 // each of the eight sorts, and a scroll from the first user to the last, one
 // user per step, with pictures on (each shown card looks its picture up in
-// the cache). Prints the time of each step, the longest GUI-thread stall
-// while the fill's batches arrive and per scroll step, the memory the list's
-// records take and the process's peak memory.
+// the cache); and the making of a list of each role as a page's first open
+// makes it, with its first screenful. Prints the time of each step, the
+// longest GUI-thread stall while the fill's batches arrive and per scroll
+// step, the memory the list's records take and the process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
@@ -163,6 +164,36 @@ void BM_UserList100k(benchmark::State &state)
 }
 
 BENCHMARK(BM_UserList100k)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Making a list of each role 468 pixels high, as a page's first open does,
+// and filling it with its first screenful of users; medians of 20, in
+// milliseconds.
+void BM_UserListMade(benchmark::State &state)
+{
+    const auto role = ListRole(state.range(0));
+    std::vector<ItemPtr> firstScreen;
+    for (int i = 0; i < UserListView::kFirstBatch; ++i)
+        firstScreen.push_back(makeItem(itemdata::Columns{QString::number(1000 + i), QStringLiteral("user_%1").arg(i)}));
+    for (auto _ : state) {
+        std::vector<double> made, filled;
+        for (int n = 0; n < 20; ++n) {
+            QWidget page;
+            page.resize(600, 500);
+            page.show();
+            auto t = Clock::now();
+            auto *list = new UserListView(role, &page);
+            list->setGeometry(0, 0, 575, 468);
+            made.push_back(msSince(t));
+            t = Clock::now();
+            list->setRecords(firstScreen);
+            filled.push_back(msSince(t));
+        }
+        state.counters["made_ms"] = median(made);
+        state.counters["first_screen_ms"] = median(filled);
+    }
+}
+
+BENCHMARK(BM_UserListMade)->DenseRange(0, int(ListRole::FollowBackCandidates))->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -37,18 +37,6 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     c.scrollBar->setTracking(true);
     c.scrollBar->setFocusPolicy(Qt::NoFocus);
 
-    for (int j = 0; j < UserListCore::kPoolSize; ++j) {
-        auto *card = new UserRowCard(role, c.cardCanvas);
-        card->setObjectName(card->objectName() + QString::number(j));
-        card->setGeometry(0, j * UserListCore::kCardHeight, c.cardCanvas->width(), UserListCore::kCardHeight);
-        card->setOpener([this](const QUrl &url) {
-            if (m_opener)
-                m_opener(url);
-        });
-        connect(card, &UserRowCard::buttonPressed, this, [this, card](RowButton b) { pressed(card, b); });
-        m_cards[size_t(j)] = card;
-    }
-
     connect(c.scrollBar, &QScrollBar::valueChanged, this, &UserListView::scrolled);
     connect(c.orderMenu, &QComboBox::currentIndexChanged, this, [this](int row) {
         chooseOrder(row >= 0 && row < kSortOrderCount ? SortOrder(row) : SortOrder::None);
@@ -60,6 +48,26 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     m_timer.setInterval(UserListCore::kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &UserListView::tick);
     m_timer.start();
+}
+
+UserRowCard *UserListView::card(int j)
+{
+    UserRowCard *&slot = m_cards[size_t(j)];
+    if (slot)
+        return slot;
+    // Made on first use: a page's first open builds only the cards its list
+    // shows (a dozen cards more would take most of the page's making).
+    auto *made = new UserRowCard(m_role, c.cardCanvas);
+    made->setObjectName(made->objectName() + QString::number(j));
+    made->setGeometry(0, j * UserListCore::kCardHeight, c.cardCanvas->width(), UserListCore::kCardHeight);
+    made->setOpener([this](const QUrl &url) {
+        if (m_opener)
+            m_opener(url);
+    });
+    connect(made, &UserRowCard::buttonPressed, this, [this, made](RowButton b) { pressed(made, b); });
+    made->hide(); // until a redraw gives it a user
+    slot = made;
+    return made;
 }
 
 void UserListView::setPictureSwitch(const GlobalSettings *settings)
@@ -86,7 +94,7 @@ void UserListView::picturesSwitched()
     // Only the pictures change: the cards, the scroll position and the
     // keyboard focus stay as they are.
     for (UserRowCard *card : m_cards)
-        if (!card->isHidden() && card->data())
+        if (card && !card->isHidden() && card->data())
             showPicture(card);
     if (m_core.loaddelay() == 0)
         requestPictures();
@@ -370,13 +378,14 @@ void UserListView::listupdate()
         c.scrollBar->setValue(maximum);
     }
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
-        UserRowCard *card = m_cards[size_t(j)];
         const int i = m_core.indexForCard(j, fitting);
         if (i < 0) {
-            card->hide();
+            if (UserRowCard *unused = m_cards[size_t(j)])
+                unused->hide();
             m_wantsPicture[size_t(j)] = false;
             continue;
         }
+        UserRowCard *card = this->card(j);
         const ItemPtr user = m_core.at(i);
         card->fill(user, i, m_core.displayMode());
         for (const RowButton b : greyedButtons(m_role, *user, m_account))
@@ -427,7 +436,7 @@ void UserListView::pictureReady(const QString &id, const QImage &picture)
         return;
     for (UserRowCard *card : m_cards) {
         // Only a card that still shows the user gets the picture.
-        if (!card->isHidden() && card->data() && card->data()->id() == id)
+        if (card && !card->isHidden() && card->data() && card->data()->id() == id)
             card->setPicture(QPixmap::fromImage(picture));
     }
 }
@@ -472,7 +481,8 @@ void UserListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     for (UserRowCard *card : m_cards)
-        card->resize(c.cardCanvas->width(), UserListCore::kCardHeight);
+        if (card)
+            card->resize(c.cardCanvas->width(), UserListCore::kCardHeight);
     listupdate();
 }
 

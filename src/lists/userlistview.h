@@ -30,8 +30,8 @@ struct UserRecord;
 
 // A user list on a page: a header with the Display and Order By menus and the
 // number of users, and a column of row cards beside a scroll bar. It shows
-// any number of users through a pool of 15 cards made once and reused while
-// scrolling; only the cards that fit are shown.
+// any number of users through a pool of 15 cards reused while scrolling; only
+// the cards that fit are shown, and a card is made the first time it is.
 //
 // One class serves every list; its role (ListRole) decides which buttons the
 // cards show and what they do. The pages that show lists use it so:
@@ -133,7 +133,10 @@ public:
 
     // The controls, for tests and pages.
     const ControlMap &controls() const { return m_controls; }
-    UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
+    // Card `j` of the pool (0 to 14), made on first use: the list makes only
+    // the cards it shows. The const form gives null for a card not made yet.
+    UserRowCard *card(int j);
+    const UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
     QScrollBar *scrollBar() const { return c.scrollBar; }
     QComboBox *orderMenu() const { return c.orderMenu; }
     QComboBox *displayMenu() const { return c.displayMenu; }
@@ -198,7 +201,7 @@ private:
     } c;
     QTimer m_timer;
     bool m_loadimages = true; // the setting the shown pictures follow, as last seen
-    std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{};
+    std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{}; // null until made (card())
     std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
     QPointer<TaskList> m_tasks;
     QString m_slot;

@@ -45,7 +45,8 @@ QString text(const UserRowCard *card, const char *label)
     return card->get<QLabel>(QString::fromLatin1(label))->text();
 }
 
-// Every card in use shows the user at cursor + its place; the rest are hidden.
+// Every card in use shows the user at cursor + its place; the rest are hidden
+// or not made yet.
 void expectCardsMatch(const UserListView &list)
 {
     const int fitting = list.fittingRows();
@@ -53,9 +54,10 @@ void expectCardsMatch(const UserListView &list)
         const UserRowCard *card = list.card(j);
         const int i = list.core().indexForCard(j, fitting);
         if (i < 0) {
-            EXPECT_TRUE(card->isHidden()) << "card " << j;
+            EXPECT_TRUE(!card || card->isHidden()) << "card " << j;
             continue;
         }
+        ASSERT_TRUE(card) << "card " << j;
         ASSERT_FALSE(card->isHidden()) << "card " << j;
         ASSERT_EQ(card->data(), list.core().at(i)) << "card " << j;
         EXPECT_EQ(card->index(), i);
@@ -95,6 +97,23 @@ TEST(UserListView, ScrollsAThousandUsersWithFifteenCards)
     expectCardsMatch(list);
     EXPECT_TRUE(list.card(5)->isHidden());
     EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 15);
+}
+
+// A list makes only the cards it shows, and more when it grows taller: a
+// page's first open does not pay for cards nobody sees.
+TEST(UserListView, MakesOnlyTheCardsItShows)
+{
+    UserListView list(ListRole::Followers);
+    list.resize(575, 468);
+    list.show();
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 0);
+    list.setRecords(users(2));
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 2);
+    list.setRecords(users(100));
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 5);
+    list.resize(575, 34 + 85 * 8 + 1);
+    EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 8);
+    expectCardsMatch(list);
 }
 
 TEST(UserListView, SortKeepsTheScrollPositionAndRedraws)
