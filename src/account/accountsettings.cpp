@@ -199,6 +199,21 @@ QString AccountSettings::getsetting(Database &db, const QString &key, DbError *e
     return value;
 }
 
+DbStatus AccountSettings::cacheStored(Database &db)
+{
+    SqlStatement st = db.query(QStringLiteral("select setname, setval from settings"));
+    QList<std::pair<QString, QString>> rows;
+    while (st.next())
+        rows.append({st.text(0), st.text(1)});
+    if (st.failed())
+        return st.error();
+    std::lock_guard lock(m_mutex);
+    for (const auto &[key, value] : rows)
+        if (!m_cache.contains(key))
+            m_cache.insert(key, value);
+    return {};
+}
+
 bool AccountSettings::writeDefaultsIfFew(Database &db)
 {
     const std::optional<SqlValue> count = db.scalar(QStringLiteral("select count(*) from settings"));

@@ -74,6 +74,12 @@ public:
     // and leaves the cache as it is; `error` (when given) receives it.
     QString getsetting(Database &db, const QString &key, DbError *error = nullptr);
 
+    // Reads every stored setting into the cache, where the cache has no
+    // entry for its key (an entry is never older than the file: whoever
+    // changes a setting changes its entry). The database's error when the
+    // read failed.
+    DbStatus cacheStored(Database &db);
+
     // Writes the 44 defaults in one batch when the table holds fewer than 4
     // rows. True when they were written.
     bool writeDefaultsIfFew(Database &db);

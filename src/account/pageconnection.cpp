@@ -72,6 +72,7 @@ DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<D
     if (!m_db.isOpen()) {
         ++m_opens;
         DbStatus st = AccountDb::openConnection(m_db, m_login);
+        m_db.forbidGuiThread();
         if (st)
             st = m_db.exec(QString::fromLatin1(kCacheSize));
         if (!st) {
@@ -90,4 +91,40 @@ DbStatus PageConnection::release(const std::atomic_bool *stop)
     if (!m_db.isOpen())
         return {};
     return m_db.exec(QStringLiteral("PRAGMA shrink_memory"));
+}
+
+bool PageConnection::queue(Work work, After after)
+{
+    std::lock_guard lock(m_queueLock);
+    m_jobs.push_back({std::move(work), std::move(after)});
+    if (m_draining)
+        return false;
+    m_draining = true;
+    return true;
+}
+
+void PageConnection::drain()
+{
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(m_queueLock);
+            if (m_jobs.empty()) {
+                m_draining = false;
+                return;
+            }
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        // No stop flag: a queued write is made even while the program ends.
+        const DbStatus st = use(nullptr, job.work);
+        if (job.after)
+            job.after(st);
+    }
+}
+
+bool PageConnection::queueBusy() const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_draining || !m_jobs.empty();
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -16,6 +17,17 @@
 // the follow lists of a large account), so that a list shown again while
 // the file is unchanged is read from memory. SQLite drops the cache by
 // itself whenever another connection wrote to the file.
+//
+// Ordered work: queue() appends a job (a write of a page, or a read that must
+// see the writes queued before it); the jobs run one at a time, in the order
+// they were queued, each in its turn on the connection, by drain(), which the
+// owner runs on a task when queue() says that no drain runs. A drain runs to
+// the end of the queue whatever stop flags say, so a write queued before
+// the shutdown is made before the program ends (the shutdown waits for the
+// tasks).
+//
+// The connection never serves the GUI thread: it is marked so (see
+// Database::forbidGuiThread), and a statement prepared there is reported.
 //
 // One user at a time: use() lends the connection to the calling thread for
 // the length of `work`; a second caller waits until it is free, or gives up
@@ -47,6 +59,18 @@ public:
     // connection stays open. Waits like use().
     DbStatus release(const std::atomic_bool *stop);
 
+    // A job of the ordered queue: `work` runs on the connection (not called
+    // when it could not be opened), then `after` on the same thread with
+    // work's status or the failed opening's.
+    using Work = std::function<DbStatus(Database &db)>;
+    using After = std::function<void(const DbStatus &status)>;
+    // Appends a job; true when the caller must start a drain (none runs).
+    bool queue(Work work, After after);
+    // Runs the queued jobs in order until none is left (the thread of a task).
+    void drain();
+    // True while jobs wait or run.
+    bool queueBusy() const;
+
     // How many keyed opens this connection made (tests).
     int opens() const { return m_opens.load(); }
 
@@ -60,4 +84,13 @@ private:
     bool m_busy = false; // under m_lock: a thread holds the connection
     Database m_db;       // only the thread whose turn it is
     std::atomic_int m_opens{0};
+
+    struct Job
+    {
+        Work work;
+        After after;
+    };
+    mutable std::mutex m_queueLock;
+    std::deque<Job> m_jobs;  // under m_queueLock
+    bool m_draining = false; // under m_queueLock: a drain runs
 };

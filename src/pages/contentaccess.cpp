@@ -8,6 +8,8 @@
 #include "worker/postingworker.h"
 #include "worker/userthread.h"
 
+#include <QPointer>
+
 namespace ContentAccess {
 
 Database *db(AccountSession *session)
@@ -18,13 +20,6 @@ Database *db(AccountSession *session)
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session)
 {
     return session && session->isReady() ? session->pageConnection() : nullptr;
-}
-
-DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value)
-{
-    if (!session)
-        return DbError(DbError::Kind::NotOpen, 0, QString());
-    return session->saveSetting(key, value);
 }
 
 bool loggedIn(AccountSession *session)
@@ -80,8 +75,9 @@ void attach(AutomationSwitch &sw, AccountSession *session)
         sw.show(false);
         return;
     }
-    sw.save = [session](const QString &key, const QString &value) {
-        return saveSetting(session, key, value);
+    const QPointer<AccountSession> on(session);
+    sw.save = [on](const QString &key, const QString &value, AutomationSwitch::Saved saved) {
+        return on && on->saveSetting(key, value, nullptr, std::move(saved));
     };
     sw.show(session->flag(sw.key()));
 }

@@ -27,8 +27,6 @@ Database *db(AccountSession *session);
 // The session's page connection (for work off the GUI thread); null without
 // a session or before it is open.
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session);
-// Writes one setting of the session's account (NotOpen before it is open).
-DbStatus saveSetting(AccountSession *session, const QString &key, const QString &value);
 // Whether the account's worker is logged in.
 bool loggedIn(AccountSession *session);
 // The account's overview row is counted again and shows `status` (the

@@ -88,12 +88,16 @@ void DirectMessagesPage::stopRun()
 
 void DirectMessagesPage::clearHistory()
 {
-    Database *db = ContentAccess::db(session());
-    if (!db)
+    AccountSession *shown = session();
+    if (!shown)
         return;
-    const DbStatus status = DirectMessages::clearMessaged(*db);
-    tell(status.ok() ? Text::get(u"Module1.Direct_Message_history_h")
-                     : Text::get(u"App.kMessage_history_not_cleared") + status.error().message());
+    // Off the GUI thread, behind the account's writes queued before it.
+    shown->write([](Database &db) { return DirectMessages::clearMessaged(db); }, this,
+                 [this](const DbStatus &status) {
+                     tell(status.ok()
+                              ? Text::get(u"Module1.Direct_Message_history_h")
+                              : Text::get(u"App.kMessage_history_not_cleared") + status.error().message());
+                 });
 }
 
 bool DirectMessagesPage::runShown() const

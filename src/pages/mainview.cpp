@@ -128,13 +128,18 @@ void MainViewPage::saveUserSettings()
     });
     if (changed.empty())
         return;
-    const DbStatus status = shown->saveSettings(changed);
-    if (!status) {
-        tell(Text::get(u"App.kSettingsNotSaved").arg(status.error().message()));
-        return;
-    }
-    // The worker draws its countdown targets from the saved delays.
-    shown->request(AccountSession::Request::Delays);
+    // Queued on the account's page connection behind the writes before it;
+    // the window goes on at once. The session shows the values meanwhile.
+    const QPointer<AccountSession> on(shown);
+    shown->saveSettings(changed, this, [this, on](const DbStatus &status) {
+        if (!status) {
+            tell(Text::get(u"App.kSettingsNotSaved").arg(status.error().message()));
+            return;
+        }
+        // The worker draws its countdown targets from the saved delays.
+        if (on)
+            on->request(AccountSession::Request::Delays);
+    });
 }
 
 std::vector<const ControlMap *> MainViewPage::workMaps() const

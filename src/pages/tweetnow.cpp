@@ -6,6 +6,8 @@
 #include "platform/usermessages.h"
 #include "platform/widgets/textfield.h"
 
+#include <QPointer>
+
 namespace TweetNow {
 
 bool postable(const QString &composer)
@@ -23,11 +25,15 @@ void post(TaskList &tasks, QObject *context, PostingContext ctx, Target target)
         QString(), context, [ctx = std::move(ctx), text](Task &) { return Posting::DoTweet(ctx, text); },
         [target = std::move(target), text, stamp](bool posted) {
             if (posted) {
-                Database *db = target.database ? target.database() : nullptr;
-                const DbStatus status =
-                    db ? TweetQueue::recordSent(*db, text, TweetQueue::SentType::Tweet, stamp) : DbStatus();
-                if (!status.ok())
-                    UserMessages::showModal(target.composer, status.error().message());
+                if (target.write)
+                    target.write(
+                        [text, stamp](Database &db) {
+                            return TweetQueue::recordSent(db, text, TweetQueue::SentType::Tweet, stamp);
+                        },
+                        [composer = QPointer<TextField>(target.composer)](const DbStatus &status) {
+                            if (!status.ok())
+                                UserMessages::showModal(composer, status.error().message());
+                        });
                 target.composer->clear();
             }
             if (target.finished)

@@ -9,6 +9,7 @@
 // service's message).
 //
 // Thread: GUI thread only (the post itself runs on the task's thread).
+#include "platform/sqlstatement.h"
 #include "service/postingcontext.h"
 
 #include <QString>
@@ -29,7 +30,13 @@ bool postable(const QString &composer);
 // Where the outcome goes, on the GUI thread.
 struct Target
 {
-    std::function<Database *()> database; // the shown account's connection (null: none)
+    // Queues a write on the posting account's page connection (off the GUI
+    // thread, behind its writes queued before) and hands its status to the
+    // second function on the GUI thread; false when nothing was queued (the
+    // account is gone or not open).
+    std::function<bool(std::function<DbStatus(Database &db)> work,
+                       std::function<void(const DbStatus &status)> done)>
+        write;
     TextField *composer = nullptr;
     std::function<void()> finished;                // the post ended either way
 };

@@ -70,7 +70,13 @@ void TweetsPage::tweetNow()
     // The tweet is recorded for the account it was posted from, even when
     // the window shows another one by then.
     const QPointer<AccountSession> from = session();
-    TweetNow::post(*context().tasks, this, std::move(*ctx),
-                   {[from] { return ContentAccess::db(from.data()); }, c.composer.composerField,
-                    [this] { c.tweetNowButton->setEnabled(true); }});
+    TweetNow::post(
+        *context().tasks, this, std::move(*ctx),
+        // Called while the page is there (the post's outcome reaches
+        // only a page that is).
+        {[from, this](std::function<DbStatus(Database &)> work, std::function<void(const DbStatus &)> done) {
+             return from && from->write(std::move(work), this, std::move(done));
+         },
+         c.composer.composerField,
+         [this] { c.tweetNowButton->setEnabled(true); }});
 }

@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "platform/uibridge.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
@@ -74,6 +76,15 @@ Database::OpenObserver g_openObserver;
 void Database::setOpenObserver(OpenObserver observer)
 {
     g_openObserver = std::move(observer);
+}
+
+namespace {
+Database::GuiUseObserver g_guiUseObserver;
+} // namespace
+
+void Database::setGuiUseObserver(GuiUseObserver observer)
+{
+    g_guiUseObserver = std::move(observer);
 }
 
 DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mode)
@@ -163,6 +174,12 @@ DbStatus Database::setBusyTimeout(int ms)
 
 SqlStatement Database::prepare(const QString &sql)
 {
+    if (m_offGuiOnly && UiBridge::isGuiThread()) {
+        if (g_guiUseObserver)
+            g_guiUseObserver(m_path, sql);
+        else
+            qWarning("Plumora: an account database was used on the GUI thread: %s", qPrintable(sql));
+    }
     if (!m_db) {
         DbError e = notOpen();
         m_lastError = DbError(e.kind(), e.code(), e.message(), sql);

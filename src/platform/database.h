@@ -57,6 +57,17 @@ public:
     using OpenObserver = std::function<void(const QString &path)>;
     static void setOpenObserver(OpenObserver observer);
 
+    // Marks the connection as one the GUI thread must not use (an account's
+    // file, whose write lock a worker may hold for seconds): from then on a
+    // statement prepared on the GUI thread is reported to the GUI-use
+    // observer, or, without one, as a warning. A check that finds such uses;
+    // the statement still runs.
+    void forbidGuiThread() { m_offGuiOnly = true; }
+    bool guiThreadForbidden() const { return m_offGuiOnly; }
+    using GuiUseObserver = std::function<void(const QString &path, const QString &sql)>;
+    // Set it while no other thread prepares; empty removes it.
+    static void setGuiUseObserver(GuiUseObserver observer);
+
     // Opens `path` and keys it with the key's bytes. The key is checked at once
     // by reading the schema: a key that does not decrypt the file (or a file
     // that is no database) fails with Kind WrongKey and leaves the connection
@@ -131,5 +142,6 @@ private:
     std::unique_ptr<sqlite3, Closer> m_db;
     QString m_path;
     bool m_created = false;
+    bool m_offGuiOnly = false;
     DbError m_lastError;
 };

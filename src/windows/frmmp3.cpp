@@ -1,6 +1,5 @@
 #include "windows/frmmp3.h"
 
-#include "account/urlhistory.h"
 #include "csv/filetypes.h"
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
@@ -9,6 +8,7 @@
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
+#include "windows/frmurlhistory.h"
 #include "windows/mp3upload.h"
 #include "platform/usermessages.h"
 
@@ -120,9 +120,7 @@ void frmmp3::uploaded(int outcome, const QString &link, const QString &historyTe
         return;
     }
     target.append(QStringLiteral(" ") + link);
-    if (m_session && m_session->isReady()) {
-        if (const DbStatus stored = UrlHistory::add(m_session->db(), historyText, link); !stored)
-            UserMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
-    }
+    if (m_session)
+        frmurlhistory::remember(*m_session, parentWidget(), historyText, link);
     close();
 }

@@ -1,11 +1,11 @@
 #include "windows/frmurl.h"
 
-#include "account/urlhistory.h"
 #include "platform/task.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
+#include "windows/frmurlhistory.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
 #include "platform/usermessages.h"
@@ -52,14 +52,22 @@ void frmurl::shortenLink()
         UserMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
-    if (const DbStatus saved = session->saveSettings(ShortenerForm::settingsToSave(index, key, login)); !saved) {
-        UserMessages::show(this, saved.error().message());
-        return;
-    }
+    // The choice is stored first (off the GUI thread); the link is shortened
+    // once it is, and not when it could not be.
+    c.insertButton->setEnabled(false);
     const Posting::ShortenerChoice choice = ShortenerForm::choice(index, key, login);
-    m_running = startTask([choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
-                          [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
-    c.insertButton->setEnabled(!m_running);
+    session->saveSettings(ShortenerForm::settingsToSave(index, key, login), this,
+                          [this, choice, longUrl](const DbStatus &saved) {
+                              if (!saved) {
+                                  c.insertButton->setEnabled(true);
+                                  UserMessages::show(this, saved.error().message());
+                                  return;
+                              }
+                              m_running = startTask(
+                                  [choice, longUrl](Task &) { return Posting::shortenURL(choice, longUrl); },
+                                  [this, longUrl](const QString &shortUrl) { shortened(longUrl, shortUrl); });
+                              c.insertButton->setEnabled(!m_running);
+                          });
 }
 
 void frmurl::shortened(const QString &longUrl, const QString &shortUrl)
@@ -72,10 +80,8 @@ void frmurl::shortened(const QString &longUrl, const QString &shortUrl)
         return;
     }
     AccountSession *session = m_panel->session();
-    if (session && session->isReady()) {
-        if (const DbStatus stored = UrlHistory::add(session->db(), longUrl, link); !stored)
-            UserMessages::show(parentWidget(), Text::get(u"Windows.History_not_stored") + stored.error().message());
-    }
+    if (session)
+        frmurlhistory::remember(*session, parentWidget(), longUrl, link);
     target.append(link);
     close();
 }

@@ -5,14 +5,17 @@
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "platform/usermessages.h"
+#include "worker/accountsession.h"
+
+#include <QPointer>
 
 namespace {
 constexpr int kRowidRole = Qt::UserRole + 1;
 }
 
-frmurlhistory::frmurlhistory(Database &db, QWidget *parent)
+frmurlhistory::frmurlhistory(AccountSession *session, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmurlhistory"), Text::get(u"Module1.URL_History"), kDesignSize),
-      m_db(db)
+      m_session(session)
 {
     build(rows());
     c.bind(controls());
@@ -28,15 +31,35 @@ void frmurlhistory::loadlist()
     c.linkList->deleteAllRows();
     c.linkList->setHeading(0, Text::get(u"Module1.Long_URL"));
     c.linkList->setHeading(1, Text::get(u"Module1.Short_URL"));
-    const DbResult<std::vector<UrlHistory::Link>> links = UrlHistory::all(m_db);
-    if (!links) {
-        UserMessages::show(this, links.error().message());
+    if (!m_session)
         return;
-    }
-    for (const UrlHistory::Link &link : *links) {
-        c.linkList->addRow({link.longurl, link.shorturl});
-        c.linkList->topLevelItem(c.linkList->rowCount() - 1)->setData(0, kRowidRole, link.rowid);
-    }
+    using Links = std::vector<UrlHistory::Link>;
+    m_session->write<Links>(
+        [](Database &db) { return UrlHistory::all(db); }, this,
+        [this](DbResult<Links> links) {
+            if (!links) {
+                UserMessages::show(this, links.error().message());
+                return;
+            }
+            c.linkList->deleteAllRows();
+            for (const UrlHistory::Link &link : *links) {
+                c.linkList->addRow({link.longurl, link.shorturl});
+                c.linkList->topLevelItem(c.linkList->rowCount() - 1)->setData(0, kRowidRole, link.rowid);
+            }
+        });
+}
+
+void frmurlhistory::remember(AccountSession &session, QWidget *parent, const QString &longurl,
+                             const QString &shorturl)
+{
+    const QPointer<QWidget> over(parent);
+    session.write([longurl, shorturl](Database &db) { return UrlHistory::add(db, longurl, shorturl); },
+                  parent,
+                  [over](const DbStatus &stored) {
+                      if (!stored)
+                          UserMessages::show(over, Text::get(u"Windows.History_not_stored") +
+                                                         stored.error().message());
+                  });
 }
 
 void frmurlhistory::appendlink()
@@ -51,12 +74,20 @@ void frmurlhistory::appendlink()
 void frmurlhistory::removeLink()
 {
     const int row = c.linkList->listIndex();
-    if (row < 0)
+    if (row < 0 || !m_session)
         return;
     const qint64 rowid = c.linkList->topLevelItem(row)->data(0, kRowidRole).toLongLong();
-    if (const DbStatus removed = UrlHistory::remove(m_db, rowid); !removed) {
-        UserMessages::show(this, removed.error().message());
-        return;
-    }
-    c.linkList->removeRow(row);
+    m_session->write([rowid](Database &db) { return UrlHistory::remove(db, rowid); }, this,
+                     [this, rowid](const DbStatus &removed) {
+                         if (!removed) {
+                             UserMessages::show(this, removed.error().message());
+                             return;
+                         }
+                         // The row is looked for again: the list may have moved meanwhile.
+                         for (int r = 0; r < c.linkList->rowCount(); ++r)
+                             if (c.linkList->topLevelItem(r)->data(0, kRowidRole).toLongLong() == rowid) {
+                                 c.linkList->removeRow(r);
+                                 break;
+                             }
+                     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "windows/toolwindow.h"
 
-class Database;
+class AccountSession;
 class ListBox;
 class PictureButton;
 
@@ -10,15 +10,23 @@ class PictureButton;
 // short link to the composer target and closes the window; Remove deletes the
 // selected row only (by its rowid) and takes it off the list.
 //
-// The window works on the connection it is given (the account's session's),
-// which must outlive it (the opener closes the window with the account).
+// The window reads and writes the account of the session it is given, off
+// the GUI thread, in the order of the session's queued writes (a link just
+// recorded is listed); the session must outlive it (the opener closes the
+// window with the account). A remembered link is recorded the same way
+// (remember()).
 //
 // Thread: GUI thread only.
 class frmurlhistory final : public ToolWindow
 {
     Q_OBJECT
 public:
-    explicit frmurlhistory(Database &db, QWidget *parent = nullptr);
+    explicit frmurlhistory(AccountSession *session, QWidget *parent = nullptr);
+
+    // Records a link made for the account, off the GUI thread; a failure is
+    // told in a message box over `parent`.
+    static void remember(AccountSession &session, QWidget *parent, const QString &longurl,
+                         const QString &shorturl);
 
     static std::span<const ControlRow> rows(); // frmurlhistory_layout.cpp
     static constexpr QSize kDesignSize{553, 258}; // what the table is laid out in
@@ -41,5 +49,5 @@ public:
     void removeLink();
 
 private:
-    Database &m_db;
+    AccountSession *m_session;
 };

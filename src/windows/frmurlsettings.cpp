@@ -37,11 +37,21 @@ void frmurlsettings::saveSettings()
         UserMessages::show(this, Text::get(u"Windows.No_account"));
         return;
     }
-    const DbStatus saved =
-        session->saveSettings(ShortenerForm::settingsToSave(index, m_panel->key(), m_panel->login()));
-    if (!saved) {
-        UserMessages::show(this, saved.error().message());
-        return;
+    // Stored off the GUI thread; the window closes once the choice is
+    // stored, and stays with the message when it could not be.
+    c.saveButton->setEnabled(false);
+    const bool queued =
+        session->saveSettings(ShortenerForm::settingsToSave(index, m_panel->key(), m_panel->login()), this,
+                              [this](const DbStatus &saved) {
+                                  c.saveButton->setEnabled(true);
+                                  if (!saved) {
+                                      UserMessages::show(this, saved.error().message());
+                                      return;
+                                  }
+                                  close();
+                              });
+    if (!queued) {
+        c.saveButton->setEnabled(true);
+        UserMessages::show(this, Text::get(u"Windows.No_account"));
     }
-    close();
 }

@@ -54,7 +54,7 @@ void openComposerTool(const Services &s, ComposerTool tool, QLineEdit *composer,
         break;
     }
     case ComposerTool::LinkHistory: {
-        auto *window = new frmurlhistory(account->db(), s.parent);
+        auto *window = new frmurlhistory(account, s.parent);
         window->target.fieldtoedit = composer;
         showFor(window, account);
         break;

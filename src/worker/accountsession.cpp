@@ -20,7 +20,8 @@ struct Opened
 // file, and two connections must not make one file at once), the account's
 // file is made (schema only) when the worker has not made it, then a
 // connection of its own is opened.
-Opened openConnection(const QString &login, const std::shared_ptr<userthread> &worker, Task &task)
+Opened openConnection(const QString &login, const std::shared_ptr<userthread> &worker,
+                      const std::shared_ptr<AccountSettings> &settings, Task &task)
 {
     Opened out;
     while (worker && !worker->startDone) {
@@ -41,6 +42,13 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
         out.error = st.error().message();
         return out;
     }
+    // The pages read settings from the cache only: every stored one is in it
+    // from now on (a value the worker cached meanwhile stays).
+    if (const DbStatus st = settings->cacheStored(*db); !st) {
+        out.error = st.error().message();
+        return out;
+    }
+    db->forbidGuiThread();
     out.db = std::move(db);
     return out;
 }
@@ -56,7 +64,9 @@ OverviewTable *overviewOf(const std::shared_ptr<userthread> &worker)
 AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
                                QObject *parent)
     : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks),
-      m_pages(std::make_shared<PageConnection>(m_login))
+      m_pages(std::make_shared<PageConnection>(m_login)),
+      m_settings(m_worker ? std::shared_ptr<AccountSettings>(m_worker, &m_worker->settings)
+                          : std::make_shared<AccountSettings>())
 {
     // The listener runs under the table's lock on whichever thread changed
     // the row: it only posts.
@@ -104,7 +114,9 @@ void AccountSession::open()
     m_opening = true;
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login, worker = m_worker](Task &task) { return openConnection(login, worker, task); },
+        [login = m_login, worker = m_worker, settings = m_settings](Task &task) {
+            return openConnection(login, worker, settings, task);
+        },
         [this](Opened opened) {
             m_opening = false;
             if (!opened.db) {
@@ -140,29 +152,55 @@ ManualDmState &AccountSession::manualDmState()
     return m_worker ? m_worker->manualDmState : m_ownManualDmState;
 }
 
-AccountSettings &AccountSession::settings()
+QString AccountSession::setting(const QString &key) const
 {
-    return m_worker ? m_worker->settings : m_ownSettings;
+    if (const auto it = m_pending.constFind(key); it != m_pending.constEnd())
+        return it->value;
+    return settings().value(key);
 }
 
-QString AccountSession::setting(const QString &key)
-{
-    AccountSettings &s = settings();
-    if (s.contains(key) || !m_db)
-        return s.value(key);
-    return s.getsetting(*m_db, key);
-}
-
-DbStatus AccountSession::saveSetting(const QString &key, const QString &value)
-{
-    return saveSettings({{key, value}});
-}
-
-DbStatus AccountSession::saveSettings(const AccountSettings::Pairs &pairs)
+bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done)
 {
     if (!m_db)
-        return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's database is not open yet"));
-    return settings().storeSettings(*m_db, pairs);
+        return false;
+    const QPointer<QObject> self(this);
+    const QPointer<QObject> target(context);
+    const bool hadContext = context != nullptr;
+    const bool startDrain =
+        m_pages->queue(std::move(work), [self, target, hadContext, done](const DbStatus &st) {
+            UiBridge::post(self, [target, hadContext, done, st] {
+                if (done && (!hadContext || target))
+                    done(st);
+            });
+        });
+    if (startDrain)
+        m_tasks.start(
+            QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});
+    return true;
+}
+
+bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *context, Done done)
+{
+    const bool queued =
+        write([store = m_settings, pairs](Database &db) { return store->storeSettings(db, pairs); }, this,
+              [this, pairs, target = QPointer<QObject>(context), hadContext = context != nullptr,
+               done](const DbStatus &st) {
+                  for (const auto &pair : pairs) {
+                      const auto it = m_pending.find(pair.first);
+                      if (it != m_pending.end() && --it->writes == 0)
+                          m_pending.erase(it);
+                  }
+                  if (done && (!hadContext || target))
+                      done(st);
+              });
+    if (!queued)
+        return false;
+    for (const auto &[key, value] : pairs) {
+        Pending &p = m_pending[key];
+        p.value = value;
+        ++p.writes;
+    }
+    return true;
 }
 
 bool AccountSession::request(Request request)

@@ -1,13 +1,16 @@
 #pragma once
 #include "account/accountsettings.h"
+#include "account/dbresult.h"
 #include "account/overviewrow.h"
 #include "account/pageconnection.h"
 #include "jobs/manualdms.h"
 #include "platform/database.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,10 +28,17 @@ class userthread;
 //   pages' work off the GUI thread runs (list loads, their counts and
 //   stale-profile queries), opened on a Task once the session is ready, and
 //   its page cache given back while another account is shown (hidden()).
-// - The settings store on that connection, sharing the worker's cache (the
-//   worker reads its settings from there): setting() reads, saveSetting()
-//   writes; a write that fails returns the failure and leaves the cache as it
-//   was.
+// - The account's settings, in the cache it shares with the worker (the
+//   worker reads its settings from there), filled from the file as the
+//   session opens: setting() reads the cache (never the file), saveSettings()
+//   queues a write on the page connection. Until a write ends, setting()
+//   gives the value it writes; a write that fails gives its failure to the
+//   caller and leaves the cache as it was.
+// - Ordered work on the page connection: write() queues a job (a page's
+//   write, or a read that must see the writes queued before it) behind
+//   every job queued before it; its status comes back on the GUI thread.
+//   The GUI thread never waits for the file: a worker may hold its write
+//   lock for seconds.
 // - Requests to the worker: request() sets the flag and wakes it; it never
 //   waits. A worker whose thread is not running is reported (false and
 //   workerEnded()).
@@ -74,13 +84,34 @@ public:
     // (on a Task; the connection stays open).
     void hidden();
 
-    // The value of a setting: the cache, else (after ready) a read on db()
-    // that fills the cache; "" when unknown.
-    QString setting(const QString &key);
-    bool flag(const QString &key) { return AccountSettings::Str2Bool(setting(key)); }
-    // Writes through db() (after ready; before it, a NotOpen error).
-    DbStatus saveSetting(const QString &key, const QString &value);
-    DbStatus saveSettings(const AccountSettings::Pairs &pairs);
+    // The value of a setting: the value of the latest write of it still
+    // queued, else the cache; "" when unknown. Never reads the file.
+    QString setting(const QString &key) const;
+    bool flag(const QString &key) const { return AccountSettings::Str2Bool(setting(key)); }
+
+    // What a queued job's outcome is handed to, on the GUI thread.
+    using Done = std::function<void(const DbStatus &status)>;
+    // Queues `work` on the page connection behind every job queued before
+    // it; `done` (may be empty) gets its status on the GUI thread, unless
+    // `context` (may be null) or the session is gone by then. False (and
+    // nothing queued) before ready().
+    bool write(std::function<DbStatus(Database &db)> work, QObject *context, Done done);
+    // The same for a job that gives a value (a read that must see the
+    // writes queued before it, an insert's rowid): `done` gets the value or
+    // the error.
+    template <typename T>
+    bool write(std::function<DbResult<T>(Database &db)> work, QObject *context,
+               std::function<void(DbResult<T> result)> done);
+    // Queues a write of settings (one transaction; the cache takes the
+    // values once it committed, so the worker never reads a value that is
+    // not stored). False before ready().
+    bool saveSettings(const AccountSettings::Pairs &pairs, QObject *context, Done done);
+    bool saveSetting(const QString &key, const QString &value, QObject *context, Done done)
+    {
+        return saveSettings({{key, value}}, context, std::move(done));
+    }
+    // True while queued jobs wait or run.
+    bool writing() const { return m_pages->queueBusy(); }
 
     // Sets the request's flag and wakes the worker. False (and workerEnded())
     // when there is no worker or its thread is not running.
@@ -110,15 +141,47 @@ signals:
     void workerEnded();
 
 private:
-    AccountSettings &settings();
+    AccountSettings &settings() const { return *m_settings; }
 
     const QString m_login;
     std::shared_ptr<userthread> m_worker;
     TaskList &m_tasks;
     std::unique_ptr<Database> m_db;
     std::shared_ptr<PageConnection> m_pages;
-    AccountSettings m_ownSettings; // without a worker
+    // The worker's settings (held with the worker), or the session's own.
+    std::shared_ptr<AccountSettings> m_settings;
+    // The values of the settings writes still queued, by key, with how many
+    // writes of the key are queued.
+    struct Pending
+    {
+        QString value;
+        int writes = 0;
+    };
+    QHash<QString, Pending> m_pending;
     ManualDmState m_ownManualDmState; // without a worker
     bool m_opening = false;
     int m_listener = 0;
 };
+
+template <typename T>
+bool AccountSession::write(std::function<DbResult<T>(Database &db)> work, QObject *context,
+                           std::function<void(DbResult<T> result)> done)
+{
+    // Filled on the connection's thread before the status is posted, read
+    // on the GUI thread after: the posting orders the two.
+    auto box = std::make_shared<std::optional<DbResult<T>>>();
+    return write(
+        [box, work = std::move(work)](Database &db) {
+            box->emplace(work(db));
+            return (*box)->status();
+        },
+        context,
+        [box, done = std::move(done)](const DbStatus &status) {
+            if (!done)
+                return;
+            if (*box)
+                done(std::move(**box));
+            else
+                done(DbResult<T>(status.error()));
+        });
+}

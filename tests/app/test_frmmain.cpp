@@ -540,6 +540,13 @@ QString storedSetting(const QString &login, const QString &key)
     return settings.getsetting(db, key);
 }
 
+// True once the account's file holds `value` for `key` (the window's writes
+// run off the GUI thread, so they end a little after the click).
+bool eventuallyStored(const QString &login, const QString &key, const QString &value)
+{
+    return QTest::qWaitFor([&] { return storedSetting(login, key) == value; }, 10000);
+}
+
 class OpenedAccount : public OpenAccount
 {
 protected:
@@ -608,10 +615,19 @@ TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
     ASSERT_FALSE(randomOrder->isChecked());
     ASSERT_EQ(automation->caption(), Text::get(u"Module1.Automation_Off"));
 
-    ASSERT_TRUE(bob->saveSetting(QStringLiteral("_updatelistsmindelay"), QStringLiteral("77")));
-    ASSERT_TRUE(bob->saveSetting(QStringLiteral("_tweetorder"), QStringLiteral("true")));
-    ASSERT_TRUE(bob->saveSetting(QStringLiteral("autotweet"), QStringLiteral("true")));
-    ASSERT_TRUE(Proxies::add(bob->db(), {QStringLiteral("proxy.example"), QStringLiteral("8080"), {}, {}}));
+    // Written on the account's page connection; on once all four are stored.
+    int stored = 0;
+    const auto count = [&stored](const DbStatus &st) { stored += st.ok(); };
+    ASSERT_TRUE(
+        bob->saveSetting(QStringLiteral("_updatelistsmindelay"), QStringLiteral("77"), nullptr, count));
+    ASSERT_TRUE(bob->saveSetting(QStringLiteral("_tweetorder"), QStringLiteral("true"), nullptr, count));
+    ASSERT_TRUE(bob->saveSetting(QStringLiteral("autotweet"), QStringLiteral("true"), nullptr, count));
+    ASSERT_TRUE(bob->write(
+        [](Database &db) {
+            return Proxies::add(db, {QStringLiteral("proxy.example"), QStringLiteral("8080"), {}, {}});
+        },
+        nullptr, count));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored == 4; }, 10000));
     w->screenPanel()->setValue(Screen::Overview); // where the user opens accounts from
     EXPECT_EQ(open(2), bob);
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
@@ -633,16 +649,16 @@ TEST_F(OpenedAccount, SwitchingAndNodeClicksSaveTheShownAccountFirst)
     AccountSession *alice = open(1); // saves bob's page first
     ASSERT_TRUE(alice);
     EXPECT_EQ(alice->login(), QStringLiteral("Alice"));
-    EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("77"));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("77")));
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120"));
 
     field("TextField81")->setText(QStringLiteral("88"));
     ASSERT_TRUE(clickNode(u"Module1.Tweets"));
-    EXPECT_EQ(storedSetting(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("88"));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("88")));
 
     ASSERT_TRUE(open(2));
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
-    EXPECT_EQ(storedSetting(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("88"));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("88")));
 }
 
 // Without one selected row nothing opens; a rename drops the renamed
@@ -894,7 +910,7 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     ASSERT_TRUE(index);
     // The row is counted off the GUI thread and rewritten when that ends.
     EXPECT_TRUE(QTest::qWaitFor([&] { return program->overview().row(*index)->status == QStringLiteral("Idle"); }, 5000));
-    EXPECT_EQ(storedSetting(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay")), QStringLiteral("66"));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("66")));
     if (t.path) {
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.front().path(), QLatin1String(t.path));

@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -649,25 +650,42 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     AutomationSwitch sw(&button, QStringLiteral("autotweet"), nullptr);
     QStringList told;
     QList<bool> changed;
-    sw.save = [this](const QString &key, const QString &value) {
-        return m_settings.saveSetting(m_db, key, value);
+    // The write's outcome comes back later, as from the page connection.
+    sw.save = [this](const QString &key, const QString &value, AutomationSwitch::Saved saved) {
+        QTimer::singleShot(0, [this, key, value, saved] { saved(m_settings.saveSetting(m_db, key, value)); });
+        return true;
     };
     MessageRecorder recorder(told);
     sw.changed = [&changed](bool on) { changed << on; };
     sw.show(false);
+    const auto stored = [this] { return column(m_db, "select setval from settings where setname = 'autotweet'"); };
 
     sw.toggle();
-    EXPECT_TRUE(sw.isOn());
+    EXPECT_FALSE(sw.isOn()) << "shown before it was saved";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sw.isOn(); }, 5000));
     EXPECT_EQ(button.caption(), Text::get(u"Module1.Automation_On"));
-    EXPECT_EQ(column(m_db, "select setval from settings where setname = 'autotweet'"), QStringList{"true"});
+    EXPECT_EQ(stored(), QStringList{"true"});
+
+    // Two presses before the first write ended: off, then on again.
+    sw.toggle();
+    sw.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 3; }, 5000));
+    EXPECT_TRUE(sw.isOn());
+    EXPECT_EQ(changed, (QList<bool>{true, false, true}));
+    EXPECT_EQ(stored(), QStringList{"true"});
 
     exec("drop table settings");
     sw.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     EXPECT_TRUE(sw.isOn());
     EXPECT_EQ(button.caption(), Text::get(u"Module1.Automation_On"));
-    EXPECT_EQ(changed, QList<bool>{true});
+    EXPECT_EQ(changed.size(), 3);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains("settings")) << told[0].toStdString();
+    // The next press turns from what is stored.
+    sw.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 5000));
+    EXPECT_TRUE(sw.isOn());
 }
 
 // Tweet Now against the fake answering 200 and then 403.
@@ -677,7 +695,12 @@ TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
     TextField composer;
     int finished = 0;
     const auto target = [&] {
-        return TweetNow::Target{[this] { return &m_db; }, &composer, [&finished] { ++finished; }};
+        return TweetNow::Target{[this](std::function<DbStatus(Database &)> work,
+                                       std::function<void(const DbStatus &)> done) {
+                                    done(work(m_db));
+                                    return true;
+                                },
+                                &composer, [&finished] { ++finished; }};
     };
     const auto waitFor = [&finished](int n) { return QTest::qWaitFor([&] { return finished == n; }, 20000); };
 

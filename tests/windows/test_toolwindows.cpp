@@ -46,9 +46,28 @@ protected:
     {
         PostingFixture::SetUp();
         m_recorder.emplace(m_told);
+        openSession();
+    }
+    // The window's session of the account, opened again: it reads the
+    // stored settings into its cache as it opens.
+    void openSession()
+    {
+        m_session.reset();
         m_session.emplace(QStringLiteral("poster"), nullptr, m_tasks);
         m_session->open();
         ASSERT_TRUE(QTest::qWaitFor([this] { return m_session->isReady(); }, 10000));
+    }
+    // A setting stored as the account held it before the window's session
+    // opened.
+    void stored(const QString &key, const QString &value)
+    {
+        set(key, value);
+        openSession();
+    }
+    // Runs the events until the session's queued writes ended.
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return !m_session->writing(); }, 10000);
     }
     void TearDown() override
     {
@@ -149,9 +168,9 @@ TEST(ShortenerForm, ReadsTheStoredChoiceAndChecksTheFields)
 // login; a missing field stores nothing; Save stores the choice, key and login.
 TEST_F(ToolWindows, ShortenerSettingsOpenOnTheStoredServiceAndSaveIt)
 {
-    set(QStringLiteral("shortener"), QStringLiteral("2"));
-    set(QStringLiteral("suprapi"), QStringLiteral("skey"));
-    set(QStringLiteral("suprlogin"), QStringLiteral("slogin"));
+    stored(QStringLiteral("shortener"), QStringLiteral("2"));
+    stored(QStringLiteral("suprapi"), QStringLiteral("skey"));
+    stored(QStringLiteral("suprlogin"), QStringLiteral("slogin"));
     m_settings.clearCache();
     QPointer<frmurlsettings> window = new frmurlsettings(&*m_session, {});
     ShortenerPanel &panel = window->panel();
@@ -169,9 +188,9 @@ TEST_F(ToolWindows, ShortenerSettingsOpenOnTheStoredServiceAndSaveIt)
     EXPECT_EQ(m_session->setting(QStringLiteral("shortener")), QStringLiteral("2"));
     panel.c.keyField->setText(QStringLiteral("bkey"));
     panel.c.loginField->setText(QStringLiteral("blogin"));
-    window->saveSettings();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window);
+    window->saveSettings(); // closes once the choice is stored, off the GUI thread
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000));
+    EXPECT_EQ(m_session->setting(QStringLiteral("shortener")), QStringLiteral("1"));
     EXPECT_EQ(m_settings.getsetting(m_db, QStringLiteral("shortener")), QStringLiteral("1"));
     EXPECT_EQ(m_settings.getsetting(m_db, QStringLiteral("bitlyapi")), QStringLiteral("bkey"));
     EXPECT_EQ(m_settings.getsetting(m_db, QStringLiteral("suprapi")), QStringLiteral("skey"));
@@ -192,7 +211,7 @@ class ShortenWith : public ToolWindows, public ::testing::WithParamInterface<Sho
 // is shortened, recorded and appended; the service's settings are stored.
 TEST_P(ShortenWith, InsertShortensRecordsAndAppends)
 {
-    set(QStringLiteral("shortener"), QString::fromLatin1(GetParam().stored));
+    stored(QStringLiteral("shortener"), QString::fromLatin1(GetParam().stored));
     m_settings.clearCache();
     m_composer.setText(QStringLiteral("Read this "));
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
@@ -205,6 +224,7 @@ TEST_P(ShortenWith, InsertShortensRecordsAndAppends)
     window->c.longLinkField->setText(QStringLiteral("  ") + longUrl + QStringLiteral(" "));
     window->shortenLink();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000)) << m_told.join(u'|').toStdString();
+    ASSERT_TRUE(settled()); // the link is recorded off the GUI thread
 
     const auto shortenings = m_fake.shortenings();
     ASSERT_EQ(shortenings.size(), 1u);
@@ -231,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Services, ShortenWith,
 // the window open for another try.
 TEST_F(ToolWindows, AFailedShorteningStoresNothingAndKeepsTheWindow)
 {
-    set(QStringLiteral("shortener"), QStringLiteral("0"));
+    stored(QStringLiteral("shortener"), QStringLiteral("0"));
     m_settings.clearCache();
     m_composer.setText(QStringLiteral("Look: "));
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
@@ -271,14 +291,16 @@ TEST_F(ToolWindows, ClosingTheShortenerDuringItsRequestDropsTheResult)
     FakeReply stall;
     stall.stall = true;
     m_service.on("GET", "/v3/shorten", stall);
-    set(QStringLiteral("shortener"), QStringLiteral("1"));
-    set(QStringLiteral("bitlyapi"), QStringLiteral("k"));
-    set(QStringLiteral("bitlylogin"), QStringLiteral("l"));
+    stored(QStringLiteral("shortener"), QStringLiteral("1"));
+    stored(QStringLiteral("bitlyapi"), QStringLiteral("k"));
+    stored(QStringLiteral("bitlylogin"), QStringLiteral("l"));
     m_settings.clearCache();
     QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
     window->target.fieldtoedit = &m_composer;
     window->c.longLinkField->setText(QStringLiteral("https://example.com/long"));
     window->shortenLink();
+    // The choice is stored first; the request follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window && window->isShortening(); }, 10000));
     ASSERT_TRUE(m_service.waitForRequests(1));
     EXPECT_TRUE(window->isShortening());
     window->close();
@@ -298,16 +320,18 @@ TEST_F(ToolWindows, LinkHistoryRemovesTheSelectedRowOnly)
     for (const char *shortLink : {"https://s/1", "https://s/2", "https://s/3"})
         ASSERT_TRUE(UrlHistory::add(m_db, QStringLiteral("https://same\"long"), QString::fromLatin1(shortLink)));
     m_composer.setText(QStringLiteral("x"));
-    QPointer<frmurlhistory> window = new frmurlhistory(m_session->db());
+    QPointer<frmurlhistory> window = new frmurlhistory(&*m_session);
     window->target.fieldtoedit = &m_composer;
-    ASSERT_EQ(window->c.linkList->rowCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->c.linkList->rowCount() == 3; }, 10000));
     window->removeLink(); // nothing selected
+    ASSERT_TRUE(settled());
     EXPECT_EQ(history().size(), 3);
     window->c.linkList->setListIndex(1);
     window->removeLink();
+    ASSERT_TRUE(settled());
     EXPECT_EQ(history(), (QStringList{QStringLiteral("https://same\"long > https://s/1"),
                                       QStringLiteral("https://same\"long > https://s/3")}));
-    ASSERT_EQ(window->c.linkList->rowCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->c.linkList->rowCount() == 2; }, 10000));
     window->c.linkList->setListIndex(1);
     window->appendlink();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -386,6 +410,7 @@ TEST_F(Mp3Windows, ASmallFileIsUploadedAndItsLinkInserted)
     EXPECT_FALSE(window->c.uploadButton->isEnabled());
     EXPECT_TRUE(window->c.waitLabel->isVisibleTo(window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000)) << m_told.join(u'|').toStdString();
+    ASSERT_TRUE(settled()); // the link is recorded off the GUI thread
     EXPECT_EQ(m_composer.text(), QStringLiteral("Hello https://mp3.example/abcd"));
     EXPECT_EQ(history(), QStringList{QStringLiteral("A \"q\"-B > https://mp3.example/abcd")});
 
@@ -475,7 +500,7 @@ TEST_F(Mp3Windows, ReturnAndEscapeLeaveEveryToolWindowOpen)
         {"frmmp3 uploading", [&uploading] { return uploading.data(); }},
         {"frmupdate", [] { return &frmupdate::shared(nullptr, {}); }},
         {"frmurl", [this] { return new frmurl(&*m_session, m_tasks, {}); }},
-        {"frmurlhistory", [this] { return new frmurlhistory(m_session->db()); }},
+        {"frmurlhistory", [this] { return new frmurlhistory(&*m_session); }},
         {"frmurlsettings", [this] { return new frmurlsettings(&*m_session, {}); }},
     };
     for (const auto &[name, make] : windows) {
@@ -648,7 +673,7 @@ TEST_F(ToolWindows, EveryListedEventReachesAHandler)
     std::vector<QPointer<ToolWindow>> windows{
         &frmhelp::shared(nullptr),
         new frmChars,
-        new frmurlhistory(m_session->db()),
+        new frmurlhistory(&*m_session),
         new frmurlsettings(&*m_session, {}),
         new frmurl(&*m_session, m_tasks, {}),
         new frmmp3(&*m_session, m_tasks),
@@ -674,7 +699,7 @@ TEST_F(ToolWindows, RenderScreenshots)
         GTEST_SKIP() << "PLUMORA_SCREENSHOTS_DIR not set";
     ASSERT_TRUE(UrlHistory::add(m_db, QStringLiteral("https://example.com/a/long/link"),
                                 QStringLiteral("https://s.example/1")));
-    set(QStringLiteral("shortener"), QStringLiteral("1"));
+    stored(QStringLiteral("shortener"), QStringLiteral("1"));
     m_settings.clearCache();
     const auto shoot = [&dir](QWidget *window, const char *name) {
         window->show();
@@ -690,7 +715,7 @@ TEST_F(ToolWindows, RenderScreenshots)
         return w;
     };
     shoot(keep(new frmChars), "frmChars");
-    shoot(keep(new frmurlhistory(m_session->db())), "frmurlhistory");
+    shoot(keep(new frmurlhistory(&*m_session)), "frmurlhistory");
     shoot(keep(new frmurlsettings(&*m_session, {})), "frmurlsettings");
     shoot(keep(new frmurl(&*m_session, m_tasks, {})), "frmurl");
     auto *mp3 = new frmmp3(&*m_session, m_tasks);
