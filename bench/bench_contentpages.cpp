@@ -68,12 +68,6 @@ bool makeAccount()
     return bool(tx.commit());
 }
 
-struct Figures
-{
-    std::map<std::string, std::vector<double>> values;
-    void add(const std::string &key, double v) { values[key].push_back(v); }
-};
-
 void BM_ContentPages(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -96,23 +90,9 @@ void BM_ContentPages(benchmark::State &state)
             return;
         }
         const auto setupOf = [&](int page) { return pages.setupOf(page); };
-        Figures fig;
-        // Runs `start`, waits for `until`, and records its ready time and GUI gap.
-        const auto measure = [&](const std::string &name, const std::function<void()> &start,
-                                 const std::function<bool()> &until) {
-            Clock::time_point t;
-            bool ok = false;
-            const double gap = Bench::guiGapUntil(
-                [&] {
-                    t = Clock::now();
-                    start();
-                },
-                until, &ok, 120000);
-            const double ms = msSince(t);
-            fig.add(name + "_ready_ms", ms);
-            fig.add(name + "_gui_gap_ms", gap);
-            std::printf("%-22s ready %7.0f ms, GUI gap %7.1f ms%s\n", name.c_str(), ms, gap, ok ? "" : " (timed out)");
-        };
+        Bench::Rounds fig;
+        const auto measure = [&fig](const std::string &name, const std::function<void()> &start,
+                                    const std::function<bool()> &until) { fig.measure(name, start, until); };
 
         {
             TweetsPage page(setupOf(Nav::TweetQueue));
@@ -202,12 +182,7 @@ void BM_ContentPages(benchmark::State &state)
             p.c.userNameField->setText(QStringLiteral("new_user_%1").arg(round));
         });
 
-        std::printf("\nmedians of %d:\n", kRounds);
-        for (const auto &[key, values] : fig.values) {
-            const double m = Bench::median(values);
-            state.counters[key] = m;
-            std::printf("  %-36s %9.1f\n", key.c_str(), m);
-        }
+        fig.printMedians(kRounds, [&state](const std::string &key, double m) { state.counters[key] = m; });
         if (!pages.told.isEmpty())
             std::printf("told: %s\n", qPrintable(pages.told.join(QStringLiteral(" | "))));
     }

@@ -319,19 +319,6 @@ double longestGuiStep(const std::function<bool()> &done)
     return guiGapUntil({}, done);
 }
 
-// Holds the account's database the way a worker's long write does, for `ms`.
-std::thread holdDatabase(const QString &login, int ms, std::atomic_bool &held)
-{
-    return std::thread([login, ms, &held] {
-        Database worker;
-        (void)AccountDb::openConnection(worker, login);
-        (void)worker.exec(QStringLiteral("begin immediate"));
-        held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        (void)worker.exec(QStringLiteral("commit"));
-    });
-}
-
 // The pages as the user drives them: the work goes to tasks, the GUI thread
 // only starts it and shows the result.
 void BM_Pages(benchmark::State &state)
@@ -419,7 +406,7 @@ void BM_Pages(benchmark::State &state)
         // Clear and Add while the worker holds the database for a second.
         for (const char *what : {"Clear", "Add"}) {
             std::atomic_bool held{false};
-            std::thread worker = holdDatabase(login, 1000, held);
+            std::thread worker = Bench::holdDatabase(login, 1000, held);
             while (!held)
                 std::this_thread::yield();
             loaded = false;

@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks share: milliseconds since a start, the median of the
 // rounds, made-up profiles of the usual sizes for an account's tables, and
-// the longest step of the GUI thread while something runs, and a writer that
-// writes as an account's worker does.
+// the longest step of the GUI thread while something runs, a writer that
+// writes as an account's worker does, one that holds the file as a worker's
+// long write does, and the figures of the rounds.
 #include "account/accountdb.h"
 #include "platform/database.h"
 #include "store/datafolder.h"
@@ -18,9 +19,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -187,6 +191,56 @@ private:
     std::atomic_int m_failed{0};
     std::atomic_int m_writes{0};
     std::thread m_thread;
+};
+
+// Holds the account's database the way a worker's long write does, for `ms`:
+// `held` turns true once the write lock is taken.
+inline std::thread holdDatabase(const QString &login, int ms, std::atomic_bool &held)
+{
+    return std::thread([login, ms, &held] {
+        Database worker;
+        (void)AccountDb::openConnection(worker, login);
+        (void)worker.exec(QStringLiteral("begin immediate"));
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        (void)worker.exec(QStringLiteral("commit"));
+    });
+}
+
+// The figures of a benchmark's rounds, by name.
+struct Rounds
+{
+    std::map<std::string, std::vector<double>> values;
+
+    // Runs `start` in the event loop, waits for `until`, and records and
+    // prints the time until then ("<name>_ready_ms") and the longest step of
+    // the GUI thread meanwhile ("<name>_gui_gap_ms").
+    void measure(const std::string &name, const std::function<void()> &start, const std::function<bool()> &until,
+                 int timeoutMs = 120000)
+    {
+        Clock::time_point t;
+        bool ok = false;
+        const double gap = guiGapUntil(
+            [&] {
+                t = Clock::now();
+                start();
+            },
+            until, &ok, timeoutMs);
+        const double ms = msSince(t);
+        values[name + "_ready_ms"].push_back(ms);
+        values[name + "_gui_gap_ms"].push_back(gap);
+        std::printf("%-28s ready %7.0f ms, GUI gap %7.1f ms%s\n", name.c_str(), ms, gap, ok ? "" : " (timed out)");
+    }
+    // Prints the median of each figure and hands it to `counter`.
+    void printMedians(int rounds, const std::function<void(const std::string &key, double median)> &counter) const
+    {
+        std::printf("\nmedians of %d:\n", rounds);
+        for (const auto &[key, figures] : values) {
+            const double m = median(figures);
+            counter(key, m);
+            std::printf("  %-36s %9.1f\n", key.c_str(), m);
+        }
+    }
 };
 
 } // namespace Bench

@@ -51,23 +51,41 @@ protected:
         AccountFixture::TearDown();
     }
 
-    // Imports `file` as the page does: through a session of the account (the
-    // import stores on a connection of that account's own, off the GUI
-    // thread); true once the list shows what was stored.
+    // Shows the account through a session of its own, as the window does;
+    // false when it did not open.
+    bool showAccount()
+    {
+        if (shown)
+            return true;
+        context.tasks = &tasks;
+        shown = std::make_unique<AccountSession>(QStringLiteral("erin"), nullptr, tasks);
+        QSignalSpy ready(shown.get(), &AccountSession::ready);
+        shown->open();
+        if (!ready.wait(10000))
+            return false;
+        page->accountSwitched(shown.get());
+        return settle();
+    }
+    // True once the page's reads and writes ended and the list shows them.
+    bool settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while ((page->busy() || (shown && shown->writing())) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !page->busy();
+    }
+
+    // Imports `file` as the page does (the file is read on a task, stored on
+    // the account's page connection); true once the list shows what was
+    // stored.
     bool importAndWait(const QString &file)
     {
-        if (!shown) {
-            context.tasks = &tasks;
-            shown = std::make_unique<AccountSession>(QStringLiteral("erin"), nullptr, tasks);
-            QSignalSpy ready(shown.get(), &AccountSession::ready);
-            shown->open();
-            if (!ready.wait(10000))
-                return false;
-            page->accountSwitched(shown.get());
-        }
+        if (!showAccount())
+            return false;
         QSignalSpy imported(page, &AccountSettingsPage::imported);
         page->importFile(file);
-        return imported.wait(10000);
+        return imported.wait(10000) && settle();
     }
 
     QHash<QString, QString> reloaded()
@@ -140,13 +158,18 @@ TEST_F(AccountSettingsPageTest, BoundControlsShowTheAccountAndSaveBackInOneBatch
 
 TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInTheList)
 {
-    page->setAccountDatabase(&db);
+    // The GUI thread never touches the account's file: every statement runs
+    // on the page connection.
+    QStringList onGui;
+    Database::setGuiUseObserver([&onGui](const QString &, const QString &sql) { onGui << sql; });
+    ASSERT_TRUE(showAccount());
     EXPECT_EQ(control<QLineEdit>("TextField88")->echoMode(), QLineEdit::Password);
     control<QLineEdit>("TextField82")->setText(QStringLiteral(" 10.0.0.1 "));
     control<QLineEdit>("TextField83")->setText(QStringLiteral(" 8080"));
     control<QLineEdit>("TextField87")->setText(QStringLiteral("bob"));
     control<QLineEdit>("TextField88")->setText(QStringLiteral("s3cret"));
     page->addProxy();
+    ASSERT_TRUE(settle());
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.1", "8080", "bob", "s3cret", true}));
     auto *list = control<ListBox>("Listbox3");
@@ -158,14 +181,14 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     // Without a port nothing is added.
     control<QLineEdit>("TextField82")->setText(QStringLiteral("h"));
     page->addProxy();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(page->proxies().size(), 1);
 
-    // Export, clear, import: the same proxies, the password as entered. The
-    // import reads and stores off the GUI thread, on a connection of the
-    // shown account's own.
+    // Export, clear, import: the same proxies, the password as entered.
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
     ASSERT_TRUE(page->exportFile(file));
     page->clearProxies();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(list->rowCount(), 0);
     ASSERT_TRUE(importAndWait(file)) << told.join(" | ").toStdString();
     ASSERT_EQ(page->proxies().size(), 1);
@@ -177,23 +200,64 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     ASSERT_TRUE(db.exec(
         QStringLiteral("create trigger no before insert on proxies begin select raise(abort, 'x'); end")));
     page->importFile(file);
+    control<QLineEdit>("TextField82")->setText(QStringLiteral("10.0.0.9"));
+    control<QLineEdit>("TextField83")->setText(QStringLiteral("1"));
+    page->addProxy();
     QElapsedTimer waited;
     waited.start();
-    while (told.isEmpty() && waited.elapsed() < 10000)
+    while (told.size() < 2 && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(told.size(), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(told.size(), 2);
     EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(page->proxies().size(), 1);
+    EXPECT_EQ(control<QLineEdit>("TextField82")->text(), QStringLiteral("10.0.0.9"))
+        << "the typed proxy stays";
     EXPECT_EQ(Proxies::list(db)->size(), 1);
+    Database::setGuiUseObserver({});
+    EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
+}
+
+// Adds and a Clear asked for in a row, while another connection holds the
+// file: the window goes on meanwhile, and the table and the list end in the
+// order they were asked for (an Add after the Clear stays, in its place).
+TEST_F(AccountSettingsPageTest, ProxyWritesKeepTheirOrderWhileTheFileIsHeld)
+{
+    ASSERT_TRUE(showAccount());
+    auto *list = control<ListBox>("Listbox3");
+    const auto add = [&](const char *host) {
+        control<QLineEdit>("TextField82")->setText(QString::fromLatin1(host));
+        control<QLineEdit>("TextField83")->setText(QStringLiteral("80"));
+        page->addProxy();
+    };
+    ASSERT_TRUE(db.exec(QStringLiteral("begin immediate")));
+    add("a");
+    add("b");
+    page->clearProxies();
+    add("c");
+    add("d");
+    page->load(); // shown again while the writes wait: it reads after them
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(page->busy());
+    EXPECT_EQ(list->rowCount(), 0);
+    ASSERT_TRUE(db.exec(QStringLiteral("commit")));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->cell(0, 0), QStringLiteral("c"));
+    EXPECT_EQ(list->cell(1, 0), QStringLiteral("d"));
+    const QList<ProxyEntry> stored = *Proxies::list(db);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].proxy, QStringLiteral("d"));
 }
 
 // A proxy whose line the import would skip is not exported; the user is told
 // how many were left out, and the file imports back to the others.
 TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
 {
-    page->setAccountDatabase(&db);
     ASSERT_TRUE(Proxies::addAll(db, {ProxyEntry{"10.0.0.1", "8080", "bob", "pa:ss", true},
                                      ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}}));
-    page->loadproxylist();
+    ASSERT_TRUE(showAccount());
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
     ASSERT_TRUE(page->exportFile(file));
     ASSERT_EQ(told.size(), 1);
@@ -202,4 +266,5 @@ TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
     ASSERT_TRUE(importAndWait(file));
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}));
+    EXPECT_EQ(control<ListBox>("Listbox3")->rowCount(), 1);
 }

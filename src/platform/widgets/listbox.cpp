@@ -126,9 +126,27 @@ void ListBox::addRow(const QStringList &cells)
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &cells : rows) {
+        auto *item = new QTreeWidgetItem(cells);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+}
+
 void ListBox::removeRow(int row)
 {
     delete takeTopLevelItem(row);
+}
+
+void ListBox::removeRows(int row, int count)
+{
+    if (count > 0)
+        model()->removeRows(row, count);
 }
 
 QString ListBox::cell(int row, int column) const

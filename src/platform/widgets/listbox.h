@@ -32,7 +32,11 @@ public:
 
     int rowCount() const { return topLevelItemCount(); }
     void addRow(const QStringList &cells);
+    // Appends rows in one insertion (the view lays out once, not per row).
+    void addRows(const QList<QStringList> &rows);
     void removeRow(int row);
+    // Removes `count` rows from `row` on in one removal.
+    void removeRows(int row, int count);
     void deleteAllRows() { clear(); }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
