@@ -249,6 +249,20 @@ TEST_F(AccountSettingsPageTest, ProxyWritesKeepTheirOrderWhileTheFileIsHeld)
     const QList<ProxyEntry> stored = *Proxies::list(db);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].proxy, QStringLiteral("d"));
+
+    // Shown again after the table changed elsewhere: the rows it had take
+    // the new texts, the rest come or go.
+    for (const auto &[change, rows] : std::vector<std::pair<QString, QStringList>>{
+             {QStringLiteral("insert into proxies (proxy, port) values ('e', '1')"), {"c", "d", "e"}},
+             {QStringLiteral("delete from proxies where proxy in ('c', 'd')"), {"e"}}}) {
+        ASSERT_TRUE(db.exec(change));
+        page->load();
+        ASSERT_TRUE(settle());
+        QStringList shown;
+        for (int r = 0; r < list->rowCount(); ++r)
+            shown << list->cell(r, 0);
+        EXPECT_EQ(shown, rows) << change.toStdString();
+    }
 }
 
 // A proxy whose line the import would skip is not exported; the user is told

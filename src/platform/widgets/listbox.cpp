@@ -161,6 +161,13 @@ void ListBox::setCell(int row, int column, const QString &text)
         item->setText(column, text);
 }
 
+void ListBox::setRow(int row, const QStringList &cells)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        for (int column = 0; column < cells.size(); ++column)
+            item->setText(column, cells.at(column));
+}
+
 int ListBox::listIndex() const
 {
     const QList<QTreeWidgetItem *> selected = selectedItems();

@@ -40,6 +40,8 @@ public:
     void deleteAllRows() { clear(); }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // Gives a row new texts (the columns `cells` holds).
+    void setRow(int row, const QStringList &cells);
     // The selected row, -1 when none.
     int listIndex() const;
     void setListIndex(int row);
