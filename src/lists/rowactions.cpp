@@ -34,17 +34,16 @@ bool addedOrThere(const DbStatus &status)
 
 // Queues `action` for the user. A waiting row for the same id refuses the
 // new one: that is logged and counts as done.
-DbStatus queue(ListAccount &account, const QString &action, const itemdata &user, qint64 id)
+DbStatus queue(GlobalDb &global, const QString &login, const QString &action, const QString &screenname, qint64 id)
 {
-    GlobalDb &global = account.globalDb();
-    const DbStatus st = global.enqueue({account.login(), action, user.screenname(), id});
+    const DbStatus st = global.enqueue({login, action, screenname, id});
     if (st.ok() || !st.error().isConstraint())
         return st;
     const auto waiting = global.queuedFor(id);
     doActivity(Text::get(u"Lists.Queue_refused")
-                   .arg(action, user.screenname(), waiting ? waiting->action : QStringLiteral("?"),
+                   .arg(action, screenname, waiting ? waiting->action : QStringLiteral("?"),
                         waiting ? waiting->login : QStringLiteral("?")),
-               account.login());
+               login);
     return DbStatus();
 }
 
@@ -78,81 +77,102 @@ bool listed(const DbResult<bool> &found)
 
 } // namespace
 
-RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account)
+void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account, QObject *context,
+                  std::function<void(const RowActionResult &result)> done)
 {
     if (!account) {
         RowActionResult r;
         r.status = Status::NoAccount;
-        return r;
+        done(r);
+        return;
     }
     if (!cardButton(role, button))
-        return failed(QStringLiteral("no such button on this list"));
-    Database &db = account->accountDb();
+        return done(failed(QStringLiteral("no such button on this list")));
     const bool removes = roleTraits(role).listEditRemoves;
+    const QString userId = user.id();
+    const QString screenname = user.screenname();
     // The queue and the follow-later rows keep ids as numbers: a record whose
     // id is not one is refused before anything is written.
-    const std::optional<qint64> id = asciiDigitsValue(user.id());
+    const std::optional<qint64> id = asciiDigitsValue(userId);
     const bool needsNumber = button != RowButton::Remove && button != RowButton::Whitelist && button != RowButton::BlackList;
     if (needsNumber && !id)
-        return failed(Text::get(u"Lists.Not_a_user_id").arg(user.id()));
+        return done(failed(Text::get(u"Lists.Not_a_user_id").arg(userId)));
+    const qint64 number = id.value_or(0);
+    GlobalDb *global = &account->globalDb();
+    const QString login = account->login();
+
+    // The account's statements run off the GUI thread; `then` gets the card's
+    // outcome once they are stored.
+    const auto onAccount = [account, context, done](std::function<DbStatus(Database &db)> work,
+                                                    std::function<RowActionResult()> then) {
+        account->write(std::move(work), context, [done, then = std::move(then)](const DbStatus &st) {
+            done(st ? then() : failed(st));
+        });
+    };
+    // A list insert of a user listed already counts as made.
+    const auto listEntry = [screenname, userId](UserLists::Table table) {
+        return [table, screenname, userId](Database &db) {
+            const DbStatus st = UserLists::addEntry(db, table, screenname, userId);
+            return addedOrThere(st) ? DbStatus() : st;
+        };
+    };
 
     switch (button) {
     case RowButton::Follow:
-        if (DbStatus st = queue(*account, QStringLiteral("Follow"), user, *id); !st)
-            return failed(st);
-        if (role == ListRole::SearchResults) {
-            if (DbStatus st = Profiles::deleteSearchResult(db, *id); !st)
-                return failed(st);
-        }
-        return removeRow();
-    case RowButton::Later: {
-        Transaction tx(db);
-        if (!tx.ok())
-            return failed(tx.status());
-        if (DbStatus st = FollowLists::addFollowLater(db, user.id(), user.screenname()); !addedOrThere(st))
-            return failed(st);
-        if (DbStatus st = Profiles::deleteSearchResult(db, *id); !st)
-            return failed(st);
-        if (DbStatus st = tx.commit(); !st)
-            return failed(st);
-        return removeRow();
-    }
-    case RowButton::Discard: {
-        const DbStatus st = role == ListRole::SearchResults ? Profiles::deleteSearchResult(db, *id)
-                                                            : UserLists::removeEntry(db, UserLists::Table::Ids, UserLists::Column::Id, user.id());
-        return st ? removeRow() : failed(st);
-    }
-    case RowButton::Remove: {
-        const DbStatus st = UserLists::removeEntry(db, tableOf(role), UserLists::Column::Id, user.id());
-        return st ? removeRow() : failed(st);
-    }
+        if (DbStatus st = queue(*global, login, QStringLiteral("Follow"), screenname, number); !st)
+            return done(failed(st));
+        if (role != ListRole::SearchResults)
+            return done(removeRow());
+        return onAccount([number](Database &db) { return Profiles::deleteSearchResult(db, number); }, removeRow);
+    case RowButton::Later:
+        return onAccount(
+            [userId, screenname, number](Database &db) {
+                Transaction tx(db);
+                if (!tx.ok())
+                    return tx.status();
+                if (DbStatus st = FollowLists::addFollowLater(db, userId, screenname); !addedOrThere(st))
+                    return st;
+                if (DbStatus st = Profiles::deleteSearchResult(db, number); !st)
+                    return st;
+                return tx.commit();
+            },
+            removeRow);
+    case RowButton::Discard:
+        return onAccount(
+            [role, userId, number](Database &db) {
+                return role == ListRole::SearchResults
+                           ? Profiles::deleteSearchResult(db, number)
+                           : UserLists::removeEntry(db, UserLists::Table::Ids, UserLists::Column::Id, userId);
+            },
+            removeRow);
+    case RowButton::Remove:
+        return onAccount(
+            [table = tableOf(role), userId](Database &db) {
+                return UserLists::removeEntry(db, table, UserLists::Column::Id, userId);
+            },
+            removeRow);
     case RowButton::UnFollow: {
-        const DbStatus st = queue(*account, QStringLiteral("UnFollow"), user, *id);
-        return st ? removeRow() : failed(st);
+        const DbStatus st = queue(*global, login, QStringLiteral("UnFollow"), screenname, number);
+        return done(st ? removeRow() : failed(st));
     }
-    case RowButton::Whitelist: {
-        const DbStatus st = UserLists::addEntry(db, UserLists::Table::Whitelist, user.screenname(), user.id());
-        if (!addedOrThere(st))
-            return failed(st);
-        return removeOr(removes, {RowButton::UnFollow, RowButton::Whitelist});
-    }
+    case RowButton::Whitelist:
+        return onAccount(listEntry(UserLists::Table::Whitelist),
+                         [removes] { return removeOr(removes, {RowButton::UnFollow, RowButton::Whitelist}); });
     case RowButton::FollowBack: {
-        const DbStatus st = queue(*account, QStringLiteral("FollowBack"), user, *id);
-        return st ? removeOr(removes, {RowButton::FollowBack}) : failed(st);
+        const DbStatus st = queue(*global, login, QStringLiteral("FollowBack"), screenname, number);
+        return done(st ? removeOr(removes, {RowButton::FollowBack}) : failed(st));
     }
-    case RowButton::BlackList: {
-        const DbStatus st = UserLists::addEntry(db, UserLists::Table::Blacklist, user.screenname(), user.id());
-        return addedOrThere(st) ? removeOr(removes, {RowButton::BlackList}) : failed(st);
+    case RowButton::BlackList:
+        return onAccount(listEntry(UserLists::Table::Blacklist),
+                         [removes] { return removeOr(removes, {RowButton::BlackList}); });
+    case RowButton::Block:
+        // Blacklisted first; the queue row follows once that is stored.
+        return onAccount(listEntry(UserLists::Table::Blacklist), [global, login, screenname, number] {
+            const DbStatus st = queue(*global, login, QStringLiteral("Block"), screenname, number);
+            return st ? removeRow() : failed(st);
+        });
     }
-    case RowButton::Block: {
-        const DbStatus listed = UserLists::addEntry(db, UserLists::Table::Blacklist, user.screenname(), user.id());
-        if (!addedOrThere(listed))
-            return failed(listed);
-        const DbStatus st = queue(*account, QStringLiteral("Block"), user, *id);
-        return st ? removeRow() : failed(st);
-    }
-    }
-    return failed(QStringLiteral("unknown button"));
+    done(failed(QStringLiteral("unknown button")));
 }
 
 std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAccount *account)

@@ -2,16 +2,21 @@
 #include "lists/itemdata.h"
 #include "lists/listrole.h"
 
+#include "platform/sqlstatement.h"
+
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class Database;
 class GlobalDb;
+class QObject;
 
-// The account a user list acts for: its login, the GUI thread's connection to
-// its database and the global database with the work queue. A list without
-// an account (none shown) does nothing when a button is pressed.
+// The account a user list acts for: its login, the connection to its
+// database for the cards' look-ups, the way its writes run, and the global
+// database with the work queue. A list without an account (none shown) does
+// nothing when a button is pressed.
 //
 // Thread: GUI thread (the connections belong to it).
 class ListAccount
@@ -21,6 +26,11 @@ public:
     virtual QString login() const = 0;
     virtual Database &accountDb() = 0;
     virtual GlobalDb &globalDb() = 0;
+    // Runs `work` on the account's file off the GUI thread, after the writes
+    // asked for before, and hands its status to `done` on the GUI thread,
+    // unless `context` is gone by then.
+    using WriteDone = std::function<void(const DbStatus &status)>;
+    virtual void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) = 0;
 };
 
 // What a row button did, for the list to show.
@@ -37,9 +47,11 @@ struct RowActionResult
     QString message;                 // the database's message when Failed
 };
 
-// Runs the button's statements for `user` on the account's tables and the
-// work queue, each value bound and each change committed at once, and says
-// what becomes of the card.
+// Runs the button's statements for `user` on the account's tables (through
+// ListAccount::write, so the GUI thread never waits for the file) and the
+// work queue, each value bound and each change committed at once, and hands
+// `done` what becomes of the card, on the GUI thread (never when `context` is
+// gone by then).
 //
 // A statement that fails stops the action: the card stays and the result
 // carries the database's message. A user already in the table (the
@@ -47,7 +59,8 @@ struct RowActionResult
 // row refused because another action for that user id is waiting writes an
 // activity-log line naming the waiting action and counts as done, as the
 // user is taken care of by that action.
-RowActionResult runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account);
+void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account, QObject *context,
+                  std::function<void(const RowActionResult &result)> done);
 
 // The buttons of a shown card that the redraw greys: on the friends list both
 // buttons of a whitelisted user; on the follower lists "Black List" for a

@@ -455,7 +455,12 @@ void UserListView::pressed(UserRowCard *card, RowButton button)
     const ItemPtr user = card->data();
     if (!user || card->isHidden())
         return;
-    const RowActionResult result = runRowAction(m_role, button, *user, m_account);
+    runRowAction(m_role, button, *user, m_account, this,
+                 [this, user, button](const RowActionResult &result) { acted(user, button, result); });
+}
+
+void UserListView::acted(const ItemPtr &user, RowButton button, const RowActionResult &result)
+{
     switch (result.status) {
     case RowActionResult::Status::NoAccount:
         return;
@@ -471,8 +476,12 @@ void UserListView::pressed(UserRowCard *card, RowButton button)
         m_core.remove(user.get());
         listupdate();
     } else {
-        for (const RowButton b : result.disable)
-            card->setButtonEnabled(b, false);
+        // The card that shows the user now, if any: the list may have moved
+        // while the account's statements ran.
+        for (UserRowCard *card : m_cards)
+            if (card && card->data() == user)
+                for (const RowButton b : result.disable)
+                    card->setButtonEnabled(b, false);
     }
     emit rowActed(button, user);
 }

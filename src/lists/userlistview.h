@@ -161,6 +161,8 @@ private:
     void scrolled(int value);
     void syncScrollBar();
     void pressed(UserRowCard *card, RowButton button);
+    // What a row button's statements did to `user`, once they are stored.
+    void acted(const ItemPtr &user, RowButton button, const RowActionResult &result);
     void showPicture(UserRowCard *card);
     void requestPictures();
     // The profile-picture setting changed: the shown cards follow at once.

@@ -29,6 +29,12 @@ GlobalDb &SessionListAccount::globalDb()
     return *m_global;
 }
 
+void SessionListAccount::write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done)
+{
+    if (!m_session || !m_session->write(std::move(work), context, done))
+        done(DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")));
+}
+
 bool SessionListAccount::usable() const
 {
     return m_session && m_session->isReady() && m_global;

@@ -33,6 +33,8 @@ public:
     QString login() const override;
     Database &accountDb() override;
     GlobalDb &globalDb() override;
+    // On the session's ordered page connection (AccountSession::write).
+    void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) override;
     // False when a list must not act (no session, not open, no global db).
     bool usable() const;
 

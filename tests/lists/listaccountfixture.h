@@ -26,10 +26,27 @@ protected:
     QString login() const override { return QStringLiteral("alice"); }
     Database &accountDb() override { return m_db; }
     GlobalDb &globalDb() override { return m_global; }
+    // The fixture's account writes at once, on the test's thread, or, with
+    // m_deferWrites, when the test calls runWrites() (as the page connection
+    // does, later and in order).
+    void write(std::function<DbStatus(Database &db)> work, QObject *, WriteDone done) override
+    {
+        if (!m_deferWrites)
+            return done(work(m_db));
+        m_pending.push_back([this, work = std::move(work), done = std::move(done)] { done(work(m_db)); });
+    }
+    void runWrites()
+    {
+        auto pending = std::move(m_pending);
+        for (auto &w : pending)
+            w();
+    }
 
     qint64 rows(const QString &sql) { return count(m_db, sql); }
     QStringList queue() { return column(m_global.connection(), "select login || ' ' || action || ' ' || screenname || ' ' || id from fub order by rowid"); }
 
     Database m_db;
     GlobalDb m_global;
+    bool m_deferWrites = false;
+    std::vector<std::function<void()>> m_pending;
 };

@@ -7,9 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Status = RowActionResult::Status;
+
+// The action's outcome; the fixture's account writes at once, so it is there
+// when the call returns.
+RowActionResult act(ListRole role, RowButton button, const itemdata &user, ListAccount *account)
+{
+    std::optional<RowActionResult> out;
+    runRowAction(role, button, user, account, nullptr, [&out](const RowActionResult &r) { out = r; });
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(RowActionResult{});
+}
 
 class RowActions : public ListAccountFixture
 {
@@ -48,7 +60,7 @@ TEST(RoleMatrix, ButtonsPerList)
 
 TEST_F(RowActions, FollowOnASearchResultQueuesAndDropsTheResult)
 {
-    const RowActionResult r = runRowAction(ListRole::SearchResults, RowButton::Follow, *bob, this);
+    const RowActionResult r = act(ListRole::SearchResults, RowButton::Follow, *bob, this);
     EXPECT_EQ(r.status, Status::Done);
     EXPECT_TRUE(r.removeRow);
     EXPECT_EQ(queue(), QStringList{"alice Follow bob 42"});
@@ -58,7 +70,7 @@ TEST_F(RowActions, FollowOnASearchResultQueuesAndDropsTheResult)
 
 TEST_F(RowActions, LaterAddsAFollowLaterRowOnceAndDropsTheResult)
 {
-    ASSERT_EQ(runRowAction(ListRole::SearchResults, RowButton::Later, *bob, this).status, Status::Done);
+    ASSERT_EQ(act(ListRole::SearchResults, RowButton::Later, *bob, this).status, Status::Done);
     EXPECT_EQ(column(m_db, "select id || ' ' || txtid || ' ' || status || ' [' || source || '] ' || "
                            "ifnull(followdate, 'null') from ids"),
               QStringList{"42 bob 0 [] null"});
@@ -67,7 +79,7 @@ TEST_F(RowActions, LaterAddsAFollowLaterRowOnceAndDropsTheResult)
     // Already a follow-later entry: the row stays as it is, the result still goes.
     ASSERT_TRUE(m_db.exec("update ids set status = 1"));
     ASSERT_TRUE(m_db.exec("insert into tempsearch (id, screenname) values (42, 'bob')"));
-    const RowActionResult again = runRowAction(ListRole::SearchResults, RowButton::Later, *bob, this);
+    const RowActionResult again = act(ListRole::SearchResults, RowButton::Later, *bob, this);
     EXPECT_EQ(again.status, Status::Done);
     EXPECT_EQ(column(m_db, "select status from ids"), QStringList{"1"});
     EXPECT_EQ(rows("select count(*) from tempsearch where id = 42"), 0);
@@ -79,37 +91,37 @@ TEST_F(RowActions, DiscardAndRemoveDeleteFromTheirTables)
     ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Blacklist, "bob", "42"));
     ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Whitelist, "bob", "42"));
 
-    EXPECT_TRUE(runRowAction(ListRole::SearchResults, RowButton::Discard, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::SearchResults, RowButton::Discard, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from tempsearch where id = 42"), 0);
     EXPECT_EQ(rows("select count(*) from ids"), 1);
 
-    EXPECT_TRUE(runRowAction(ListRole::FollowLater, RowButton::Discard, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::FollowLater, RowButton::Discard, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from ids"), 0);
 
     // The table follows the list's role, never a text.
-    EXPECT_TRUE(runRowAction(ListRole::Whitelist, RowButton::Remove, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::Whitelist, RowButton::Remove, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from whitelist"), 0);
     EXPECT_EQ(rows("select count(*) from blacklist"), 1);
-    EXPECT_TRUE(runRowAction(ListRole::Blacklist, RowButton::Remove, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::Blacklist, RowButton::Remove, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from blacklist"), 0);
     EXPECT_TRUE(queue().isEmpty());
 }
 
 TEST_F(RowActions, ListEditsRemoveOrGreyByRole)
 {
-    const RowActionResult friends = runRowAction(ListRole::Friends, RowButton::Whitelist, *bob, this);
+    const RowActionResult friends = act(ListRole::Friends, RowButton::Whitelist, *bob, this);
     EXPECT_FALSE(friends.removeRow);
     EXPECT_EQ(friends.disable, (std::vector<RowButton>{RowButton::UnFollow, RowButton::Whitelist}));
     EXPECT_EQ(greyedButtons(ListRole::Friends, *bob, this), friends.disable);
     EXPECT_TRUE(greyedButtons(ListRole::UnfollowCandidates, *bob, this).empty());
-    EXPECT_TRUE(runRowAction(ListRole::UnfollowCandidates, RowButton::Whitelist, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::UnfollowCandidates, RowButton::Whitelist, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from whitelist"), 1);
 
-    const RowActionResult black = runRowAction(ListRole::Followers, RowButton::BlackList, *bob, this);
+    const RowActionResult black = act(ListRole::Followers, RowButton::BlackList, *bob, this);
     EXPECT_EQ(black.disable, std::vector<RowButton>{RowButton::BlackList});
-    EXPECT_TRUE(runRowAction(ListRole::FollowBackCandidates, RowButton::BlackList, *bob, this).removeRow);
+    EXPECT_TRUE(act(ListRole::FollowBackCandidates, RowButton::BlackList, *bob, this).removeRow);
 
-    const RowActionResult back = runRowAction(ListRole::Followers, RowButton::FollowBack, *bob, this);
+    const RowActionResult back = act(ListRole::Followers, RowButton::FollowBack, *bob, this);
     EXPECT_EQ(back.disable, std::vector<RowButton>{RowButton::FollowBack});
     ASSERT_TRUE(m_db.exec("insert into following (id) values (42)"));
     EXPECT_EQ(greyedButtons(ListRole::Followers, *bob, this),
@@ -121,7 +133,7 @@ TEST_F(RowActions, ARefusedQueueRowIsLoggedAndTheWaitingActionStays)
 {
     ASSERT_TRUE(m_global.enqueue({"zed", "UnFollow", "bob", 42}));
     const int before = ActivityLog::instance().count();
-    const RowActionResult r = runRowAction(ListRole::Followers, RowButton::Block, *bob, this);
+    const RowActionResult r = act(ListRole::Followers, RowButton::Block, *bob, this);
     EXPECT_EQ(r.status, Status::Done);
     EXPECT_TRUE(r.removeRow);
     EXPECT_EQ(queue(), QStringList{"zed UnFollow bob 42"});
@@ -135,21 +147,21 @@ TEST_F(RowActions, ARefusedQueueRowIsLoggedAndTheWaitingActionStays)
 TEST_F(RowActions, AFailedStatementKeepsTheCardWithTheDatabasesMessage)
 {
     ASSERT_TRUE(m_db.exec("drop table tempsearch"));
-    const RowActionResult r = runRowAction(ListRole::SearchResults, RowButton::Discard, *bob, this);
+    const RowActionResult r = act(ListRole::SearchResults, RowButton::Discard, *bob, this);
     EXPECT_EQ(r.status, Status::Failed);
     EXPECT_FALSE(r.removeRow);
     EXPECT_TRUE(r.message.contains(u"no such table")) << r.message.toStdString();
 
     // Later is one transaction: the follow-later row goes back with the failure.
-    EXPECT_EQ(runRowAction(ListRole::SearchResults, RowButton::Later, *bob, this).status, Status::Failed);
+    EXPECT_EQ(act(ListRole::SearchResults, RowButton::Later, *bob, this).status, Status::Failed);
     EXPECT_EQ(rows("select count(*) from ids"), 0);
 }
 
 TEST_F(RowActions, NoAccountDoesNothingAndABadIdWritesNothing)
 {
-    EXPECT_EQ(runRowAction(ListRole::SearchResults, RowButton::Follow, *bob, nullptr).status, Status::NoAccount);
+    EXPECT_EQ(act(ListRole::SearchResults, RowButton::Follow, *bob, nullptr).status, Status::NoAccount);
     const ItemPtr odd = testItem({.id = "42 or 1=1", .screenname = "x"});
-    EXPECT_EQ(runRowAction(ListRole::SearchResults, RowButton::Follow, *odd, this).status, Status::Failed);
+    EXPECT_EQ(act(ListRole::SearchResults, RowButton::Follow, *odd, this).status, Status::Failed);
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(rows("select count(*) from tempsearch"), 2);
 }

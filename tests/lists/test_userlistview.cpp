@@ -453,6 +453,33 @@ class UserListViewActions : public ListAccountFixture
 {
 };
 
+// A row button's account statements are stored off the GUI thread: the card
+// stays until they are, then its user goes; a user whose write failed stays
+// and the failure is told.
+TEST_F(UserListViewActions, ACardGoesOnceItsWriteIsStored)
+{
+    m_deferWrites = true;
+    UserListView list(ListRole::SearchResults);
+    list.setAccount(this);
+    list.resize(575, 468);
+    list.setRecords(users(3));
+    const ItemPtr first = list.card(0)->data();
+    list.card(0)->button(RowButton::Later)->click();
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(rows("select count(*) from ids"), 0);
+    runWrites();
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(rows("select count(*) from ids"), 1);
+    EXPECT_NE(list.card(0)->data(), first);
+
+    QSignalSpy failed(&list, &UserListView::actionFailed);
+    ASSERT_TRUE(m_db.exec("drop table ids"));
+    list.card(0)->button(RowButton::Later)->click();
+    runWrites();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(list.count(), 2);
+}
+
 // A button that removes its user while the list is scrolled down: the
 // cursor always equals the scroll bar's value, and a removal near the end
 // brings both back to the new maximum, so no card slot stands empty.
