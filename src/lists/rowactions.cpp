@@ -9,6 +9,8 @@
 #include "store/globaldb.h"
 #include "text/catalogue.h"
 
+#include <memory>
+
 namespace {
 
 using Status = RowActionResult::Status;
@@ -175,22 +177,27 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
     done(failed(QStringLiteral("unknown button")));
 }
 
-std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAccount *account)
+void lookUpGreyedButtons(ListRole role, const itemdata &user, ListAccount *account, QObject *context,
+                         std::function<void(const std::vector<RowButton> &greyed)> done)
 {
-    std::vector<RowButton> out;
-    if (!account)
-        return out;
     const RoleTraits &traits = roleTraits(role);
-    Database &db = account->accountDb();
-    if (traits.whitelistLookup && listed(UserLists::isListed(db, UserLists::Table::Whitelist, user.id()))) {
-        out.push_back(RowButton::UnFollow);
-        out.push_back(RowButton::Whitelist);
-    }
-    if (traits.followerLookups) {
-        if (listed(UserLists::isListed(db, UserLists::Table::Blacklist, user.id())))
-            out.push_back(RowButton::BlackList);
-        if (listed(FollowLists::isFollowing(db, user.id())))
-            out.push_back(RowButton::FollowBack);
-    }
-    return out;
+    if (!account || (!traits.whitelistLookup && !traits.followerLookups))
+        return;
+    auto greyed = std::make_shared<std::vector<RowButton>>();
+    account->write(
+        [greyed, whitelist = traits.whitelistLookup, followers = traits.followerLookups,
+         userId = user.id()](Database &db) {
+            if (whitelist && listed(UserLists::isListed(db, UserLists::Table::Whitelist, userId))) {
+                greyed->push_back(RowButton::UnFollow);
+                greyed->push_back(RowButton::Whitelist);
+            }
+            if (followers) {
+                if (listed(UserLists::isListed(db, UserLists::Table::Blacklist, userId)))
+                    greyed->push_back(RowButton::BlackList);
+                if (listed(FollowLists::isFollowing(db, userId)))
+                    greyed->push_back(RowButton::FollowBack);
+            }
+            return DbStatus();
+        },
+        context, [greyed, done = std::move(done)](const DbStatus &) { done(*greyed); });
 }

@@ -13,18 +13,16 @@ class Database;
 class GlobalDb;
 class QObject;
 
-// The account a user list acts for: its login, the connection to its
-// database for the cards' look-ups, the way its writes run, and the global
-// database with the work queue. A list without an account (none shown) does
+// The account a user list acts for: its login, the way its statements run
+// (off the GUI thread), and the global database with the work queue. A list without an account (none shown) does
 // nothing when a button is pressed.
 //
-// Thread: GUI thread (the connections belong to it).
+// Thread: GUI thread.
 class ListAccount
 {
 public:
     virtual ~ListAccount() = default;
     virtual QString login() const = 0;
-    virtual Database &accountDb() = 0;
     virtual GlobalDb &globalDb() = 0;
     // Runs `work` on the account's file off the GUI thread, after the writes
     // asked for before, and hands its status to `done` on the GUI thread,
@@ -65,5 +63,9 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
 // The buttons of a shown card that the redraw greys: on the friends list both
 // buttons of a whitelisted user; on the follower lists "Black List" for a
 // blacklisted user and "Follow Back" for a followed one. A failed look-up
-// counts as not found. Other roles (or no account) make no look-up.
-std::vector<RowButton> greyedButtons(ListRole role, const itemdata &user, ListAccount *account);
+// counts as not found. Other roles (or no account) make no look-up and
+// `done` never runs. The look-ups run through ListAccount::write, after the
+// writes asked for before, and `done` gets the buttons on the GUI thread
+// (never when `context` is gone by then).
+void lookUpGreyedButtons(ListRole role, const itemdata &user, ListAccount *account, QObject *context,
+                         std::function<void(const std::vector<RowButton> &greyed)> done);

@@ -388,8 +388,12 @@ void UserListView::listupdate()
         UserRowCard *card = this->card(j);
         const ItemPtr user = m_core.at(i);
         card->fill(user, i, m_core.displayMode());
-        for (const RowButton b : greyedButtons(m_role, *user, m_account))
-            card->setButtonEnabled(b, false);
+        lookUpGreyedButtons(m_role, *user, m_account, card, [card, user](const std::vector<RowButton> &greyed) {
+            // The card may show another user by the time the look-up ends.
+            if (card->data() == user)
+                for (const RowButton b : greyed)
+                    card->setButtonEnabled(b, false);
+        });
         showPicture(card);
         card->show();
     }

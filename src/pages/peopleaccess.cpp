@@ -15,13 +15,6 @@ QString SessionListAccount::login() const
     return m_session ? m_session->login() : QString();
 }
 
-Database &SessionListAccount::accountDb()
-{
-    if (!m_session || !m_session->isReady())
-        throw std::logic_error("the account's connection is not open");
-    return m_session->db();
-}
-
 GlobalDb &SessionListAccount::globalDb()
 {
     if (!m_global)

@@ -31,7 +31,6 @@ class SessionListAccount final : public ListAccount
 public:
     SessionListAccount(AccountSession *session, GlobalDb *global);
     QString login() const override;
-    Database &accountDb() override;
     GlobalDb &globalDb() override;
     // On the session's ordered page connection (AccountSession::write).
     void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) override;

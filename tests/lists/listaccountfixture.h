@@ -24,7 +24,6 @@ protected:
     }
 
     QString login() const override { return QStringLiteral("alice"); }
-    Database &accountDb() override { return m_db; }
     GlobalDb &globalDb() override { return m_global; }
     // The fixture's account writes at once, on the test's thread, or, with
     // m_deferWrites, when the test calls runWrites() (as the page connection

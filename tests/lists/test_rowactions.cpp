@@ -23,6 +23,14 @@ RowActionResult act(ListRole role, RowButton button, const itemdata &user, ListA
     return out.value_or(RowActionResult{});
 }
 
+// The buttons the look-up greys; the fixture's account answers at once.
+std::vector<RowButton> greyed(ListRole role, const itemdata &user, ListAccount *account)
+{
+    std::vector<RowButton> out;
+    lookUpGreyedButtons(role, user, account, nullptr, [&out](const std::vector<RowButton> &g) { out = g; });
+    return out;
+}
+
 class RowActions : public ListAccountFixture
 {
 protected:
@@ -112,8 +120,8 @@ TEST_F(RowActions, ListEditsRemoveOrGreyByRole)
     const RowActionResult friends = act(ListRole::Friends, RowButton::Whitelist, *bob, this);
     EXPECT_FALSE(friends.removeRow);
     EXPECT_EQ(friends.disable, (std::vector<RowButton>{RowButton::UnFollow, RowButton::Whitelist}));
-    EXPECT_EQ(greyedButtons(ListRole::Friends, *bob, this), friends.disable);
-    EXPECT_TRUE(greyedButtons(ListRole::UnfollowCandidates, *bob, this).empty());
+    EXPECT_EQ(greyed(ListRole::Friends, *bob, this), friends.disable);
+    EXPECT_TRUE(greyed(ListRole::UnfollowCandidates, *bob, this).empty());
     EXPECT_TRUE(act(ListRole::UnfollowCandidates, RowButton::Whitelist, *bob, this).removeRow);
     EXPECT_EQ(rows("select count(*) from whitelist"), 1);
 
@@ -124,7 +132,7 @@ TEST_F(RowActions, ListEditsRemoveOrGreyByRole)
     const RowActionResult back = act(ListRole::Followers, RowButton::FollowBack, *bob, this);
     EXPECT_EQ(back.disable, std::vector<RowButton>{RowButton::FollowBack});
     ASSERT_TRUE(m_db.exec("insert into following (id) values (42)"));
-    EXPECT_EQ(greyedButtons(ListRole::Followers, *bob, this),
+    EXPECT_EQ(greyed(ListRole::Followers, *bob, this),
               (std::vector<RowButton>{RowButton::BlackList, RowButton::FollowBack}));
     EXPECT_EQ(queue(), QStringList{"alice FollowBack bob 42"});
 }

@@ -574,6 +574,29 @@ TEST_F(UserListViewActions, FriendsListGreysWhitelistedUsers)
     EXPECT_FALSE(list.card(2)->button(RowButton::Whitelist)->isEnabled());
 }
 
+// The look-ups that grey a card's buttons run off the GUI thread: the card
+// greys once they answer, and only while it still shows their user.
+TEST_F(UserListViewActions, GreyingWaitsForItsLookUpAndItsUser)
+{
+    ASSERT_TRUE(UserLists::addEntry(m_db, UserLists::Table::Whitelist, "user_1", "1001"));
+    m_deferWrites = true;
+    UserListView list(ListRole::Friends);
+    list.setAccount(this);
+    list.resize(575, 468);
+    list.setRecords(users(3));
+    EXPECT_TRUE(list.card(1)->button(RowButton::UnFollow)->isEnabled());
+    runWrites();
+    EXPECT_FALSE(list.card(1)->button(RowButton::UnFollow)->isEnabled());
+
+    // The cards show other users before the look-ups answer: user_1's answer
+    // greys nothing.
+    list.setRecords(users(3));
+    list.setRecords({numberedItem(5), numberedItem(6), numberedItem(7)});
+    runWrites();
+    ASSERT_EQ(list.card(1)->data()->id(), QStringLiteral("1006"));
+    EXPECT_TRUE(list.card(1)->button(RowButton::UnFollow)->isEnabled());
+}
+
 // Row n of a reader: id "100n", screen name "user_n", the other fields empty.
 Profiles::PackedProfile packedRow(int n)
 {
