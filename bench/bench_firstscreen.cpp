@@ -27,6 +27,7 @@
 
 #include "benchpages.h"
 #include "benchsupport.h"
+#include "largeaccount.h"
 #include "listfill.h"
 
 #include "account/accountdb.h"
@@ -55,12 +56,7 @@
 
 namespace {
 
-constexpr int kFollowers = 100000;
-constexpr int kFriends = 100000;
-constexpr int kMutual = 20000;
 constexpr int kRounds = 3;
-constexpr qint64 kFirstFollower = 1000001;
-constexpr qint64 kFirstOtherFriend = 3000001;
 const QString kLogin = QStringLiteral("bench");
 
 using namespace Bench;
@@ -71,52 +67,6 @@ struct Figures
     std::map<std::string, std::vector<double>> values;
     void add(const std::string &key, double v) { values[key].push_back(v); }
 };
-
-bool makeAccount()
-{
-    Database db;
-    if (!AccountDb::open(db, kLogin).ok())
-        return false;
-    std::mt19937 random(29);
-    std::vector<qint64> followers, others;
-    for (int i = 0; i < kFollowers; ++i)
-        followers.push_back(kFirstFollower + i);
-    for (int i = 0; i < kFriends - kMutual; ++i)
-        others.push_back(kFirstOtherFriend + i);
-    Transaction tx(db);
-    if (!addProfiles(db, "userinfo", followers, random) || !addProfiles(db, "userinfo", others, random))
-        return false;
-    std::vector<qint64> joined = followers;
-    std::shuffle(joined.begin(), joined.end(), random);
-    SqlStatement follower =
-        db.prepare(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"));
-    for (size_t i = 0; i < joined.size(); ++i) {
-        (void)follower.reset();
-        // Groups of 50 share a date, as a list sync stamps its batch.
-        const QString date = QDateTime(QDate(2015, 1, 1), QTime(0, 0))
-                                 .addSecs(qint64(i / 50) * 600)
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!follower.bindAll({joined[i], date}) || !follower.exec())
-            return false;
-    }
-    std::vector<qint64> friends(followers.begin(), followers.begin() + kMutual);
-    friends.insert(friends.end(), others.begin(), others.end());
-    std::shuffle(friends.begin(), friends.end(), random);
-    SqlStatement following = db.prepare(QStringLiteral("insert into following (id) values (?)"));
-    SqlStatement idRow =
-        db.prepare(QStringLiteral("insert into ids (id, status, followdate, source) values (?, ?, ?, '')"));
-    for (size_t i = 0; i < friends.size(); ++i) {
-        const QString date = QDateTime(QDate(2016, 1, 1), QTime(0, 0))
-                                 .addSecs(qint64(i / 50) * 300)
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        (void)following.reset();
-        (void)idRow.reset();
-        if (!following.bindAll({friends[i]}) || !following.exec() ||
-            !idRow.bindAll({friends[i], i % 2 ? 1 : 3, date}) || !idRow.exec())
-            return false;
-    }
-    return bool(tx.commit());
-}
 
 // Drops the account file's pages from the OS cache (after writing out what
 // the cache holds of it), so that its next read comes from the disk.
@@ -307,7 +257,8 @@ void runRounds(benchmark::State &state, const std::function<void(Figures &)> &ro
     for (auto _ : state) {
         Folder folder;
         const auto build = Clock::now();
-        if (!makeAccount()) {
+        // Groups of 50 share a date, as a list sync stamps its batch.
+        if (!makeLargeAccount(kLogin, {.sharedDate = 50, .searchResults = false})) {
             state.SkipWithError("the account could not be made");
             return;
         }
