@@ -53,9 +53,10 @@ bool makeAccount()
         return false;
     Transaction tx(db);
     SqlStatement tweet = db.prepare(QStringLiteral("insert into updatestosend (message) values (?)"));
-    SqlStatement feed = db.prepare(QStringLiteral(
-        "insert into autorss (url, title, description, prefix, suffix, last) values (?, 'true', 'false', '', '', '')"));
-    SqlStatement user = db.prepare(QStringLiteral("insert into autoretweet (user, keyword, last) values (?, '', '')"));
+    SqlStatement feed = db.prepare(QStringLiteral("insert into autorss (url, title, description, prefix, "
+                                                  "suffix, last) values (?, 'true', 'false', '', '', '')"));
+    SqlStatement user =
+        db.prepare(QStringLiteral("insert into autoretweet (user, keyword, last) values (?, '', '')"));
     for (int i = 0; i < kRows; ++i) {
         for (auto [st, value] : {std::pair{&tweet, tweetText(i)},
                                  std::pair{&feed, QStringLiteral("https://feeds.example.com/%1.xml").arg(i)},
@@ -115,7 +116,8 @@ void BM_ContentPages(benchmark::State &state)
             std::mt19937 random(29);
             for (int round = 0; round < kRounds; ++round) {
                 std::printf("round %d\n", round + 1);
-                run("tweets_first_load", [&] { page.load(); }, kRows);
+                run(
+                    "tweets_first_load", [&] { page.load(); }, kRows);
                 run(
                     "tweets_add",
                     [&] {
@@ -130,10 +132,14 @@ void BM_ContentPages(benchmark::State &state)
                         frame->remove();
                     },
                     kRows);
-                run("tweets_randomize", [&] { frame->randomize(random); }, kRows);
-                run("tweets_export", [&] { frame->exportFile(folder.file("export.txt")); }, kRows);
-                run("tweets_clear", [&] { frame->clear(); }, 0);
-                run("tweets_import", [&] { frame->importFile(importPath); }, kRows);
+                run(
+                    "tweets_randomize", [&] { frame->randomize(random); }, kRows);
+                run(
+                    "tweets_export", [&] { frame->exportFile(folder.file("export.txt")); }, kRows);
+                run(
+                    "tweets_clear", [&] { frame->clear(); }, 0);
+                run(
+                    "tweets_import", [&] { frame->importFile(importPath); }, kRows);
             }
         }
         // The RSS Feeds and Re-Tweet pages: built (which loads the list), then
@@ -178,9 +184,10 @@ void BM_ContentPages(benchmark::State &state)
         listPage(std::type_identity<RssFeedsPage>(), "rss", Nav::RssFeeds, [](RssFeedsPage &p, int round) {
             p.c.urlField->setText(QStringLiteral("https://feeds.example.com/new%1.xml").arg(round));
         });
-        listPage(std::type_identity<RetweetsPage>(), "retweets", Nav::ReTweets, [](RetweetsPage &p, int round) {
-            p.c.userNameField->setText(QStringLiteral("new_user_%1").arg(round));
-        });
+        listPage(std::type_identity<RetweetsPage>(), "retweets", Nav::ReTweets,
+                 [](RetweetsPage &p, int round) {
+                     p.c.userNameField->setText(QStringLiteral("new_user_%1").arg(round));
+                 });
 
         fig.printMedians(kRounds, [&state](const std::string &key, double m) { state.counters[key] = m; });
         if (!pages.told.isEmpty())

@@ -313,12 +313,15 @@ void BM_Statements(benchmark::State &state)
         };
         for (const char *pass : {"cold", "warm"}) {
             const std::string p = pass;
-            time("followers_head_" + p, [&](Database &db) { return PeopleLists::readFollowersHead(db, 15, count); });
+            time("followers_head_" + p,
+                 [&](Database &db) { return PeopleLists::readFollowersHead(db, 15, count); });
             time("followers_stale_" + p,
                  [&](Database &db) { return PeopleLists::followersStale(db, days).status(); });
             time("followers_read_" + p, [&](Database &db) { return PeopleLists::readFollowers(db, count); });
-            time("friends_head_" + p, [&](Database &db) { return PeopleLists::readFriendsHead(db, 15, count); });
-            time("friends_stale_" + p, [&](Database &db) { return PeopleLists::friendsStale(db, days).status(); });
+            time("friends_head_" + p,
+                 [&](Database &db) { return PeopleLists::readFriendsHead(db, 15, count); });
+            time("friends_stale_" + p,
+                 [&](Database &db) { return PeopleLists::friendsStale(db, days).status(); });
             time("friends_read_" + p, [&](Database &db) { return PeopleLists::readFriends(db, count); });
         }
     });

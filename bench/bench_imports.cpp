@@ -21,8 +21,8 @@
 #include "listfill.h"
 
 #include "account/accountdb.h"
-#include "account/peoplelists.h"
 #include "account/listimports.h"
+#include "account/peoplelists.h"
 #include "account/proxies.h"
 #include "account/userlists.h"
 #include "csv/csvexport.h"
@@ -33,9 +33,9 @@
 #include "pages/navigation.h"
 #include "platform/database.h"
 #include "platform/task.h"
+#include "platform/transaction.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/textfield.h"
-#include "platform/transaction.h"
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"
 #include "worker/accountsession.h"
@@ -95,7 +95,8 @@ bool makeAccount(const QString &login, int friends)
     if (!AccountDb::open(db, login).ok())
         return false;
     Transaction tx(db);
-    SqlStatement ids = db.prepare(QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 1, '')"));
+    SqlStatement ids =
+        db.prepare(QStringLiteral("insert into ids (id, txtid, status, source) values (?, ?, 1, '')"));
     SqlStatement following = db.prepare(QStringLiteral("insert into following (id) values (?)"));
     SqlStatement profile = db.prepare(QStringLiteral(
         "insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', 'localtime'))"));
@@ -137,8 +138,10 @@ void BM_FollowLaterImport(benchmark::State &state)
         QFile file(path);
         (void)file.open(QIODevice::ReadOnly);
         const ListImports::Outcome done = ListImports::run(
-            db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
-                return PeopleLists::queueImported(db, users, QStringLiteral("x"), QStringLiteral("x "), counts);
+            db, file,
+            [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+                return PeopleLists::queueImported(db, users, QStringLiteral("x"), QStringLiteral("x "),
+                                                  counts);
             });
         const double ms = msSince(t);
         // The page's next load fills in the ids of the queued names from
@@ -147,10 +150,11 @@ void BM_FollowLaterImport(benchmark::State &state)
         const DbResult<int> filled = PeopleLists::backFillIds(db);
         const double backFillMs = msSince(b);
         writer.stop();
-        std::printf("follow-later import: %d names into %d friends: %.0f ms (%lld added); back-fill of ids %.0f ms "
-                    "(%d); worker's longest write %.0f ms, %d failed\n",
-                    names, friends, ms, qint64(done.counts.added), backFillMs, filled ? *filled : -1,
-                    writer.longestMs(), writer.failed());
+        std::printf(
+            "follow-later import: %d names into %d friends: %.0f ms (%lld added); back-fill of ids %.0f ms "
+            "(%d); worker's longest write %.0f ms, %d failed\n",
+            names, friends, ms, qint64(done.counts.added), backFillMs, filled ? *filled : -1,
+            writer.longestMs(), writer.failed());
         state.counters["import_ms"] = ms;
         state.counters["backfill_ms"] = backFillMs;
         state.counters["worker_longest_write_ms"] = writer.longestMs();
@@ -244,8 +248,8 @@ void runHostile(benchmark::State &state, const char *fileName, const char *what,
         const double peak = statusMiB("VmHWM") - before;
         const qint64 stored =
             db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))->toInt64();
-        std::printf("%s of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %s\n", what, kind.name, ms, peak, stored,
-                    qPrintable(counts));
+        std::printf("%s of %-20s: %8.0f ms, peak +%7.0f MiB, %lld stored, %s\n", what, kind.name, ms, peak,
+                    stored, qPrintable(counts));
         state.counters["import_ms"] = ms;
         state.counters["peak_mib"] = peak;
         state.counters["stored"] = double(stored);
@@ -254,18 +258,19 @@ void runHostile(benchmark::State &state, const char *fileName, const char *what,
 
 void BM_HostileBlacklistImport(benchmark::State &state)
 {
-    runHostile(state, "hostile.csv", "black list import", "blacklist",
-               [](Database &db, QFile &file, benchmark::State &state) {
-                   const ListImports::Outcome done = ListImports::run(
-                       db, file,
-                       [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
-                           return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
-                       });
-                   state.counters["refused"] = double(done.counts.rejected);
-                   return QStringLiteral("%1 duplicates, %2 refused")
-                       .arg(qint64(done.counts.duplicates))
-                       .arg(qint64(done.counts.rejected));
-               });
+    runHostile(
+        state, "hostile.csv", "black list import", "blacklist",
+        [](Database &db, QFile &file, benchmark::State &state) {
+            const ListImports::Outcome done = ListImports::run(
+                db, file,
+                [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+                    return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
+                });
+            state.counters["refused"] = double(done.counts.rejected);
+            return QStringLiteral("%1 duplicates, %2 refused")
+                .arg(qint64(done.counts.duplicates))
+                .arg(qint64(done.counts.rejected));
+        });
 }
 
 BENCHMARK(BM_HostileBlacklistImport)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -331,9 +336,11 @@ void BM_Pages(benchmark::State &state)
             Database db;
             (void)AccountDb::open(db, login);
             Transaction tx(db);
-            SqlStatement listed = db.prepare(QStringLiteral("insert into blacklist (txtid, id) values (?, ?)"));
+            SqlStatement listed =
+                db.prepare(QStringLiteral("insert into blacklist (txtid, id) values (?, ?)"));
             SqlStatement profile = db.prepare(QStringLiteral(
-                "insert into userinfo (id, screenname, name, location, description, lasttweet, lastupdated) values "
+                "insert into userinfo (id, screenname, name, location, description, lasttweet, lastupdated) "
+                "values "
                 "(?, ?, ?, 'Somewhere', 'likes, lists', '@x hello', datetime('now', 'localtime'))"));
             for (int i = 0; i < kUsers; ++i) {
                 const QString name = QStringLiteral("user_%1").arg(i);
@@ -341,7 +348,8 @@ void BM_Pages(benchmark::State &state)
                 (void)listed.bindAll({name, QString::number(1000000 + i)});
                 (void)listed.exec();
                 (void)profile.reset();
-                (void)profile.bindAll({1000000 + i, name, i % 5 ? QStringLiteral("Person") : QStringLiteral("=cmd")});
+                (void)profile.bindAll(
+                    {1000000 + i, name, i % 5 ? QStringLiteral("Person") : QStringLiteral("=cmd")});
                 (void)profile.exec();
             }
             (void)profile.reset();
@@ -362,8 +370,8 @@ void BM_Pages(benchmark::State &state)
             writeFile(path, [](QFile &f) {
                 QByteArray out;
                 for (int i = 0; i < 100000; ++i)
-                    out += "10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) + ":8080" +
-                           (i % 2 ? ":user:pass\n" : "\n");
+                    out += "10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) +
+                           ":8080" + (i % 2 ? ":user:pass\n" : "\n");
                 f.write(out);
             });
             const PageSetup setup = pages.setupOf(Nav::AccountSettings);
@@ -376,8 +384,9 @@ void BM_Pages(benchmark::State &state)
             page.importFile(path);
             const double gui = longestGuiStep([&] { return imported || !told.isEmpty(); });
             const double ms = msSince(t);
-            std::printf("proxy import of 100,000 lines: shown after %.0f ms (%lld rows); longest GUI step %.1f ms\n",
-                        ms, qint64(page.proxies().size()), gui);
+            std::printf(
+                "proxy import of 100,000 lines: shown after %.0f ms (%lld rows); longest GUI step %.1f ms\n",
+                ms, qint64(page.proxies().size()), gui);
             state.counters["proxy_import_ms"] = ms;
             state.counters["proxy_import_gui_step_ms"] = gui;
         }
@@ -398,8 +407,9 @@ void BM_Pages(benchmark::State &state)
             const auto t = Clock::now();
             black.exportFile(folder.file("black.csv"));
             const double gui = longestGuiStep([&] { return exported; });
-            std::printf("CSV export of %d users from the page: written after %.0f ms; longest GUI step %.1f ms\n",
-                        black.list()->count(), msSince(t), gui);
+            std::printf(
+                "CSV export of %d users from the page: written after %.0f ms; longest GUI step %.1f ms\n",
+                black.list()->count(), msSince(t), gui);
             state.counters["export_gui_step_ms"] = gui;
         }
 
@@ -422,9 +432,10 @@ void BM_Pages(benchmark::State &state)
             });
             const double ms = msSince(t);
             worker.join();
-            std::printf("black list %s while the worker holds the database for 1 s: done after %.0f ms; longest "
-                        "GUI step %.1f ms\n",
-                        what, ms, gui);
+            std::printf(
+                "black list %s while the worker holds the database for 1 s: done after %.0f ms; longest "
+                "GUI step %.1f ms\n",
+                what, ms, gui);
             state.counters[std::string(what) + "_gui_step_ms"] = gui;
         }
         if (!told.isEmpty())

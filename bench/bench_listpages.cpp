@@ -59,7 +59,6 @@ const QString kLogin = QStringLiteral("bench");
 using namespace Bench;
 using Bench::Clock; // not the program's own Clock
 
-
 // --- the window
 
 // The GUI gap while `start` runs and until `until` holds; false in `ok`
@@ -81,7 +80,8 @@ double bareWindowGap(int ms)
     QElapsedTimer t;
     t.start();
     bool ok = false;
-    return gapUntil({}, [&] { return t.elapsed() >= ms; }, ok);
+    return gapUntil(
+        {}, [&] { return t.elapsed() >= ms; }, ok);
 }
 
 struct PageCase
@@ -98,28 +98,33 @@ std::vector<PageCase> pageCases()
     const QString cols = QString::fromLatin1(Profiles::kListColumns);
     return {
         {"followers", Nav::Followers, u"Module1.Followers", "blist1",
-         QStringLiteral("select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, "
-                        "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate from "
-                        "userinfo, followers where followers.status=1 and userinfo.id = followers.id order by "
-                        "followers.dateadded")},
+         QStringLiteral(
+             "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, "
+             "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate from "
+             "userinfo, followers where followers.status=1 and userinfo.id = followers.id order by "
+             "followers.dateadded")},
         {"friends", Nav::Friends, u"Module1.Following", "ulist1",
-         QStringLiteral("select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, "
-                        "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate from "
-                        "userinfo, following, ids where following.id > 0 and userinfo.id = following.id and "
-                        "userinfo.id = ids.id order by ids.followdate")},
+         QStringLiteral(
+             "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, "
+             "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate from "
+             "userinfo, following, ids where following.id > 0 and userinfo.id = following.id and "
+             "userinfo.id = ids.id order by ids.followdate")},
         {"follow_back", Nav::FollowBackList, u"App.kFollow_Back_List", "blist2",
-         QStringLiteral("select %1 from userinfo where id in (select id from followers where status=1 and id not "
-                        "in (select id from following) and id not in (select id from blacklist where id not null) "
-                        "and id not in (select id from ids where status != 0 and id is not null))")
+         QStringLiteral(
+             "select %1 from userinfo where id in (select id from followers where status=1 and id not "
+             "in (select id from following) and id not in (select id from blacklist where id not null) "
+             "and id not in (select id from ids where status != 0 and id is not null))")
              .arg(cols)},
         {"not_following_back", Nav::NotFollowingBack, u"App.kNot_Following_Back", "ulist2",
          // The page's default criteria: only users the program followed.
-         QStringLiteral("select %1 from userinfo where id in (select id from following where not exists (select 1 "
-                        "from followers f where f.id = following.id and f.status = 1) and id not in (select id "
-                        "from whitelist where id not null) and exists (select 1 from ids i where i.id = "
-                        "following.id and i.status != 3))")
+         QStringLiteral(
+             "select %1 from userinfo where id in (select id from following where not exists (select 1 "
+             "from followers f where f.id = following.id and f.status = 1) and id not in (select id "
+             "from whitelist where id not null) and exists (select 1 from ids i where i.id = "
+             "following.id and i.status != 3))")
              .arg(cols)},
-        {"search_results", Nav::SearchResults, nullptr, "tlist1", QStringLiteral("select %1 from tempsearch").arg(cols)},
+        {"search_results", Nav::SearchResults, nullptr, "tlist1",
+         QStringLiteral("select %1 from tempsearch").arg(cols)},
     };
 }
 
@@ -145,19 +150,22 @@ void statementTimes()
         time("followers read", [&](Database &db) { return PeopleLists::readFollowers(db, count); });
         time("friends stale", [&](Database &db) { return PeopleLists::friendsStale(db, days).status(); });
         time("friends read", [&](Database &db) { return PeopleLists::readFriends(db, count); });
-        time("follow-back stale", [&](Database &db) { return PeopleLists::followBackStale(db, days).status(); });
-        time("follow-back read", [&](Database &db) { return PeopleLists::readFollowBack(db, nullptr, count); });
+        time("follow-back stale",
+             [&](Database &db) { return PeopleLists::followBackStale(db, days).status(); });
+        time("follow-back read",
+             [&](Database &db) { return PeopleLists::readFollowBack(db, nullptr, count); });
         time("follow-back hidden count",
              [&](Database &db) { return PeopleLists::hiddenFollowerCount(db).status(); });
         UnfollowCandidates::Options byProgram;
         byProgram.onlyFollowedByProgram = true;
         time("not-following-back stale", [&](Database &db) {
-            return UnfollowCandidates::staleIds(db, UnfollowCandidates::Criterion::NotFollowingBack, byProgram,
-                                                QStringLiteral("7"))
+            return UnfollowCandidates::staleIds(db, UnfollowCandidates::Criterion::NotFollowingBack,
+                                                byProgram, QStringLiteral("7"))
                 .status();
         });
         time("not-following-back read", [&](Database &db) {
-            return UnfollowCandidates::read(db, UnfollowCandidates::Criterion::NotFollowingBack, byProgram, count);
+            return UnfollowCandidates::read(db, UnfollowCandidates::Criterion::NotFollowingBack, byProgram,
+                                            count);
         });
         time("search results read",
              [&](Database &db) { return PeopleLists::readSearchResults(db, nullptr, count); });
@@ -197,8 +205,8 @@ void BM_ListPages(benchmark::State &state)
                 if (!list)
                     return nullptr;
                 bool finished = false;
-                const QMetaObject::Connection c =
-                    QObject::connect(list, &UserListView::loadFinished, [&](const DbStatus &) { finished = true; });
+                const QMetaObject::Connection c = QObject::connect(
+                    list, &UserListView::loadFinished, [&](const DbStatus &) { finished = true; });
                 Clock::time_point t;
                 double firstMs = -1;
                 const double gap = gapUntil(
@@ -223,8 +231,8 @@ void BM_ListPages(benchmark::State &state)
                 fig.add(std::string(p.name) + "_ready_ms" + tag, readyMs);
                 fig.add(std::string(p.name) + "_gui_gap_ms" + tag, gap);
                 fig.add(std::string(p.name) + "_users", list->count());
-                std::printf("%-20s ready %7.0f ms (first screen %6.0f ms), %6d users, GUI gap %6.1f ms%s\n", p.name,
-                            readyMs, firstMs, list->count(), gap, ok ? "" : "  (timed out)");
+                std::printf("%-20s ready %7.0f ms (first screen %6.0f ms), %6d users, GUI gap %6.1f ms%s\n",
+                            p.name, readyMs, firstMs, list->count(), gap, ok ? "" : "  (timed out)");
                 return list;
             };
 
@@ -250,14 +258,22 @@ void BM_ListPages(benchmark::State &state)
                     // Another order first, so that each sort has work to do.
                     const int other = order == 1 ? 2 : 1;
                     gapUntil([&] { followers->orderMenu()->setCurrentIndex(other); },
-                             [&] { return followers->core().order() == SortOrder(other) && !followers->core().sorting(); }, ok);
+                             [&] {
+                                 return followers->core().order() == SortOrder(other) &&
+                                        !followers->core().sorting();
+                             },
+                             ok);
                     Clock::time_point t;
                     const double gap = gapUntil(
                         [&] {
                             t = Clock::now();
                             followers->orderMenu()->setCurrentIndex(order);
                         },
-                        [&] { return followers->core().order() == SortOrder(order) && !followers->core().sorting(); }, ok);
+                        [&] {
+                            return followers->core().order() == SortOrder(order) &&
+                                   !followers->core().sorting();
+                        },
+                        ok);
                     const double ms = msSince(t);
                     fig.add("sort" + std::to_string(order) + "_ms", ms);
                     fig.add("sort" + std::to_string(order) + "_gui_gap_ms", gap);
@@ -281,8 +297,8 @@ void BM_ListPages(benchmark::State &state)
         std::printf("\nmedians of %d:\n", kRounds);
         fig.print(state);
         for (const PageCase &p : pageCases()) {
-            const double ratio =
-                fig.medianOf(std::string(p.name) + "_ready_ms") / fig.medianOf(std::string(p.name) + "_plain_read_ms");
+            const double ratio = fig.medianOf(std::string(p.name) + "_ready_ms") /
+                                 fig.medianOf(std::string(p.name) + "_plain_read_ms");
             state.counters[std::string(p.name) + "_ready_vs_plain"] = ratio;
             std::printf("  %-40s %9.2f\n", (std::string(p.name) + "_ready_vs_plain").c_str(), ratio);
         }

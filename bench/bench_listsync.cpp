@@ -6,19 +6,19 @@
 // statements, one transaction) into another fresh account database.
 #include <benchmark/benchmark.h>
 
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "jobs/listsync.h"
 #include "platform/database.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "platform/transaction.h"
 #include "qtbenchmarkmain.h"
+#include "service/postingcontext.h"
 #include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_lists.h"
 #include "support/tempdatadir.h"
-#include "account/accountdb.h"
-#include "account/accountsettings.h"
-#include "jobs/listsync.h"
-#include "service/postingcontext.h"
 
 #include <sys/resource.h>
 

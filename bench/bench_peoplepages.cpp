@@ -45,15 +45,18 @@ bool makeAccount(const QString &login)
         return false;
     std::mt19937 random(11);
     Transaction tx(db);
-    if (!addProfiles(db, "tempsearch", idRange(1, kResults), random) || !addProfiles(db, "userinfo", idRange(1000001, kFollowers), random))
+    if (!addProfiles(db, "tempsearch", idRange(1, kResults), random) ||
+        !addProfiles(db, "userinfo", idRange(1000001, kFollowers), random))
         return false;
     for (int i = 0; i < kFollowers; ++i)
-        if (!db.exec(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, '2024-01-01')"),
-                     {1000001 + i}))
+        if (!db.exec(
+                QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, '2024-01-01')"),
+                {1000001 + i}))
             return false;
     // Half the friends follow back; the other half are not followers.
     for (int i = 0; i < kFriends; ++i)
-        if (!db.exec(QStringLiteral("insert into following (id) values (?)"), {1000001 + i * 2 + (i % 2) * 200000}))
+        if (!db.exec(QStringLiteral("insert into following (id) values (?)"),
+                     {1000001 + i * 2 + (i % 2) * 200000}))
             return false;
     for (int i = 0; i < kIds; ++i)
         if (!db.exec(QStringLiteral("insert into ids (id, status) values (?, ?)"), {1000001 + i * 3, i % 4}))
@@ -76,16 +79,31 @@ std::vector<std::pair<std::string, ResultFilter>> filterCases()
         out.emplace_back(std::move(name), f);
     };
     add("none", [](F &) {});
-    add("followers_range", [](F &f) { f.followersMin = 1000; f.followersMax = 500000; });
-    add("friends_range", [](F &f) { f.friendsMin = 100; f.friendsMax = 4000; });
-    add("tweets_range", [](F &f) { f.updatesMin = 100; f.updatesMax = 50000; });
-    add("per_day", [](F &f) { f.perDayMin = 0.5; f.perDayMax = 50; });
+    add("followers_range", [](F &f) {
+        f.followersMin = 1000;
+        f.followersMax = 500000;
+    });
+    add("friends_range", [](F &f) {
+        f.friendsMin = 100;
+        f.friendsMax = 4000;
+    });
+    add("tweets_range", [](F &f) {
+        f.updatesMin = 100;
+        f.updatesMax = 50000;
+    });
+    add("per_day", [](F &f) {
+        f.perDayMin = 0.5;
+        f.perDayMax = 50;
+    });
     add("default_image", [](F &f) { f.defaultImage = F::YesNo::No; });
     add("url", [](F &f) { f.hasUrl = F::YesNo::Yes; });
     add("followers_vs_friends", [](F &f) { f.followersVsFriends = F::Compare::Greater; });
     add("hide_private", [](F &f) { f.hidePrivate = true; });
     add("language", [](F &f) { f.lang = QStringLiteral("en"); });
-    add("last_tweet", [](F &f) { f.lastTweet = F::Compare::Less; f.days = 1000; });
+    add("last_tweet", [](F &f) {
+        f.lastTweet = F::Compare::Less;
+        f.days = 1000;
+    });
     for (int order = 1; order <= int(F::Order::Location); ++order)
         add("order_" + std::to_string(order), [order](F &f) { f.order = F::Order(order); });
     add("all", [](F &f) {
@@ -159,8 +177,8 @@ void BM_PeoplePages(benchmark::State &state)
         const auto hidden = PeopleLists::hiddenFollowerCount(db);
         const double hiddenMs = msSince(t);
         std::printf("follow-back: stale %lld in %.1f ms, %d candidates in %.1f ms, hidden %lld in %.1f ms\n",
-                    stale ? qint64(stale->size()) : -1LL, staleMs, candidates, readMs, hidden ? *hidden : -1LL,
-                    hiddenMs);
+                    stale ? qint64(stale->size()) : -1LL, staleMs, candidates, readMs,
+                    hidden ? *hidden : -1LL, hiddenMs);
 
         // The page's fill: a connection of its own and the rows read on a
         // task, handed to the list in batches; the GUI thread's longest step.
@@ -168,17 +186,17 @@ void BM_PeoplePages(benchmark::State &state)
         list->resize(575, 441);
         list->show();
         const auto fillStart = Clock::now();
-        const double longestMs = fillMeasuringGuiSteps(*list, [login](const Profiles::ProfileVisitor &visit,
-                                                                      const std::atomic_bool &stop) {
-            Database own;
-            if (DbStatus st = AccountDb::openConnection(own, login); !st)
-                return st;
-            if (auto s = PeopleLists::followBackStale(own, 7); !s)
-                return s.status();
-            if (auto h = PeopleLists::hiddenFollowerCount(own); !h)
-                return h.status();
-            return PeopleLists::readFollowBack(own, nullptr, visit, &stop);
-        });
+        const double longestMs = fillMeasuringGuiSteps(
+            *list, [login](const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+                Database own;
+                if (DbStatus st = AccountDb::openConnection(own, login); !st)
+                    return st;
+                if (auto s = PeopleLists::followBackStale(own, 7); !s)
+                    return s.status();
+                if (auto h = PeopleLists::hiddenFollowerCount(own); !h)
+                    return h.status();
+                return PeopleLists::readFollowBack(own, nullptr, visit, &stop);
+            });
         const double readyMs = msSince(fillStart);
         std::printf("follow-back ready after %.0f ms (%d users); longest GUI step %.1f ms\n", readyMs,
                     list->count(), longestMs);

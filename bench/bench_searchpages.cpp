@@ -7,6 +7,7 @@
 // the commit, and the purge time.
 #include <benchmark/benchmark.h>
 
+#include "account/accountdb.h"
 #include "benchsupport.h"
 #include "platform/database.h"
 #include "platform/jsonnode.h"
@@ -16,7 +17,6 @@
 #include "store/datafolder.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
-#include "account/accountdb.h"
 
 #include <chrono>
 #include <cstdio>

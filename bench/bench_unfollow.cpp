@@ -46,20 +46,25 @@ void makeAccount()
     std::mt19937 random(11);
     const char *langs[] = {"en", "en", "en", "de", "fr", "es", "ja", "en-gb", ""};
     const QDateTime now = QDateTime::currentDateTime();
-    const auto daysAgo = [&](int days) { return now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    const auto daysAgo = [&](int days) {
+        return now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
     Transaction tx(db);
     std::vector<SqlParams> following, profiles, ids, white, followers;
     for (int id = 1; id <= kFriends; ++id) {
         following.push_back({id});
         const bool plain = random() % 10 == 0;
-        profiles.push_back({id, QStringLiteral("user_%1").arg(id), QStringLiteral("Person %1").arg(id),
-                            plain ? QStringLiteral("https://abs.example.com/sticky/default_profile_images/default_profile_normal.png")
-                                  : QStringLiteral("https://pbs.example.com/profile_images/%1/p_normal.jpg").arg(id),
-                            daysAgo(30 + int(random() % 3000)), QString(), QString::fromLatin1(langs[random() % 9]),
-                            QStringLiteral("Somewhere"), QStringLiteral("Some words about me"), int(random() % 5000),
-                            int(random() % 5000), int(random() % 50000), int(random() % 100), 0, 0,
-                            QStringLiteral("a tweet"), daysAgo(int(random() % 120)), daysAgo(0)});
-        ids.push_back({id, QStringLiteral("user_%1").arg(id), random() % 3 == 0 ? 3 : 1, daysAgo(int(random() % 60))});
+        profiles.push_back(
+            {id, QStringLiteral("user_%1").arg(id), QStringLiteral("Person %1").arg(id),
+             plain ? QStringLiteral(
+                         "https://abs.example.com/sticky/default_profile_images/default_profile_normal.png")
+                   : QStringLiteral("https://pbs.example.com/profile_images/%1/p_normal.jpg").arg(id),
+             daysAgo(30 + int(random() % 3000)), QString(), QString::fromLatin1(langs[random() % 9]),
+             QStringLiteral("Somewhere"), QStringLiteral("Some words about me"), int(random() % 5000),
+             int(random() % 5000), int(random() % 50000), int(random() % 100), 0, 0,
+             QStringLiteral("a tweet"), daysAgo(int(random() % 120)), daysAgo(0)});
+        ids.push_back(
+            {id, QStringLiteral("user_%1").arg(id), random() % 3 == 0 ? 3 : 1, daysAgo(int(random() % 60))});
         if (id % 20 == 0)
             white.push_back({QStringLiteral("user_%1").arg(id), QString::number(id)});
     }
@@ -69,7 +74,8 @@ void makeAccount()
     }
     run(db, "insert into following (id) values (?)", following);
     run(db,
-        "insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
+        "insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, "
+        "followers, "
         "friends, updates, listed, protect, verified, lasttweet, lasttweetdate, lastupdated) values "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         profiles);

@@ -95,7 +95,8 @@ void BM_UserList100k(benchmark::State &state)
             const auto r = Clock::now();
             std::vector<ItemPtr> items;
             items.reserve(kUsers);
-            (void)Profiles::readUserinfo(db, [&](Profiles::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
+            (void)Profiles::readUserinfo(
+                db, [&](Profiles::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
             readMs = msSince(r);
         }
         PictureFetcher fetcher(4);
@@ -173,7 +174,8 @@ void BM_UserListMade(benchmark::State &state)
     const auto role = ListRole(state.range(0));
     std::vector<ItemPtr> firstScreen;
     for (int i = 0; i < UserListView::kFirstBatch; ++i)
-        firstScreen.push_back(makeItem(itemdata::Columns{QString::number(1000 + i), QStringLiteral("user_%1").arg(i)}));
+        firstScreen.push_back(
+            makeItem(itemdata::Columns{QString::number(1000 + i), QStringLiteral("user_%1").arg(i)}));
     for (auto _ : state) {
         std::vector<double> made, filled;
         for (int n = 0; n < 20; ++n) {
@@ -193,7 +195,10 @@ void BM_UserListMade(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_UserListMade)->DenseRange(0, int(ListRole::FollowBackCandidates))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserListMade)
+    ->DenseRange(0, int(ListRole::FollowBackCandidates))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -242,9 +242,10 @@ void BM_WindowWaits(benchmark::State &state)
                     fig.add(std::string(f.name) + "_ready_idle_ms", idleMs);
                     fig.add(std::string(f.name) + "_plain_read_ms", plain);
                     fig.add(std::string(f.name) + "_fill_gui_gap_ms", gap);
-                    std::printf("fill %-16s %6d users ready after %6.0f ms (GUI idle: %6.0f ms; plain read %5.0f ms, "
-                                "%d rows), GUI gap %6.1f ms%s\n",
-                                f.name, list->count(), readyMs, idleMs, plain, rows, gap, ok ? "" : "  (timed out)");
+                    std::printf(
+                        "fill %-16s %6d users ready after %6.0f ms (GUI idle: %6.0f ms; plain read %5.0f ms, "
+                        "%d rows), GUI gap %6.1f ms%s\n",
+                        f.name, list->count(), readyMs, idleMs, plain, rows, gap, ok ? "" : "  (timed out)");
                 }
             }
 

@@ -80,9 +80,10 @@ inline bool addProfiles(Database &db, const char *table, const std::vector<qint6
 {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     SqlStatement st = db.prepare(
-        QStringLiteral("insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, description, "
-                       "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, "
-                       "lastupdated, txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')")
+        QStringLiteral(
+            "insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, description, "
+            "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, "
+            "lastupdated, txnid) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')")
             .arg(QLatin1String(table)));
     static const char *langs[] = {"en", "de", "fr", "es", "ja"};
     const QString words = QStringLiteral("coffee travel code music photos news running books cats design ");
@@ -94,7 +95,10 @@ inline bool addProfiles(Database &db, const char *table, const std::vector<qint6
                                QStringLiteral("Person %1").arg(random() % 100000),
                                i % 7 ? QStringLiteral("https://pbs.example.com/%1/pic_normal.jpg").arg(id)
                                      : QStringLiteral("https://abs.example.com/default_profile.png"),
-                               QStringLiteral("20%1-0%2-1%3 12:34:56").arg(10 + random() % 10).arg(1 + random() % 9).arg(random() % 10),
+                               QStringLiteral("20%1-0%2-1%3 12:34:56")
+                                   .arg(10 + random() % 10)
+                                   .arg(1 + random() % 9)
+                                   .arg(random() % 10),
                                i % 3 ? QStringLiteral("http://example.com/u%1").arg(id) : QString(),
                                QString::fromLatin1(langs[random() % 5]),
                                QStringLiteral("City %1, Country").arg(random() % 500),
@@ -106,7 +110,10 @@ inline bool addProfiles(Database &db, const char *table, const std::vector<qint6
                                int(random() % 10 == 0),
                                0,
                                text,
-                               QStringLiteral("2024-0%1-1%2 08:%3:00").arg(1 + random() % 9).arg(random() % 10).arg(10 + random() % 50),
+                               QStringLiteral("2024-0%1-1%2 08:%3:00")
+                                   .arg(1 + random() % 9)
+                                   .arg(random() % 10)
+                                   .arg(10 + random() % 50),
                                now};
         (void)st.reset();
         if (!st.bindAll(values) || !st.exec())
@@ -215,8 +222,8 @@ struct Rounds
     // Runs `start` in the event loop, waits for `until`, and records and
     // prints the time until then ("<name>_ready_ms") and the longest step of
     // the GUI thread meanwhile ("<name>_gui_gap_ms").
-    void measure(const std::string &name, const std::function<void()> &start, const std::function<bool()> &until,
-                 int timeoutMs = 120000)
+    void measure(const std::string &name, const std::function<void()> &start,
+                 const std::function<bool()> &until, int timeoutMs = 120000)
     {
         Clock::time_point t;
         bool ok = false;
@@ -229,10 +236,12 @@ struct Rounds
         const double ms = msSince(t);
         values[name + "_ready_ms"].push_back(ms);
         values[name + "_gui_gap_ms"].push_back(gap);
-        std::printf("%-28s ready %7.0f ms, GUI gap %7.1f ms%s\n", name.c_str(), ms, gap, ok ? "" : " (timed out)");
+        std::printf("%-28s ready %7.0f ms, GUI gap %7.1f ms%s\n", name.c_str(), ms, gap,
+                    ok ? "" : " (timed out)");
     }
     // Prints the median of each figure and hands it to `counter`.
-    void printMedians(int rounds, const std::function<void(const std::string &key, double median)> &counter) const
+    void printMedians(int rounds,
+                      const std::function<void(const std::string &key, double median)> &counter) const
     {
         std::printf("\nmedians of %d:\n", rounds);
         for (const auto &[key, figures] : values) {

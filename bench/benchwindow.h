@@ -55,11 +55,13 @@ struct AccountWindow
         window.show();
         openProgram(program, window);
         bool ok = false;
-        guiGapUntil({}, [&] { return !program.isOpening(); }, &ok, 60000);
+        guiGapUntil(
+            {}, [&] { return !program.isOpening(); }, &ok, 60000);
         if (!ok || !window.openAccount(login))
             return QStringLiteral("the window did not open the account");
         session = program.currentAccount().current();
-        guiGapUntil({}, [&] { return session && session->isReady(); }, &ok, 60000);
+        guiGapUntil(
+            {}, [&] { return session && session->isReady(); }, &ok, 60000);
         if (!ok)
             return QStringLiteral("the account's session did not open");
         const std::shared_ptr<userthread> worker = program.accounts().find(login);

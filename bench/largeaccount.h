@@ -63,11 +63,13 @@ inline bool makeLargeAccount(const QString &login, LargeAccountShape shape = {})
         return false;
     std::vector<qint64> joined = followers;
     std::shuffle(joined.begin(), joined.end(), random);
-    SqlStatement follower = db.prepare(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"));
+    SqlStatement follower =
+        db.prepare(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"));
     for (size_t i = 0; i < joined.size(); ++i) {
         (void)follower.reset();
-        const QString date = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(qint64(i / shape.sharedDate) * 600).toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString date = QDateTime(QDate(2015, 1, 1), QTime(0, 0))
+                                 .addSecs(qint64(i / shape.sharedDate) * 600)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!follower.bindAll({joined[i], date}) || !follower.exec())
             return false;
     }
@@ -75,10 +77,12 @@ inline bool makeLargeAccount(const QString &login, LargeAccountShape shape = {})
     friends.insert(friends.end(), others.begin(), others.end());
     std::shuffle(friends.begin(), friends.end(), random);
     SqlStatement following = db.prepare(QStringLiteral("insert into following (id) values (?)"));
-    SqlStatement idRow = db.prepare(QStringLiteral("insert into ids (id, status, followdate, source) values (?, ?, ?, '')"));
+    SqlStatement idRow =
+        db.prepare(QStringLiteral("insert into ids (id, status, followdate, source) values (?, ?, ?, '')"));
     for (size_t i = 0; i < friends.size(); ++i) {
-        const QString date = QDateTime(QDate(2016, 1, 1), QTime(0, 0)).addSecs(qint64(i / shape.sharedDate) * 300).toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString date = QDateTime(QDate(2016, 1, 1), QTime(0, 0))
+                                 .addSecs(qint64(i / shape.sharedDate) * 300)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         (void)following.reset();
         (void)idRow.reset();
         if (!following.bindAll({friends[i]}) || !following.exec() ||

@@ -89,7 +89,8 @@ DbStatus recordMessaged(Database &db, const QString &user)
 
 DbResult<std::vector<PoolText>> texts(Database &db, Pool pool)
 {
-    SqlStatement st = db.query(QStringLiteral("select message,rowid from %1 order by rowid").arg(poolTable(pool)));
+    SqlStatement st =
+        db.query(QStringLiteral("select message,rowid from %1 order by rowid").arg(poolTable(pool)));
     std::vector<PoolText> rows;
     while (st.next())
         rows.push_back({st.text(0), st.integer(1)});

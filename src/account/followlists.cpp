@@ -11,10 +11,10 @@ namespace {
 
 // The rows of the followers to follow back: current followers the account
 // does not follow, not blacklisted, with no `ids` row but a follow-later one.
-const QLatin1StringView followBackRows(
-    "from followers where status=1 and id not in (select id from following) "
-    "and id not in (select id from blacklist where id not null) "
-    "and id not in (select id from ids where status != 0 and id is not null)");
+const QLatin1StringView
+    followBackRows("from followers where status=1 and id not in (select id from following) "
+                   "and id not in (select id from blacklist where id not null) "
+                   "and id not in (select id from ids where status != 0 and id is not null)");
 
 // Sorts the ids and frees them of repeats.
 void sortUnique(std::vector<qint64> &ids)
@@ -210,20 +210,21 @@ DbResult<qint64> followingCount(Database &db)
 DbResult<QStringList> followersWithStaleProfile(Database &db, const std::optional<QDate> &freshSince)
 {
     return firstColumnOf(db.query(QStringLiteral("select id from followers where status=1 and (id not in "
-                                          "(select id from userinfo where lastupdated > ?))"),
-                           {dateValue(freshSince)}));
+                                                 "(select id from userinfo where lastupdated > ?))"),
+                                  {dateValue(freshSince)}));
 }
 
 DbResult<QStringList> followingWithStaleProfile(Database &db, const std::optional<QDate> &freshSince)
 {
     return firstColumnOf(db.query(QStringLiteral("select id from following where (id not in "
-                                          "(select id from userinfo where lastupdated > ?))"),
-                           {dateValue(freshSince)}));
+                                                 "(select id from userinfo where lastupdated > ?))"),
+                                  {dateValue(freshSince)}));
 }
 
 DbStatus replaceFollowers(Database &db, std::vector<qint64> &ids, const QString &stamp)
 {
-    const std::optional<SqlValue> stored = db.scalar(QStringLiteral("select exists (select 1 from followers)"));
+    const std::optional<SqlValue> stored =
+        db.scalar(QStringLiteral("select exists (select 1 from followers)"));
     if (!stored)
         return db.lastError();
     if (stored->toInt64() == 0) {

@@ -86,6 +86,7 @@ constexpr int kPauseMs = 5;
 
 // Reads `file` (open for reading) and hands its users to `store` batch by
 // batch; `stopped` (may be empty) is asked between batches.
-Outcome run(Database &db, QIODevice &file, const StoreBatch &store, const std::function<bool()> &stopped = {});
+Outcome run(Database &db, QIODevice &file, const StoreBatch &store,
+            const std::function<bool()> &stopped = {});
 
 } // namespace ListImports

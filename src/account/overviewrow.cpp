@@ -74,7 +74,8 @@ std::optional<QString> countOverview(Database &db, const QDate &today, OverviewR
         {&OverviewRow::followers, &FollowLists::followerCount, nullptr},
         {&OverviewRow::followerstoday, nullptr, "SELECT COUNT(*) FROM followers WHERE date(dateadded) = ?"},
         {&OverviewRow::updatestoday, nullptr, "SELECT COUNT(*) FROM senttweets WHERE date(datesent) = ?"},
-        {&OverviewRow::unfollowedtoday, nullptr, "select count(*) from unfollowhist where date(unfollowdate) = ?"},
+        {&OverviewRow::unfollowedtoday, nullptr,
+         "select count(*) from unfollowhist where date(unfollowdate) = ?"},
         {&OverviewRow::followback, &FollowLists::followBackCount, nullptr},
         {&OverviewRow::queuedtweets, &TweetQueue::count, nullptr},
     };

@@ -15,14 +15,14 @@ namespace PeopleLists {
 namespace {
 
 #define PROFILE_SELECT                                                                                       \
-    "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, followers, " \
+    "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, followers, "  \
     "friends, updates, listed, protect, verified, lasttweet, lasttweetdate"
 
 // The follow-back candidates: current followers not followed, not
 // blacklisted by id, without an `ids` row other than a follow-later one.
-#define CANDIDATES                                                                                  \
-    "select id from followers where status=1 and id not in (select id from following) and id not in " \
-    "(select id from blacklist where id not null) and id not in (select id from ids where status != 0 " \
+#define CANDIDATES                                                                                           \
+    "select id from followers where status=1 and id not in (select id from following) and id not in "        \
+    "(select id from blacklist where id not null) and id not in (select id from ids where status != 0 "      \
     "and id is not null)"
 
 // A stored profile counts as fresh when it was updated after the local date
@@ -93,15 +93,16 @@ DbStatus readFriendsHead(Database &db, int count, const Visitor &visit)
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
     return Profiles::readProfiles(
-        db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (select id from ids where status=0)"), {},
-        visit, stop);
+        db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (select id from ids where status=0)"),
+        {}, visit, stop);
 }
 
 DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visitor &visit,
                            const std::atomic_bool *stop)
 {
     QString sql = QStringLiteral(
-        "select id, screenname, name, imageurl, joined, url, lang, location, description, followers, friends, "
+        "select id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
+        "friends, "
         "updates, listed, protect, verified, lasttweet, lasttweetdate from tempsearch where 1");
     SqlParams params;
     if (filter) {
@@ -150,22 +151,24 @@ DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days)
 
 DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days)
 {
-    return firstColumnOf(db.query(
-        QStringLiteral("select id from ids where status=0 and id notnull and id not in " FRESH),
-        {daysValue(days)}));
+    return firstColumnOf(
+        db.query(QStringLiteral("select id from ids where status=0 and id notnull and id not in " FRESH),
+                 {daysValue(days)}));
 }
 
 DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days)
 {
-    return firstColumnOf(db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
-                                          "lower(txtid) not in (select lower(screenname) from userinfo "
-                                          "where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"),
-                           {daysValue(days)}));
+    return firstColumnOf(
+        db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
+                                "lower(txtid) not in (select lower(screenname) from userinfo "
+                                "where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"),
+                 {daysValue(days)}));
 }
 
 DbStatus markQueuedFollowed(Database &db)
 {
-    return db.exec(QStringLiteral("update ids set status=1 where status=0 and id in (select id from following)"));
+    return db.exec(
+        QStringLiteral("update ids set status=1 where status=0 and id in (select id from following)"));
 }
 
 namespace {
@@ -258,8 +261,10 @@ DbStatus queueImported(Database &db, const std::vector<ListImports::User> &users
     SqlStatement byId = db.prepare(QStringLiteral("insert into ids (id, status, source) values (?, 0, ?)"));
     // A name queued already in another letter case is the same user; the
     // index on the names without letter case finds it.
-    SqlStatement known = db.prepare(QStringLiteral("select 1 from ids where txtid = ? collate nocase limit 1"));
-    SqlStatement byName = db.prepare(QStringLiteral("insert into ids (txtid, status, source) values (?, 0, ?)"));
+    SqlStatement known =
+        db.prepare(QStringLiteral("select 1 from ids where txtid = ? collate nocase limit 1"));
+    SqlStatement byName =
+        db.prepare(QStringLiteral("insert into ids (txtid, status, source) values (?, 0, ?)"));
     for (SqlStatement *st : {&byId, &known, &byName})
         if (st->failed())
             return st->error();

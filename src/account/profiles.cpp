@@ -102,8 +102,9 @@ DbStatus readProfiles(Database &db, const QString &sql, const SqlParams &params,
 
 DbStatus readUserinfo(Database &db, const ProfileVisitor &visit, const std::atomic_bool *stop)
 {
-    return readProfiles(db, QStringLiteral("select %1 from userinfo order by rowid").arg(QLatin1String(kListColumns)),
-                        {}, visit, stop);
+    return readProfiles(
+        db, QStringLiteral("select %1 from userinfo order by rowid").arg(QLatin1String(kListColumns)), {},
+        visit, stop);
 }
 
 DbStatus clearSearchResults(Database &db)

@@ -41,12 +41,14 @@ std::optional<QList<ProxyEntry>> rows(SqlStatement st, DbError *error)
 
 std::optional<QList<ProxyEntry>> list(Database &db, DbError *error)
 {
-    return rows(db.query(QStringLiteral("select proxy, port, user, pass from proxies order by rowid")), error);
+    return rows(db.query(QStringLiteral("select proxy, port, user, pass from proxies order by rowid")),
+                error);
 }
 
 std::optional<QList<ProxyEntry>> inRandomOrder(Database &db, DbError *error)
 {
-    return rows(db.query(QStringLiteral("select proxy,port,user,pass from proxies order by random()")), error);
+    return rows(db.query(QStringLiteral("select proxy,port,user,pass from proxies order by random()")),
+                error);
 }
 
 DbStatus add(Database &db, const ProxyEntry &entry)

@@ -83,9 +83,10 @@ Sql ResultFilter::sql(Sequence sequence) const
         out.params.push_back(lang);
     }
     if (days && *days >= 0 && lastTweet != Compare::None) {
-        out.text += lastTweet == Compare::Greater
-                        ? QLatin1String(" and date('now', '-' || ? || ' days', 'localtime') > date(lasttweetdate)")
-                        : QLatin1String(" and date('now', '-' || ? || ' days', 'localtime') < date(lasttweetdate)");
+        out.text +=
+            lastTweet == Compare::Greater
+                ? QLatin1String(" and date('now', '-' || ? || ' days', 'localtime') > date(lasttweetdate)")
+                : QLatin1String(" and date('now', '-' || ? || ' days', 'localtime') < date(lasttweetdate)");
         out.params.push_back(*days);
     }
     if (sequence == Sequence::SearchResults)

@@ -27,7 +27,8 @@ DbStatus recordRetweet(Database &db, const QString &user, const QString &text)
 
 DbResult<std::vector<ListedUser>> all(Database &db)
 {
-    SqlStatement st = db.query(QStringLiteral("select user,keyword,last,rowid from autoretweet order by rowid"));
+    SqlStatement st =
+        db.query(QStringLiteral("select user,keyword,last,rowid from autoretweet order by rowid"));
     std::vector<ListedUser> users;
     while (st.next())
         users.push_back({st.text(0), st.text(1), st.text(2), st.integer(3)});
@@ -38,8 +39,8 @@ DbResult<std::vector<ListedUser>> all(Database &db)
 
 DbResult<qint64> add(Database &db, const QString &user, const QString &keyword)
 {
-    return insertedRow(db, db.exec(QStringLiteral("insert into autoretweet (user,keyword) values (?,?)"),
-                                   {user, keyword}));
+    return insertedRow(
+        db, db.exec(QStringLiteral("insert into autoretweet (user,keyword) values (?,?)"), {user, keyword}));
 }
 
 DbStatus remove(Database &db, qint64 rowid)

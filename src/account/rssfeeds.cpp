@@ -33,7 +33,8 @@ DbResult<std::vector<Feed>> all(Database &db)
         QStringLiteral("select url,title,description,prefix,suffix,last,rowid from autorss order by rowid"));
     std::vector<Feed> feeds;
     while (st.next())
-        feeds.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.integer(6)});
+        feeds.push_back(
+            {st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.integer(6)});
     if (st.failed())
         return st.error();
     return feeds;
@@ -42,7 +43,8 @@ DbResult<std::vector<Feed>> all(Database &db)
 DbResult<qint64> add(Database &db, const Feed &feed)
 {
     return insertedRow(
-        db, db.exec(QStringLiteral("insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
+        db, db.exec(QStringLiteral(
+                        "insert into autorss (url,title,description,prefix,suffix) values (?,?,?,?,?)"),
                     {feed.url, feed.title, feed.description, feed.prefix, feed.suffix}));
 }
 

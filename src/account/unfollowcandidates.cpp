@@ -45,7 +45,8 @@ std::optional<Query> ownCandidates(Criterion criterion, const Options &options)
         return q;
     }
     if (criterion == Criterion::UnFollowedMe) {
-        q.add("exists (select 1 from followers f where f.id = following.id and f.status = 0 and f.datelost not null) "
+        q.add("exists (select 1 from followers f where f.id = following.id and f.status = 0 and f.datelost "
+              "not null) "
               "and ")
             .add(kNotWhitelisted);
         return q;
@@ -91,7 +92,8 @@ void append(Query &to, const Query &part)
 
 } // namespace
 
-DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options &options, const QString &dataDays)
+DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options &options,
+                               const QString &dataDays)
 {
     Query q;
     q.add("select id from following where ");
@@ -99,13 +101,14 @@ DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options 
         append(q, *own);
         q.add(" and ");
     }
-    q.add("id not in (select id from userinfo where lastupdated > date('now', '-' || ? || ' days', 'localtime'))",
+    q.add("id not in (select id from userinfo where lastupdated > date('now', '-' || ? || ' days', "
+          "'localtime'))",
           dataDays);
     return firstColumnOf(db.query(q.sql, q.params));
 }
 
-DbStatus read(Database &db, Criterion criterion, const Options &options, const Profiles::ProfileVisitor &visit,
-              const std::atomic_bool *stop)
+DbStatus read(Database &db, Criterion criterion, const Options &options,
+              const Profiles::ProfileVisitor &visit, const std::atomic_bool *stop)
 {
     Query q;
     q.add("select ").add(Profiles::kListColumns);

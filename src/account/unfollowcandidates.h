@@ -51,13 +51,14 @@ struct Options
 // expression, so a text that is no number makes every profile stale). Not
 // Following Back and UnFollowed Me cover their own candidates only, the
 // other criteria every friend.
-DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options &options, const QString &dataDays);
+DbResult<QStringList> staleIds(Database &db, Criterion criterion, const Options &options,
+                               const QString &dataDays);
 
 // The candidates' stored profiles (Profiles::kListColumns): Not Following
 // Back and UnFollowed Me by id, the first rows coming before the rest is
 // read; the other criteria in the order the database gives them. Stops
 // early when `stop` turns true.
-DbStatus read(Database &db, Criterion criterion, const Options &options, const Profiles::ProfileVisitor &visit,
-              const std::atomic_bool *stop = nullptr);
+DbStatus read(Database &db, Criterion criterion, const Options &options,
+              const Profiles::ProfileVisitor &visit, const std::atomic_bool *stop = nullptr);
 
 } // namespace UnfollowCandidates

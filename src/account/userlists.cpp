@@ -62,15 +62,16 @@ struct ListStatements
 
 // The freshness test of the loaders: `lastupdated` after the date `days`
 // days before today, the count bound as the setting holds it.
-#define FRESH_PROFILES "(select %1 from userinfo where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"
+#define FRESH_PROFILES                                                                                       \
+    "(select %1 from userinfo where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"
 
 #define LIST_STATEMENTS(T)                                                                                   \
     {                                                                                                        \
-        "insert into " T " (txtid, id) values (?, ?)", "select 1 from " T " where id = ?",                  \
-            "delete from " T,                                                                                \
+        "insert into " T " (txtid, id) values (?, ?)", "select 1 from " T " where id = ?", "delete from " T, \
             "select id from " T " where id not null and id not in " FRESH_PROFILES,                          \
             "select txtid from " T " where txtid not null and lower(txtid) not in " FRESH_PROFILES,          \
-            "update or ignore " T " set txtid = (select u.screenname from userinfo u where u.id = " T ".id) " \
+            "update or ignore " T " set txtid = (select u.screenname from userinfo u where u.id = " T        \
+            ".id) "                                                                                          \
             "where txtid is null and id in (select id from userinfo)",                                       \
             "update or ignore " T " set id = (select u.id from userinfo u where u.screenname = " T           \
             ".txtid collate nocase) where id is null and (select count(*) from userinfo u where "            \
@@ -182,8 +183,8 @@ DbStatus importEntries(Database &db, Table table, const std::vector<ListImports:
     ListImports::Counts batch;
     for (const ListImports::User &user : users) {
         (void)insert.reset();
-        DbStatus st = insert.bindAll({user.isId ? SqlValue() : SqlValue(user.value),
-                                      user.isId ? SqlValue(user.value) : SqlValue()});
+        DbStatus st = insert.bindAll(
+            {user.isId ? SqlValue() : SqlValue(user.value), user.isId ? SqlValue(user.value) : SqlValue()});
         if (st)
             st = insert.exec();
         if (st)
@@ -213,7 +214,8 @@ DbResult<QStringList> staleScreenNames(Database &db, Table table, const QString 
     const ListStatements *s = listStatements(table);
     if (!s)
         return notAList();
-    return firstColumnOf(db.query(QString::fromLatin1(s->staleNames).arg(QLatin1String("lower(screenname)")), {days}));
+    return firstColumnOf(
+        db.query(QString::fromLatin1(s->staleNames).arg(QLatin1String("lower(screenname)")), {days}));
 }
 
 DbStatus backFillScreenNames(Database &db, Table table)
@@ -232,13 +234,14 @@ DbStatus backFillIds(Database &db, Table table)
     return db.exec(QString::fromLatin1(s->fillIds));
 }
 
-DbStatus readProfiles(Database &db, Table table, const Profiles::ProfileVisitor &visit, const std::atomic_bool *stop)
+DbStatus readProfiles(Database &db, Table table, const Profiles::ProfileVisitor &visit,
+                      const std::atomic_bool *stop)
 {
     const ListStatements *s = listStatements(table);
     if (!s)
         return notAList();
-    return Profiles::readProfiles(db, QString::fromLatin1(s->profiles).arg(QLatin1String(Profiles::kListColumns)), {},
-                                  visit, stop);
+    return Profiles::readProfiles(
+        db, QString::fromLatin1(s->profiles).arg(QLatin1String(Profiles::kListColumns)), {}, visit, stop);
 }
 
 } // namespace UserLists

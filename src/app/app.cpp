@@ -10,6 +10,8 @@
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "pages/support.h"
+#include "platform/usermessages.h"
+#include "platform/widgets/messageboxes.h"
 #include "platform/workerthread.h"
 #include "program/program.h"
 #include "store/activitylog.h"
@@ -17,8 +19,6 @@
 #include "text/catalogue.h"
 #include "windows/authwindows.h"
 #include "windows/updatechecker.h"
-#include "platform/usermessages.h"
-#include "platform/widgets/messageboxes.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -118,10 +118,10 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, 
     s.program->buildNumber = appBuildNumber();
     ErrorReporter::instance().setProgram(s.program.get());
     s.window = std::make_unique<frmmain>(*s.program);
-    s.window->setAuthWindowFactory(
-        [window = s.window.get(), program = s.program.get()](bool embedded, std::shared_ptr<userthread> account) {
-            return makeAuthWindow(embedded, std::move(account), window, &program->tasks());
-        });
+    s.window->setAuthWindowFactory([window = s.window.get(), program = s.program.get()](
+                                       bool embedded, std::shared_ptr<userthread> account) {
+        return makeAuthWindow(embedded, std::move(account), window, &program->tasks());
+    });
     s.updates = makeUpdateChecker(*s.program, *s.window);
     if (prepare)
         prepare(*s.program, *s.window);
@@ -159,10 +159,11 @@ int runPlumora(int argc, char **argv)
     // global database); it says nothing unless it finds a newer build or
     // cannot reach the update server.
     if (s.updates)
-        QObject::connect(s.program.get(), &Program::opened, s.updates, [program = s.program.get(), updates = s.updates] {
-            if (!program->quitnow)
-                updates->check(UpdateChecker::Origin::StartUp);
-        });
+        QObject::connect(s.program.get(), &Program::opened, s.updates,
+                         [program = s.program.get(), updates = s.updates] {
+                             if (!program->quitnow)
+                                 updates->check(UpdateChecker::Origin::StartUp);
+                         });
     const int rc = QApplication::exec();
     if (!s.program->allWorkersEnded()) {
         // A worker that did not stop cannot be destroyed safely: leave without

@@ -2,10 +2,10 @@
 
 #include "app/appinfo.h"
 #include "app/frmerror.h"
-#include "program/program.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "platform/osname.h"
+#include "program/program.h"
 #include "service/oauthconsumer.h"
 #include "service/percentencoding.h"
 #include "store/activitylog.h"
@@ -86,7 +86,8 @@ bool ErrorReport::send(const QString &error, const QString &message)
     transfer.setOptionPostFields(
         PercentEncoding::dic2post({{QStringLiteral("error"), error}, {QStringLiteral("message"), message}})
             .toUtf8());
-    transfer.setOptionHTTPHeader({QStringLiteral("Content-Type: application/x-www-form-urlencoded; charset=UTF-8")});
+    transfer.setOptionHTTPHeader(
+        {QStringLiteral("Content-Type: application/x-www-form-urlencoded; charset=UTF-8")});
     transfer.setOptionTimeOut(kSendTimeOutSeconds);
     if (transfer.Perform() != 0)
         return false;
@@ -147,7 +148,9 @@ bool ErrorReporter::report(const QStringList &stack)
     frmError &window = frmError::shared();
     const QString text = ErrorReport::buildText(ErrorReport::osLine(), appBuildNumber(),
                                                 ActivityLog::instance().newest(20), stack);
-    window.c.reportArea->setPlainText(ErrorReport::maskSecrets(text, ErrorReport::knownSecrets(m_program ? &static_cast<Program *>(m_program.data())->accounts() : nullptr)));
+    window.c.reportArea->setPlainText(ErrorReport::maskSecrets(
+        text, ErrorReport::knownSecrets(m_program ? &static_cast<Program *>(m_program.data())->accounts()
+                                                  : nullptr)));
     // The guard stays set after the window closed: the shutdown that follows
     // may meet further errors, and each would otherwise open a report of its own.
     if (m_show) {

@@ -1,8 +1,8 @@
 #include "app/frmclosing.h"
 
 #include "platform/endpoints.h"
-#include "platform/widgets/eventhooks.h"
 #include "platform/widgets/canvas.h"
+#include "platform/widgets/eventhooks.h"
 #include "text/catalogue.h"
 
 #include <QDesktopServices>
@@ -12,8 +12,7 @@
 
 frmclosing::frmclosing(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_controls(this, kDesignSize)
+      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }), m_controls(this, kDesignSize)
 {
     setObjectName(QStringLiteral("frmclosing"));
     setWindowTitle(QStringLiteral("Plumora4"));

@@ -21,7 +21,7 @@ class frmclosing final : public QWidget
 public:
     explicit frmclosing(QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmclosing_layout.cpp
+    static std::span<const ControlRow> rows();    // frmclosing_layout.cpp
     static constexpr QSize kDesignSize{600, 101}; // what the table is laid out in
 
     struct Controls

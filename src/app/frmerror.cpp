@@ -9,8 +9,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 frmError &frmError::shared()
 {
@@ -80,8 +80,8 @@ void frmError::sent(bool accepted)
         return;
     }
     UserMessages::show(this, Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" "),
-                         [self = QPointer<frmError>(this)] {
-                             if (self)
-                                 self->close();
-                         });
+                       [self = QPointer<frmError>(this)] {
+                           if (self)
+                               self->close();
+                       });
 }

@@ -29,7 +29,7 @@ public:
     static frmError &shared();
     ~frmError() override;
 
-    static std::span<const ControlRow> rows(); // frmerror_layout.cpp
+    static std::span<const ControlRow> rows();    // frmerror_layout.cpp
     static constexpr QSize kDesignSize{566, 400}; // what the table is laid out in
 
     struct Controls

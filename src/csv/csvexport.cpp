@@ -103,7 +103,8 @@ QString suggestedExportFileName(const QString &listName, const QDate &today)
 
 bool csvexport(const QString &path, const QList<UserRecord> &records, QString *error)
 {
-    return csvexport(path, records.size(), [&records](qsizetype i) { return records.at(i); }, error);
+    return csvexport(
+        path, records.size(), [&records](qsizetype i) { return records.at(i); }, error);
 }
 
 bool csvexport(const QString &path, qsizetype count, const std::function<UserRecord(qsizetype index)> &record,

@@ -108,6 +108,6 @@ private:
     QByteArray m_block;            // the block of input being read
     qsizetype m_pos = 0;           // the next byte of m_block
     Limits m_limits;
-    bool m_fieldCut = false;       // fieldBuffer lost bytes to the limit
-    QList<bool> m_cut;             // per kept cell of currentRow
+    bool m_fieldCut = false; // fieldBuffer lost bytes to the limit
+    QList<bool> m_cut;       // per kept cell of currentRow
 };

@@ -234,16 +234,14 @@ bool doFollowBack(const PostingContext &ctx, bool silent, const MessageBox &mess
 bool doUnFollow(const PostingContext &ctx, const QString &user)
 {
     runUserAction(ctx, user, "/1.1/friendships/destroy.json", QStringLiteral("UnFollowed user: "),
-                  QStringLiteral("Not following this user?"),
-                  &FollowLists::recordUnfollow);
+                  QStringLiteral("Not following this user?"), &FollowLists::recordUnfollow);
     return true;
 }
 
 bool doBlock(const PostingContext &ctx, const QString &user)
 {
     runUserAction(ctx, user, "/1.1/blocks/create.json", QStringLiteral("Block user: "),
-                  QStringLiteral("Already blocked this user?"),
-                  &FollowLists::recordBlock);
+                  QStringLiteral("Already blocked this user?"), &FollowLists::recordBlock);
     return true;
 }
 

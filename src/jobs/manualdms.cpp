@@ -1,8 +1,8 @@
 #include "jobs/manualdms.h"
 
-#include "text/catalogue.h"
 #include "jobs/messages.h"
 #include "service/postingcontext.h"
+#include "text/catalogue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -52,8 +52,9 @@ Result fetch(const RequestBuilder &build, const std::function<bool()> &stopped)
     };
 
     Result result;
-    const ServiceReply settings = Request::perform(
-        build, QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/account/settings.json")), QString());
+    const ServiceReply settings =
+        Request::perform(build, QStringLiteral("GET"),
+                         Request::apiUrl(QStringLiteral("/1.1/account/settings.json")), QString());
     if (settings.status == 200) {
         result.settingsRead = true;
         if (const std::optional<qint64> place = placeId(settings.body)) {

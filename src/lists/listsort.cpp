@@ -57,7 +57,8 @@ qint32 countKey(QStringView text)
     }
     if (negative)
         value = -value;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return qint32(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 std::vector<quint32> sortPermutation(const std::vector<ItemPtr> &items, SortOrder order)

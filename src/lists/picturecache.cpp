@@ -133,7 +133,8 @@ FetchResult fetch(const QString &id, const QString &url, int timeOutSeconds, QIm
     if (load(id, picture) != Found::None)
         return FetchResult::AlreadyThere;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(transfer.body) != transfer.body.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(transfer.body) != transfer.body.size() ||
+        !file.commit())
         return FetchResult::IoError;
     if (picture)
         *picture = image;

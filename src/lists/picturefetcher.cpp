@@ -63,7 +63,8 @@ protected:
                 continue;
             }
             QImage picture;
-            const auto result = PictureCache::fetch(job->id, job->url, m_queue->timeOutSeconds.load(), &picture);
+            const auto result =
+                PictureCache::fetch(job->id, job->url, m_queue->timeOutSeconds.load(), &picture);
             if (stopRequested())
                 return;
             const QPointer<PictureFetcher> owner = m_owner;

@@ -36,7 +36,8 @@ bool addedOrThere(const DbStatus &status)
 
 // Queues `action` for the user. A waiting row for the same id refuses the
 // new one: that is logged and counts as done.
-DbStatus queue(GlobalDb &global, const QString &login, const QString &action, const QString &screenname, qint64 id)
+DbStatus queue(GlobalDb &global, const QString &login, const QString &action, const QString &screenname,
+               qint64 id)
 {
     const DbStatus st = global.enqueue({login, action, screenname, id});
     if (st.ok() || !st.error().isConstraint())
@@ -79,8 +80,8 @@ bool listed(const DbResult<bool> &found)
 
 } // namespace
 
-void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account, QObject *context,
-                  std::function<void(const RowActionResult &result)> done)
+void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account,
+                  QObject *context, std::function<void(const RowActionResult &result)> done)
 {
     if (!account) {
         RowActionResult r;
@@ -96,7 +97,8 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
     // The queue and the follow-later rows keep ids as numbers: a record whose
     // id is not one is refused before anything is written.
     const std::optional<qint64> id = asciiDigitsValue(userId);
-    const bool needsNumber = button != RowButton::Remove && button != RowButton::Whitelist && button != RowButton::BlackList;
+    const bool needsNumber =
+        button != RowButton::Remove && button != RowButton::Whitelist && button != RowButton::BlackList;
     if (needsNumber && !id)
         return done(failed(Text::get(u"Lists.Not_a_user_id").arg(userId)));
     const qint64 number = id.value_or(0);
@@ -105,7 +107,7 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
 
     // The account's statements run off the GUI thread; `then` gets the card's
     // outcome once they are stored.
-    const auto onAccount = [account, context, done](std::function<DbStatus(Database &db)> work,
+    const auto onAccount = [account, context, done](std::function<DbStatus(Database & db)> work,
                                                     std::function<RowActionResult()> then) {
         account->write(std::move(work), context, [done, then = std::move(then)](const DbStatus &st) {
             done(st ? then() : failed(st));
@@ -125,7 +127,8 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
             return done(failed(st));
         if (role != ListRole::SearchResults)
             return done(removeRow());
-        return onAccount([number](Database &db) { return Profiles::deleteSearchResult(db, number); }, removeRow);
+        return onAccount([number](Database &db) { return Profiles::deleteSearchResult(db, number); },
+                         removeRow);
     case RowButton::Later:
         return onAccount(
             [userId, screenname, number](Database &db) {
@@ -158,8 +161,9 @@ void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAcc
         return done(st ? removeRow() : failed(st));
     }
     case RowButton::Whitelist:
-        return onAccount(listEntry(UserLists::Table::Whitelist),
-                         [removes] { return removeOr(removes, {RowButton::UnFollow, RowButton::Whitelist}); });
+        return onAccount(listEntry(UserLists::Table::Whitelist), [removes] {
+            return removeOr(removes, {RowButton::UnFollow, RowButton::Whitelist});
+        });
     case RowButton::FollowBack: {
         const DbStatus st = queue(*global, login, QStringLiteral("FollowBack"), screenname, number);
         return done(st ? removeOr(removes, {RowButton::FollowBack}) : failed(st));

@@ -14,8 +14,8 @@ class GlobalDb;
 class QObject;
 
 // The account a user list acts for: its login, the way its statements run
-// (off the GUI thread), and the global database with the work queue. A list without an account (none shown) does
-// nothing when a button is pressed.
+// (off the GUI thread), and the global database with the work queue. A list without an account (none shown)
+// does nothing when a button is pressed.
 //
 // Thread: GUI thread.
 class ListAccount
@@ -40,9 +40,9 @@ struct RowActionResult
         Failed,    // a statement failed: the card stays, `message` says why
     };
     Status status = Status::Done;
-    bool removeRow = false;          // take the user out of the list
-    std::vector<RowButton> disable;  // or grey these buttons of the card
-    QString message;                 // the database's message when Failed
+    bool removeRow = false;         // take the user out of the list
+    std::vector<RowButton> disable; // or grey these buttons of the card
+    QString message;                // the database's message when Failed
 };
 
 // Runs the button's statements for `user` on the account's tables (through
@@ -57,8 +57,8 @@ struct RowActionResult
 // row refused because another action for that user id is waiting writes an
 // activity-log line naming the waiting action and counts as done, as the
 // user is taken care of by that action.
-void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account, QObject *context,
-                  std::function<void(const RowActionResult &result)> done);
+void runRowAction(ListRole role, RowButton button, const itemdata &user, ListAccount *account,
+                  QObject *context, std::function<void(const RowActionResult &result)> done);
 
 // The buttons of a shown card that the redraw greys: on the friends list both
 // buttons of a whitelisted user; on the follower lists "Black List" for a

@@ -23,10 +23,12 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     : QWidget(parent), m_role(role), m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); }),
       m_controls(this, kDesignSize)
 {
-    setObjectName(QString::fromLatin1(roleTraits(role).cardClass).replace(QStringLiteral("item"), QStringLiteral("list")));
+    setObjectName(QString::fromLatin1(roleTraits(role).cardClass)
+                      .replace(QStringLiteral("item"), QStringLiteral("list")));
     setFocusPolicy(Qt::NoFocus);
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
-    m_controls.addFactory(QStringLiteral("ScrollBar"), [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });
+    m_controls.addFactory(QStringLiteral("ScrollBar"),
+                          [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });
     const std::vector<ControlRow> rows = userListViewLayout();
     m_controls.build(rows);
     c.bind(m_controls);
@@ -290,10 +292,13 @@ void UserListView::dispose()
     if (dropped.size() < size_t(kBatch))
         return; // freed here, at once
     // Freed on a task: the records the cards still show live on in them.
-    taskList().start(QString(), nullptr, [dropped = std::move(dropped)](Task &) mutable {
-        dropped.clear();
-        dropped.shrink_to_fit();
-    }, [] {});
+    taskList().start(
+        QString(), nullptr,
+        [dropped = std::move(dropped)](Task &) mutable {
+            dropped.clear();
+            dropped.shrink_to_fit();
+        },
+        [] {});
 }
 
 void UserListView::chooseOrder(SortOrder order)
@@ -388,12 +393,13 @@ void UserListView::listupdate()
         UserRowCard *card = this->card(j);
         const ItemPtr user = m_core.at(i);
         card->fill(user, i, m_core.displayMode());
-        lookUpGreyedButtons(m_role, *user, m_account, card, [card, user](const std::vector<RowButton> &greyed) {
-            // The card may show another user by the time the look-up ends.
-            if (card->data() == user)
-                for (const RowButton b : greyed)
-                    card->setButtonEnabled(b, false);
-        });
+        lookUpGreyedButtons(m_role, *user, m_account, card,
+                            [card, user](const std::vector<RowButton> &greyed) {
+                                // The card may show another user by the time the look-up ends.
+                                if (card->data() == user)
+                                    for (const RowButton b : greyed)
+                                        card->setButtonEnabled(b, false);
+                            });
         showPicture(card);
         card->show();
     }

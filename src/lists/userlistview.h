@@ -78,7 +78,8 @@ class UserListView final : public QWidget
 {
     Q_OBJECT
 public:
-    using Reader = std::function<DbStatus(const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop)>;
+    using Reader =
+        std::function<DbStatus(const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop)>;
     // A reader that hands the list's first rows (at most kFirstBatch, read
     // without waiting for the whole list) to `head`, then every row of the
     // list, the first ones again, in the same order to `all`.

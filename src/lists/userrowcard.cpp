@@ -86,8 +86,8 @@ void UserRowCard::connectControls()
         if (!tip.isEmpty())
             QToolTip::showText(QCursor::pos() + QPoint(0, 20), tip);
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{c.pictureCanvas, c.nameLabel, c.textLabel, c.screenNameLabel,
-                                                       c.linkCanvas}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{c.pictureCanvas, c.nameLabel, c.textLabel,
+                                                       c.screenNameLabel, c.linkCanvas}) {
         EventHooks::onMouseDown(w, [this, w](int, int, bool contextual) {
             mouseDown(w, contextual);
             return false;

@@ -81,8 +81,8 @@ public:
         QLabel *screenNameLabel = nullptr; // "@" name
         QLabel *friendsLabel = nullptr, *followersLabel = nullptr, *tweetsLabel = nullptr;
         QLabel *locationLabel = nullptr;
-        QLabel *textLabel = nullptr; // the last tweet or the description
-        QLabel *dateLabel = nullptr; // its date
+        QLabel *textLabel = nullptr;  // the last tweet or the description
+        QLabel *dateLabel = nullptr;  // its date
         Canvas *linkCanvas = nullptr; // the stored web address
         // The action buttons, by RowButton; null where the role has none.
         std::array<PictureButton *, kRowButtonCount> buttons{};

@@ -17,8 +17,8 @@
 #include "pages/rawreply.h"
 #include "platform/pluginfolder.h"
 #include "platform/task.h"
-#include "platform/usermessages.h"
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
@@ -183,7 +183,8 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
     connect(&m_program, &Program::databaseOpened, this, &frmmain::databaseOpened);
     // A new worker's overview row shows at once.
     connect(&m_program, &Program::workerStarted, this, &frmmain::refreshOverview);
-    connect(&m_program, &Program::accountStarted, this, [this](const QString &login) { m_manage->addAccount(login); });
+    connect(&m_program, &Program::accountStarted, this,
+            [this](const QString &login) { m_manage->addAccount(login); });
     connect(&m_program, &Program::opened, this, [this] { enableCommands(true); });
     if (m_program.isOpening())
         enableCommands(false);
@@ -208,12 +209,13 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
 
     // The log's lines reach the grid in the order they were written: the
     // listener runs under the log's lock and posts in that order.
-    const QStringList earlier = ActivityLog::instance().subscribe([window](std::uint64_t, const QString &line) {
-        UiBridge::post(QPointer<QObject>(window.data()), [window, line] {
-            if (window)
-                window->showActivityLine(line);
+    const QStringList earlier =
+        ActivityLog::instance().subscribe([window](std::uint64_t, const QString &line) {
+            UiBridge::post(QPointer<QObject>(window.data()), [window, line] {
+                if (window)
+                    window->showActivityLine(line);
+            });
         });
-    });
     for (const QString &line : earlier)
         showActivityLine(line);
 }
@@ -256,8 +258,9 @@ void frmmain::buildPages()
             view->changeicon(category, node, picture);
     };
     m_pageContext.rawReply = [this](const QByteArray &body) { m_program.windowServices().rawReply(body); };
-    SecondaryWindows::install(m_pageContext, {this, &m_program.tasks(), [this](const QUrl &url) { openUrl(url); },
-                                              m_pageContext.rawReply});
+    SecondaryWindows::install(
+        m_pageContext,
+        {this, &m_program.tasks(), [this](const QUrl &url) { openUrl(url); }, m_pageContext.rawReply});
     // One picture fetcher for every user list; a child of the window, whose
     // destruction stops and joins its threads.
     auto *pictures = new PictureFetcher(4, this);
@@ -477,7 +480,8 @@ void frmmain::runToolbarItem(QAction *item)
     const bool fromMainView = m_screenPanel->value() == Screen::MainView;
     m_screens->saveShown();
     if (fromMainView)
-        ContentAccess::showStatus(&m_program.tasks(), m_program.currentAccount().current(), Text::get(u"Module1.Idle1"));
+        ContentAccess::showStatus(&m_program.tasks(), m_program.currentAccount().current(),
+                                  Text::get(u"Module1.Idle1"));
     const QString name = item->objectName();
     const std::pair<const char *, int> screens[] = {
         {"overview", Screen::Overview}, {"status", Screen::ActivityLog}, {"manage", Screen::ManageUsers},
@@ -547,9 +551,10 @@ bool frmmain::continueUserSwitch()
     if (!messages || !messages->runShown() || !shown)
         return true;
     const QString text = Text::displayText(u"Module1.Are_you_sure_that_you_sw") + QStringLiteral("\n\n") +
-                         Text::displayText(u"Module1.You_are_currently_runnin") + QLatin1Char(' ') + shown->login() +
-                         QLatin1Char(' ') + Text::displayText(u"Module1.If_you_switch_users_t") +
-                         QStringLiteral("\n\n") + Text::displayText(u"Module1.To_avoid_this_we_highly");
+                         Text::displayText(u"Module1.You_are_currently_runnin") + QLatin1Char(' ') +
+                         shown->login() + QLatin1Char(' ') +
+                         Text::displayText(u"Module1.If_you_switch_users_t") + QStringLiteral("\n\n") +
+                         Text::displayText(u"Module1.To_avoid_this_we_highly");
     if (!ask(Text::get(u"Module1.Switch_Users"), text))
         return false;
     messages->cancelRun();

@@ -83,7 +83,8 @@ void BlackWhiteListPage::byName()
         },
         [=, this](const QStringList &names) {
             refresh({names, false, name, true, QStringLiteral("txtid")}, [=, this] {
-                fill([table](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+                fill([table](Database &db, const Profiles::ProfileVisitor &visit,
+                             const std::atomic_bool &stop) {
                     if (DbStatus st = UserLists::backFillIds(db, table); !st)
                         return st;
                     return UserLists::readProfiles(db, table, visit, &stop);

@@ -20,7 +20,8 @@ namespace {
 
 DbResult<ContentList::Rows> readAll(const Content::TextTable &table, Database &db)
 {
-    return ContentList::rowsOf(table.all(db), [](const Content::TextRow &row) { return QStringList{row.text}; });
+    return ContentList::rowsOf(table.all(db),
+                               [](const Content::TextRow &row) { return QStringList{row.text}; });
 }
 
 } // namespace
@@ -64,11 +65,12 @@ void ContentFrame::add()
     const QString text = c.composer->text().trimmed();
     if (text.isEmpty())
         return;
-    m_list->add([table = m_table, text](Database &db) { return table.add(db, text); }, {text}, [this, text] {
-        // Emptied unless the user typed another text meanwhile.
-        if (c.composer->text().trimmed() == text)
-            c.composer->clear();
-    });
+    m_list->add([table = m_table, text](Database &db) { return table.add(db, text); }, {text},
+                [this, text] {
+                    // Emptied unless the user typed another text meanwhile.
+                    if (c.composer->text().trimmed() == text)
+                        c.composer->clear();
+                });
 }
 
 void ContentFrame::remove()
@@ -121,12 +123,14 @@ void ContentFrame::importFile(const QString &path)
         },
         [this](Imported &imported) {
             if (!imported.readError.isEmpty()) {
-                UserMessages::showModal(this, Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + imported.readError);
+                UserMessages::showModal(this, Text::get(u"App.kFile_not_read") + QLatin1Char(' ') +
+                                                  imported.readError);
                 return;
             }
             if (imported.counts.skipped > 0)
-                UserMessages::showModal(
-                    this, Text::get(u"App.kText_import_counts").arg(imported.counts.added).arg(imported.counts.skipped));
+                UserMessages::showModal(this, Text::get(u"App.kText_import_counts")
+                                                  .arg(imported.counts.added)
+                                                  .arg(imported.counts.skipped));
             m_list->show(std::move(imported.rows));
         });
 }

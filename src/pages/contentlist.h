@@ -127,7 +127,8 @@ private:
     // ended before (a fill that was done at once ends it from inside).
     void finish(quint64 op);
     void fillBatch();
-    void collectBatch(int column, std::shared_ptr<QStringList> texts, std::function<void(QStringList texts)> then);
+    void collectBatch(int column, std::shared_ptr<QStringList> texts,
+                      std::function<void(QStringList texts)> then);
     std::shared_ptr<PageConnection> current() const { return connection ? connection() : nullptr; }
 
     QPointer<StyleGrid> m_grid;
@@ -156,24 +157,26 @@ DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &
 }
 
 template <typename T>
-bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work, std::function<void(T &value)> then)
+bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work,
+                      std::function<void(T &value)> then)
 {
     std::shared_ptr<PageConnection> on = current();
     if (!on || !tasks)
         return false;
     enqueue(on, [this, on, work = std::move(work), then = std::move(then)] {
         const quint64 op = m_op;
-        PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work, [this, on, then, op](DbResult<T> result) {
-            if (current() == on) {
-                if (!result) {
-                    UserMessages::showModal(this, result.error().message());
-                } else {
-                    T value = result.take();
-                    then(value);
-                }
-            }
-            finish(op);
-        });
+        PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work,
+                                      [this, on, then, op](DbResult<T> result) {
+                                          if (current() == on) {
+                                              if (!result) {
+                                                  UserMessages::showModal(this, result.error().message());
+                                              } else {
+                                                  T value = result.take();
+                                                  then(value);
+                                              }
+                                          }
+                                          finish(op);
+                                      });
     });
     return true;
 }

@@ -58,7 +58,8 @@ std::optional<QString> importedText(QByteArrayView line, bool firstLine)
         return std::nullopt;
     if (firstLine && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(line);
     if (utf8.hasError())
         return std::nullopt;
@@ -79,8 +80,9 @@ DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus
     for (TextLineReader::Line kind; (kind = reader.next(line)) != TextLineReader::Line::End;) {
         if (stopped && stopped())
             return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the import was stopped"));
-        const std::optional<QString> text =
-            kind == TextLineReader::Line::Text ? importedText(line, std::exchange(first, false)) : std::nullopt;
+        const std::optional<QString> text = kind == TextLineReader::Line::Text
+                                                ? importedText(line, std::exchange(first, false))
+                                                : std::nullopt;
         first = false;
         if (!text) {
             ++counts.skipped;

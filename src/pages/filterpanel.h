@@ -78,17 +78,18 @@ public:
         TextField *perDayMinField = nullptr, *perDayMaxField = nullptr;
         TextField *daysField = nullptr; // days since the last tweet
         QCheckBox *hidePrivateCheck = nullptr;
-        QComboBox *followersVsFriendsMenu = nullptr; // "", ">", "<"
-        QComboBox *hasUrlMenu = nullptr;             // Unspecified, Yes, No
-        QComboBox *defaultImageMenu = nullptr;       // Unspecified, Yes, No
-        QComboBox *languageMenu = nullptr;           // Any Language, then the languages
-        QComboBox *lastTweetMenu = nullptr;          // "", ">", "<"
+        QComboBox *followersVsFriendsMenu = nullptr;          // "", ">", "<"
+        QComboBox *hasUrlMenu = nullptr;                      // Unspecified, Yes, No
+        QComboBox *defaultImageMenu = nullptr;                // Unspecified, Yes, No
+        QComboBox *languageMenu = nullptr;                    // Any Language, then the languages
+        QComboBox *lastTweetMenu = nullptr;                   // "", ">", "<"
         void bind(const ControlMap &map, const Names &names); // filterpanel_layout.cpp
     };
 
     // Appends the rows below the panel's strip to a page's table, in the
     // scope of the panel (filterpanel_layout.cpp).
-    static void appendRows(std::vector<ControlRow> &rows, const LayoutScope &panel, const Names &names, Origin origin);
+    static void appendRows(std::vector<ControlRow> &rows, const LayoutScope &panel, const Names &names,
+                           Origin origin);
 
     // How far the panel grows when it opens.
     static constexpr int kGrowth = 178;

@@ -11,7 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-void FilterPanel::appendRows(std::vector<ControlRow> &rows, const LayoutScope &panel, const Names &n, Origin origin)
+void FilterPanel::appendRows(std::vector<ControlRow> &rows, const LayoutScope &panel, const Names &n,
+                             Origin origin)
 {
     const auto at = [origin](int x, int y, int w, int h) {
         return Place{origin.x + x, origin.y + y, w, h, origin.coords};

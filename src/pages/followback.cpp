@@ -18,8 +18,8 @@ FollowBackPage::FollowBackPage(const PageSetup &setup)
     build(rows());
     c.bind(controls());
     adoptList(c.userList);
-    m_filters = std::make_unique<FilterPanel>(c.filters, c.userList, controls(), setup.panelWindowRect.topLeft(),
-                                              [this] { applyFilters(); });
+    m_filters = std::make_unique<FilterPanel>(c.filters, c.userList, controls(),
+                                              setup.panelWindowRect.topLeft(), [this] { applyFilters(); });
     connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(); });
 }
 

@@ -1,8 +1,8 @@
 // The main window's own controls: the screen container and the window-level
 // objects that are controls (the two hidden lookup lists and the two push
 // buttons on a page the container does not have).
-#include "pages/pagelist.h"
 #include "pages/frame_layout.h"
+#include "pages/pagelist.h"
 #include "platform/widgets/pagepanel.h"
 
 #include <array>

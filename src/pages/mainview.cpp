@@ -189,11 +189,13 @@ void MainViewPage::fillSidePanel()
 {
     for (int i = 0; i < int(Nav::categories().size()); ++i) {
         const Nav::Category &category = Nav::categories()[i];
-        std::shared_ptr<NavrailCategory> item = m_factory->CreateCategory(Nav::caption(category), category.expanded);
+        std::shared_ptr<NavrailCategory> item =
+            m_factory->CreateCategory(Nav::caption(category), category.expanded);
         m_navrail->AddCategory(item);
         for (const Nav::Node *node : Nav::nodesOf(i))
             item->AddNode(m_factory->CreateNode(
-                Nav::caption(*node), node->picture ? Pictures::get(QString::fromLatin1(node->picture)) : QPixmap()));
+                Nav::caption(*node),
+                node->picture ? Pictures::get(QString::fromLatin1(node->picture)) : QPixmap()));
     }
 }
 

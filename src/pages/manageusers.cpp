@@ -3,11 +3,11 @@
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
 #include "platform/task.h"
-#include "program/accountcommands.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "program/accountcommands.h"
 #include "store/loginentry.h"
 #include "text/catalogue.h"
 #include "worker/manageaccounts.h"
@@ -118,9 +118,9 @@ void ManageUsersPage::removeUser()
     const QString login = selectedLogin();
     if (login.isEmpty() || !context().accounts || !context().removals)
         return;
-    if (!ask(Text::get(u"Module1.Remove_User_2"),
-             Text::get(u"Module1.Are_you_sure_that_you_wa") + QLatin1Char(' ') + login + QStringLiteral(" ?\n\n") +
-                 Text::displayText(u"Module1.This_will_remove_the_use")))
+    if (!ask(Text::get(u"Module1.Remove_User_2"), Text::get(u"Module1.Are_you_sure_that_you_wa") +
+                                                      QLatin1Char(' ') + login + QStringLiteral(" ?\n\n") +
+                                                      Text::displayText(u"Module1.This_will_remove_the_use")))
         return;
     std::unique_ptr<ManageAccounts::Removal> removal = context().accounts->beginRemove(login);
     if (!removal) {
@@ -148,7 +148,8 @@ void ManageUsersPage::resetUserData()
     const QString login = selectedLogin();
     if (login.isEmpty())
         return;
-    if (!ask(Text::get(u"App.kReset_user_data_title"), Text::displayText(u"App.kReset_user_data_question").arg(login)))
+    if (!ask(Text::get(u"App.kReset_user_data_title"),
+             Text::displayText(u"App.kReset_user_data_question").arg(login)))
         return;
     reset(login, true);
 }
@@ -171,9 +172,9 @@ void ManageUsersPage::reset(const QString &login, bool userData)
         },
         [this, worker, userData](const ManageAccounts::ResetResult &r) {
             if (!r.status) {
-                const QString why = r.failedTable.isEmpty() ? r.status.error().message()
-                                                            : r.failedTable + QStringLiteral(": ") +
-                                                                  r.status.error().message();
+                const QString why = r.failedTable.isEmpty()
+                                        ? r.status.error().message()
+                                        : r.failedTable + QStringLiteral(": ") + r.status.error().message();
                 tell(Text::get(u"App.kReset_failed").arg(worker->login(), why));
                 return;
             }

@@ -1,10 +1,10 @@
 #include "pages/overview.h"
 
 #include "platform/task.h"
-#include "program/accountcommands.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
+#include "program/accountcommands.h"
 #include "text/catalogue.h"
 #include "worker/userthread.h"
 
@@ -146,7 +146,7 @@ void OverviewPage::switchOnOff()
         return;
     const AccountsOverview::OnOffButton look = AccountsOverview::onOffButton(c.accountGrid->CellText(2, row));
     contextCommand(look.command == AccountsOverview::OnOffButton::Command::Login ? QStringLiteral("turnon")
-                                                                                : QStringLiteral("turnoff"),
+                                                                                 : QStringLiteral("turnoff"),
                    firstSelectedLogin());
 }
 
@@ -161,14 +161,17 @@ bool OverviewPage::showAccountMenu(int x, int y, bool contextual)
     if (row < 1)
         return false;
     const QString login = c.accountGrid->CellText(1, row).trimmed();
-    const std::shared_ptr<userthread> worker = context().accounts ? context().accounts->worker(login) : nullptr;
+    const std::shared_ptr<userthread> worker =
+        context().accounts ? context().accounts->worker(login) : nullptr;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const AccountsOverview::MenuItem &item : AccountsOverview::contextMenu(worker && worker->isloggedin)) {
+    for (const AccountsOverview::MenuItem &item :
+         AccountsOverview::contextMenu(worker && worker->isloggedin)) {
         QAction *action = menu->addAction(Text::get(item.key));
         action->setData(item.tag);
-        connect(action, &QAction::triggered, this, [this, tag = item.tag, login] { contextCommand(tag, login); });
+        connect(action, &QAction::triggered, this,
+                [this, tag = item.tag, login] { contextCommand(tag, login); });
     }
     menu->popup(QCursor::pos());
     return false;

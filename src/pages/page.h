@@ -95,8 +95,8 @@ enum class ComposerTool {
 // page checks what it uses.
 struct PageContext
 {
-    QWidget *window = nullptr;         // parent of the page's dialogs and message boxes
-    GlobalDb *db = nullptr;            // the GUI thread's connection to the global database
+    QWidget *window = nullptr; // parent of the page's dialogs and message boxes
+    GlobalDb *db = nullptr;    // the GUI thread's connection to the global database
     // The program's settings model: the Settings screen edits it, the user
     // lists follow its `loadimages`.
     GlobalSettings *settings = nullptr;

@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 PageRegistry::PageRegistry(PagePanel *panel, QRect panelWindowRect, const PageContext *context, Titles titles)
-    : QObject(panel), m_panel(panel), m_panelRect(panelWindowRect), m_context(context), m_titles(std::move(titles))
+    : QObject(panel), m_panel(panel), m_panelRect(panelWindowRect), m_context(context),
+      m_titles(std::move(titles))
 {
     connect(panel, &PagePanel::Change, this, [this] { ensure(m_panel->value()); });
 }

@@ -49,7 +49,8 @@ namespace PeopleAccess {
 // `context` is gone or a newer task of the slot started). A connection that
 // cannot be opened gives its error. `done` may move the result on.
 template <typename T>
-void onConnection(TaskList &tasks, const QString &slot, QObject *context, std::shared_ptr<PageConnection> connection,
+void onConnection(TaskList &tasks, const QString &slot, QObject *context,
+                  std::shared_ptr<PageConnection> connection,
                   std::function<DbResult<T>(Database &db, Task &task)> work,
                   std::function<void(DbResult<T> result)> done);
 

@@ -28,7 +28,8 @@ PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char
 
 void PeopleListPage::prepareList(const QString &className)
 {
-    controls().addFactory(className, [role = m_role](QWidget *parent) { return new UserListView(role, parent); });
+    controls().addFactory(className,
+                          [role = m_role](QWidget *parent) { return new UserListView(role, parent); });
 }
 
 void PeopleListPage::adoptList(UserListView *list)
@@ -78,7 +79,8 @@ QString PeopleListPage::askImportFile() const
 {
     if (!openSession())
         return {};
-    return QFileDialog::getOpenFileName(context().window, QString(), QString(), FileTypes::listImportFilter());
+    return QFileDialog::getOpenFileName(context().window, QString(), QString(),
+                                        FileTypes::listImportFilter());
 }
 
 namespace {
@@ -226,9 +228,9 @@ void PeopleListPage::loadRefreshed(
     });
 }
 
-DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const Gate &gate, const ListReader &reader,
-                                    const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
-                                    const std::atomic_bool &stop)
+DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const Gate &gate,
+                                    const ListReader &reader, const Profiles::ProfileVisitor &first,
+                                    const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
 {
     // One read transaction: every statement sees the file as it was at the
     // head's first read, so the full read begins with the rows shown. (Should
@@ -257,21 +259,22 @@ void PeopleListPage::refresh(DownloadRequest request, std::function<void(bool ca
         return;
     const quint64 load = m_load;
     m_stepPending = true;
-    ProfileRefreshWindow::run(
-        context().window ? context().window : window(), centre().accountOf(shown), std::move(request),
-        [this, load, then = std::move(then)](bool cancelled) {
-            if (!current(load))
-                return;
-            m_stepPending = false;
-            then(cancelled);
-        });
+    ProfileRefreshWindow::run(context().window ? context().window : window(), centre().accountOf(shown),
+                              std::move(request), [this, load, then = std::move(then)](bool cancelled) {
+                                  if (!current(load))
+                                      return;
+                                  m_stepPending = false;
+                                  then(cancelled);
+                              });
 }
 
 void PeopleListPage::fill(ListReader reader, HeadReader head)
 {
-    fillHeaded([reader = std::move(reader), head = std::move(head)](
-                   Database &db, const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
-                   const std::atomic_bool &stop) { return readHeaded(db, head, {}, reader, first, all, stop); });
+    fillHeaded([reader = std::move(reader),
+                head = std::move(head)](Database &db, const Profiles::ProfileVisitor &first,
+                                        const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) {
+        return readHeaded(db, head, {}, reader, first, all, stop);
+    });
 }
 
 void PeopleListPage::fillHeaded(HeadedListReader reader)
@@ -311,9 +314,8 @@ void PeopleListPage::exportList(bool withLogin)
         return;
     const QString name = withLogin ? loginOf(session()) + QLatin1Char(' ') + QLatin1String(m_listName)
                                    : QLatin1String(m_listName);
-    const QString path =
-        QFileDialog::getSaveFileName(context().window, QString(), suggestedExportFileName(name),
-                                     FileTypes::filter({FileTypes::CSV()}));
+    const QString path = QFileDialog::getSaveFileName(
+        context().window, QString(), suggestedExportFileName(name), FileTypes::filter({FileTypes::CSV()}));
     if (!path.isEmpty())
         exportFile(path);
 }
@@ -329,8 +331,9 @@ void PeopleListPage::exportFile(const QString &path)
         m_exportSlot, this,
         [path, items](Task &) {
             QString error;
-            if (!csvexport(path, qsizetype(items.size()),
-                           [&items](qsizetype i) { return items[size_t(i)]->toUserRecord(); }, &error))
+            if (!csvexport(
+                    path, qsizetype(items.size()),
+                    [&items](qsizetype i) { return items[size_t(i)]->toUserRecord(); }, &error))
                 return error;
             return QString();
         },

@@ -38,7 +38,6 @@ signals:
     void exported();
 
 public:
-
     // Loads run in this many steps at most; each step's result is dropped
     // when a newer load (or an account switch) overtook it.
     using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;
@@ -153,9 +152,9 @@ private:
     // A step between the head and the full read; a status ends the read there.
     using Gate = std::function<std::optional<DbStatus>(Database &db)>;
     // `head` (if any) into `first`, then `gate` (if any), then `reader` into `all`.
-    static DbStatus readHeaded(Database &db, const HeadReader &head, const Gate &gate, const ListReader &reader,
-                               const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
-                               const std::atomic_bool &stop);
+    static DbStatus readHeaded(Database &db, const HeadReader &head, const Gate &gate,
+                               const ListReader &reader, const Profiles::ProfileVisitor &first,
+                               const Profiles::ProfileVisitor &all, const std::atomic_bool &stop);
 
     ListRole m_role;
     const char *m_listName;

@@ -68,7 +68,8 @@ private:
     QPointer<QObject> m_window;
 };
 
-void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done)
+void ProfileRefreshWindow::run(QWidget *parent, const SearchAccount &account, DownloadRequest request,
+                               Done done)
 {
     if (request.ids.isEmpty()) {
         done(false);

@@ -34,7 +34,7 @@ public:
     static void run(QWidget *parent, const SearchAccount &account, DownloadRequest request, Done done);
     ~ProfileRefreshWindow() override;
 
-    static std::span<const ControlRow> rows(); // profilerefresh_layout.cpp
+    static std::span<const ControlRow> rows();    // profilerefresh_layout.cpp
     static constexpr QSize kDesignSize{474, 106}; // what the table is laid out in
 
     const ControlMap &controls() const { return m_controls; }

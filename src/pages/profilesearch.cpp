@@ -11,8 +11,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
-ProfileSearchPage::ProfileSearchPage(const PageSetup &setup)
-    : Page(setup), m_centre(setup.context->searches)
+ProfileSearchPage::ProfileSearchPage(const PageSetup &setup) : Page(setup), m_centre(setup.context->searches)
 {
     build(rows());
     c.bind(controls());
@@ -37,8 +36,9 @@ void ProfileSearchPage::accountSwitched(AccountSession *shown)
 BioCriteria ProfileSearchPage::criteria() const
 {
     const auto yesNo = [](const QComboBox *box) {
-        return box->currentIndex() == 1 ? QStringLiteral("yes")
-                                        : box->currentIndex() == 2 ? QStringLiteral("no") : QString();
+        return box->currentIndex() == 1   ? QStringLiteral("yes")
+               : box->currentIndex() == 2 ? QStringLiteral("no")
+                                          : QString();
     };
     BioCriteria b;
     b.keywords = c.keywordsField->text();
@@ -62,9 +62,10 @@ void ProfileSearchPage::startSearch()
 {
     // The run itself refuses a search without any criterion.
     const BioCriteria b = criteria();
-    const QString refused = m_centre->start(SearchKind::Bio, session(), [b](SearchHost &host, SearchAccount a) {
-        return std::make_unique<searchbio>(host, std::move(a), b);
-    });
+    const QString refused =
+        m_centre->start(SearchKind::Bio, session(), [b](SearchHost &host, SearchAccount a) {
+            return std::make_unique<searchbio>(host, std::move(a), b);
+        });
     if (!refused.isEmpty())
         tell(refused);
 }

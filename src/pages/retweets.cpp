@@ -8,8 +8,8 @@
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
 #include "pages/usernamefield.h"
-#include "platform/widgets/editmenu.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -93,7 +93,8 @@ void RetweetsPage::addUser()
     if (user.isEmpty())
         return;
     m_list->add([user, keyword](Database &db) { return RetweetUsers::add(db, user, keyword); },
-                {user, keyword, QString()}, [this, user] {
+                {user, keyword, QString()},
+                [this, user] {
                     // Emptied unless the user typed another name meanwhile.
                     if (c.userNameField->text().trimmed() == user) {
                         c.userNameField->clear();

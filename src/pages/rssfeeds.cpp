@@ -7,8 +7,8 @@
 #include "pages/contentlogic.h"
 #include "pages/contentpages.h"
 #include "pages/navigation.h"
-#include "platform/widgets/editmenu.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/layouttable.h"
 #include "platform/widgets/picturebutton.h"
@@ -103,11 +103,12 @@ void RssFeedsPage::addFeed()
                               c.suffixField->text(),
                               QString(),
                               0};
-    m_list->add([feed](Database &db) { return RssFeeds::add(db, feed); }, cellsOf(feed), [this, address] {
-        // Made ready for the next feed unless the user typed another meanwhile.
-        if (c.urlField->text().trimmed() == address) {
-            c.urlField->setText(QStringLiteral("http://"));
-            c.prefixField->clear();
-        }
-    });
+    m_list->add([feed](Database &db) { return RssFeeds::add(db, feed); }, cellsOf(feed),
+                [this, address] {
+                    // Made ready for the next feed unless the user typed another meanwhile.
+                    if (c.urlField->text().trimmed() == address) {
+                        c.urlField->setText(QStringLiteral("http://"));
+                        c.prefixField->clear();
+                    }
+                });
 }

@@ -2,8 +2,8 @@
 
 #include "account/peoplelists.h"
 #include "lists/userlistview.h"
-#include "program/searchcentre.h"
 #include "platform/widgets/picturebutton.h"
+#include "program/searchcentre.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 
@@ -53,8 +53,9 @@ SearchResultsPage::SearchResultsPage(const PageSetup &setup)
     build(rows());
     c.bind(controls());
     adoptList(c.userList);
-    m_filters = std::make_unique<FilterPanel>(c.filters, c.userList, controls(), setup.panelWindowRect.topLeft(),
-                                              [this] { FilterSearchResults(true); });
+    m_filters =
+        std::make_unique<FilterPanel>(c.filters, c.userList, controls(), setup.panelWindowRect.topLeft(),
+                                      [this] { FilterSearchResults(true); });
     connect(c.exportButton, &PictureButton::Action, this, [this] { exportList(false); });
     connect(c.followAllLaterButton, &PictureButton::Action, this, &SearchResultsPage::followAllLater);
 

@@ -39,7 +39,7 @@ bool SupportPage::openFaq(int, int)
 
 SupportRequest::Form SupportPage::form() const
 {
-    return {c.nameField->text(), c.emailField->text(), c.versionField->text(),
+    return {c.nameField->text(),        c.emailField->text(),   c.versionField->text(),
             c.topicMenu->currentText(), c.subjectField->text(), c.messageArea->toPlainText()};
 }
 

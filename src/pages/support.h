@@ -39,7 +39,7 @@ public:
         PictureButton *sendButton = nullptr;
         ProgressWheel *progressWheel = nullptr;
         QLabel *oldVersionLabel = nullptr; // the warning that this version is old (hidden)
-        void bind(const ControlMap &map); // support_layout.cpp
+        void bind(const ControlMap &map);  // support_layout.cpp
     } c;
 
     // Send: checks the form and posts it.

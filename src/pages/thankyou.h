@@ -22,7 +22,7 @@ public:
     struct Controls
     {
         PictureButton *automationButton = nullptr;
-        ComposerControls composer; // the texts' grid, list buttons and composer
+        ComposerControls composer;        // the texts' grid, list buttons and composer
         void bind(const ControlMap &map); // thankyou_layout.cpp
     } c;
 

@@ -1,10 +1,10 @@
 #include "pages/trends.h"
 
 #include "jobs/trends.h"
-#include "program/searchcentre.h"
 #include "platform/task.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/stylegrid.h"
+#include "program/searchcentre.h"
 #include "text/catalogue.h"
 
 #include <QClipboard>
@@ -29,7 +29,9 @@ void TrendsPage::load()
     // One slot: a newer fetch supersedes the running one.
     m_centre->tasks().start(
         QStringLiteral("trends"), this,
-        [build = account.request](Task &task) { return Trends::fetch(build, [&task] { return task.stopRequested(); }); },
+        [build = account.request](Task &task) {
+            return Trends::fetch(build, [&task] { return task.stopRequested(); });
+        },
         [this](const Trends::Result &result) { showTrends(result); });
 }
 
@@ -76,8 +78,8 @@ void TrendsPage::installCopyMenu(StyleGrid *grid)
             return false;
         auto *menu = new QMenu(grid);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(menu->addAction(Text::get(u"Module1.Copy_Selection_To_Clipbo")), &QAction::triggered, grid,
-                         [grid] {
+        QObject::connect(menu->addAction(Text::get(u"Module1.Copy_Selection_To_Clipbo")), &QAction::triggered,
+                         grid, [grid] {
                              if (const std::optional<QString> text = selectionText(*grid))
                                  QGuiApplication::clipboard()->setText(*text);
                          });

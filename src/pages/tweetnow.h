@@ -38,7 +38,7 @@ struct Target
                        std::function<void(const DbStatus &status)> done)>
         write;
     TextField *composer = nullptr;
-    std::function<void()> finished;                // the post ended either way
+    std::function<void()> finished; // the post ended either way
 };
 
 // Posts the composer's trimmed text with `ctx` (whose request builder must be

@@ -77,6 +77,5 @@ void TweetsPage::tweetNow()
         {[from, this](std::function<DbStatus(Database &)> work, std::function<void(const DbStatus &)> done) {
              return from && from->write(std::move(work), this, std::move(done));
          },
-         c.composer.composerField,
-         [this] { c.tweetNowButton->setEnabled(true); }});
+         c.composer.composerField, [this] { c.tweetNowButton->setEnabled(true); }});
 }

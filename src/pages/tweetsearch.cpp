@@ -12,8 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-TweetSearchPage::TweetSearchPage(const PageSetup &setup)
-    : Page(setup), m_centre(setup.context->searches)
+TweetSearchPage::TweetSearchPage(const PageSetup &setup) : Page(setup), m_centre(setup.context->searches)
 {
     build(rows());
     c.bind(controls());
@@ -61,9 +60,10 @@ void TweetSearchPage::startSearch()
     if (c.keywordsField->text().isEmpty() && c.locationField->text().isEmpty())
         return;
     const KeywordCriteria k = criteria();
-    const QString refused = m_centre->start(SearchKind::Keyword, session(), [k](SearchHost &host, SearchAccount a) {
-        return std::make_unique<searchkeyword>(host, std::move(a), k);
-    });
+    const QString refused =
+        m_centre->start(SearchKind::Keyword, session(), [k](SearchHost &host, SearchAccount a) {
+            return std::make_unique<searchkeyword>(host, std::move(a), k);
+        });
     if (!refused.isEmpty())
         tell(refused);
 }

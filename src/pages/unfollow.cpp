@@ -62,7 +62,8 @@ double leadingNumber(const QString &text, bool fraction)
 qint64 wholeNumber(const QString &text)
 {
     const double n = leadingNumber(text, false);
-    return qint64(std::clamp(n, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
+    return qint64(std::clamp(n, double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
 }
 
 } // namespace
@@ -126,7 +127,8 @@ void UnfollowPage::load()
     const UnfollowCandidates::Options now = options();
     loadRefreshed(
         [criterion, now](Database &db, std::optional<qint64> days) {
-            return UnfollowCandidates::staleIds(db, criterion, now, days ? QString::number(*days) : QString());
+            return UnfollowCandidates::staleIds(db, criterion, now,
+                                                days ? QString::number(*days) : QString());
         },
         [criterion, now](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
             return UnfollowCandidates::read(db, criterion, now, visit, &stop);

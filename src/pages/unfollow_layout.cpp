@@ -27,7 +27,8 @@ std::vector<ControlRow> common(const char *help, QPoint helpAt, const char *list
     return {
         s.helpIcon(help, {helpAt.x(), helpAt.y(), 32, 32}, TR),
         s.custom(list, {listAt.x(), listAt.y(), listAt.width(), listAt.height()}, "UserListView", LTRB),
-        s.button(exportButton, {exportAt.x(), exportAt.y(), 89, 36}, "Module1.Export", "csv", RB).on({"Action"}),
+        s.button(exportButton, {exportAt.x(), exportAt.y(), 89, 36}, "Module1.Export", "csv", RB)
+            .on({"Action"}),
     };
 }
 
@@ -127,7 +128,8 @@ void UnfollowPage::Controls::bind(const ControlMap &map, int page)
         {Nav::UnFollowedMe, "ulist9", "Canvas49", "PictureButton166", nullptr, nullptr},
     };
     // clang-format on
-    const auto n = std::find_if(std::begin(kNames), std::end(kNames), [page](const Names &n) { return n.page == page; });
+    const auto n =
+        std::find_if(std::begin(kNames), std::end(kNames), [page](const Names &n) { return n.page == page; });
     if (n == std::end(kNames))
         throw std::logic_error("not an unfollow page: " + std::to_string(page));
     ControlBinder binder(map);

@@ -6,7 +6,6 @@
 //
 // Thread: GUI thread only.
 
-
 class QLineEdit;
 
 void checkUserNameField(QLineEdit &field);

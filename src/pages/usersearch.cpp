@@ -67,8 +67,8 @@ void UserSearchPage::startSearch()
     const QString user = c.userField->text();
     const QString list = c.listField ? c.listField->text() : QString();
     const SearchKind kind = m_kind;
-    const QString refused =
-        m_centre->start(kind, session(), [kind, user, list](SearchHost &host, SearchAccount a) -> std::unique_ptr<SearchRun> {
+    const QString refused = m_centre->start(
+        kind, session(), [kind, user, list](SearchHost &host, SearchAccount a) -> std::unique_ptr<SearchRun> {
             switch (kind) {
             case SearchKind::Followers:
                 return std::make_unique<searchfollowers>(host, std::move(a), user.trimmed());
@@ -88,7 +88,8 @@ void UserSearchPage::stopSearch()
     m_centre->stop(m_kind, session());
 }
 
-FollowersOfUserPage::FollowersOfUserPage(const PageSetup &setup) : UserSearchPage(setup, SearchKind::Followers)
+FollowersOfUserPage::FollowersOfUserPage(const PageSetup &setup)
+    : UserSearchPage(setup, SearchKind::Followers)
 {
     build(rows());
     bind(c, controls());

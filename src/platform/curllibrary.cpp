@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-
 namespace {
 
 // The library's ABI name: version 4 is the one the headers describe.

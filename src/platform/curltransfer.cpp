@@ -140,8 +140,9 @@ qint64 CurlTransfer::expectedBodySize() const
 {
     curl_off_t length = -1;
     // A handle exists only while the loaded library runs a transfer.
-    if (!m_handle || CurlLibrary::get()->easy_getinfo(static_cast<CURL *>(m_handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
-                                       &length) != CURLE_OK)
+    if (!m_handle ||
+        CurlLibrary::get()->easy_getinfo(static_cast<CURL *>(m_handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                         &length) != CURLE_OK)
         return -1;
     return length;
 }

@@ -46,7 +46,8 @@ void postToApp(std::function<void()> call)
     // lock before it runs (and Qt frees) what the posting made.
     std::lock_guard lock(g_mutex);
     g_calls.push_back(std::move(call));
-    QMetaObject::invokeMethod(app, [] { runOldest(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { runOldest(); }, Qt::QueuedConnection);
 }
 } // namespace
 

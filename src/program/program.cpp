@@ -22,9 +22,7 @@
 #include <exception>
 
 Program::Program(QObject *parent)
-    : QObject(parent),
-      m_accounts(std::make_unique<UserThreads>()),
-      m_tasks(std::make_unique<TaskList>()),
+    : QObject(parent), m_accounts(std::make_unique<UserThreads>()), m_tasks(std::make_unique<TaskList>()),
       m_makeActions(AccountActionsImpl::factory())
 {
     // A login without a worker is refused: the overview lists only accounts
@@ -297,14 +295,15 @@ void Program::runShutdown()
         std::vector<StoppableWorker> out;
         // Removed accounts' workers were asked to stop; their files go once they ended.
         if (!m_removals->pending().isEmpty())
-            out.push_back(StoppableWorker{QString(), [] {}, [this] { return m_removals->pending().isEmpty(); }, {}});
+            out.push_back(
+                StoppableWorker{QString(), [] {}, [this] { return m_removals->pending().isEmpty(); }, {}});
         // Every task and every search was asked to stop; the end waits for them.
         if (!m_tasks->allEnded())
-            out.push_back(StoppableWorker{QString(), [this] { m_tasks->stopAll(); },
-                                          [this] { return m_tasks->allEnded(); }, {}});
+            out.push_back(StoppableWorker{
+                QString(), [this] { m_tasks->stopAll(); }, [this] { return m_tasks->allEnded(); }, {}});
         if (!m_searches->allEnded())
-            out.push_back(StoppableWorker{QString(), [this] { m_searches->stopAll(); },
-                                          [this] { return m_searches->allEnded(); }, {}});
+            out.push_back(StoppableWorker{
+                QString(), [this] { m_searches->stopAll(); }, [this] { return m_searches->allEnded(); }, {}});
         return out;
     };
     hooks.finished = [this](bool allEnded) {

@@ -54,10 +54,10 @@ public:
     // What a search page shows of a run of its kind.
     struct PageState
     {
-        bool busy = false;          // the progress wheel
-        bool statusVisible = true;  // the status text
+        bool busy = false;         // the progress wheel
+        bool statusVisible = true; // the status text
         QString status;
-        bool startEnabled = true;   // Search Now
+        bool startEnabled = true; // Search Now
     };
     // The page of `kind` shows what it is given; it is given the shown
     // account's state now and whenever that changes.

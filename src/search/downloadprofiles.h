@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // What a list loader asks the profile downloader to refresh.
 struct DownloadRequest
 {

@@ -27,7 +27,7 @@ enum class ProfileRowProblem {
 // One user object read for writing.
 struct ProfileRowRead
 {
-    SqlParams values; // the 19 values in column order; empty on a problem
+    SqlParams values;          // the 19 values in column order; empty on a problem
     std::optional<QString> id; // `id_str` as the reply gives it
     std::optional<QString> screenname;
     ProfileRowProblem problem = ProfileRowProblem::None;

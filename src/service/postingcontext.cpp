@@ -90,7 +90,8 @@ bool waitForReset(const PostingContext &ctx, qint64 reset, qint64 extraSeconds,
             }
         };
     }
-    return Request::waitForReset(reset + extraSeconds - ctx.currentTime().toSecsSinceEpoch(), fullSleep, quitting);
+    return Request::waitForReset(reset + extraSeconds - ctx.currentTime().toSecsSinceEpoch(), fullSleep,
+                                 quitting);
 }
 
 double leadingNumber(const QString &text)

@@ -65,8 +65,8 @@ struct ServiceReply
     int result = 0; // libcurl's result code: 0 when a reply arrived
     int status = 0; // the HTTP status (0 without a reply)
     QByteArray body;
-    QByteArray head;   // the raw reply header block
-    QString errorText; // libcurl's description of a failure, or why nothing was sent
+    QByteArray head;      // the raw reply header block
+    QString errorText;    // libcurl's description of a failure, or why nothing was sent
     bool refused = false; // nothing was sent (CurlTransfer::refuse): errorText says why
 
     bool transferFailed() const { return result != 0; }

@@ -190,8 +190,8 @@ std::optional<GlobalDb::QueueRow> GlobalDb::firstQueued(const std::function<bool
 
 std::optional<GlobalDb::QueueRow> GlobalDb::queuedFor(qint64 id)
 {
-    SqlStatement st =
-        m_db.query(QStringLiteral("select login, action, screenname, id from fub where id = ? limit 1"), {id});
+    SqlStatement st = m_db.query(
+        QStringLiteral("select login, action, screenname, id from fub where id = ? limit 1"), {id});
     if (!st.next())
         return std::nullopt;
     return QueueRow{st.text(0), st.text(1), st.text(2), st.integer(3)};

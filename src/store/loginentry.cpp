@@ -3,7 +3,6 @@
 #include "store/globaldb.h"
 #include "store/screenname.h"
 
-
 #include <algorithm>
 
 namespace LoginEntry {

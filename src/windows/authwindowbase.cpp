@@ -1,9 +1,9 @@
 #include "windows/authwindowbase.h"
 
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

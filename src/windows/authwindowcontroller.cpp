@@ -1,8 +1,8 @@
 #include "windows/authwindowcontroller.h"
 
 #include "platform/task.h"
-#include "worker/accountauth.h"
 #include "text/catalogue.h"
+#include "worker/accountauth.h"
 #include "worker/userthread.h"
 
 AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, QObject *parent)

@@ -12,9 +12,10 @@ QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWid
     hooks.tasks = tasks;
     // Without the browser plug-in the window that opens the default browser
     // stands in for the embedded one.
-    AuthWindowBase *window = embedded && AuthPageView::available()
-                                 ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), hooks, parent))
-                                 : new frmoauth1(std::move(account), hooks, parent);
+    AuthWindowBase *window =
+        embedded && AuthPageView::available()
+            ? static_cast<AuthWindowBase *>(new frmoauth(std::move(account), hooks, parent))
+            : new frmoauth1(std::move(account), hooks, parent);
     window->loadoauth();
     return window;
 }

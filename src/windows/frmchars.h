@@ -18,7 +18,7 @@ public:
 
     // The 210 characters of the list, one per row, ascending by code point.
     static QStringList symbolList();
-    static std::span<const ControlRow> rows(); // frmchars_layout.cpp
+    static std::span<const ControlRow> rows();    // frmchars_layout.cpp
     static constexpr QSize kDesignSize{334, 401}; // what the table is laid out in
 
     ComposerTarget target;

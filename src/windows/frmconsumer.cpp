@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 frmconsumer::frmconsumer(GlobalDb &db, const UserThreads *accounts, const QString &login, QWidget *parent)
-    : QDialog(parent), m_db(db), m_accounts(accounts), m_login(login), m_key(new QLineEdit(this)), m_secret(new QLineEdit(this))
+    : QDialog(parent), m_db(db), m_accounts(accounts), m_login(login), m_key(new QLineEdit(this)),
+      m_secret(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmconsumer"));
     setWindowTitle(QStringLiteral("Application Keys"));
@@ -54,7 +55,7 @@ void frmconsumer::accept()
         return;
     if (!OAuthConsumer::save(m_db, {m_key->text(), m_secret->text()}))
         UserMessages::show(parentWidget(),
-                             QStringLiteral("The keys could not be stored; they hold for this run."));
+                           QStringLiteral("The keys could not be stored; they hold for this run."));
     // The account that asked turns on again with them.
     if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr) {
         account->manuallogin = true;

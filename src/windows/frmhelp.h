@@ -19,7 +19,7 @@ public:
     // window modally; returns at once.
     static void showText(QWidget *parent, const QString &text);
 
-    static std::span<const ControlRow> rows(); // frmhelp_layout.cpp
+    static std::span<const ControlRow> rows();    // frmhelp_layout.cpp
     static constexpr QSize kDesignSize{538, 272}; // what the table is laid out in
 
     struct Controls

@@ -1,21 +1,22 @@
 #include "windows/frmlocation.h"
 
 #include "platform/task.h"
-#include "platform/widgets/editmenu.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/ccolumnresize.h"
+#include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/gridmenus.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "windows/placesearch.h"
-#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 
 frmlocation::frmlocation(TaskList &tasks, QWidget *parent)
-    : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"), kDesignSize),
+    : ToolWindow(parent, QStringLiteral("frmlocation"), Text::get(u"Windows.Place_Search_Title"),
+                 kDesignSize),
       timeOutSeconds(PlaceSearch::kTimeOutSeconds)
 {
     useTasks(tasks);
@@ -53,21 +54,20 @@ void frmlocation::searchPlaces()
     const QString query = c.placeField->text();
     const int timeOut = timeOutSeconds;
     // A newer search overtakes an older one, whose result is dropped.
-    m_searching = startTask(
-        [query, timeOut](Task &) { return PlaceSearch::search(query, timeOut); },
-        [this](const PlaceSearch::Result &result) {
-            m_searching = false;
-            if (rawReply)
-                rawReply(result.body);
-            if (!result.answered) {
-                UserMessages::show(this, Text::get(u"Windows.Place_search_failed"));
-                return;
-            }
-            c.placeGrid->setUpdatesEnabled(false);
-            for (const PlaceSearch::Place &place : result.places)
-                c.placeGrid->AddRow({place.name, place.coordinates});
-            c.placeGrid->setUpdatesEnabled(true);
-        });
+    m_searching = startTask([query, timeOut](Task &) { return PlaceSearch::search(query, timeOut); },
+                            [this](const PlaceSearch::Result &result) {
+                                m_searching = false;
+                                if (rawReply)
+                                    rawReply(result.body);
+                                if (!result.answered) {
+                                    UserMessages::show(this, Text::get(u"Windows.Place_search_failed"));
+                                    return;
+                                }
+                                c.placeGrid->setUpdatesEnabled(false);
+                                for (const PlaceSearch::Place &place : result.places)
+                                    c.placeGrid->AddRow({place.name, place.coordinates});
+                                c.placeGrid->setUpdatesEnabled(true);
+                            });
 }
 
 void frmlocation::Doinsert()

@@ -25,7 +25,7 @@ class frmlocation final : public ToolWindow
 public:
     frmlocation(TaskList &tasks, QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmlocation_layout.cpp
+    static std::span<const ControlRow> rows();    // frmlocation_layout.cpp
     static constexpr QSize kDesignSize{600, 377}; // what the table is laid out in
 
     // The caller's field for the coordinates; nothing reaches it once it is gone.

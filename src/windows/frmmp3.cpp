@@ -2,6 +2,7 @@
 
 #include "csv/filetypes.h"
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
@@ -10,7 +11,6 @@
 #include "text/catalogue.h"
 #include "windows/frmurlhistory.h"
 #include "windows/mp3upload.h"
-#include "platform/usermessages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,8 +21,7 @@
 
 frmmp3::frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmmp3"), Text::get(u"Module1.MP3_Link"), kDesignSize),
-      maxFileBytes(Mp3Upload::kMaxFileBytes),
-      m_session(session)
+      maxFileBytes(Mp3Upload::kMaxFileBytes), m_session(session)
 {
     useTasks(tasks);
     build(rows());
@@ -112,11 +111,10 @@ void frmmp3::uploaded(int outcome, const QString &link, const QString &historyTe
                                   ? u"App.kNo_such_service"
                                   : u"Module1.There_was_an_error_while";
         // The window goes back to idle once the message was dismissed.
-        UserMessages::show(this, Text::displayText(key),
-                             [self = QPointer<frmmp3>(this)] {
-                                 if (self)
-                                     self->setUploading(false);
-                             });
+        UserMessages::show(this, Text::displayText(key), [self = QPointer<frmmp3>(this)] {
+            if (self)
+                self->setUploading(false);
+        });
         return;
     }
     target.append(QStringLiteral(" ") + link);

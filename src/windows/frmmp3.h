@@ -29,7 +29,7 @@ class frmmp3 final : public ToolWindow
 public:
     frmmp3(AccountSession *session, TaskList &tasks, QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmmp3_layout.cpp
+    static std::span<const ControlRow> rows();    // frmmp3_layout.cpp
     static constexpr QSize kDesignSize{421, 282}; // what the table is laid out in
 
     ComposerTarget target;

@@ -1,7 +1,7 @@
 #include "windows/frmoauth.h"
 
-#include "windows/authpageview.h"
 #include "text/catalogue.h"
+#include "windows/authpageview.h"
 
 #include <QLineEdit>
 

@@ -16,7 +16,7 @@ public:
     explicit frmoauth(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks = {},
                       QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmoauth_layout.cpp
+    static std::span<const ControlRow> rows();    // frmoauth_layout.cpp
     static constexpr QSize kDesignSize{649, 570}; // what the table is laid out in
 
     // The label, and the authorize page loaded in the viewer.

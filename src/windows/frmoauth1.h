@@ -13,7 +13,7 @@ public:
     explicit frmoauth1(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks = {},
                        QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmoauth1_layout.cpp
+    static std::span<const ControlRow> rows();   // frmoauth1_layout.cpp
     static constexpr QSize kDesignSize{649, 93}; // what the table is laid out in
 
 protected:

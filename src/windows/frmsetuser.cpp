@@ -1,13 +1,13 @@
 #include "windows/frmsetuser.h"
 
 #include "platform/uibridge.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
 #include "store/globaldb.h"
 #include "text/catalogue.h"
-#include "platform/usermessages.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

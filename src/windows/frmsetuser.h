@@ -29,7 +29,7 @@ public:
     explicit frmsetuser(AccountRename::Services services, QWidget *parent = nullptr);
     ~frmsetuser() override;
 
-    static std::span<const ControlRow> rows(); // frmsetuser_layout.cpp
+    static std::span<const ControlRow> rows();    // frmsetuser_layout.cpp
     static constexpr QSize kDesignSize{538, 177}; // what the table is laid out in
 
     int userindex = 0;

@@ -1,11 +1,11 @@
 #include "windows/frmupdate.h"
 
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/globaldb.h"
 #include "text/catalogue.h"
 #include "windows/updatecheck.h"
-#include "platform/usermessages.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -19,8 +19,8 @@ frmupdate &frmupdate::shared(QWidget *parent, const Services &services)
 }
 
 frmupdate::frmupdate(QWidget *parent, Services services)
-    : ToolWindow(parent, QStringLiteral("frmupdate"), Text::get(u"Module1.Software_Update"), kDesignSize, true,
-                 false),
+    : ToolWindow(parent, QStringLiteral("frmupdate"), Text::get(u"Module1.Software_Update"), kDesignSize,
+                 true, false),
       m_services(std::move(services))
 {
     build(rows());
@@ -47,6 +47,7 @@ void frmupdate::storeSkipChoice()
     if (!m_services.db)
         return;
     // The version text is bound as a value: whatever the server sent stays the key.
-    if (const DbStatus saved = m_services.db->setSkipUpdate(newversion, c.dontShowAgainCheck->isChecked()); !saved)
+    if (const DbStatus saved = m_services.db->setSkipUpdate(newversion, c.dontShowAgainCheck->isChecked());
+        !saved)
         UserMessages::show(this, saved.error().message());
 }

@@ -27,7 +27,7 @@ public:
     // The shared instance, made on first use (and after it was closed).
     static frmupdate &shared(QWidget *parent, const Services &services);
 
-    static std::span<const ControlRow> rows(); // frmupdate_layout.cpp
+    static std::span<const ControlRow> rows();    // frmupdate_layout.cpp
     static constexpr QSize kDesignSize{538, 272}; // what the table is laid out in
 
     // The offered version text exactly as the update server sent it.

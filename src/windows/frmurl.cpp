@@ -1,6 +1,7 @@
 #include "windows/frmurl.h"
 
 #include "platform/task.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/textfield.h"
@@ -8,7 +9,6 @@
 #include "windows/frmurlhistory.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
-#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 #include <QCloseEvent>

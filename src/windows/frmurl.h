@@ -28,7 +28,7 @@ public:
     frmurl(AccountSession *session, TaskList &tasks, std::function<void(const QUrl &)> openUrl,
            QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmurl_layout.cpp
+    static std::span<const ControlRow> rows();    // frmurl_layout.cpp
     static constexpr QSize kDesignSize{530, 127}; // what the table is laid out in
 
     ComposerTarget target;

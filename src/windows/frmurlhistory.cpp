@@ -1,10 +1,10 @@
 #include "windows/frmurlhistory.h"
 
 #include "account/urlhistory.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
-#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 #include <QPointer>
@@ -53,13 +53,12 @@ void frmurlhistory::remember(AccountSession &session, QWidget *parent, const QSt
                              const QString &shorturl)
 {
     const QPointer<QWidget> over(parent);
-    session.write([longurl, shorturl](Database &db) { return UrlHistory::add(db, longurl, shorturl); },
-                  parent,
-                  [over](const DbStatus &stored) {
-                      if (!stored)
-                          UserMessages::show(over, Text::get(u"Windows.History_not_stored") +
-                                                         stored.error().message());
-                  });
+    session.write(
+        [longurl, shorturl](Database &db) { return UrlHistory::add(db, longurl, shorturl); }, parent,
+        [over](const DbStatus &stored) {
+            if (!stored)
+                UserMessages::show(over, Text::get(u"Windows.History_not_stored") + stored.error().message());
+        });
 }
 
 void frmurlhistory::appendlink()

@@ -28,7 +28,7 @@ public:
     static void remember(AccountSession &session, QWidget *parent, const QString &longurl,
                          const QString &shorturl);
 
-    static std::span<const ControlRow> rows(); // frmurlhistory_layout.cpp
+    static std::span<const ControlRow> rows();    // frmurlhistory_layout.cpp
     static constexpr QSize kDesignSize{553, 258}; // what the table is laid out in
 
     ComposerTarget target;

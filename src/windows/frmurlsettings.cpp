@@ -1,10 +1,10 @@
 #include "windows/frmurlsettings.h"
 
+#include "platform/usermessages.h"
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
-#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 frmurlsettings::frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,

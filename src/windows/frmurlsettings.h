@@ -20,9 +20,10 @@ class frmurlsettings final : public ToolWindow
 {
     Q_OBJECT
 public:
-    frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
+    frmurlsettings(AccountSession *session, std::function<void(const QUrl &)> openUrl,
+                   QWidget *parent = nullptr);
 
-    static std::span<const ControlRow> rows(); // frmurlsettings_layout.cpp
+    static std::span<const ControlRow> rows();   // frmurlsettings_layout.cpp
     static constexpr QSize kDesignSize{530, 98}; // what the table is laid out in
 
     ShortenerPanel &panel() { return *m_panel; }

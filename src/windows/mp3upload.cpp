@@ -86,22 +86,132 @@ private:
 QStringList genreItems()
 {
     static const char *const genres[] = {
-        "2-step", "A'cappella", "Acousmatic / Tape music", "Acoustic", "Afro-beat", "Alternative", "Ambient",
-        "Americana", "Big Beat", "Black Metal", "Bluegrass", "Blues", "Bossa Nova", "Breakbeat", "Breakcore",
-        "Celtic", "Chinese pop", "Chinese traditional", "Christian", "Christian Rap", "Classic Rock", "Classical",
-        "Classical - Opera and Vocal", "Club", "Comedy", "Concrete", "Country", "Crunk", "Death Metal",
-        "Disco House", "Down-tempo", "Drum & Bass", "Dub", "Dutch pop", "Electro", "Electroacoustic",
-        "Electronica", "Emo", "Emotronic", "Experimental", "Flamenco", "Folk", "Folk Rock", "Freestyle",
-        "French pop", "Funk", "Fusion", "Garage", "German pop", "Ghettotech", "Glam", "Gospel", "Gothic", "Grime",
-        "Grindcore", "Grunge", "Happy Hardcore", "Hard House", "Hardcore", "Hawaiian", "Healing & EasyListening",
-        "Hip Hop", "House", "Hyphy", "IDM", "Idol", "Indie", "Industrial", "Italian pop", "Jam Band",
-        "Japanese Classic Music", "Jazz", "J-POP", "Jungle", "K-POP", "Latin", "Live Electronics", "Lounge",
-        "Lyrical", "Melodramatic Popular Song", "Metal", "Minimalist", "Neo-soul", "New Wave", "Nu-Jazz", "Other",
-        "Pop", "Pop Punk", "Post punk", "Powerpop", "Progressive", "Progrsv House", "Psychedelic", "Psychobilly",
-        "Punk", "R&B", "Rap", "Reggae", "Reggaeton", "Regional Mexican", "Religious", "Rock", "Rockabilly",
-        "Roots Music", "Salsa", "Samba", "Screamo", "Shoegaze", "Showtunes", "Ska", "Soul", "Southern Rock",
-        "Spanish pop", "Surf", "Swing", "Tango", "Techno", "Thrash", "Trance", "Trance", "Trip Hop", "Tropical",
-        "Turntablism", "Visual", "Western Swing", "Zouk",
+        "2-step",
+        "A'cappella",
+        "Acousmatic / Tape music",
+        "Acoustic",
+        "Afro-beat",
+        "Alternative",
+        "Ambient",
+        "Americana",
+        "Big Beat",
+        "Black Metal",
+        "Bluegrass",
+        "Blues",
+        "Bossa Nova",
+        "Breakbeat",
+        "Breakcore",
+        "Celtic",
+        "Chinese pop",
+        "Chinese traditional",
+        "Christian",
+        "Christian Rap",
+        "Classic Rock",
+        "Classical",
+        "Classical - Opera and Vocal",
+        "Club",
+        "Comedy",
+        "Concrete",
+        "Country",
+        "Crunk",
+        "Death Metal",
+        "Disco House",
+        "Down-tempo",
+        "Drum & Bass",
+        "Dub",
+        "Dutch pop",
+        "Electro",
+        "Electroacoustic",
+        "Electronica",
+        "Emo",
+        "Emotronic",
+        "Experimental",
+        "Flamenco",
+        "Folk",
+        "Folk Rock",
+        "Freestyle",
+        "French pop",
+        "Funk",
+        "Fusion",
+        "Garage",
+        "German pop",
+        "Ghettotech",
+        "Glam",
+        "Gospel",
+        "Gothic",
+        "Grime",
+        "Grindcore",
+        "Grunge",
+        "Happy Hardcore",
+        "Hard House",
+        "Hardcore",
+        "Hawaiian",
+        "Healing & EasyListening",
+        "Hip Hop",
+        "House",
+        "Hyphy",
+        "IDM",
+        "Idol",
+        "Indie",
+        "Industrial",
+        "Italian pop",
+        "Jam Band",
+        "Japanese Classic Music",
+        "Jazz",
+        "J-POP",
+        "Jungle",
+        "K-POP",
+        "Latin",
+        "Live Electronics",
+        "Lounge",
+        "Lyrical",
+        "Melodramatic Popular Song",
+        "Metal",
+        "Minimalist",
+        "Neo-soul",
+        "New Wave",
+        "Nu-Jazz",
+        "Other",
+        "Pop",
+        "Pop Punk",
+        "Post punk",
+        "Powerpop",
+        "Progressive",
+        "Progrsv House",
+        "Psychedelic",
+        "Psychobilly",
+        "Punk",
+        "R&B",
+        "Rap",
+        "Reggae",
+        "Reggaeton",
+        "Regional Mexican",
+        "Religious",
+        "Rock",
+        "Rockabilly",
+        "Roots Music",
+        "Salsa",
+        "Samba",
+        "Screamo",
+        "Shoegaze",
+        "Showtunes",
+        "Ska",
+        "Soul",
+        "Southern Rock",
+        "Spanish pop",
+        "Surf",
+        "Swing",
+        "Tango",
+        "Techno",
+        "Thrash",
+        "Trance",
+        "Trance",
+        "Trip Hop",
+        "Tropical",
+        "Turntablism",
+        "Visual",
+        "Western Swing",
+        "Zouk",
     };
     QStringList items{QString()};
     for (const char *genre : genres)
@@ -111,7 +221,8 @@ QStringList genreItems()
 
 bool complete(const Form &form)
 {
-    return !form.artist.isEmpty() && !form.song.isEmpty() && !form.filePath.isEmpty() && !form.genre.isEmpty();
+    return !form.artist.isEmpty() && !form.song.isEmpty() && !form.filePath.isEmpty() &&
+           !form.genre.isEmpty();
 }
 
 QString descriptionDefault(const QString &artist, const QString &song, const QString &album)
@@ -139,18 +250,20 @@ Result upload(const Form &form, qint64 maxBytes)
     const auto part = [&boundary](const char *name, const QString &value) {
         return textPart(boundary, name, value);
     };
-    QByteArray head = part("user", form.login) + part("artistname", form.artist) + part("songname", form.song) +
-                      part("albumname", form.album) + part("description", form.description) +
-                      part("genre", form.genre) +
+    QByteArray head = part("user", form.login) + part("artistname", form.artist) +
+                      part("songname", form.song) + part("albumname", form.album) +
+                      part("description", form.description) + part("genre", form.genre) +
                       part("allowdownloads", form.allowDownloads ? QStringLiteral("1") : QStringLiteral("0"));
-    head += "--" + boundary + kCrLf + "Content-Disposition: form-data; name=\"Filedata\"; filename=\"song.mp3\"" +
-            kCrLf + "Content-Type: audio/mpeg" + kCrLf + kCrLf;
-    const QByteArray tail = kCrLf + part("submit", QStringLiteral("Upload")) + "--" + boundary + "--" + kCrLf + kCrLf;
+    head += "--" + boundary + kCrLf +
+            "Content-Disposition: form-data; name=\"Filedata\"; filename=\"song.mp3\"" + kCrLf +
+            "Content-Type: audio/mpeg" + kCrLf + kCrLf;
+    const QByteArray tail =
+        kCrLf + part("submit", QStringLiteral("Upload")) + "--" + boundary + "--" + kCrLf + kCrLf;
 
     StreamedUpload transfer(head, file, size, tail);
     transfer.setOptionURL(Endpoints::get().mp3Host + QStringLiteral("/savemp32.php"));
-    transfer.setOptionHTTPHeader({QStringLiteral("Content-Type: multipart/form-data; boundary=") +
-                                  QString::fromLatin1(boundary)});
+    transfer.setOptionHTTPHeader(
+        {QStringLiteral("Content-Type: multipart/form-data; boundary=") + QString::fromLatin1(boundary)});
     transfer.setOptionTimeOut(kTimeOutSeconds);
     const int rc = transfer.Perform();
     if (transfer.readFailed())

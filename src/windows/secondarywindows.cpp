@@ -1,6 +1,7 @@
 #include "windows/secondarywindows.h"
 
 #include "pages/page.h"
+#include "platform/usermessages.h"
 #include "text/catalogue.h"
 #include "windows/frmchars.h"
 #include "windows/frmhelp.h"
@@ -9,7 +10,6 @@
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
 #include "windows/frmurlsettings.h"
-#include "platform/usermessages.h"
 #include "worker/accountsession.h"
 
 #include <QLineEdit>

@@ -20,9 +20,8 @@ ToolWindow::ToolWindow(QWidget *parent, const QString &objectName, const QString
     setWindowFlags(flags);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(designSize);
-    m_controls.setTextResolver([](const QString &key) {
-        return Text::contains(key) ? Text::displayText(key) : QString();
-    });
+    m_controls.setTextResolver(
+        [](const QString &key) { return Text::contains(key) ? Text::displayText(key) : QString(); });
 }
 
 ToolWindow::~ToolWindow()

@@ -12,8 +12,8 @@ namespace {
 
 struct Reply
 {
-    bool answered = false;         // a server answered, with any status
-    std::optional<QString> body;   // the body of a 200 reply
+    bool answered = false;       // a server answered, with any status
+    std::optional<QString> body; // the body of a 200 reply
 };
 
 Reply get(const QString &path)

@@ -8,7 +8,8 @@
 
 #include <QPlainTextEdit>
 
-UpdateChecker::UpdateChecker(Services services, QObject *parent) : QObject(parent), m_services(std::move(services))
+UpdateChecker::UpdateChecker(Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
 {
 }
 
@@ -57,7 +58,8 @@ void UpdateChecker::handle(const UpdateCheck::Outcome &outcome, Origin origin)
     // The version text is looked up as a bound value, exactly as received.
     if (m_services.db && m_services.db->isOpen() && m_services.db->isUpdateSkipped(outcome.version))
         return;
-    frmupdate &offer = frmupdate::shared(m_services.parent, {m_services.db, m_services.openUrl, m_services.quitSoon});
+    frmupdate &offer =
+        frmupdate::shared(m_services.parent, {m_services.db, m_services.openUrl, m_services.quitSoon});
     offer.c.changeLogArea->setPlainText(outcome.changelog);
     offer.newversion = outcome.version;
     offer.show();

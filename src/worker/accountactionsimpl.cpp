@@ -1,13 +1,13 @@
 #include "worker/accountactionsimpl.h"
 
-#include "platform/mycurl.h"
 #include "jobs/listsync.h"
 #include "jobs/manualdms.h"
 #include "jobs/messages.h"
-#include "worker/postingworker.h"
 #include "jobs/retweet.h"
 #include "jobs/rssjob.h"
 #include "jobs/tweetactions.h"
+#include "platform/mycurl.h"
+#include "worker/postingworker.h"
 #include "worker/userthread.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "worker/accountauth.h"
 #include "service/postingcontext.h"
+#include "worker/accountauth.h"
 #include "worker/workerservices.h"
 
 #include <memory>

@@ -126,19 +126,21 @@ void AccountSession::open()
             m_db = std::move(opened.db);
             // The file exists now: the page connection opens beside it, so
             // that the first list shown finds it open.
-            m_tasks.start(QStringLiteral("page connection ") + m_login.toLower(), this,
-                          [pages = m_pages](Task &task) {
-                              (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
-                          },
-                          [] {});
+            m_tasks.start(
+                QStringLiteral("page connection ") + m_login.toLower(), this,
+                [pages = m_pages](Task &task) {
+                    (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
+                },
+                [] {});
             emit ready();
         });
 }
 
 void AccountSession::hidden()
 {
-    m_tasks.start(QStringLiteral("page connection ") + m_login.toLower(), this,
-                  [pages = m_pages](Task &task) { (void)pages->release(&task.stopFlag()); }, [] {});
+    m_tasks.start(
+        QStringLiteral("page connection ") + m_login.toLower(), this,
+        [pages = m_pages](Task &task) { (void)pages->release(&task.stopFlag()); }, [] {});
 }
 
 Database &AccountSession::db()

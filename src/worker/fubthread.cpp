@@ -11,7 +11,6 @@
 #include "text/catalogue.h"
 #include "worker/accountauth.h"
 #include "worker/postingworker.h"
-#include "account/accountdb.h"
 #include "worker/userthread.h"
 #include "worker/workerservices.h"
 
@@ -52,15 +51,15 @@ struct fubthread::Connections
 };
 
 fubthread::AccountLookup fubthread::registryLookup(const UserThreads &accounts,
-                                                  std::function<void(const QByteArray &body)> rawReply)
+                                                   std::function<void(const QByteArray &body)> rawReply)
 {
     return [&accounts, rawReply](const QString &login) -> std::optional<Account> {
         const std::shared_ptr<userthread> worker = accounts.find(login);
         if (!worker)
             return std::nullopt;
         Account account;
-        account.context = Posting::contextFor(*worker, AccountAuth::signedRequests(worker),
-                                              Posting::ContextThread::Other);
+        account.context =
+            Posting::contextFor(*worker, AccountAuth::signedRequests(worker), Posting::ContextThread::Other);
         account.context.rawReply = rawReply;
         // The account's worker refreshes its row on its own connection; a
         // keyed open here per queued row cost tens of milliseconds each.

@@ -30,7 +30,8 @@ class UserThreads;
 // reset the reply names (10 s after it), at least 60 s for a 429 or a reply
 // that names none. The refused row stays queued and is carried out again
 // after the wait (its line says that queued actions wait, not that it
-// failed); other accounts' rows go on meanwhile, and a stop ends the wait. The waits count by the worker's clock (setClock).
+// failed); other accounts' rows go on meanwhile, and a stop ends the wait. The waits count by the worker's
+// clock (setClock).
 //
 // Unlike the rest of the program's work, nothing here ends the program:
 // - a row whose login has no account any more is dropped with a line;

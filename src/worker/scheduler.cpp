@@ -1,9 +1,9 @@
 #include "worker/scheduler.h"
 
-#include "platform/clock.h"
-#include "platform/database.h"
 #include "account/accountsettings.h"
 #include "account/tweetqueue.h"
+#include "platform/clock.h"
+#include "platform/database.h"
 
 #include <QStringList>
 

@@ -160,14 +160,16 @@ TEST_F(AccountDbTest, StoredFileGainsTheLetterCaseIndexesOnOpening)
     {
         Database raw;
         ASSERT_TRUE(raw.open(AccountDb::filePath(QStringLiteral("dora")), m_key));
-        ASSERT_TRUE(raw.exec(QStringLiteral("create table ids (id integer, txtid text, status integer, followdate "
-                                            "timestamp, source text, UNIQUE (id), UNIQUE (txtid))")));
+        ASSERT_TRUE(
+            raw.exec(QStringLiteral("create table ids (id integer, txtid text, status integer, followdate "
+                                    "timestamp, source text, UNIQUE (id), UNIQUE (txtid))")));
         ASSERT_TRUE(raw.exec(QStringLiteral("insert into ids (id, txtid) values (1, 'Ann'), (2, 'ann')")));
     }
     Database db;
     ASSERT_TRUE(AccountDb::open(db, QStringLiteral("dora")).ok());
-    EXPECT_EQ(column(db, QStringLiteral("select name from sqlite_master where name like '%nocase' order by name")),
-              (QStringList{"iscreennamenocase", "itxtidnocase"}));
+    EXPECT_EQ(
+        column(db, QStringLiteral("select name from sqlite_master where name like '%nocase' order by name")),
+        (QStringList{"iscreennamenocase", "itxtidnocase"}));
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from ids where txtid = 'ANN' collate nocase")), 2);
     for (const char *sql : {"select 1 from ids where txtid = ? collate nocase",
                             "select id from userinfo where screenname = ? collate nocase"}) {
@@ -175,7 +177,8 @@ TEST_F(AccountDbTest, StoredFileGainsTheLetterCaseIndexesOnOpening)
         QString plan;
         while (st.next())
             plan += st.text(3) + u' ';
-        EXPECT_TRUE(plan.contains(QStringLiteral("NOCASE"), Qt::CaseInsensitive)) << sql << ": " << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("NOCASE"), Qt::CaseInsensitive))
+            << sql << ": " << plan.toStdString();
     }
 }
 

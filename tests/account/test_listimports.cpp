@@ -90,15 +90,16 @@ protected:
     {
         QBuffer file(&contents);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return ListImports::run(m_db, file,
-                                [table](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
-                                    return UserLists::importEntries(db, table, users, counts);
-                                });
+        return ListImports::run(
+            m_db, file, [table](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
+                return UserLists::importEntries(db, table, users, counts);
+            });
     }
     QStringList rows(const char *table)
     {
-        return column(m_db, QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
-                                .arg(QLatin1String(table)));
+        return column(
+            m_db, QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
+                      .arg(QLatin1String(table)));
     }
 };
 
@@ -169,12 +170,13 @@ TEST_F(ListImportRun, StoresBatchByBatch)
     QByteArray file;
     const int total = ListImports::kBatch * 2 + 10;
     for (int i = 0; i < total; ++i)
-        file += (i % 3 ? "user_" + QByteArray::number(i) : QByteArray::number(1000 + i)) + (i % 100 ? "\n" : "x y\n");
+        file += (i % 3 ? "user_" + QByteArray::number(i) : QByteArray::number(1000 + i)) +
+                (i % 100 ? "\n" : "x y\n");
     QBuffer buffer(&file);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     std::vector<size_t> sizes;
-    const ListImports::Outcome out =
-        ListImports::run(m_db, buffer, [&](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
+    const ListImports::Outcome out = ListImports::run(
+        m_db, buffer, [&](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
             EXPECT_FALSE(db.inTransaction());
             sizes.push_back(users.size());
             return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
@@ -194,7 +196,8 @@ TEST_F(ListImportRun, FailureOrStopEndsAfterTheStoredBatches)
     for (int i = 0; i < ListImports::kBatch * 3; ++i)
         file += "user_" + QByteArray::number(i) + '\n';
     int batches = 0;
-    const auto store = [&](Database &db, const std::vector<User> &users, ListImports::Counts &counts) -> DbStatus {
+    const auto store = [&](Database &db, const std::vector<User> &users,
+                           ListImports::Counts &counts) -> DbStatus {
         if (++batches == 2)
             return DbError(DbError::Kind::Sql, 13, QStringLiteral("disk full"));
         return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);

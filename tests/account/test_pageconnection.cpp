@@ -34,7 +34,8 @@ TEST_F(PageConnectionTest, OpensOnceAndSeesLaterWrites)
     EXPECT_EQ(pages.opens(), 1);
 
     // A failing statement comes back as it is; the connection stays usable.
-    EXPECT_FALSE(pages.use(nullptr, [](Database &db) { return db.exec(QStringLiteral("select * from nothing")); }));
+    EXPECT_FALSE(
+        pages.use(nullptr, [](Database &db) { return db.exec(QStringLiteral("select * from nothing")); }));
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(pages.opens(), 1);
 }

@@ -36,10 +36,11 @@ protected:
     }
     void add(const QString &table, const Profile &p)
     {
-        exec(QStringLiteral("insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, "
-                            "description, followers, friends, updates, listed, protect, verified, lasttweet, "
-                            "lasttweetdate, lastupdated, txnid) values (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 0, "
-                            "?, 0, '', ?, ?, '')")
+        exec(QStringLiteral(
+                 "insert into %1 (id, screenname, name, imageurl, joined, url, lang, location, "
+                 "description, followers, friends, updates, listed, protect, verified, lasttweet, "
+                 "lasttweetdate, lastupdated, txnid) values (?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, 0, "
+                 "?, 0, '', ?, ?, '')")
                  .arg(table),
              {p.id, p.screenname, p.screenname, p.imageurl, p.joined, p.url, p.lang, p.followers, p.friends,
               p.updates, p.protect, p.lasttweetdate, p.lastupdated});
@@ -66,8 +67,8 @@ struct FilterCase
 {
     const char *name;
     std::function<void(ResultFilter &)> set;
-    const char *clause;    // the clause text of the search-results sequence
-    QStringList kept;      // ids kept, in the statement's order
+    const char *clause; // the clause text of the search-results sequence
+    QStringList kept;   // ids kept, in the statement's order
 };
 
 class FilterTable : public PeopleListsTest, public ::testing::WithParamInterface<FilterCase>
@@ -77,17 +78,35 @@ protected:
     {
         PeopleListsTest::SetUp();
         // 1: few followers, default picture, no url, tweets often, lately.
-        add("tempsearch", {.id = 1, .screenname = "alice", .followers = 50, .friends = 10, .updates = 100,
-                           .imageurl = "http://pics/default_profile_1.png", .joined = daysAgo(10),
+        add("tempsearch", {.id = 1,
+                           .screenname = "alice",
+                           .followers = 50,
+                           .friends = 10,
+                           .updates = 100,
+                           .imageurl = "http://pics/default_profile_1.png",
+                           .joined = daysAgo(10),
                            .lasttweetdate = daysAgo(2)});
         // 2: many followers, many friends, own picture, url, German,
         // private, quiet for 40 days.
-        add("tempsearch", {.id = 2, .screenname = "bob", .followers = 200, .friends = 300, .updates = 5000,
-                           .url = "http://bob.example", .lang = "de", .protect = 1, .joined = daysAgo(100),
+        add("tempsearch", {.id = 2,
+                           .screenname = "bob",
+                           .followers = 200,
+                           .friends = 300,
+                           .updates = 5000,
+                           .url = "http://bob.example",
+                           .lang = "de",
+                           .protect = 1,
+                           .joined = daysAgo(100),
                            .lasttweetdate = daysAgo(40)});
         // 3: all zero, a join date that is not a date, no last tweet.
-        add("tempsearch", {.id = 3, .screenname = "carol", .followers = 0, .friends = 0, .updates = 0,
-                           .url = "http://c.example", .joined = "not a date", .lasttweetdate = ""});
+        add("tempsearch", {.id = 3,
+                           .screenname = "carol",
+                           .followers = 0,
+                           .friends = 0,
+                           .updates = 0,
+                           .url = "http://c.example",
+                           .joined = "not a date",
+                           .lasttweetdate = ""});
     }
 };
 
@@ -177,15 +196,15 @@ TEST_F(PeopleListsTest, FollowersAndFriendsListByDateThenId)
     const SqlValue early = QStringLiteral("2020-01-01 10:00:00");
     const SqlValue late = QStringLiteral("2021-06-01 10:00:00");
     // Followers: (id, status, date); 9 has left, 8 has no stored profile.
-    const std::vector<std::tuple<int, int, SqlValue>> followers{
-        {6, 1, late}, {3, 1, early}, {9, 0, early}, {5, 1, late}, {1, 1, late},
-        {4, 1, early}, {8, 1, early}, {7, 1, none}, {2, 1, late}};
+    const std::vector<std::tuple<int, int, SqlValue>> followers{{6, 1, late},  {3, 1, early}, {9, 0, early},
+                                                                {5, 1, late},  {1, 1, late},  {4, 1, early},
+                                                                {8, 1, early}, {7, 1, none},  {2, 1, late}};
     for (const auto &[id, status, date] : followers)
         exec("insert into followers (id, status, dateadded) values (?, ?, ?)", {id, status, date});
     // Friends: (id, date) in `ids`; 16 is followed without an `ids` row,
     // 17 has only a follow-later row by name, 0 is no user.
-    const std::vector<std::pair<int, SqlValue>> friends{
-        {15, late}, {13, early}, {11, late}, {14, early}, {12, late}, {10, none}, {0, early}};
+    const std::vector<std::pair<int, SqlValue>> friends{{15, late}, {13, early}, {11, late}, {14, early},
+                                                        {12, late}, {10, none},  {0, early}};
     for (const auto &[id, date] : friends) {
         exec("insert into following (id) values (?)", {id});
         exec("insert into ids (id, status, followdate, source) values (?, 1, ?, '')", {id, date});
@@ -217,14 +236,16 @@ TEST_F(PeopleListsTest, FollowersAndFriendsListByDateThenId)
 TEST_F(PeopleListsTest, FollowBackListsCandidatesAndCountsTheHidden)
 {
     for (int id = 1; id <= 8; ++id)
-        exec("insert into followers (id, status, dateadded) values (?, ?, ?)", {id, id == 7 ? 0 : 1, daysAgo(9 - id)});
-    exec("insert into following (id) values (2)");           // followed: neither listed nor counted
-    exec("insert into blacklist (txtid, id) values ('c', '3')"); // blacklisted by id: hidden
+        exec("insert into followers (id, status, dateadded) values (?, ?, ?)",
+             {id, id == 7 ? 0 : 1, daysAgo(9 - id)});
+    exec("insert into following (id) values (2)");                    // followed: neither listed nor counted
+    exec("insert into blacklist (txtid, id) values ('c', '3')");      // blacklisted by id: hidden
     exec("insert into blacklist (txtid, id) values ('name4', null)"); // by name only: still a candidate
-    exec("insert into ids (id, status) values (5, 0)");      // queued to follow later: a candidate
-    exec("insert into ids (id, status) values (6, 1)");      // followed before: hidden
+    exec("insert into ids (id, status) values (5, 0)");               // queued to follow later: a candidate
+    exec("insert into ids (id, status) values (6, 1)");               // followed before: hidden
     for (int id : {1, 2, 3, 4, 5, 6, 7})
-        add("userinfo", {.id = id, .screenname = QStringLiteral("u%1").arg(id),
+        add("userinfo", {.id = id,
+                         .screenname = QStringLiteral("u%1").arg(id),
                          .lastupdated = daysAgo(id == 4 ? 30 : 0)});
     // 8 follows but has no stored profile: not listed, stale.
 
@@ -309,10 +330,12 @@ TEST_F(PeopleListsTest, QueueStepsAndFollowAllLater)
     exec("insert into ids (id, status) values (2, 0)");
     exec("insert into ids (id, status) values (3, 4)");
     ASSERT_TRUE(PeopleLists::markQueuedFollowed(m_db).ok());
-    EXPECT_EQ(column(m_db, "select id || ':' || status from ids order by id"), (QStringList{"1:1", "2:0", "3:4"}));
+    EXPECT_EQ(column(m_db, "select id || ':' || status from ids order by id"),
+              (QStringList{"1:1", "2:0", "3:4"}));
 
     // Users in `ids` already (any status) are left as they are.
-    const auto added = PeopleLists::followAllLater(m_db, {{"2", "two"}, {"3", "three"}, {"4", "four"}, {"5", "x\"y"}});
+    const auto added =
+        PeopleLists::followAllLater(m_db, {{"2", "two"}, {"3", "three"}, {"4", "four"}, {"5", "x\"y"}});
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(*added, 2);
     EXPECT_EQ(column(m_db, "select id || ':' || status || ':' || ifnull(txtid, '') from ids order by id"),

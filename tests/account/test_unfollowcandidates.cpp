@@ -27,16 +27,21 @@ protected:
         exec("insert into followers (id, status, datelost) values (3, 0, '2024-01-01 10:00:00')");
         exec("insert into followers (id, status, datelost) values (4, 0, null)");
         exec("insert into whitelist (txtid, id) values ('w5', '5')"); // ids as text
-        exec("delete from userinfo where id = 6");                  // never stored
+        exec("delete from userinfo where id = 6");                    // never stored
         exec("delete from followers where id = 6");
         // Follow history of the Not Following Back options.
-        exec("insert into ids (id, txtid, status, followdate) values (20, 'u20', 1, datetime('now', '-10 days', 'localtime'))");
-        exec("insert into ids (id, txtid, status, followdate) values (21, 'u21', 3, datetime('now', '-10 days', 'localtime'))");
-        exec("insert into ids (id, txtid, status, followdate) values (22, 'u22', 1, datetime('now', '-1 days', 'localtime'))");
-        exec("insert into ids (id, txtid, status, followdate) values (23, 'u23', 2, datetime('now', 'localtime'))");
+        exec("insert into ids (id, txtid, status, followdate) values (20, 'u20', 1, datetime('now', '-10 "
+             "days', 'localtime'))");
+        exec("insert into ids (id, txtid, status, followdate) values (21, 'u21', 3, datetime('now', '-10 "
+             "days', 'localtime'))");
+        exec("insert into ids (id, txtid, status, followdate) values (22, 'u22', 1, datetime('now', '-1 "
+             "days', 'localtime'))");
+        exec("insert into ids (id, txtid, status, followdate) values (23, 'u23', 2, datetime('now', "
+             "'localtime'))");
         // Profile data.
         exec("update userinfo set imageurl = 'http://a/sticky/DEFAULT_PROFILE_images/x.png' where id = 7");
-        exec("update userinfo set imageurl = 'http://a/default_profile_images/default_profile_1.png' where id = 8");
+        exec("update userinfo set imageurl = 'http://a/default_profile_images/default_profile_1.png' where "
+             "id = 8");
         exec("update userinfo set imageurl = null where id = 9");
         exec("update userinfo set lang = 'en-gb' where id = 10");
         exec("update userinfo set lang = '' where id = 11");
@@ -49,13 +54,13 @@ protected:
         exec("update userinfo set lasttweetdate = datetime('now', '-30 days', 'localtime') where id = 24");
         exec("update userinfo set lasttweetdate = datetime('now', '-31 days', 'localtime') where id = 25");
         exec("update userinfo set lasttweetdate = '' where id = 26");
-        exec("update userinfo set updates = 3000 where id = 27");             // 30 a day
-        exec("update userinfo set updates = 1990 where id = 28");             // just under 20 a day
-        exec("update userinfo set updates = 0 where id = 29");                // none
-        exec("update userinfo set updates = 40 where id = 30");               // 0.4 a day
-        exec("update userinfo set updates = 70 where id = 31");               // 0.7 a day
+        exec("update userinfo set updates = 3000 where id = 27"); // 30 a day
+        exec("update userinfo set updates = 1990 where id = 28"); // just under 20 a day
+        exec("update userinfo set updates = 0 where id = 29");    // none
+        exec("update userinfo set updates = 40 where id = 30");   // 0.4 a day
+        exec("update userinfo set updates = 70 where id = 31");   // 0.7 a day
         exec("update userinfo set joined = '' where id = 32");
-        exec("update userinfo set updates = 101 where id = 33");              // just over 1 a day
+        exec("update userinfo set updates = 101 where id = 33"); // just over 1 a day
         // Stale profiles for the refresh.
         exec("update userinfo set lastupdated = datetime('now', '-10 days', 'localtime') where id in (1, 2)");
         exec("commit");
@@ -74,9 +79,10 @@ protected:
     std::set<qint64> listed(Criterion criterion, const Options &options)
     {
         std::set<qint64> out;
-        const DbStatus st = UnfollowCandidates::read(m_db, criterion, options, [&](Profiles::PackedProfile &&row) {
-            out.insert(QByteArray(row.text.constData(), row.ends[0]).toLongLong());
-        });
+        const DbStatus st =
+            UnfollowCandidates::read(m_db, criterion, options, [&](Profiles::PackedProfile &&row) {
+                out.insert(QByteArray(row.text.constData(), row.ends[0]).toLongLong());
+            });
         EXPECT_TRUE(st) << st.error().message().toStdString();
         return out;
     }
@@ -118,17 +124,21 @@ struct CriterionCase
 // Friend 5 (whitelisted) and friend 6 (no stored profile) are never listed.
 const CriterionCase kCases[] = {
     {"NotFollowingBack", Criterion::NotFollowingBack, {}, {1, 3, 4, 20, 21, 22, 23}},
-    {"NotFollowingBackOnlyFollowedByProgram", Criterion::NotFollowingBack, followed(true, false), {20, 22, 23}},
-    {"NotFollowingBackFollowedOver3DaysAgo", Criterion::NotFollowingBack,
-     followed(false, true, "3"), {20, 21}},
-    {"NotFollowingBackBothOptions", Criterion::NotFollowingBack,
-     followed(true, true, "3"), {20}},
-    {"NotFollowingBackZeroDays", Criterion::NotFollowingBack,
-     followed(false, true, "0"), {20, 21, 22}},
-    {"NotFollowingBackEmptyDaysListsNobody", Criterion::NotFollowingBack,
-     followed(false, true, ""), {}},
-    {"NotFollowingBackHostileDaysListsNobody", Criterion::NotFollowingBack,
-     followed(false, true, "3 days')) or 1=1 or date('now"), {}},
+    {"NotFollowingBackOnlyFollowedByProgram",
+     Criterion::NotFollowingBack,
+     followed(true, false),
+     {20, 22, 23}},
+    {"NotFollowingBackFollowedOver3DaysAgo",
+     Criterion::NotFollowingBack,
+     followed(false, true, "3"),
+     {20, 21}},
+    {"NotFollowingBackBothOptions", Criterion::NotFollowingBack, followed(true, true, "3"), {20}},
+    {"NotFollowingBackZeroDays", Criterion::NotFollowingBack, followed(false, true, "0"), {20, 21, 22}},
+    {"NotFollowingBackEmptyDaysListsNobody", Criterion::NotFollowingBack, followed(false, true, ""), {}},
+    {"NotFollowingBackHostileDaysListsNobody",
+     Criterion::NotFollowingBack,
+     followed(false, true, "3 days')) or 1=1 or date('now"),
+     {}},
     {"UnFollowedMe", Criterion::UnFollowedMe, {}, {3}},
     {"NoProfileImage", Criterion::NoProfileImage, {}, {7, 8}},
     {"ForeignLanguageEnglish", Criterion::ForeignLanguage, language("en"), {10, 11, 13}},
@@ -162,9 +172,10 @@ TEST_F(UnfollowCandidatesTest, NotFollowingBackListsById)
     exec("delete from userinfo where id in (1, 4)");
     exec("insert into userinfo select * from kept order by id desc");
     std::vector<qint64> order;
-    ASSERT_TRUE(UnfollowCandidates::read(m_db, Criterion::NotFollowingBack, {}, [&](Profiles::PackedProfile &&row) {
-        order.push_back(QByteArray(row.text.constData(), row.ends[0]).toLongLong());
-    }));
+    ASSERT_TRUE(
+        UnfollowCandidates::read(m_db, Criterion::NotFollowingBack, {}, [&](Profiles::PackedProfile &&row) {
+            order.push_back(QByteArray(row.text.constData(), row.ends[0]).toLongLong());
+        }));
     EXPECT_EQ(order, (std::vector<qint64>{1, 3, 4, 20, 21, 22, 23}));
 }
 
@@ -172,7 +183,8 @@ TEST_F(UnfollowCandidatesTest, HostileDaysChangeNothing)
 {
     const Options options = followed(false, true, "1')); delete from following; --");
     EXPECT_TRUE(listed(Criterion::NotFollowingBack, options).empty());
-    EXPECT_TRUE(UnfollowCandidates::staleIds(m_db, Criterion::HighRatio, {}, "7'); delete from following; --").ok());
+    EXPECT_TRUE(
+        UnfollowCandidates::staleIds(m_db, Criterion::HighRatio, {}, "7'); delete from following; --").ok());
     EXPECT_EQ(count(m_db, "select count(*) from following"), 40);
 }
 
@@ -200,7 +212,8 @@ TEST_F(UnfollowCandidatesTest, AFailedReadIsAnError)
 {
     Database closed;
     EXPECT_FALSE(UnfollowCandidates::staleIds(closed, Criterion::Inactive, {}, "7").ok());
-    EXPECT_FALSE(UnfollowCandidates::read(closed, Criterion::Inactive, {}, [](Profiles::PackedProfile &&) {}));
+    EXPECT_FALSE(
+        UnfollowCandidates::read(closed, Criterion::Inactive, {}, [](Profiles::PackedProfile &&) {}));
 }
 
 } // namespace

@@ -12,13 +12,15 @@ protected:
     // A stored profile updated `age` ago ("-10 days"; now by default).
     void profile(qint64 id, const QString &name, const QString &age = QStringLiteral("+0 days"))
     {
-        exec("insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', ?, 'localtime'))",
+        exec("insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', ?, "
+             "'localtime'))",
              {id, name, age});
     }
     QStringList rows(const char *table)
     {
-        return column(m_db, QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
-                                .arg(QLatin1String(table)));
+        return column(
+            m_db, QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
+                      .arg(QLatin1String(table)));
     }
     QStringList shown(Table table)
     {
@@ -56,13 +58,11 @@ TEST_F(UserListsTest, BackFillMatchesNamesExactlyAndNeverAsPatterns)
     ASSERT_TRUE(UserLists::backFillScreenNames(m_db, Table::Blacklist));
     ASSERT_TRUE(UserLists::backFillIds(m_db, Table::Blacklist));
 
-    EXPECT_EQ(rows("blacklist"), (QStringList{"a_b 1", "a% -",
-                                              "CAROL 3",
-                                              "axb 2",
-                                              "dave 4",   // id 4 got its name first ...
-                                              "Dave -",   // ... so this row keeps its null id
-                                              "eve -",    // two profiles of that name
-                                              "- 99"}));  // no profile: unchanged
+    EXPECT_EQ(rows("blacklist"), (QStringList{"a_b 1", "a% -", "CAROL 3", "axb 2",
+                                              "dave 4",  // id 4 got its name first ...
+                                              "Dave -",  // ... so this row keeps its null id
+                                              "eve -",   // two profiles of that name
+                                              "- 99"})); // no profile: unchanged
     EXPECT_EQ(rows("whitelist"), QStringList{"a_b -"});
     // Shown: the rows with a stored profile, by name without regard to case.
     EXPECT_EQ(shown(Table::Blacklist), (QStringList{"a_b", "axb", "carol", "dave"}));
@@ -72,7 +72,8 @@ TEST_F(UserListsTest, StaleEntriesByIdAndByName)
 {
     profile(1, "fresh");
     profile(2, "old", QStringLiteral("-10 days"));
-    exec("insert into blacklist (txtid, id) values ('FRESH', null), (null, '1'), (null, '2'), ('ghost', null)");
+    exec("insert into blacklist (txtid, id) values ('FRESH', null), (null, '1'), (null, '2'), ('ghost', "
+         "null)");
     const auto ids = UserLists::staleIds(m_db, Table::Blacklist, QStringLiteral("7"));
     ASSERT_TRUE(ids.ok());
     EXPECT_EQ(*ids, QStringList{"2"});
@@ -80,7 +81,8 @@ TEST_F(UserListsTest, StaleEntriesByIdAndByName)
     ASSERT_TRUE(names.ok());
     EXPECT_EQ(*names, QStringList{"ghost"});
     // An empty or hostile day count makes every profile stale and changes nothing.
-    for (const QString &days : {QString(), QStringLiteral("7 days')) or ('1"), QStringLiteral("x'); delete from blacklist; --")}) {
+    for (const QString &days :
+         {QString(), QStringLiteral("7 days')) or ('1"), QStringLiteral("x'); delete from blacklist; --")}) {
         const auto all = UserLists::staleIds(m_db, Table::Blacklist, days);
         ASSERT_TRUE(all.ok());
         EXPECT_EQ(*all, (QStringList{"1", "2"}));

@@ -4,8 +4,8 @@
 #include "platform/endpoints.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/activitylog.h"
-#include "support/messagerecorder.h"
 #include "support/fakeservice.h"
+#include "support/messagerecorder.h"
 #include "text/catalogue.h"
 
 #include <QPlainTextEdit>
@@ -125,8 +125,8 @@ protected:
 TEST(ErrorReportText, KnownSecretsAreMasked)
 {
     EXPECT_EQ(ErrorReport::maskSecrets(QStringLiteral("token abcd1234 and abcd1234xyz, pw pw"),
-                                       {QStringLiteral("abcd1234"), QStringLiteral("abcd1234xyz"), QStringLiteral("pw"),
-                                        QString()}),
+                                       {QStringLiteral("abcd1234"), QStringLiteral("abcd1234xyz"),
+                                        QStringLiteral("pw"), QString()}),
               QStringLiteral("token ******** and ********, pw pw"));
 }
 
@@ -138,7 +138,8 @@ TEST_F(ErrorReportSend, SentOnlyAfterTheServerAccepted)
     window.sendReport();
     EXPECT_TRUE(window.isSending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
-    EXPECT_EQ(m_told, QStringList{Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" ")});
+    EXPECT_EQ(m_told,
+              QStringList{Text::displayText(u"Module1.Thank_you_your_error_re") + QStringLiteral(" ")});
     EXPECT_FALSE(window.isVisible());
     const FakeRequest r = m_server.lastRequest();
     EXPECT_EQ(r.formValue("error"), "report & = details");

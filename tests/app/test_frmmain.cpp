@@ -1,40 +1,40 @@
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "account/overviewrow.h"
+#include "account/proxies.h"
 #include "mainwindow/frmmain.h"
 #include "navrail/navrailapi.h"
+#include "pages/activity.h"
+#include "pages/directmessages.h"
 #include "pages/mainview.h"
+#include "pages/manageusers.h"
+#include "pages/overview.h"
 #include "pages/pagelist.h"
-#include "platform/widgets/picturebutton.h"
+#include "pages/rawreply.h"
 #include "platform/database.h"
 #include "platform/transaction.h"
 #include "platform/transfersettings.h"
+#include "platform/widgets/editmenu.h"
+#include "platform/widgets/listbox.h"
 #include "platform/widgets/pagepanel.h"
+#include "platform/widgets/picturebutton.h"
+#include "platform/widgets/progresswheel.h"
 #include "platform/widgets/stylegrid.h"
+#include "platform/widgets/textfield.h"
+#include "program/currentaccount.h"
 #include "shellfixture.h"
 #include "store/activitylog.h"
 #include "store/globaldb.h"
-#include "account/accountdb.h"
-#include "account/accountsettings.h"
-#include "program/currentaccount.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
-#include "pages/activity.h"
-#include "pages/directmessages.h"
-#include "account/overviewrow.h"
-#include "account/proxies.h"
-#include "platform/widgets/listbox.h"
-#include "platform/widgets/editmenu.h"
-#include "platform/widgets/progresswheel.h"
-#include "platform/widgets/textfield.h"
 #include "worker/userthread.h"
-#include "pages/manageusers.h"
-#include "pages/overview.h"
-#include "pages/rawreply.h"
 
+#include "support/messagerecorder.h"
+#include "windows/frmsetuser.h"
 #include <QClipboard>
 #include <QFileInfo>
-#include <QLabel>
 #include <QGuiApplication>
-#include "windows/frmsetuser.h"
-#include "support/messagerecorder.h"
+#include <QLabel>
 
 #include <QAction>
 #include <QCheckBox>
@@ -137,8 +137,9 @@ TEST_F(MainWindow, DoneButtonsTheLogTitleAndTheSitePages)
     }
     // The title takes any button.
     w->screens().show(Screen::ActivityLog);
-    QTest::mouseClick(w->screens().page(Screen::ActivityLog)->controls().widget(QStringLiteral("StaticText1")),
-                      Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(
+        w->screens().page(Screen::ActivityLog)->controls().widget(QStringLiteral("StaticText1")),
+        Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(w->screenPanel()->value(), Screen::RawReply);
 
     w->runToolbarItem(item("help"));
@@ -166,7 +167,8 @@ TEST_F(MainWindow, TheMainViewAndTheRawReplyViewAreBuiltOnFirstShow)
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->c.replyArea->toPlainText(), QStringLiteral("{\"errors\":[]}"));
     program->windowServices().rawReply("{\"later\":2}");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return raw->c.replyArea->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return raw->c.replyArea->toPlainText() == QStringLiteral("{\"later\":2}"); }, 5000));
 
     w->runToolbarItem(item("overview"));
     EXPECT_EQ(w->screens().page(Screen::MainView), nullptr);
@@ -214,7 +216,8 @@ TEST_F(MainWindow, ActivityLinesFromThreadsReachTheGridInOrder)
     for (int t = 0; t < 3; ++t)
         writers.emplace_back([this, t] {
             for (int i = 0; i < 100; ++i)
-                ActivityLog::instance().append(QStringLiteral("n%1").arg(i), QStringLiteral("thread%1").arg(t));
+                ActivityLog::instance().append(QStringLiteral("n%1").arg(i),
+                                               QStringLiteral("thread%1").arg(t));
         });
     for (auto &t : writers)
         t.join();
@@ -373,16 +376,14 @@ protected:
         MainWindow::SetUp();
         recorder->modelessPrefix = QStringLiteral("window: ");
         recorder->dismissAtOnce = false;
-        program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        program->setActionsFactory(
+            [this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         for (const char *login : {"Alice", "bob"}) {
             ASSERT_TRUE(program->db().addAccount(QString::fromLatin1(login)));
             w->createuser(QString::fromLatin1(login));
         }
     }
-    void TearDown() override
-    {
-        MainWindow::TearDown();
-    }
+    void TearDown() override { MainWindow::TearDown(); }
     frmsetuser *renameWindow() { return w->findChild<frmsetuser *>(); }
     QStringList rows(const StyleGrid &grid)
     {
@@ -559,14 +560,18 @@ protected:
         w->findChild<PictureButton *>(QStringLiteral("PictureButton24"))->click();
         AccountSession *session = program->currentAccount().current();
         if (session) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000)) << told.join(u'\n').toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000))
+                << told.join(u'\n').toStdString();
         }
         return session;
     }
     QLineEdit *field(const char *name)
     {
-        return w->mainView()->workPages().page(Nav::AccountSettings)->controls().get<QLineEdit>(
-            QString::fromLatin1(name));
+        return w->mainView()
+            ->workPages()
+            .page(Nav::AccountSettings)
+            ->controls()
+            .get<QLineEdit>(QString::fromLatin1(name));
     }
     bool clickNode(QStringView key) { return w->mainView()->openNode(Text::get(key)); }
 };
@@ -585,10 +590,12 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
     EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetSearch);
     EXPECT_EQ(w->screens().session(), bob);
     EXPECT_EQ(w->mainView()->workPages().session(), bob);
-    EXPECT_EQ(told, QStringList{QStringLiteral(
-                        "bob is not currently logged in. (Turned On)\n\nYou can change settings while the account is "
-                        "logged out, but you must login before following, unfollowing, posting tweets, and "
-                        "performing searches.  Click 'Turn Account On' on the overview screen to login.")});
+    EXPECT_EQ(
+        told,
+        QStringList{QStringLiteral(
+            "bob is not currently logged in. (Turned On)\n\nYou can change settings while the account is "
+            "logged out, but you must login before following, unfollowing, posting tweets, and "
+            "performing searches.  Click 'Turn Account On' on the overview screen to login.")});
     EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), QStringLiteral("bob"));
 
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
@@ -606,8 +613,11 @@ TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
     ASSERT_TRUE(bob);
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
     ASSERT_EQ(field("TextField81")->text(), QStringLiteral("120"));
-    auto *proxies = w->mainView()->workPages().page(Nav::AccountSettings)->controls().get<ListBox>(
-        QStringLiteral("Listbox3"));
+    auto *proxies = w->mainView()
+                        ->workPages()
+                        .page(Nav::AccountSettings)
+                        ->controls()
+                        .get<ListBox>(QStringLiteral("Listbox3"));
     ASSERT_EQ(proxies->rowCount(), 0);
     Page *tweets = w->mainView()->workPages().ensure(Nav::TweetQueue);
     auto *randomOrder = tweets->controls().get<QCheckBox>(QStringLiteral("CheckBox2"));
@@ -649,16 +659,19 @@ TEST_F(OpenedAccount, SwitchingAndNodeClicksSaveTheShownAccountFirst)
     AccountSession *alice = open(1); // saves bob's page first
     ASSERT_TRUE(alice);
     EXPECT_EQ(alice->login(), QStringLiteral("Alice"));
-    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("77")));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"),
+                                 QStringLiteral("77")));
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("120"));
 
     field("TextField81")->setText(QStringLiteral("88"));
     ASSERT_TRUE(clickNode(u"Module1.Tweets"));
-    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("88")));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"),
+                                 QStringLiteral("88")));
 
     ASSERT_TRUE(open(2));
     EXPECT_EQ(field("TextField81")->text(), QStringLiteral("77"));
-    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("88")));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("Alice"), QStringLiteral("_updatelistsmindelay"),
+                                 QStringLiteral("88")));
 }
 
 // Without one selected row nothing opens; a rename drops the renamed
@@ -909,8 +922,10 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     const std::optional<int> index = program->overview().find(QStringLiteral("bob"));
     ASSERT_TRUE(index);
     // The row is counted off the GUI thread and rewritten when that ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program->overview().row(*index)->status == QStringLiteral("Idle"); }, 5000));
-    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"), QStringLiteral("66")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return program->overview().row(*index)->status == QStringLiteral("Idle"); }, 5000));
+    EXPECT_TRUE(eventuallyStored(QStringLiteral("bob"), QStringLiteral("_updatelistsmindelay"),
+                                 QStringLiteral("66")));
     if (t.path) {
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.front().path(), QLatin1String(t.path));
@@ -921,7 +936,8 @@ INSTANTIATE_TEST_SUITE_P(OpenedAccount, ToolbarFromMainView,
                          ::testing::Values(ToolbarCase{"Overview", "overview", Screen::Overview, nullptr},
                                            ToolbarCase{"Activity", "status", Screen::ActivityLog, nullptr},
                                            ToolbarCase{"HelpStays", "help", Screen::MainView, "/tutorial"},
-                                           ToolbarCase{"SupportStays", "support", Screen::MainView, "/support/home"},
+                                           ToolbarCase{"SupportStays", "support", Screen::MainView,
+                                                       "/support/home"},
                                            ToolbarCase{"Separator", "ToolItem5", Screen::MainView, nullptr}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -1005,12 +1021,14 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), shown->login());
 
     const bool asked_ = t.running && t.row != 2;
-    EXPECT_EQ(recorder->asked, asked_ ? QStringList{QStringLiteral(
-                                  "Switch Users? | Are you sure that you want to switch users?\n\nYou are currently "
-                                  "running a manual operation (Sending Direct Messages) on bob . If you switch users, "
-                                  "this will be cancelled.\n\nTo avoid this, we highly recommend using the automation "
-                                  "settings, which can automate multiple accounts at the same time.")}
-                            : QStringList{});
+    EXPECT_EQ(recorder->asked,
+              asked_
+                  ? QStringList{QStringLiteral(
+                        "Switch Users? | Are you sure that you want to switch users?\n\nYou are currently "
+                        "running a manual operation (Sending Direct Messages) on bob . If you switch users, "
+                        "this will be cancelled.\n\nTo avoid this, we highly recommend using the automation "
+                        "settings, which can automate multiple accounts at the same time.")}
+                  : QStringList{});
     const bool refused = asked_ && !t.answer;
     if (refused || t.switched) { // refused: nothing reloaded; switched: Alice's value
         EXPECT_EQ(field("TextField81")->text(), QLatin1String(refused ? "55" : "120"));
@@ -1037,7 +1055,8 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
 
 INSTANTIATE_TEST_SUITE_P(OpenedAccount, SwitchDuringManualRun,
                          ::testing::Values(SwitchCase{"YesCancelsTheRun", true, 1, true, true},
-                                           SwitchCase{"NoKeepsTheShownAccountAndItsRun", true, 1, false, false},
+                                           SwitchCase{"NoKeepsTheShownAccountAndItsRun", true, 1, false,
+                                                      false},
                                            SwitchCase{"NoRunNoQuestion", false, 1, false, true},
                                            SwitchCase{"SameAccountNoQuestion", true, 2, false, false}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -1,20 +1,20 @@
-#include "app/frmclosing.h"
 #include "account/accountdb.h"
 #include "account/overviewrow.h"
+#include "app/frmclosing.h"
+#include "lists/userlistview.h"
 #include "mainwindow/frmmain.h"
-#include "program/shutdownsequence.h"
 #include "platform/endpoints.h"
 #include "platform/task.h"
+#include "program/currentaccount.h"
+#include "program/searchcentre.h"
+#include "program/shutdownsequence.h"
+#include "search/searchkeyword.h"
 #include "service/oauthconsumer.h"
 #include "shellfixture.h"
 #include "store/globaldb.h"
 #include "support/fakeservice.h"
-#include "support/workerstate.h"
-#include "lists/userlistview.h"
-#include "program/currentaccount.h"
-#include "program/searchcentre.h"
-#include "search/searchkeyword.h"
 #include "support/fakeservice_search.h"
+#include "support/workerstate.h"
 #include "windows/authwindowcontroller.h"
 #include "worker/accountsession.h"
 
@@ -265,7 +265,8 @@ TEST_F(MainWindowShutdown, StopsAndJoinsEverySearchListLoadAndTask)
         Program program;
         frmmain w(program);
         standInQueue(program);
-        program.setActionsFactory([&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
+        program.setActionsFactory(
+            [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
         ASSERT_TRUE(openWindow(program, w));
         {
             Database made; // the account's database, as Add User leaves it
@@ -284,8 +285,8 @@ TEST_F(MainWindowShutdown, StopsAndJoinsEverySearchListLoadAndTask)
         criteria.keywords = QStringLiteral("coffee");
         ASSERT_EQ(program.searches().start(SearchKind::Keyword, session,
                                            [criteria](SearchHost &host, SearchAccount account) {
-                                               return std::make_unique<searchkeyword>(host, std::move(account),
-                                                                                      criteria);
+                                               return std::make_unique<searchkeyword>(
+                                                   host, std::move(account), criteria);
                                            }),
                   QString());
         ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(10)));

@@ -61,7 +61,8 @@ TEST_F(Startup_, SecondInstanceExitsWithoutTouchingTheQueue)
 {
     SingleInstance first(DataFolder::path());
     std::shared_ptr<FakeWorker> queue;
-    Startup running = startPlumora(first, [&](Program &program, frmmain &) { queue = standInQueue(program); });
+    Startup running =
+        startPlumora(first, [&](Program &program, frmmain &) { queue = standInQueue(program); });
     ASSERT_TRUE(running.window);
     frmmain &w = *running.window;
     Program &program = *running.program;
@@ -173,7 +174,8 @@ TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
     ASSERT_TRUE(openWindow(program, w));
     EXPECT_EQ(told, QStringList{QStringLiteral("Could not connect to database")});
     EXPECT_FALSE(program.db().isOpen());
-    EXPECT_TRUE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox16")->isChecked()); // layout value stays
+    EXPECT_TRUE(
+        screenControl<QCheckBox>(w, Screen::Settings, "CheckBox16")->isChecked()); // layout value stays
 }
 
 // The global database opens off the GUI thread while the window shows. Until

@@ -7,7 +7,6 @@
 // The real main window, pages and side-panel plug-in, driven by mouse and key
 // events; the account's worker gets actions that never reach the network (it
 // stays logged out), and a stand-in queue worker.
-#include "program/currentaccount.h"
 #include "mainwindow/frmmain.h"
 #include "navrail/navrailapi.h"
 #include "pages/mainview.h"
@@ -18,6 +17,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/timecontrol.h"
+#include "program/currentaccount.h"
 #include "shellfixture.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
@@ -52,7 +52,8 @@ protected:
         m_recorder->dismissAtOnce = false;
         m_recorder->onShow = [](const QString &text) { std::printf("told: %s\n", qPrintable(text)); };
         w->setOpenUrl([](const QUrl &) {});
-        program->setActionsFactory([this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
+        program->setActionsFactory(
+            [this](userthread &) { return std::make_unique<CountingActions>(m_disabled); });
         program->setExitHandler([this](int) { m_ended = true; });
         standInQueue(*program);
         ASSERT_TRUE(openWindow(*program, *w));
@@ -186,7 +187,8 @@ TEST_F(TryAccounts, DISABLED_Phase1_AddOpenChangeQuit)
     minDelay->selectAll();
     QTest::keyClicks(minDelay, QStringLiteral("45"));
     click(window);
-    std::printf("typed: TextField81 = %s, CheckBox10 = %d\n", qPrintable(minDelay->text()), window->isChecked());
+    std::printf("typed: TextField81 = %s, CheckBox10 = %d\n", qPrintable(minDelay->text()),
+                window->isChecked());
     shot("4-settings-changed");
 
     ASSERT_TRUE(clickNode(u"App.kBlack_List", Nav::BlackList)); // the click saves first

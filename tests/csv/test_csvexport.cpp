@@ -5,8 +5,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace {
@@ -86,8 +86,9 @@ TEST(CsvExport, FormulaLikeValuesAreWrittenAsText)
     record.description = "-1, really";
     record.lasttweet = "\n=1+1";
     record.followers = "5";
-    EXPECT_EQ(userListCsvLine(record), "42,'@alice,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",,,,,'+49 Berlin,"
-                                       "\"'-1, really\",5,,,,,,\" =1+1\",");
+    EXPECT_EQ(userListCsvLine(record),
+              "42,'@alice,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",,,,,'+49 Berlin,"
+              "\"'-1, really\",5,,,,,,\" =1+1\",");
 
     // Tabs and carriage returns in front do not hide a formula.
     struct Case

@@ -1,7 +1,7 @@
 #include "support/postingfixture.h"
 
-#include "platform/workerthread.h"
 #include "jobs/manualdms.h"
+#include "platform/workerthread.h"
 #include "support/waitbound.h"
 
 #include <QStringList>
@@ -71,7 +71,8 @@ protected:
     bool waitForFirstCount()
     {
         std::unique_lock lock(m_countMutex);
-        return m_countChanged.wait_for(lock, waitBound(std::chrono::seconds(5)), [this] { return m_counted; });
+        return m_countChanged.wait_for(lock, waitBound(std::chrono::seconds(5)),
+                                       [this] { return m_counted; });
     }
 
     ManualDmState m_state;

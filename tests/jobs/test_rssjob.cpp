@@ -101,8 +101,9 @@ TEST_F(RssJobTest, AtomFeedInIso88591GivesOneTweetPerNewItem)
     const QString link1 = QString::fromStdString(FakePosting::shortLink(1));
     const QString link2 = QString::fromStdString(FakePosting::shortLink(2));
     EXPECT_EQ(m_fake.statuses(),
-              (std::vector<std::string>{(QStringLiteral(u"Blog Caf\u00e9 na\u00efve  more: ") + link1).toStdString(),
-                                        (QStringLiteral(u"Blog Sp\u00e4ter  more: ") + link2).toStdString()}));
+              (std::vector<std::string>{
+                  (QStringLiteral(u"Blog Caf\u00e9 na\u00efve  more: ") + link1).toStdString(),
+                  (QStringLiteral(u"Blog Sp\u00e4ter  more: ") + link2).toStdString()}));
     EXPECT_EQ(m_fake.shortenings().at(0).longUrl, "http://example.org/2024/caf&e");
     EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from rsshist")), 2);
 }

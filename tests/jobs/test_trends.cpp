@@ -30,9 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
     Trends, SettingsReply,
     ::testing::Values(
         // No comma follows the woeid when it is last in its object.
-        PlaceCase{"WoeidLastInItsObject",
-                  R"({"screen_name":"a","trend_location":[{"name":"Leeds","countryCode":"GB","woeid":26042}]})",
-                  26042},
+        PlaceCase{
+            "WoeidLastInItsObject",
+            R"({"screen_name":"a","trend_location":[{"name":"Leeds","countryCode":"GB","woeid":26042}]})",
+            26042},
         PlaceCase{"WoeidFirst", R"({"trend_location":[{"woeid":23424977,"name":"United States"}],"x":1})",
                   23424977},
         PlaceCase{"NoTrendLocation", R"({"screen_name":"a","time_zone":{"name":"UTC"}})", std::nullopt},
@@ -65,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NamesCase{"Names", R"([{"trends":[{"name":"#one","url":"u"},{"name":"Caf\u00e9"}],"locations":[]}])",
                   QStringList{"#one", QString::fromUtf8("Caf\xC3\xA9")}},
-        NamesCase{"ElementWithoutName", R"([{"trends":[{"url":"u"},{"name":"b"}]}])", QStringList{"none", "b"}},
+        NamesCase{"ElementWithoutName", R"([{"trends":[{"url":"u"},{"name":"b"}]}])",
+                  QStringList{"none", "b"}},
         NamesCase{"NoTrends", R"([{"trends":[]}])", QStringList{}},
         NamesCase{"ErrorObject", R"({"errors":[{"code":34,"message":"Sorry"}]})", std::nullopt},
-        NamesCase{"NotJson", "Service Unavailable", std::nullopt},
-        NamesCase{"Empty", "", std::nullopt}),
+        NamesCase{"NotJson", "Service Unavailable", std::nullopt}, NamesCase{"Empty", "", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- one fetch against the fake service

@@ -42,7 +42,12 @@ protected:
     }
 
     qint64 rows(const QString &sql) { return count(m_db, sql); }
-    QStringList queue() { return column(m_global.connection(), "select login || ' ' || action || ' ' || screenname || ' ' || id from fub order by rowid"); }
+    QStringList queue()
+    {
+        return column(
+            m_global.connection(),
+            "select login || ' ' || action || ' ' || screenname || ' ' || id from fub order by rowid");
+    }
 
     Database m_db;
     GlobalDb m_global;

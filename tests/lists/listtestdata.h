@@ -38,7 +38,8 @@ inline ItemPtr testItem(const TestUser &u)
 // User number n: id "100n", screen name "user_n", name "User n".
 inline ItemPtr numberedItem(int n)
 {
-    return testItem({.id = QString::number(1000 + n), .screenname = QStringLiteral("user_%1").arg(n),
+    return testItem({.id = QString::number(1000 + n),
+                     .screenname = QStringLiteral("user_%1").arg(n),
                      .name = QStringLiteral("User %1").arg(n)});
 }
 

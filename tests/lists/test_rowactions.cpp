@@ -1,8 +1,8 @@
 #include "account/followlists.h"
 #include "account/profiles.h"
 #include "account/userlists.h"
-#include "lists/rowactions.h"
 #include "listaccountfixture.h"
+#include "lists/rowactions.h"
 #include "listtestdata.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,8 @@ TEST(RoleMatrix, ButtonsPerList)
     EXPECT_EQ(buttons(ListRole::Friends), (std::vector<B>{B::UnFollow, B::Whitelist}));
     EXPECT_EQ(buttons(ListRole::UnfollowCandidates), (std::vector<B>{B::UnFollow, B::Whitelist}));
     EXPECT_EQ(buttons(ListRole::Followers), (std::vector<B>{B::FollowBack, B::BlackList, B::Block}));
-    EXPECT_EQ(buttons(ListRole::FollowBackCandidates), (std::vector<B>{B::FollowBack, B::BlackList, B::Block}));
+    EXPECT_EQ(buttons(ListRole::FollowBackCandidates),
+              (std::vector<B>{B::FollowBack, B::BlackList, B::Block}));
     EXPECT_EQ(cardButton(ListRole::FollowLater, B::Follow)->place.top(), 14);
     EXPECT_EQ(cardButton(ListRole::Blacklist, B::Remove)->place.top(), 30);
     EXPECT_NE(cardButton(ListRole::SearchResults, B::Later), nullptr);

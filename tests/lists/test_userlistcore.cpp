@@ -181,7 +181,8 @@ TEST(UserListCoreSort, ASortFromElsewhereKeepsTheListWholeWhateverCameMeanwhile)
 {
     UserListCore list;
     const quint64 token = list.beginFill();
-    ASSERT_TRUE(list.appendFill(token, {testItem({.id = "1", .screenname = "c"}), testItem({.id = "2", .screenname = "a"}),
+    ASSERT_TRUE(list.appendFill(token, {testItem({.id = "1", .screenname = "c"}),
+                                        testItem({.id = "2", .screenname = "a"}),
                                         testItem({.id = "3", .screenname = "b"})}));
     UserListCore::SortRequest request = list.requestSort(SortOrder::ScreenName);
     EXPECT_EQ(list.order(), SortOrder::ScreenName);

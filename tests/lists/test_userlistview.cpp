@@ -1,11 +1,11 @@
 #include "account/followlists.h"
 #include "account/profiles.h"
 #include "account/userlists.h"
+#include "listaccountfixture.h"
 #include "lists/listlinks.h"
 #include "lists/picturefetcher.h"
 #include "lists/userlistview.h"
 #include "lists/userrowcard.h"
-#include "listaccountfixture.h"
 #include "listtestdata.h"
 #include "platform/transaction.h"
 #include "platform/widgets/canvas.h"
@@ -20,10 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStackedWidget>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,9 +160,16 @@ TEST(UserListView, CardsShowTheirRecordsTexts)
 {
     UserListView list(ListRole::Blacklist);
     list.resize(575, 468);
-    list.setRecords({testItem({.id = "5", .screenname = "bob", .name = "<b>Bob</b>", .followers = "12",
-                               .friends = "", .updates = "007", .joined = "2012-03-04 05:06:07",
-                               .lasttweetdate = "Tue Mar 4", .location = "Oslo", .url = " ",
+    list.setRecords({testItem({.id = "5",
+                               .screenname = "bob",
+                               .name = "<b>Bob</b>",
+                               .followers = "12",
+                               .friends = "",
+                               .updates = "007",
+                               .joined = "2012-03-04 05:06:07",
+                               .lasttweetdate = "Tue Mar 4",
+                               .location = "Oslo",
+                               .url = " ",
                                .lasttweet = "see http://a.example/x, HTTP://B.example and https://c.example",
                                .description = "about me"})});
     const UserRowCard *card = list.card(0);
@@ -207,8 +214,11 @@ TEST(UserListView, HoverClicksAndMenus)
     list.setOpener([&opened](const QUrl &url) { opened.append(url); });
     list.resize(575, 468);
     list.show();
-    list.setRecords({testItem({.id = "5", .screenname = "bo b?x", .location = "A very long location name, far too wide",
-                               .url = "example.com/me", .lasttweet = "go http://a.example/x, now http://a.example/x"}),
+    list.setRecords({testItem({.id = "5",
+                               .screenname = "bo b?x",
+                               .location = "A very long location name, far too wide",
+                               .url = "example.com/me",
+                               .lasttweet = "go http://a.example/x, now http://a.example/x"}),
                      testItem({.id = "6", .screenname = "eve", .url = "javascript:alert(1)"})});
     UserRowCard *card = list.card(0);
     EXPECT_EQ(card->toolTipFor(card->c.nameLabel), u"https://twitter.com/bo%20b%3Fx");
@@ -248,7 +258,10 @@ TEST(UserListView, ServiceTextsShowAsTheyStand)
 {
     UserListView list(ListRole::Followers);
     list.resize(575, 468);
-    list.setRecords({testItem({.id = "5", .screenname = "bob", .name = "Ann\nBee", .followers = "1\r\n2",
+    list.setRecords({testItem({.id = "5",
+                               .screenname = "bob",
+                               .name = "Ann\nBee",
+                               .followers = "1\r\n2",
                                .location = "Oslo\r\nNorway\u2028West",
                                .lasttweet = "two\nlines http://a.example/?a=1&b=2 http://b.example/&&x"})});
     const UserRowCard *card = list.card(0);
@@ -332,7 +345,10 @@ protected:
         list.resize(575, 468);
     }
     // Runs the event loop until every answer has reached the list.
-    bool settled() { return QTest::qWaitFor([&] { return fetcher.pending() == 0; }, waitBoundMs(10000)); }
+    bool settled()
+    {
+        return QTest::qWaitFor([&] { return fetcher.pending() == 0; }, waitBoundMs(10000));
+    }
 
     PictureFetcher fetcher{2};
     UserListView list{ListRole::Followers};
@@ -408,8 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
     UserListView, PictureHoldOff,
     ::testing::Values(HoldOffCase{"Wheel",
                                   [](QWidget &w) {
-                                      QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120),
-                                                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                                      QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {},
+                                                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                                       Qt::NoScrollPhase, false);
                                       QApplication::sendEvent(&w, &down);
                                   }},
                       HoldOffCase{"ArrowKey",
@@ -517,14 +534,15 @@ TEST_P(ScrolledRemoval, KeepsTheCursorOnTheScrollBar)
         EXPECT_FALSE(list.card(j)->isHidden()) << "card " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UserListView, ScrolledRemoval,
-    ::testing::Values(RemovalCase{"AtTheEndScrollsBackToTheNewMaximum", 12, 7, 0, 6},
-                      RemovalCase{"OfTheLastCardAtTheEnd", 12, 7, 4, 6},
-                      RemovalCase{"InTheMiddleKeepsTheCursor", 12, 3, 2, 3},
-                      RemovalCase{"ThatLeavesTooFewToScrollGoesToTheTop", 6, 1, 4, 0},
-                      RemovalCase{"OfTheOnlyUser", 1, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<RemovalCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UserListView, ScrolledRemoval,
+                         ::testing::Values(RemovalCase{"AtTheEndScrollsBackToTheNewMaximum", 12, 7, 0, 6},
+                                           RemovalCase{"OfTheLastCardAtTheEnd", 12, 7, 4, 6},
+                                           RemovalCase{"InTheMiddleKeepsTheCursor", 12, 3, 2, 3},
+                                           RemovalCase{"ThatLeavesTooFewToScrollGoesToTheTop", 6, 1, 4, 0},
+                                           RemovalCase{"OfTheOnlyUser", 1, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<RemovalCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(UserListViewActions, AButtonRemovesTheCardsUserByIdentity)
 {

@@ -27,8 +27,8 @@ struct ShellPages
         frame = std::make_unique<ControlMap>(root);
         frame->setTextResolver(layoutText);
         frame->build(Layout::frameRows());
-        screens = std::make_unique<PageRegistry>(frame->get<PagePanel>("PagePanel1"), Layout::kScreenPanelRect,
-                                                 &context);
+        screens = std::make_unique<PageRegistry>(frame->get<PagePanel>("PagePanel1"),
+                                                 Layout::kScreenPanelRect, &context);
         registerScreens(*screens);
         if (buildAll) {
             for (int value = 0; value < Screen::Count; ++value)

@@ -17,9 +17,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "account/retweetusers.h"
 #include "account/rssfeeds.h"
 #include "account/tweetqueue.h"
+#include "csv/textlines.h"
 #include "pages/automationswitch.h"
 #include "pages/contentframe.h"
 #include "pages/contentlist.h"
@@ -13,7 +14,6 @@
 #include "pages/navigation.h"
 #include "pages/retweets.h"
 #include "pages/rssfeeds.h"
-#include "csv/textlines.h"
 #include "pages/tweetnow.h"
 #include "platform/task.h"
 #include "platform/widgets/gridmenus.h"
@@ -45,7 +45,8 @@ protected:
     struct Frame
     {
         TaskList tasks;
-        std::shared_ptr<PageConnection> connection = std::make_shared<PageConnection>(QStringLiteral("poster"));
+        std::shared_ptr<PageConnection> connection =
+            std::make_shared<PageConnection>(QStringLiteral("poster"));
         StyleGrid grid;
         QLabel count;
         TextField composer;
@@ -64,7 +65,10 @@ protected:
         }
         void select(int row) { grid.SelectRow(row); }
         // Waits until the operations asked for have ended.
-        void settle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !frame.busy(); }, 20000)); }
+        void settle()
+        {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !frame.busy(); }, 20000));
+        }
         // Each operation, then the wait for its end.
         void add(const QString &text)
         {
@@ -390,7 +394,10 @@ protected:
             out << GetParam().first(i);
         return out;
     }
-    void settle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list->busy(); }, 20000)); }
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list->busy(); }, 20000));
+    }
     void press(PictureButton *(*button)(Page &page))
     {
         emit button(*m_page)->Action();
@@ -456,9 +463,8 @@ TEST_P(ListPages, ASwitchMidLoadDropsTheOldAccountsRows)
     AccountSession *second = openSession(QStringLiteral("other"));
     build(poster);
     bool oldRowsShown = false;
-    QObject::connect(m_list, &ContentList::rowsChanged, [&] {
-        oldRowsShown = oldRowsShown || shown().contains(expected({1}).first());
-    });
+    QObject::connect(m_list, &ContentList::rowsChanged,
+                     [&] { oldRowsShown = oldRowsShown || shown().contains(expected({1}).first()); });
 
     m_page->accountSwitched(second);
     settle();
@@ -504,8 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
     ContentPages, ListPages,
     ::testing::Values(
         ListPageCase{
-            "RssFeeds",
-            [](const PageSetup &setup) -> Page * { return new RssFeedsPage(setup); },
+            "RssFeeds", [](const PageSetup &setup) -> Page * { return new RssFeedsPage(setup); },
             "insert into autorss (url,title,description,prefix,suffix) values (?,'true','false','','')",
             "select url from autorss order by rowid",
             [](int i) { return QStringLiteral("https://feeds.example.com/%1.xml").arg(i); },
@@ -522,22 +527,22 @@ INSTANTIATE_TEST_SUITE_P(
             [](Page &page) { return static_cast<RssFeedsPage &>(page).c.addButton; },
             [](Page &page) { return static_cast<RssFeedsPage &>(page).c.removeButton; }, "http://",
             [](AccountSession &session) { session.notifyAutorss(); }},
-        ListPageCase{
-            "ReTweets",
-            [](const PageSetup &setup) -> Page * { return new RetweetsPage(setup); },
-            "insert into autoretweet (user,keyword) values (?,'')",
-            "select user from autoretweet order by rowid",
-            [](int i) { return QStringLiteral("user_%1").arg(i); },
-            [](const QString &first) { return QStringList{first, "", ""}; },
-            [](Page &page, const QString &first) {
-                auto &c = static_cast<RetweetsPage &>(page).c;
-                c.userNameField->setText(first);
-                c.keywordField->clear();
-            },
-            [](Page &page) { return static_cast<RetweetsPage &>(page).c.userNameField->text(); },
-            [](Page &page) { return static_cast<RetweetsPage &>(page).c.addButton; },
-            [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, "",
-            [](AccountSession &session) { session.notifyAutoretweet(); }}),
+        ListPageCase{"ReTweets", [](const PageSetup &setup) -> Page * { return new RetweetsPage(setup); },
+                     "insert into autoretweet (user,keyword) values (?,'')",
+                     "select user from autoretweet order by rowid",
+                     [](int i) { return QStringLiteral("user_%1").arg(i); },
+                     [](const QString &first) {
+                         return QStringList{first, "", ""};
+                     },
+                     [](Page &page, const QString &first) {
+                         auto &c = static_cast<RetweetsPage &>(page).c;
+                         c.userNameField->setText(first);
+                         c.keywordField->clear();
+                     },
+                     [](Page &page) { return static_cast<RetweetsPage &>(page).c.userNameField->text(); },
+                     [](Page &page) { return static_cast<RetweetsPage &>(page).c.addButton; },
+                     [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, "",
+                     [](AccountSession &session) { session.notifyAutoretweet(); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Settled comes once every operation asked for has shown its result, also
@@ -603,7 +608,9 @@ TEST(TextLines, LineEndsAndBounds)
         {"no line after the last end", "a\n", 10, {"a"}},
         {"empty file", "", 10, {}},
         {"bound", "12345\n123456\nx", 5, {"12345", overlong, "x"}},
-        {"CR LF split between reads", QByteArray(kBlock - 1, 'a') + "\r\nb", kBlock,
+        {"CR LF split between reads",
+         QByteArray(kBlock - 1, 'a') + "\r\nb",
+         kBlock,
          {QString(kBlock - 1, u'a'), "b"}},
         {"long line across reads", QByteArray(3 * kBlock, 'z') + "\nok", 100, {overlong, "ok"}},
     };
@@ -658,7 +665,9 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     MessageRecorder recorder(told);
     sw.changed = [&changed](bool on) { changed << on; };
     sw.show(false);
-    const auto stored = [this] { return column(m_db, "select setval from settings where setname = 'autotweet'"); };
+    const auto stored = [this] {
+        return column(m_db, "select setval from settings where setname = 'autotweet'");
+    };
 
     sw.toggle();
     EXPECT_FALSE(sw.isOn()) << "shown before it was saved";
@@ -695,12 +704,12 @@ TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
     TextField composer;
     int finished = 0;
     const auto target = [&] {
-        return TweetNow::Target{[this](std::function<DbStatus(Database &)> work,
-                                       std::function<void(const DbStatus &)> done) {
-                                    done(work(m_db));
-                                    return true;
-                                },
-                                &composer, [&finished] { ++finished; }};
+        return TweetNow::Target{
+            [this](std::function<DbStatus(Database &)> work, std::function<void(const DbStatus &)> done) {
+                done(work(m_db));
+                return true;
+            },
+            &composer, [&finished] { ++finished; }};
     };
     const auto waitFor = [&finished](int n) { return QTest::qWaitFor([&] { return finished == n; }, 20000); };
 
@@ -842,7 +851,8 @@ TEST(ContentPagesWithoutAccount, ToolButtonsAndHelpIconsOpenTheirWindows)
     PageContext context;
     context.openComposerTool = [&opened](ComposerTool tool, QLineEdit *composer, AccountSession *session) {
         EXPECT_EQ(session, nullptr);
-        opened << QString::number(int(tool)) + QLatin1Char(' ') + (composer ? composer->objectName() : QString());
+        opened << QString::number(int(tool)) + QLatin1Char(' ') +
+                      (composer ? composer->objectName() : QString());
     };
     context.openShortenerSettings = [&opened](AccountSession *) { opened << QStringLiteral("settings"); };
     context.showHelp = [&opened](const QString &text) { opened << text; };
@@ -875,10 +885,10 @@ TEST(ContentPagesWithoutAccount, ToolButtonsAndHelpIconsOpenTheirWindows)
     press(Nav::RssFeeds, "PictureButton147");
     click(Nav::TweetQueue, "Canvas30");
     click(Nav::DirectMessages, "Canvas17");
-    EXPECT_EQ(opened, (QStringList{"0 TextField6", "3 TextField6", "2 TextField6", "1 TextField6", "0 TextField66",
-                                   "3 TextField66", "2 TextField66", "1 TextField66",
-                                   "3 TextField69", "settings", Text::displayText(u"Strings.helpTweets"),
-                                   Text::displayText(u"Strings.helpDM")}));
+    EXPECT_EQ(opened,
+              (QStringList{"0 TextField6", "3 TextField6", "2 TextField6", "1 TextField6", "0 TextField66",
+                           "3 TextField66", "2 TextField66", "1 TextField66", "3 TextField69", "settings",
+                           Text::displayText(u"Strings.helpTweets"), Text::displayText(u"Strings.helpDM")}));
 }
 
 } // namespace

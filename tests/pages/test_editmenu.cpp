@@ -47,17 +47,18 @@ TEST_P(PageEditMenus, AContextualClickShowsTheEditMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PageEditMenus,
-                         ::testing::Values("TextField2",                                         // manage users
-                                           "TextField4", "TextField5",                           // tweet search
-                                           "TextField11", "TextField10",                         // profile search
-                                           "TextField22", "TextField21", "TextField29", "TextField30", // user searches
-                                           "TextField6", "TextField66", "TextField69",           // composers
-                                           "TextField37", "TextField38", "TextField76",          // RSS feeds
-                                           "TextField41", "TextField42",                         // re-tweets
-                                           "TextField94", "TextField95",                         // black and white list
-                                           "TextField82", "TextField83",                         // proxy address and port
-                                           "TextArea1",                                          // raw reply
-                                           "TextArea3"),                                         // support message
+                         ::testing::Values("TextField2",                 // manage users
+                                           "TextField4", "TextField5",   // tweet search
+                                           "TextField11", "TextField10", // profile search
+                                           "TextField22", "TextField21", "TextField29",
+                                           "TextField30",                               // user searches
+                                           "TextField6", "TextField66", "TextField69",  // composers
+                                           "TextField37", "TextField38", "TextField76", // RSS feeds
+                                           "TextField41", "TextField42",                // re-tweets
+                                           "TextField94", "TextField95", // black and white list
+                                           "TextField82", "TextField83", // proxy address and port
+                                           "TextArea1",                  // raw reply
+                                           "TextArea3"),                 // support message
                          [](const auto &info) { return std::string(info.param); });
 
 TEST_P(PageFieldsWithoutMenu, NoMenuAtAll)
@@ -69,7 +70,8 @@ TEST_P(PageFieldsWithoutMenu, NoMenuAtAll)
 
 // The proxy's login and password, and fields that take no MouseDown.
 INSTANTIATE_TEST_SUITE_P(Fields, PageFieldsWithoutMenu,
-                         ::testing::Values("TextField80", "TextField81", "TextField9", "TextField79", "TextArea5"),
+                         ::testing::Values("TextField80", "TextField81", "TextField9", "TextField79",
+                                           "TextArea5"),
                          [](const auto &info) { return std::string(info.param); });
 
 // A plain click on the location field opens the place search; a contextual

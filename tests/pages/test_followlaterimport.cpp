@@ -3,8 +3,8 @@
 #include "support/accountfixture.h"
 
 #include "account/accountdb.h"
-#include "account/peoplelists.h"
 #include "account/listimports.h"
+#include "account/peoplelists.h"
 
 #include <QBuffer>
 
@@ -28,10 +28,7 @@ protected:
         AccountFixture::SetUp();
         ASSERT_TRUE(AccountDb::open(m_db, QStringLiteral("erin")).ok());
     }
-    void exec(const QString &sql)
-    {
-        ASSERT_TRUE(m_db.exec(sql)) << m_db.lastError().message().toStdString();
-    }
+    void exec(const QString &sql) { ASSERT_TRUE(m_db.exec(sql)) << m_db.lastError().message().toStdString(); }
     Database m_db;
 };
 
@@ -42,7 +39,8 @@ TEST_P(ImportTable, QueuesCheckedValuesAndCountsTheRest)
     QBuffer file(&contents);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const ListImports::Outcome result = ListImports::run(
-        m_db, file, [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
+        m_db, file,
+        [](Database &db, const std::vector<ListImports::User> &users, ListImports::Counts &counts) {
             return PeopleLists::queueImported(db, users, "Imported from file:list.csv",
                                               "Imported from file: list.csv", counts);
         });
@@ -53,8 +51,9 @@ TEST_P(ImportTable, QueuesCheckedValuesAndCountsTheRest)
     EXPECT_EQ(column(m_db, "select ifnull(id, '') || ':' || ifnull(txtid, '') from ids where status = 0 "
                            "order by rowid"),
               GetParam().stored);
-    EXPECT_EQ(count(m_db, "select count(*) from ids where status = 0 and source = 'Imported from file:list.csv' "
-                          "and id notnull"),
+    EXPECT_EQ(count(m_db,
+                    "select count(*) from ids where status = 0 and source = 'Imported from file:list.csv' "
+                    "and id notnull"),
               count(m_db, "select count(*) from ids where status = 0 and id notnull"));
 }
 

@@ -33,7 +33,8 @@ TEST(LayoutTables, EveryListedEventReachesAHandler)
     // As text, so that a failure names each control and event.
     EXPECT_EQ(unwired.join(u'\n').toStdString(), "");
 
-    QObject::disconnect(shell.get<PictureButton>("PictureButton24"), &PictureButton::Action, nullptr, nullptr);
+    QObject::disconnect(shell.get<PictureButton>("PictureButton24"), &PictureButton::Action, nullptr,
+                        nullptr);
     unwired.clear();
     for (const ControlMap *map : shell.maps())
         unwired += LayoutWalk::unwiredEvents(*map);

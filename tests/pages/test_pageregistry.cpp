@@ -33,7 +33,8 @@ public:
     void save() override { m_log->append(QStringLiteral("save %1").arg(value())); }
     void load() override
     {
-        m_log->append(QStringLiteral("load %1 shown %2").arg(value()).arg(parentWidget()->isVisibleTo(window())));
+        m_log->append(
+            QStringLiteral("load %1 shown %2").arg(value()).arg(parentWidget()->isVisibleTo(window())));
     }
     AccountSession *shownSession() const { return session(); }
 
@@ -220,7 +221,8 @@ TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
     for (const Case &c : cases) {
         WorkPanel w;
         w.record(c.page);
-        w.panel->setValue(Nav::Trends == c.page ? Nav::AccountSettings : Nav::Trends); // no page: nothing to save
+        w.panel->setValue(Nav::Trends == c.page ? Nav::AccountSettings
+                                                : Nav::Trends); // no page: nothing to save
         ASSERT_TRUE(Nav::openNode(*w.registry, QString::fromUtf8(c.caption))) << c.caption;
         EXPECT_EQ(w.panel->value(), c.page) << c.caption;
         QStringList expected{QStringLiteral("built %1").arg(c.page)};

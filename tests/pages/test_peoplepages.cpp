@@ -85,7 +85,9 @@ protected:
         m_context.searches = m_centre.get();
         m_centre->rawReply = [this](const QString &body) { m_rawReplies.append(body.toUtf8()); };
         SearchCentre &centre = *m_centre;
-        centre.accountOf = [](AccountSession *) { return SearchAccount{QStringLiteral("tester"), unsignedRequests()}; };
+        centre.accountOf = [](AccountSession *) {
+            return SearchAccount{QStringLiteral("tester"), unsignedRequests()};
+        };
         m_registry = std::make_unique<PageRegistry>(m_panel, Nav::kWorkPanelRect, &m_context, Nav::titleRows);
         registerWorkPages(*m_registry);
         m_worker = std::make_shared<userthread>(QStringLiteral("tester"), m_workerState.environment());
@@ -178,7 +180,8 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
     ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 30 && !results->c.userList->loading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return results->c.userList->count() == 30 && !results->c.userList->loading(); }));
     EXPECT_TRUE(screenNames(results->c.userList).contains(QStringLiteral("author7")));
     // The search's replies reach the raw reply screen.
     EXPECT_TRUE(std::any_of(m_rawReplies.begin(), m_rawReplies.end(),
@@ -192,17 +195,18 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
     results->c.filters.applyButton->click();
     const qint64 few = m_db.scalar("select count(*) from tempsearch where followers < 1")->toInt64();
     ASSERT_LT(few, 30);
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == few; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == few; }));
     results->c.filters.followersMaxField->clear();
     results->c.filters.applyButton->click();
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 30; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 30; }));
 
     // Follow All Later: every listed user queued in one go, the list emptied.
     results->c.followAllLaterButton->click();
     ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
-    ASSERT_TRUE(waitFor([&] {
-        return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 30;
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 30; }));
 }
 
 // A search's refill lists the results in the table's order, and the Order
@@ -210,14 +214,17 @@ TEST_F(PeoplePages, KeywordSearchFromItsPageFillsTheResultsPage)
 TEST_F(PeoplePages, SearchRefillKeepsTheOrderByRow)
 {
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
-    exec("insert into tempsearch (id, screenname, followers) values (1, 'few', 3), (2, 'many', 900), (3, 'some', 50)");
+    exec("insert into tempsearch (id, screenname, followers) values (1, 'few', 3), (2, 'many', 900), (3, "
+         "'some', 50)");
     results->FilterSearchResults(false);
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
     results->c.userList->orderMenu()->setCurrentIndex(3); // Followers
     EXPECT_EQ(screenNames(results->c.userList), (QStringList{"many", "some", "few"}));
 
     emit centre().resultsReady(QStringLiteral("tester"));
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 3; }));
     EXPECT_EQ(results->c.userList->orderMenu()->currentIndex(), 3);
     EXPECT_EQ(screenNames(results->c.userList), (QStringList{"few", "many", "some"}));
 }
@@ -259,10 +266,12 @@ TEST_F(PeoplePages, FollowAllLaterGoesOnThroughARefill)
     addResults(4500);
     auto *results = show<SearchResultsPage>(Nav::SearchResults);
     results->FilterSearchResults(false);
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 4500; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 4500; }));
     results->c.followAllLaterButton->click();
     emit centre().resultsReady(QStringLiteral("tester"));
-    ASSERT_TRUE(waitFor([&] { return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 4500; }));
+    ASSERT_TRUE(
+        waitFor([&] { return m_db.scalar("select count(*) from ids where status = 0")->toInt64() == 4500; }));
     // Its end reaches the page after the refill: it must not empty the list.
     ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && centre().tasks().allEnded(); }));
     QCoreApplication::processEvents();
@@ -295,7 +304,8 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
     const qint64 found = m_db.scalar("select count(*) from tempsearch")->toInt64();
     EXPECT_GT(found, 100);
     EXPECT_LT(found, 250);
-    ASSERT_TRUE(waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == found; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == found; }));
     size_t searches = 0;
     for (const FakeRequest &r : m_service.requests())
         searches += r.path == "/1.1/search/tweets.json";
@@ -373,11 +383,13 @@ TEST_F(PeoplePages, FollowBackLoadListsTheRightUsers)
     m_worker->followingloaded = true;
     page->load();
     // The stale profiles come from the service; then the list fills.
-    ASSERT_TRUE(waitFor([&] { return screenNames(page->c.userList).size() == 2 && !page->c.userList->loading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return screenNames(page->c.userList).size() == 2 && !page->c.userList->loading(); }));
     QStringList names = screenNames(page->c.userList);
     names.sort();
     EXPECT_EQ(names, (QStringList{"user1", "user4"}));
-    ASSERT_TRUE(waitFor([&] { return page->c.notShownLabel->text().startsWith(QStringLiteral("2 Followers not shown")); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return page->c.notShownLabel->text().startsWith(QStringLiteral("2 Followers not shown")); }));
 
     // Apply with "Hide Private Accounts" and an order keeps both, by name.
     page->filters().toggle();
@@ -403,8 +415,9 @@ QStringList addFollowers(Database &db, int count, const QString &prefix)
         const QString date = QStringLiteral("2020-01-%1 10:00:00").arg(10 + (count - 1 - i) / 700);
         EXPECT_TRUE(db.exec(QStringLiteral("insert into followers (id, status, dateadded) values (?, 1, ?)"),
                             {id, date}));
-        EXPECT_TRUE(db.exec(QStringLiteral("insert into userinfo (id, screenname, lastupdated) values (?, ?, ?)"),
-                            {id, prefix + QString::number(id), now}));
+        EXPECT_TRUE(
+            db.exec(QStringLiteral("insert into userinfo (id, screenname, lastupdated) values (?, ?, ?)"),
+                    {id, prefix + QString::number(id), now}));
         order.emplace_back(date, id);
     }
     EXPECT_TRUE(tx.commit());
@@ -610,7 +623,8 @@ TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)
     for (TextField *field : {results->c.filters.perDayMinField, results->c.filters.perDayMaxField}) {
         for (const auto &[typed, state] : perDayCases) {
             text = QString::fromLatin1(typed);
-            EXPECT_EQ(field->validator()->validate(text, pos), state) << field->objectName().toStdString() << " " << typed;
+            EXPECT_EQ(field->validator()->validate(text, pos), state)
+                << field->objectName().toStdString() << " " << typed;
         }
     }
 
@@ -658,7 +672,8 @@ TEST_F(PeoplePages, FiltersOpenAndCloseBackToTheSameGeometry)
 
 TEST_F(PeoplePages, TrendsFillBothGridsAndCopy)
 {
-    m_service.on("GET", "/1.1/account/settings.json", FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
+    m_service.on("GET", "/1.1/account/settings.json",
+                 FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
     m_service.on("GET", "/1.1/trends/place.json", [](const FakeRequest &r) {
         return FakeReply::json(R"([{"trends":[{"name":"a)" + r.queryValue("id") + R"("},{"name":"b"}]}])");
     });
@@ -688,11 +703,13 @@ TEST_F(PeoplePages, RenderScreenshots)
     exec("insert into following (id) values (1001)");
     m_worker->followersloaded = true;
     m_worker->followingloaded = true;
-    m_service.on("GET", "/1.1/account/settings.json", FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
+    m_service.on("GET", "/1.1/account/settings.json",
+                 FakeReply::json(R"({"trend_location":[{"woeid":44418}]})"));
     m_service.on("GET", "/1.1/trends/place.json", [](const FakeRequest &r) {
         std::string body = R"([{"trends":[)";
         for (int i = 0; i < 15; ++i)
-            body += std::string(i ? "," : "") + R"({"name":"#trend)" + std::to_string(i) + "_" + r.queryValue("id") + R"("})";
+            body += std::string(i ? "," : "") + R"({"name":"#trend)" + std::to_string(i) + "_" +
+                    r.queryValue("id") + R"("})";
         return FakeReply::json(body + "]}]");
     });
     m_top.resize(Nav::kWorkPanelRect.size());
@@ -706,7 +723,8 @@ TEST_F(PeoplePages, RenderScreenshots)
     search->c.searchButton->click();
     ASSERT_TRUE(waitFor([&] { return m_panel->value() == Nav::SearchResults; }));
     auto *results = m_registry->page<SearchResultsPage>(Nav::SearchResults);
-    ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 40 && !results->c.userList->loading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return results->c.userList->count() == 40 && !results->c.userList->loading(); }));
     shot("p18-search-results");
     results->filters().toggle();
     shot("p18-search-results-filters");

@@ -184,11 +184,11 @@ TEST(Screens, LinksOpenTheirPagesAndLabelsChangeColourUnderThePointer)
         const char *path;
     };
     const Link links[] = {
-        {"Canvas1", false, "/"},                       // the main view's logo
-        {"StaticText410", true, "/proxypartner.php"},  // Pro Tools
-        {"StaticText4101", true, "/vpspartner.php"},   // Pro Tools
-        {"StaticText4", true, "/proxypartner.php"},    // account settings
-        {"StaticText72", false, "/faq"},               // the support form's hint
+        {"Canvas1", false, "/"},                      // the main view's logo
+        {"StaticText410", true, "/proxypartner.php"}, // Pro Tools
+        {"StaticText4101", true, "/vpspartner.php"},  // Pro Tools
+        {"StaticText4", true, "/proxypartner.php"},   // account settings
+        {"StaticText72", false, "/faq"},              // the support form's hint
     };
     ShellPages win;
     QList<QUrl> opened;
@@ -272,7 +272,9 @@ TEST(Screens, SidePanelHasItsCategoriesAndNodesAndItsClicksSwitchPages)
     EXPECT_FALSE(categories->GetAt(3)->Nodes()->GetAt(0)->Image().isNull()); // "off"
 
     win.frame->get<PagePanel>("PagePanel1")->setValue(Screen::MainView);
-    const auto place = [&] { return QRect(panel->widget()->mapTo(win.root, QPoint(0, 0)), panel->widget()->size()); };
+    const auto place = [&] {
+        return QRect(panel->widget()->mapTo(win.root, QPoint(0, 0)), panel->widget()->size());
+    };
     EXPECT_EQ(place(), QRect(-1, 48, 220, 482));
     win.root->resize(kGrown);
     EXPECT_EQ(place(), QRect(-1, 48, 220, 582)); // grows in height only
@@ -318,10 +320,14 @@ TEST(Screens, RenderScreenshots)
         win.mainView()->createNavrail(factory);
     auto *panel1 = win.frame->get<PagePanel>("PagePanel1");
     const std::pair<int, const char *> shots[] = {
-        {Screen::Overview, "01-overview"},   {Screen::ActivityLog, "02-activity-log"},
-        {Screen::ManageUsers, "03-manage"},  {Screen::Settings, "04-settings"},
-        {Screen::OnlineHelp, "06-online-help"}, {Screen::MainView, "07-main-view"},
-        {Screen::Support, "08-support"},     {Screen::RawReply, "09-reply-text"},
+        {Screen::Overview, "01-overview"},
+        {Screen::ActivityLog, "02-activity-log"},
+        {Screen::ManageUsers, "03-manage"},
+        {Screen::Settings, "04-settings"},
+        {Screen::OnlineHelp, "06-online-help"},
+        {Screen::MainView, "07-main-view"},
+        {Screen::Support, "08-support"},
+        {Screen::RawReply, "09-reply-text"},
         {Screen::Tools, "10-tools"},
     };
     for (QSize size : {kDesign, kGrown}) {
@@ -330,8 +336,10 @@ TEST(Screens, RenderScreenshots)
             panel1->setValue(value);
             win.mainView()->c.workPanel->setValue(Nav::TweetSearch);
             QCoreApplication::processEvents();
-            const QString file = QDir(dir).filePath(
-                QStringLiteral("%1-%2x%3.png").arg(QString::fromLatin1(name)).arg(size.width()).arg(size.height()));
+            const QString file = QDir(dir).filePath(QStringLiteral("%1-%2x%3.png")
+                                                        .arg(QString::fromLatin1(name))
+                                                        .arg(size.width())
+                                                        .arg(size.height()));
             EXPECT_TRUE(win.root->grab().save(file)) << file.toStdString();
         }
     }

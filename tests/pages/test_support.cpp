@@ -142,8 +142,8 @@ TEST_P(SupportSend, TellsTheOutcomeAndKeepsOrEmptiesTheForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(SupportForm, SupportSend,
-                         ::testing::Values(Outcome{"Sent", " Sent\r\n", true}, Outcome{"Error", "error", false},
-                                           Outcome{"Empty", "", false}),
+                         ::testing::Values(Outcome{"Sent", " Sent\r\n", true},
+                                           Outcome{"Error", "error", false}, Outcome{"Empty", "", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

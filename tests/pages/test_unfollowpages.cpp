@@ -5,11 +5,11 @@
 #include "lists/userlistview.h"
 #include "pages/blackwhitelist.h"
 #include "pages/navigation.h"
-#include "program/searchcentre.h"
 #include "pages/unfollow.h"
 #include "platform/task.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/textfield.h"
+#include "program/searchcentre.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -52,7 +52,8 @@ protected:
 
     template <class T> T &page(int value)
     {
-        PageSetup setup{m_panel.get(), value, Nav::kWorkPanelRect, &m_context, m_session.get(), Nav::titleRows(value)};
+        PageSetup setup{m_panel.get(), value,           Nav::kWorkPanelRect,
+                        &m_context,    m_session.get(), Nav::titleRows(value)};
         auto *made = new T(setup);
         m_pages.emplace_back(made);
         return *made;
@@ -62,7 +63,8 @@ protected:
     {
         QSignalSpy filled(&list, &UserListView::loadFinished);
         p.load();
-        ASSERT_TRUE(filled.wait(20000)) << "the list was not filled; told: " << m_told.join(" | ").toStdString();
+        ASSERT_TRUE(filled.wait(20000))
+            << "the list was not filled; told: " << m_told.join(" | ").toStdString();
     }
     static QStringList names(const UserListView &list)
     {
@@ -86,12 +88,14 @@ protected:
     }
     QStringList rows(const char *table)
     {
-        return column(QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
-                          .arg(QLatin1String(table)));
+        return column(
+            QStringLiteral("select ifnull(txtid, '-') || ' ' || ifnull(id, '-') from %1 order by rowid")
+                .arg(QLatin1String(table)));
     }
     void storedProfile(qint64 id, const QString &name, const char *age)
     {
-        exec("insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', ?, 'localtime'))",
+        exec("insert into userinfo (id, screenname, lastupdated) values (?, ?, datetime('now', ?, "
+             "'localtime'))",
              {id, name, QString::fromLatin1(age)});
     }
 
@@ -118,7 +122,8 @@ TEST_F(UnfollowPagesTest, AFailedLookupLeavesBothListsAsTheyWere)
     auto &black = page<BlackWhiteListPage>(Nav::BlackList);
     loadAndWait(black, *black.list());
     EXPECT_FALSE(requestsTo("/1.1/users/lookup.json").empty());
-    EXPECT_EQ(rows("blacklist"), (QStringList{"ann 1", "- 9", "ghost -"})); // the name from the stored profile
+    EXPECT_EQ(rows("blacklist"),
+              (QStringList{"ann 1", "- 9", "ghost -"})); // the name from the stored profile
     EXPECT_EQ(rows("whitelist"), (QStringList{"- 9", "ghost -"}));
     EXPECT_EQ(names(*black.list()), QStringList{"ann"});
 }
@@ -129,7 +134,8 @@ TEST_F(UnfollowPagesTest, ACoveringLookupDropsUnknownEntriesOfItsOwnTable)
 {
     m_fake.addUser(1, "ann");
     m_fake.addUser(2, "Bob");
-    exec("insert into whitelist (txtid, id) values (null, '1'), (null, '9'), ('bob', null), ('nobody', null)");
+    exec(
+        "insert into whitelist (txtid, id) values (null, '1'), (null, '9'), ('bob', null), ('nobody', null)");
     exec("insert into blacklist (txtid, id) values (null, '9'), ('nobody', null)");
     auto &white = page<BlackWhiteListPage>(Nav::WhiteList);
     loadAndWait(white, *white.list());
@@ -244,7 +250,8 @@ TEST_F(UnfollowPagesTest, ThresholdsAndLanguageAreReadAsTheFieldsHoldThem)
     quiet.c.thresholdField->setText(QStringLiteral("0.5"));
     EXPECT_DOUBLE_EQ(quiet.options().quietPerDay, 0.5);
     auto &inactive = page<UnfollowPage>(Nav::Inactive);
-    for (const auto &[text, days] : std::vector<std::pair<QString, qint64>>{{"", 0}, {"030", 30}, {"999", 999}}) {
+    for (const auto &[text, days] :
+         std::vector<std::pair<QString, qint64>>{{"", 0}, {"030", 30}, {"999", 999}}) {
         inactive.c.thresholdField->setText(text);
         EXPECT_EQ(inactive.options().inactiveDays, days) << text.toStdString();
     }
@@ -275,14 +282,19 @@ TEST_F(UnfollowPagesTest, RenderScreenshots)
         if (id % 3 != 0)
             exec("insert into followers (id, status, datelost) values (?, ?, ?)",
                  {id, id % 4 == 0 ? 0 : 1, id % 4 == 0 ? SqlValue("2024-01-01 10:00:00") : SqlValue()});
-        exec("insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, "
-             "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, lastupdated) values "
-             "(?, ?, ?, ?, datetime('now', ?, 'localtime'), 'http://example.com', ?, 'Somewhere', 'Likes lists', ?, ?, "
-             "?, 3, 0, 0, 'hello there', datetime('now', ?, 'localtime'), datetime('now', 'localtime'))",
-             {id, QStringLiteral("user_%1").arg(id), QStringLiteral("Person %1").arg(id),
-              id % 5 == 0 ? QStringLiteral("http://a/default_profile_images/x.png") : QStringLiteral("http://a/p.png"),
-              QStringLiteral("-%1 days").arg(100 + id * 10), id % 2 ? QStringLiteral("en") : QStringLiteral("de"),
-              id * 10, id % 3 ? 5 : 500, id * id * 30, QStringLiteral("-%1 days").arg(id * 4)});
+        exec(
+            "insert into userinfo (id, screenname, name, imageurl, joined, url, lang, location, description, "
+            "followers, friends, updates, listed, protect, verified, lasttweet, lasttweetdate, lastupdated) "
+            "values "
+            "(?, ?, ?, ?, datetime('now', ?, 'localtime'), 'http://example.com', ?, 'Somewhere', 'Likes "
+            "lists', ?, ?, "
+            "?, 3, 0, 0, 'hello there', datetime('now', ?, 'localtime'), datetime('now', 'localtime'))",
+            {id, QStringLiteral("user_%1").arg(id), QStringLiteral("Person %1").arg(id),
+             id % 5 == 0 ? QStringLiteral("http://a/default_profile_images/x.png")
+                         : QStringLiteral("http://a/p.png"),
+             QStringLiteral("-%1 days").arg(100 + id * 10),
+             id % 2 ? QStringLiteral("en") : QStringLiteral("de"), id * 10, id % 3 ? 5 : 500, id * id * 30,
+             QStringLiteral("-%1 days").arg(id * 4)});
     }
     exec("insert into blacklist (txtid, id) values ('user_2', '2'), ('user_5', '5'), (null, '7')");
     exec("insert into whitelist (txtid, id) values ('user_11', '11')");

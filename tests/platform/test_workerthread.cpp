@@ -24,9 +24,9 @@ public:
         requestStop();
         wait(-1);
     }
+    using WorkerThread::SleepEnd;
     using WorkerThread::sleepFor;
     using WorkerThread::sleepMs;
-    using WorkerThread::SleepEnd;
     using WorkerThread::takeServeWake;
     using WorkerThread::takeWake;
 

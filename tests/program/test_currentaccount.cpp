@@ -1,5 +1,5 @@
-#include "program/currentaccount.h"
 #include "platform/task.h"
+#include "program/currentaccount.h"
 #include "store/datafolder.h"
 #include "support/tempdatadir.h"
 #include "worker/accountsession.h"

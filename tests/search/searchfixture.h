@@ -1,4 +1,5 @@
 #pragma once
+#include "account/accountdb.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/endpoints.h"
@@ -8,7 +9,6 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/tempdatadir.h"
-#include "account/accountdb.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
+#include "platform/mycurl.h"
 #include "search/searchkeyword.h"
 #include "searchfixture.h"
-#include "platform/mycurl.h"
 #include "service/twittercurl.h"
 #include "text/catalogue.h"
 
@@ -144,7 +144,7 @@ TEST_P(UnsentSearch, EndsWithAClearMessage)
     state.tokenSecret = QStringLiteral("secret");
     state.proxy.use = c.proxyOn;
     const SearchAccount signing{QStringLiteral("tester"), [state](const QString &method, const QString &url,
-                                                                   const QString &parameterText) {
+                                                                  const QString &parameterText) {
                                     return GetTwitterCURL(state, method, url, parameterText);
                                 }};
     searchkeyword run(m_host, signing, criteria(), options());
@@ -154,10 +154,11 @@ TEST_P(UnsentSearch, EndsWithAClearMessage)
     EXPECT_EQ(m_host.lines().last(), "results");
 }
 
-INSTANTIATE_TEST_SUITE_P(KeywordSearch, UnsentSearch,
-                         ::testing::Values(UnsentCase{"NoConsumerKey", false, false, u"App.kRequest_no_consumer"},
-                                           UnsentCase{"ProxiesOnButNoneChosen", true, true, u"App.kRequest_no_proxy"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    KeywordSearch, UnsentSearch,
+    ::testing::Values(UnsentCase{"NoConsumerKey", false, false, u"App.kRequest_no_consumer"},
+                      UnsentCase{"ProxiesOnButNoneChosen", true, true, u"App.kRequest_no_proxy"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeywordSearch, PurgeDropsUsersActedOnAndBlacklisted)
 {

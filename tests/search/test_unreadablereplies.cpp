@@ -44,8 +44,8 @@ protected:
         case SearchKind::Following:
             return std::make_unique<searchfollowing>(m_host, account(), QStringLiteral("source"), options());
         case SearchKind::List:
-            return std::make_unique<searchlist>(m_host, account(), QStringLiteral("owner"), QStringLiteral("slug"),
-                                                options());
+            return std::make_unique<searchlist>(m_host, account(), QStringLiteral("owner"),
+                                                QStringLiteral("slug"), options());
         }
         return nullptr;
     }
@@ -108,15 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "The service refused the request: HTTP 404 - Sorry, that page does not exist.", 0},
         UnreadableCase{"FollowersCutLookup", SearchKind::Followers, "/1.1/users/lookup.json", 200,
                        R"([{"id":2,"id_str":"2","screen_name":"us)", kNotRead, 0},
-        UnreadableCase{"FollowersNoLookupMatch", SearchKind::Followers, "/1.1/users/lookup.json", 200, "[]", "",
-                       0},
+        UnreadableCase{"FollowersNoLookupMatch", SearchKind::Followers, "/1.1/users/lookup.json", 200, "[]",
+                       "", 0},
         UnreadableCase{"ListCutBody", SearchKind::List, "/1.1/lists/members.json", 200,
                        R"({"users":[{"id":1,"id_str":"1")", kNotRead, 0},
         UnreadableCase{"ListEmpty", SearchKind::List, "/1.1/lists/members.json", 200,
                        R"({"users":[],"next_cursor_str":"0"})", "", 0},
         UnreadableCase{"BioErrorPage", SearchKind::Bio, "/search.php", 200, "<html>Busy, try later</html>",
                        kNotRead, 0},
-        UnreadableCase{"BioRefused", SearchKind::Bio, "/search.php", 503, "", "The service refused the request: HTTP 503",
-                       0},
+        UnreadableCase{"BioRefused", SearchKind::Bio, "/search.php", 503, "",
+                       "The service refused the request: HTTP 503", 0},
         UnreadableCase{"BioNothingFound", SearchKind::Bio, "/search.php", 200, "", "", 0}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,5 +1,5 @@
-#include "service/request.h"
 #include "service/postingcontext.h"
+#include "service/request.h"
 
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
@@ -169,7 +169,8 @@ TEST_P(MultithreadSetting, ReachesTheRequestsPerform)
     };
     const QString url = service.baseUrl() + QStringLiteral("/1.1/users/show.json");
     const auto expectAnswered = [&] {
-        const ServiceReply reply = Request::perform(build, QStringLiteral("GET"), url, QStringLiteral("user_id=7"));
+        const ServiceReply reply =
+            Request::perform(build, QStringLiteral("GET"), url, QStringLiteral("user_id=7"));
         EXPECT_EQ(reply.result, 0) << reply.errorText.toStdString();
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, R"({"id":7})");

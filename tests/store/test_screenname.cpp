@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"FifteenCharacters", u"abcdefghij_1234", true, true},
                     NameCase{"SixteenCharacters", u"abcdefghij_12345", false, false},
                     NameCase{"Hyphen", u"a-b", false, false}, NameCase{"Space", u"a b", false, false},
-                    NameCase{"AtSign", u"@a", false, false}, NameCase{"TrailingLineFeed", u"gate\n", false, false},
+                    NameCase{"AtSign", u"@a", false, false},
+                    NameCase{"TrailingLineFeed", u"gate\n", false, false},
                     NameCase{"AccentedLetter", u"caf\u00e9", false, false},
                     NameCase{"FullWidthDigit", u"a\uff11", false, false}),
     [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });

@@ -19,11 +19,11 @@ protected:
     QStringList folderEntries() const
     {
         QStringList out;
-        const QStringList all = QDir(DataFolder::path())
-            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList all =
+            QDir(DataFolder::path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : all) {
-            if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm"))
-                && !name.endsWith(QLatin1String("-journal")))
+            if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")) &&
+                !name.endsWith(QLatin1String("-journal")))
                 out.append(name);
         }
         return out;

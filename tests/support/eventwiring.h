@@ -57,8 +57,8 @@ inline QList<QByteArray> signalsOf(const QString &event)
     if (event == QLatin1String("Action"))
         return {"Action", "clicked", "toggled", "triggered"};
     if (event == QLatin1String("Change"))
-        return {"Change", "currentIndexChanged", "currentTextChanged", "activated", "toggled",
-                "stateChanged", "valueChanged", "timeChanged"};
+        return {"Change",  "currentIndexChanged", "currentTextChanged", "activated",
+                "toggled", "stateChanged",        "valueChanged",       "timeChanged"};
     if (event == QLatin1String("TextChange"))
         return {"textChanged", "textEdited"};
     if (event == QLatin1String("ValueChanged"))

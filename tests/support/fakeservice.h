@@ -57,14 +57,14 @@ struct FakePart
 struct FakeRequest
 {
     std::string method;
-    std::string path;     // decoded, without the query
-    std::string target;   // the request target as sent
-    std::string rawQuery; // the text after "?", as sent ("" when none)
-    FakeFields query;     // decoded query parameters, in order
-    FakeFields headers;   // name and value as sent, in order (HTTPS: decoded by the library, sorted)
-    std::string body; // empty for a multipart/form-data body: see parts
+    std::string path;            // decoded, without the query
+    std::string target;          // the request target as sent
+    std::string rawQuery;        // the text after "?", as sent ("" when none)
+    FakeFields query;            // decoded query parameters, in order
+    FakeFields headers;          // name and value as sent, in order (HTTPS: decoded by the library, sorted)
+    std::string body;            // empty for a multipart/form-data body: see parts
     std::vector<FakePart> parts; // a multipart/form-data body, part by part, as the library parsed it
-    FakeFields form; // decoded parameters of a form-encoded body, in order
+    FakeFields form;             // decoded parameters of a form-encoded body, in order
 
     // The first value of a header, looked up without regard to case; "" if absent.
     std::string header(const std::string &name) const;

@@ -120,8 +120,8 @@ inline void checkEvents(const ControlMap &map, Wiring wiring)
             continue;
         for (const QStringList *list : {&row->events, &row->emptyEvents})
             for (const QString &event : *list)
-                EXPECT_TRUE(EventWiring::known(event)) << name.toStdString() << ": unknown event "
-                                                       << event.toStdString();
+                EXPECT_TRUE(EventWiring::known(event))
+                    << name.toStdString() << ": unknown event " << event.toStdString();
     }
     if (wiring == Wiring::Checked)
         for (const QString &missing : unwiredEvents(map))

@@ -16,7 +16,8 @@ protected:
     // Runs a statement of the test's own set-up; a failure ends the test.
     void exec(const QString &sql, const SqlParams &params = {})
     {
-        ASSERT_TRUE(m_db.exec(sql, params)) << m_db.lastError().message().toStdString() << " " << sql.toStdString();
+        ASSERT_TRUE(m_db.exec(sql, params))
+            << m_db.lastError().message().toStdString() << " " << sql.toStdString();
     }
 
     Database m_db;

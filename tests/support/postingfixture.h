@@ -1,14 +1,14 @@
 #pragma once
 #include "support/accountfixture.h"
 
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
+#include "service/postingcontext.h"
 #include "store/activitylog.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_posting.h"
-#include "account/accountdb.h"
-#include "account/accountsettings.h"
-#include "service/postingcontext.h"
 
 #include <QDate>
 

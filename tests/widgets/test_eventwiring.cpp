@@ -81,11 +81,19 @@ TEST(EventWiring, SignalsHooksAndGridHandlersCountAsWired)
         return true;
     };
 
-    for (const auto &[name, event] : std::vector<std::pair<const char *, const char *>>{
-             {"PictureButton1", "Action"}, {"TextField1", "TextChange"}, {"TextField1", "KeyDown"},
-             {"TextField1", "MouseDown"}, {"TextArea1", "TextChange"}, {"PopupMenu1", "Change"},
-             {"CheckBox1", "Action"}, {"Slider1", "ValueChanged"}, {"StyleGrid1", "MouseDown"},
-             {"StyleGrid1", "CellDblClick"}, {"Canvas1", "MouseDown"}, {"Listbox1", "CellBackgroundPaint"}})
+    for (const auto &[name, event] :
+         std::vector<std::pair<const char *, const char *>>{{"PictureButton1", "Action"},
+                                                            {"TextField1", "TextChange"},
+                                                            {"TextField1", "KeyDown"},
+                                                            {"TextField1", "MouseDown"},
+                                                            {"TextArea1", "TextChange"},
+                                                            {"PopupMenu1", "Change"},
+                                                            {"CheckBox1", "Action"},
+                                                            {"Slider1", "ValueChanged"},
+                                                            {"StyleGrid1", "MouseDown"},
+                                                            {"StyleGrid1", "CellDblClick"},
+                                                            {"Canvas1", "MouseDown"},
+                                                            {"Listbox1", "CellBackgroundPaint"}})
         EXPECT_TRUE(b.wired(name, event)) << name << " " << event;
     // A grid's other event stays unwired: its signal has no receiver.
     EXPECT_FALSE(b.wired("StyleGrid1", "ControlResized"));

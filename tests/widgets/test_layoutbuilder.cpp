@@ -1,11 +1,11 @@
 #include "platform/widgets/layoutbuilder.h"
-#include "support/anchored.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "platform/widgets/timecontrol.h"
+#include "support/anchored.h"
 
 #include <QComboBox>
 #include <QGroupBox>

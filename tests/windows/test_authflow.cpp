@@ -3,10 +3,10 @@
 #include "worker/workerharness.h"
 
 #include "platform/endpoints.h"
+#include "service/oauthconsumer.h"
 #include "support/fakeoauth.h"
 #include "windows/authwindowcontroller.h"
 #include "worker/accountauth.h"
-#include "service/oauthconsumer.h"
 
 #include <QTest>
 

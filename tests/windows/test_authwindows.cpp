@@ -3,17 +3,17 @@
 #include "platform/mycurl.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
-#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
+#include "support/messagerecorder.h"
+#include "text/catalogue.h"
 #include "windows/authpageview.h"
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
-#include "text/catalogue.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -174,7 +174,8 @@ TEST_F(AuthWindows, BrowserWindowOpensThePageOnlyOnRequest)
 
     press("PictureButton3");
     press("PictureButton3");
-    EXPECT_EQ(m_shown, (QStringList{Text::displayText(u"App.kAuthReturnHere"), Text::displayText(u"App.kAuthReturnHere")}));
+    EXPECT_EQ(m_shown, (QStringList{Text::displayText(u"App.kAuthReturnHere"),
+                                    Text::displayText(u"App.kAuthReturnHere")}));
     ASSERT_EQ(m_opened.size(), 2);
     EXPECT_EQ(m_opened[0], QUrl(w->controller().authorizeUrl()));
 

@@ -52,7 +52,11 @@ TEST(WindowEditMenus, TheFieldsThatOfferItShowTheOneEditMenu)
     auto *mp3 = new frmmp3(nullptr, tasks);
     windows.emplace_back(mp3);
     add("frmmp3", mp3->controls(),
-        {{"TextField1", true}, {"TextField2", true}, {"TextField3", true}, {"TextField4", true}, {"TextField5", true}});
+        {{"TextField1", true},
+         {"TextField2", true},
+         {"TextField3", true},
+         {"TextField4", true},
+         {"TextField5", true}});
     auto *location = new frmlocation(tasks);
     windows.emplace_back(location);
     add("frmlocation", location->controls(), {{"TextField1", true}});

@@ -2,8 +2,8 @@
 
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
-#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
+#include "support/messagerecorder.h"
 #include "windows/frmsetuser.h"
 
 #include <QLineEdit>

@@ -9,20 +9,20 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/progresswheel.h"
 #include "platform/widgets/textfield.h"
-#include "support/messagerecorder.h"
 #include "support/layoutwalk.h"
+#include "support/messagerecorder.h"
 #include "support/postingfixture.h"
 #include "text/catalogue.h"
 #include "windows/frmchars.h"
 #include "windows/frmhelp.h"
 #include "windows/frmlocation.h"
-#include "windows/placesearch.h"
 #include "windows/frmmp3.h"
 #include "windows/frmupdate.h"
-#include "windows/mp3upload.h"
 #include "windows/frmurl.h"
 #include "windows/frmurlhistory.h"
 #include "windows/frmurlsettings.h"
+#include "windows/mp3upload.h"
+#include "windows/placesearch.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
 #include "worker/accountsession.h"
@@ -126,7 +126,8 @@ TEST(HelpViewer, IconsNameTheirTopicsAndTheSharedWindowShowsTheLatestText)
     EXPECT_EQ(HelpTopics::key(QStringLiteral("Canvas30")), QStringLiteral("Strings.helpTweets"));
     EXPECT_EQ(HelpTopics::key(QStringLiteral("Canvas36")), QStringLiteral("Strings.helpOverview"));
     EXPECT_TRUE(HelpTopics::key(QStringLiteral("Canvas1")).isEmpty());
-    for (const char *icon : {"Canvas15", "Canvas22", "Canvas29", "Canvas17", "Canvas31", "Canvas33", "Canvas50"})
+    for (const char *icon :
+         {"Canvas15", "Canvas22", "Canvas29", "Canvas17", "Canvas31", "Canvas33", "Canvas50"})
         EXPECT_TRUE(Text::contains(HelpTopics::key(QString::fromLatin1(icon)))) << icon;
 
     frmhelp::showText(nullptr, QStringLiteral("first"));
@@ -318,7 +319,8 @@ TEST_F(ToolWindows, ClosingTheShortenerDuringItsRequestDropsTheResult)
 TEST_F(ToolWindows, LinkHistoryRemovesTheSelectedRowOnly)
 {
     for (const char *shortLink : {"https://s/1", "https://s/2", "https://s/3"})
-        ASSERT_TRUE(UrlHistory::add(m_db, QStringLiteral("https://same\"long"), QString::fromLatin1(shortLink)));
+        ASSERT_TRUE(
+            UrlHistory::add(m_db, QStringLiteral("https://same\"long"), QString::fromLatin1(shortLink)));
     m_composer.setText(QStringLiteral("x"));
     QPointer<frmurlhistory> window = new frmurlhistory(&*m_session);
     window->target.fieldtoedit = &m_composer;
@@ -386,8 +388,14 @@ TEST(Mp3Form, RequiredFieldsAndDescriptionDefault)
     EXPECT_EQ(genres[0], QString());
     EXPECT_EQ(genres[1], QStringLiteral("  2-step"));
     EXPECT_EQ(genres[119], genres[120]);
-    Mp3Upload::Form form{QStringLiteral("me"), QStringLiteral(" "), QStringLiteral("B"), {}, {},
-                         QStringLiteral("  Jazz"), true, QStringLiteral("/x.mp3")};
+    Mp3Upload::Form form{QStringLiteral("me"),
+                         QStringLiteral(" "),
+                         QStringLiteral("B"),
+                         {},
+                         {},
+                         QStringLiteral("  Jazz"),
+                         true,
+                         QStringLiteral("/x.mp3")};
     EXPECT_TRUE(Mp3Upload::complete(form)); // blanks count as filled
     form.genre.clear();
     EXPECT_FALSE(Mp3Upload::complete(form));
@@ -419,10 +427,10 @@ TEST_F(Mp3Windows, ASmallFileIsUploadedAndItsLinkInserted)
     std::vector<std::string> parts;
     for (const FakePart &part : r.parts)
         parts.push_back(part.name + "|" + part.filename + "|" + part.contentType + "|" + part.data);
-    EXPECT_EQ(parts, (std::vector<std::string>{"user|||poster", "artistname|||A \"q\"", "songname|||B",
-                                               "albumname|||", "description|||", "genre|||  A'cappella",
-                                               "allowdownloads|||0", "Filedata|song.mp3|audio/mpeg|" + song.toStdString(),
-                                               "submit|||Upload"}));
+    EXPECT_EQ(parts, (std::vector<std::string>{
+                         "user|||poster", "artistname|||A \"q\"", "songname|||B", "albumname|||",
+                         "description|||", "genre|||  A'cappella", "allowdownloads|||0",
+                         "Filedata|song.mp3|audio/mpeg|" + song.toStdString(), "submit|||Upload"}));
 }
 
 struct Mp3Failure
@@ -532,7 +540,8 @@ TEST_F(Mp3Windows, TheDescriptionFillsInWhenItGetsTheFocusEmpty)
     QFocusEvent focusIn(QEvent::FocusIn);
     QCoreApplication::sendEvent(window->c.descriptionField, &focusIn);
     EXPECT_EQ(window->c.descriptionField->text(),
-              Mp3Upload::descriptionDefault(QStringLiteral("Artist"), QStringLiteral("Song"), QStringLiteral("Album")));
+              Mp3Upload::descriptionDefault(QStringLiteral("Artist"), QStringLiteral("Song"),
+                                            QStringLiteral("Album")));
     window->c.descriptionField->setText(QStringLiteral("mine"));
     QCoreApplication::sendEvent(window->c.descriptionField, &focusIn);
     EXPECT_EQ(window->c.descriptionField->text(), QStringLiteral("mine"));
@@ -560,10 +569,12 @@ TEST(PlaceSearchReply, ReadsEveryPlaceWithNoneForWhatIsMissing)
 <place place_id="2" lon="2.35" display_name=""/><place lat="1" lon="2" display_name="Half)";
     const std::vector<PlaceSearch::Place> places = PlaceSearch::parse(body);
     ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[0], (PlaceSearch::Place{QStringLiteral("London, & more"), QStringLiteral("51.5,-0.12")}));
+    EXPECT_EQ(places[0],
+              (PlaceSearch::Place{QStringLiteral("London, & more"), QStringLiteral("51.5,-0.12")}));
     EXPECT_EQ(places[1], (PlaceSearch::Place{QStringLiteral("none"), QStringLiteral("none,2.35")}));
     EXPECT_TRUE(PlaceSearch::parse("<html>error</html>").empty());
-    EXPECT_TRUE(PlaceSearch::url(QStringLiteral("Z\u00fcrich, CH")).contains(QStringLiteral("q=Z%C3%BCrich%2C%20CH&")));
+    EXPECT_TRUE(PlaceSearch::url(QStringLiteral("Z\u00fcrich, CH"))
+                    .contains(QStringLiteral("q=Z%C3%BCrich%2C%20CH&")));
 }
 
 namespace {
@@ -704,7 +715,8 @@ TEST_F(ToolWindows, RenderScreenshots)
     const auto shoot = [&dir](QWidget *window, const char *name) {
         window->show();
         QTest::qWait(300);
-        EXPECT_TRUE(window->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            window->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
     };
     frmhelp::showText(nullptr, Text::displayText(u"Strings.helpTweets"));
     shoot(&frmhelp::shared(nullptr), "frmhelp");
@@ -723,7 +735,8 @@ TEST_F(ToolWindows, RenderScreenshots)
     mp3->c.uploadWheel->show();
     shoot(keep(mp3), "frmmp3_uploading");
     auto *location = new frmlocation(m_tasks);
-    location->c.placeGrid->AddRow({QStringLiteral("London, Greater London, England"), QStringLiteral("51.5,-0.12")});
+    location->c.placeGrid->AddRow(
+        {QStringLiteral("London, Greater London, England"), QStringLiteral("51.5,-0.12")});
     shoot(keep(location), "frmlocation");
     for (const QPointer<QWidget> &w : windows)
         delete w.data();

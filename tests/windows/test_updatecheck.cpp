@@ -193,7 +193,8 @@ TEST_F(UpdateOutcomes, AMandatoryUpdateOpensTheInstallerAndQuits)
 TEST_F(UpdateOutcomes, TheOfferComesUntilItsVersionIsSkipped)
 {
     const QString version = QStringLiteral("101 \"x\"\n");
-    m_checker->handle({UpdateCheck::Kind::Optional, version, QStringLiteral("Fixes")}, UpdateChecker::Origin::Menu);
+    m_checker->handle({UpdateCheck::Kind::Optional, version, QStringLiteral("Fixes")},
+                      UpdateChecker::Origin::Menu);
     frmupdate &offer = frmupdate::shared(nullptr, {});
     EXPECT_TRUE(offer.isVisible());
     EXPECT_EQ(offer.c.changeLogArea->toPlainText(), QStringLiteral("Fixes"));
@@ -205,7 +206,8 @@ TEST_F(UpdateOutcomes, TheOfferComesUntilItsVersionIsSkipped)
     EXPECT_FALSE(offer.isVisible());
     EXPECT_TRUE(m_db.isUpdateSkipped(version));
 
-    m_checker->handle({UpdateCheck::Kind::Optional, version, QStringLiteral("Fixes")}, UpdateChecker::Origin::Menu);
+    m_checker->handle({UpdateCheck::Kind::Optional, version, QStringLiteral("Fixes")},
+                      UpdateChecker::Origin::Menu);
     EXPECT_FALSE(offer.isVisible());
     EXPECT_EQ(m_warnings, 2);
     m_checker->handle({UpdateCheck::Kind::Optional, QStringLiteral("102"), QStringLiteral("More")},

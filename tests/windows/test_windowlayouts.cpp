@@ -86,7 +86,8 @@ TEST(WindowLayoutTables, EveryTableIsSoundAndEveryControlFollowsItsAnchors)
         root.show();
         // The tables are built alone, without their windows' handlers: the
         // walks over the windows as built check the events.
-        controls += LayoutWalk::walk({&map}, &root, tables.designSize + QSize(200, 100), LayoutWalk::Wiring::NamesOnly);
+        controls += LayoutWalk::walk({&map}, &root, tables.designSize + QSize(200, 100),
+                                     LayoutWalk::Wiring::NamesOnly);
     }
     EXPECT_GT(controls, 150);
 }

@@ -2,10 +2,10 @@
 #include "workerharness.h"
 
 #include "platform/endpoints.h"
+#include "service/oauthconsumer.h"
 #include "store/activitylog.h"
 #include "support/fakeoauth.h"
 #include "worker/accountauth.h"
-#include "service/oauthconsumer.h"
 
 #include <memory>
 

@@ -5,6 +5,7 @@
 #include "workerharness.h"
 
 #include "platform/endpoints.h"
+#include "service/oauthconsumer.h"
 #include "store/activitylog.h"
 #include "store/globaldb.h"
 #include "support/fakeoauth.h"
@@ -13,7 +14,6 @@
 #include "text/catalogue.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/fubthread.h"
-#include "service/oauthconsumer.h"
 
 #include <algorithm>
 

@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"EmptyBody", 500, "", 0, false, "App.kAuthBlankPage", true},
                       RefusalCase{"RefusedWithoutDate", 401, "Failed to validate oauth signature and token",
                                   0, false, "App.kAuthConnection", false},
-                      RefusalCase{"UnreadableDate", 401, "Failed to validate", 0, true,
-                                  "App.kAuthConnection", false},
+                      RefusalCase{"UnreadableDate", 401, "Failed to validate", 0, true, "App.kAuthConnection",
+                                  false},
                       // One second of slack each way for the time the test itself takes.
                       RefusalCase{"ClockFourMinutesOff", 401, "Failed to validate", 4 * 60, false,
                                   "App.kAuthConnection", false},

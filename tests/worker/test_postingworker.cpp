@@ -1,12 +1,12 @@
 #include "workerharness.h"
 
+#include "jobs/tweetactions.h"
 #include "platform/endpoints.h"
 #include "platform/mycurl.h"
 #include "store/activitylog.h"
 #include "support/fakeservice_posting.h"
 #include "text/catalogue.h"
 #include "worker/postingworker.h"
-#include "jobs/tweetactions.h"
 
 namespace {
 

@@ -70,8 +70,8 @@ TEST_F(ProxySelection, WithoutAProxyCheckHostNoProxyIsTriedAndTheLogSaysWhy)
     hosts.proxyCheck = EndpointSet{}.proxyCheck;
     Endpoints::set(hosts);
     m_auth->Setproxy();
-    EXPECT_EQ(activity(), QStringList{QStringLiteral("Proxy selection FAILED - ") +
-                                      Text::get(u"App.kNo_such_service")});
+    EXPECT_EQ(activity(),
+              QStringList{QStringLiteral("Proxy selection FAILED - ") + Text::get(u"App.kNo_such_service")});
     EXPECT_TRUE(proxy.seen().empty());
     EXPECT_FALSE(m_worker->isenabled);
     EXPECT_TRUE(m_worker->proxy.get().isEmpty());

@@ -141,7 +141,8 @@ public:
 inline void useFakeService(const FakeService &service)
 {
     Endpoints::pointAllAt(service.baseUrl());
-    OAuthConsumer::set({QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+    OAuthConsumer::set(
+        {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
 }
 
 inline void leaveFakeService()

@@ -44,7 +44,8 @@ void MessageBoxes::show(QObject *parent, const QString &text, bool modal, std::f
                                 QMessageBox::Ok, over);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (dismissed)
-        QObject::connect(box, &QMessageBox::finished, box, [dismissed = std::move(dismissed)](int) { dismissed(); });
+        QObject::connect(box, &QMessageBox::finished, box,
+                         [dismissed = std::move(dismissed)](int) { dismissed(); });
     box->open();
 }
 
