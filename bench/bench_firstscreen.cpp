@@ -256,13 +256,9 @@ void runRounds(benchmark::State &state, const std::function<void(Figures &)> &ro
 {
     for (auto _ : state) {
         Folder folder;
-        const auto build = Clock::now();
         // Groups of 50 share a date, as a list sync stamps its batch.
-        if (!makeLargeAccount(kLogin, {.sharedDate = 50, .searchResults = false})) {
-            state.SkipWithError("the account could not be made");
+        if (!makeLargeAccount(state, kLogin, {.sharedDate = 50, .searchResults = false}))
             return;
-        }
-        std::printf("account built in %.0f ms\n", msSince(build));
         Figures fig;
         for (int r = 0; r < kRounds; ++r) {
             std::printf("round %d\n", r + 1);

@@ -175,15 +175,9 @@ void statementTimes()
 void BM_ListPages(benchmark::State &state)
 {
     for (auto _ : state) {
-        TempDataDir dir;
-        DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3"));
-        DataFolder::ensure();
-        const auto build = Clock::now();
-        if (!makeLargeAccount(kLogin)) {
-            state.SkipWithError("the account could not be made");
+        Folder folder;
+        if (!makeLargeAccount(state, kLogin))
             return;
-        }
-        std::printf("account built in %.0f ms\n", msSince(build));
         statementTimes();
 
         Figures fig;
@@ -304,7 +298,6 @@ void BM_ListPages(benchmark::State &state)
         }
         if (!told.isEmpty())
             std::printf("messages: %s\n", qPrintable(told.join(QStringLiteral(" | "))));
-        DataFolder::setOverride(QString());
     }
 }
 

@@ -83,15 +83,9 @@ const ListPage kListPages[] = {
 void BM_WindowWaits(benchmark::State &state)
 {
     for (auto _ : state) {
-        TempDataDir dir;
-        DataFolder::setOverride(dir.path() + QStringLiteral("/Plumora3"));
-        DataFolder::ensure();
-        const auto build = Clock::now();
-        if (!makeLargeAccount(kLogin)) {
-            state.SkipWithError("the account could not be made");
+        Folder folder;
+        if (!makeLargeAccount(state, kLogin))
             return;
-        }
-        std::printf("account built in %.0f ms\n", msSince(build));
 
         Figures fig;
         QStringList messages;
@@ -305,7 +299,6 @@ void BM_WindowWaits(benchmark::State &state)
         }
         if (!messages.isEmpty())
             std::printf("messages: %s\n", qPrintable(messages.join(QStringLiteral(" | "))));
-        DataFolder::setOverride(QString());
     }
 }
 

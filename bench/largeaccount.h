@@ -8,9 +8,12 @@
 #include "store/datafolder.h"
 #include "store/globaldb.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -90,6 +93,19 @@ inline bool makeLargeAccount(const QString &login, LargeAccountShape shape = {})
             return false;
     }
     return bool(tx.commit());
+}
+
+// Makes the large account in the run's data folder and prints how long that
+// took; false, with the benchmark skipped, when it could not be made.
+inline bool makeLargeAccount(benchmark::State &state, const QString &login, LargeAccountShape shape = {})
+{
+    const auto build = Clock::now();
+    if (!makeLargeAccount(login, shape)) {
+        state.SkipWithError("the account could not be made");
+        return false;
+    }
+    std::printf("account built in %.0f ms\n", msSince(build));
+    return true;
 }
 
 } // namespace Bench
