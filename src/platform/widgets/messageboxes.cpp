@@ -2,6 +2,7 @@
 
 #include "text/catalogue.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -17,11 +18,14 @@ QWidget *widgetOf(QObject *parent)
     return nullptr;
 }
 
-// The window of `parent` while it is shown, or null.
+// The window of `parent` while it is shown; for a parent that is no widget
+// (the program itself, a search) the window the user works in; else null.
 QWidget *shownWindow(QObject *parent)
 {
     QWidget *w = widgetOf(parent);
-    return w && w->isVisible() ? w->window() : nullptr;
+    if (!w)
+        return QApplication::activeWindow();
+    return w->isVisible() ? w->window() : nullptr;
 }
 
 } // namespace

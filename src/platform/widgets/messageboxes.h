@@ -4,7 +4,8 @@
 // The message boxes of UserMessages: the program installs one for its whole
 // run (installed by its constructor, the one before put back by its
 // destructor). A modal box or question opens over its parent's window while
-// that window is shown, otherwise on its own, titled with the program's name;
+// that window is shown (over the active window when the parent is no
+// widget), otherwise on its own, titled with the program's name;
 // a box that does not block opens over its parent widget, with its title.
 //
 // Thread: GUI thread only.
