@@ -123,6 +123,10 @@ public:
     // The arrow keys: down stops when the top card shows the third user from
     // the end, up at 0; true when the cursor moved.
     bool arrowDown();
+    // The furthest the scroll bar, the wheel or the arrow keys move the top
+    // card: the down arrow goes past the scroll bar's maximum when more than
+    // three cards fit (the cards below the last user are then hidden).
+    int furthestCursor(int fitting) const { return qMax(scrollMaximum(fitting), count() - 3); }
     bool arrowUp();
     // The index that card `card` shows, or -1 when it shows nothing.
     int indexForCard(int card, int fitting) const;

@@ -29,7 +29,7 @@ UserListView::UserListView(ListRole role, QWidget *parent)
     m_controls.setTextResolver([](const QString &key) { return Text::get(key); });
     m_controls.addFactory(QStringLiteral("ScrollBar"),
                           [](QWidget *p) { return new QScrollBar(Qt::Vertical, p); });
-    const std::vector<ControlRow> rows = userListViewLayout();
+    const std::vector<ControlRow> rows = userListViewLayout(role);
     m_controls.build(rows);
     c.bind(m_controls);
     c.cardCanvas->setFocusPolicy(Qt::StrongFocus);
@@ -369,18 +369,15 @@ void UserListView::listupdate()
     const int fitting = fittingRows();
     const int maximum = m_core.scrollMaximum(fitting);
     {
-        // The scroll bar keeps its value within the new range; the cursor
-        // follows it, so a removal near the end (or a taller list) scrolls
-        // back to the new maximum instead of leaving empty card slots below
-        // the last user while the bar shows 0 of 0.
         const QSignalBlocker block(c.scrollBar);
         c.scrollBar->setMaximum(maximum);
     }
-    if (m_core.cursor() > maximum) {
+    // A top card that no control could reach now (users gone, or a taller
+    // list) comes back to the furthest one; the arrow keys' place past the
+    // scroll bar's maximum stays.
+    if (const int furthest = m_core.furthestCursor(fitting); m_core.cursor() > furthest) {
         m_core.holdOff();
-        m_core.setCursor(maximum);
-        const QSignalBlocker block(c.scrollBar);
-        c.scrollBar->setValue(maximum);
+        m_core.setCursor(furthest);
     }
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
         const int i = m_core.indexForCard(j, fitting);
@@ -484,6 +481,12 @@ void UserListView::acted(const ItemPtr &user, RowButton button, const RowActionR
     }
     if (result.removeRow) {
         m_core.remove(user.get());
+        // A removal near the end scrolls back to the new maximum instead of
+        // leaving an empty card slot below the last user.
+        if (const int maximum = m_core.scrollMaximum(fittingRows()); m_core.cursor() > maximum) {
+            m_core.holdOff();
+            m_core.setCursor(maximum);
+        }
         listupdate();
     } else {
         // The card that shows the user now, if any: the list may have moved

@@ -214,5 +214,6 @@ private:
     std::optional<std::pair<quint64, DbStatus>> m_fillEnd;
 };
 
-// The control table of a list (list coordinates, design size 575 x 339).
-std::vector<ControlRow> userListViewLayout();
+// The control table of a list of `role` (list coordinates, design size 575 x
+// 339); its rows are the tab order.
+std::vector<ControlRow> userListViewLayout(ListRole role);

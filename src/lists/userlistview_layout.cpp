@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QScrollBar>
 
-std::vector<ControlRow> userListViewLayout()
+std::vector<ControlRow> userListViewLayout(ListRole role)
 {
     using namespace AnchorSet;
     const LayoutScope s;
     // clang-format off
-    return {
+    std::vector<ControlRow> rows = {
         s.canvas("Canvas1", {2, 34, 549, 306}, nullptr, LTRB).set({.focus = true}),
         s.custom("ScrollBar1", {554, 34, 16, 304}, "ScrollBar", TRB).on({"ValueChanged"}),
         s.label("Label1", {463, 6, 107, 20}, nullptr, TR).text("0").set({.align = 2}),
@@ -19,6 +19,11 @@ std::vector<ControlRow> userListViewLayout()
         s.popup("PopupMenu1", {6, 6, 307, 20}, "Lists.Display").on({"Change"}),
     };
     // clang-format on
+    // The tab key follows the rows: the follower lists put the Display menu
+    // before Order By, the other lists Order By first.
+    if (role == ListRole::Followers || role == ListRole::FollowBackCandidates)
+        std::swap(rows[3], rows[4]);
+    return rows;
 }
 
 void UserListView::Controls::bind(const ControlMap &map)

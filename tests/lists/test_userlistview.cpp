@@ -436,6 +436,78 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const ::testing::TestParamInfo<HoldOffCase> &info) { return std::string(info.param.name); });
 
+// How far the wheel and the arrow keys move the top card in a list where five
+// cards fit: the wheel (and the scroll bar) until the last user shows on the
+// last card, the down arrow until the top card shows the third user from the
+// end, the cards below the last user then empty; a later redraw keeps that.
+struct ScrollLimitCase
+{
+    const char *name;
+    int users;
+    int wheelStops;
+    int arrowStops;
+};
+
+class ScrollLimits : public ::testing::TestWithParam<ScrollLimitCase>
+{
+};
+
+TEST_P(ScrollLimits, OfTheWheelAndTheArrowKeys)
+{
+    const ScrollLimitCase &c = GetParam();
+    UserListView list(ListRole::SearchResults);
+    list.resize(575, 468);
+    list.setRecords(users(c.users));
+    ASSERT_EQ(list.fittingRows(), 5);
+    const auto press = [&list](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&list, &event);
+    };
+    for (int i = 0; i <= c.users; ++i) {
+        QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&list, &down);
+    }
+    EXPECT_EQ(list.core().cursor(), c.wheelStops);
+    for (int i = 0; i <= c.users; ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(list.core().cursor(), c.arrowStops);
+    EXPECT_EQ(list.scrollBar()->value(), c.wheelStops);
+    expectCardsMatch(list);
+    list.displayMenu()->setCurrentIndex(1); // a redraw
+    EXPECT_EQ(list.core().cursor(), c.arrowStops);
+    expectCardsMatch(list);
+    press(Qt::Key_Up);
+    EXPECT_EQ(list.core().cursor(), qMax(0, c.arrowStops - 1));
+    expectCardsMatch(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, ScrollLimits,
+    ::testing::Values(ScrollLimitCase{"TwelveUsers", 12, 7, 9}, ScrollLimitCase{"AsManyAsFit", 5, 0, 2},
+                      ScrollLimitCase{"FourUsers", 4, 0, 1}, ScrollLimitCase{"ThreeUsers", 3, 0, 0},
+                      ScrollLimitCase{"NoUsers", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<ScrollLimitCase> &info) { return std::string(info.param.name); });
+
+// The tab key reaches the Display menu before Order By on the follower
+// lists, Order By first on the others.
+TEST(UserListView, TheTabKeyReachesTheMenusInTheOrderOfTheRole)
+{
+    for (int r = 0; r <= int(ListRole::FollowBackCandidates); ++r) {
+        const ListRole role = ListRole(r);
+        UserListView list(role);
+        std::vector<QWidget *> menus;
+        for (QWidget *w = list.nextInFocusChain(); w != &list; w = w->nextInFocusChain())
+            if (w == list.displayMenu() || w == list.orderMenu())
+                menus.push_back(w);
+        const bool followers = role == ListRole::Followers || role == ListRole::FollowBackCandidates;
+        const std::vector<QWidget *> expected =
+            followers ? std::vector<QWidget *>{list.displayMenu(), list.orderMenu()}
+                      : std::vector<QWidget *>{list.orderMenu(), list.displayMenu()};
+        EXPECT_EQ(menus, expected) << "role " << r;
+    }
+}
+
 // Only a list the user sees takes the keyboard focus when it redraws.
 TEST(UserListView, OnlyAVisibleListTakesTheFocus)
 {

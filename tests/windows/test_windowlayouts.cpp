@@ -61,7 +61,7 @@ std::vector<WindowTables> everyWindow()
     };
     for (int role = 0; role <= int(ListRole::FollowBackCandidates); ++role) {
         const std::string suffix = " of role " + std::to_string(role);
-        out.push_back({"user list" + suffix, UserListView::kDesignSize, userListViewLayout()});
+        out.push_back({"user list" + suffix, UserListView::kDesignSize, userListViewLayout(ListRole(role))});
         out.push_back({"user card" + suffix, UserRowCard::kDesignSize, userRowCardLayout(ListRole(role))});
     }
     return out;
