@@ -12,6 +12,7 @@
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/timecontrol.h"
 #include "support/messagerecorder.h"
+#include "text/catalogue.h"
 #include "worker/accountsession.h"
 
 #include <QCheckBox>
@@ -86,6 +87,14 @@ protected:
         QSignalSpy imported(page, &AccountSettingsPage::imported);
         page->importFile(file);
         return imported.wait(10000) && settle();
+    }
+
+    // Exports as the page does (the file is written on a task); true once
+    // it was written.
+    bool exportAndWait(const QString &file)
+    {
+        QSignalSpy exported(page, &AccountSettingsPage::exported);
+        return page->exportFile(file) && exported.wait(10000) && exported.first().first().toBool();
     }
 
     QHash<QString, QString> reloaded()
@@ -186,7 +195,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
 
     // Export, clear, import: the same proxies, the password as entered.
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
-    ASSERT_TRUE(page->exportFile(file));
+    ASSERT_TRUE(exportAndWait(file));
     page->clearProxies();
     ASSERT_TRUE(settle());
     EXPECT_EQ(list->rowCount(), 0);
@@ -273,7 +282,7 @@ TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
                                      ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}}));
     ASSERT_TRUE(showAccount());
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
-    ASSERT_TRUE(page->exportFile(file));
+    ASSERT_TRUE(exportAndWait(file));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 "))) << told[0].toStdString();
     page->clearProxies();
@@ -281,4 +290,46 @@ TEST_F(AccountSettingsPageTest, ExportLeavesOutWhatTheFileCannotCarryAndSaysSo)
     ASSERT_EQ(page->proxies().size(), 1);
     EXPECT_EQ(page->proxies()[0], (ProxyEntry{"10.0.0.2", "3128", "ann", "pw", true}));
     EXPECT_EQ(control<ListBox>("Listbox3")->rowCount(), 1);
+}
+
+// Right after a switch the list shows none of the previous account's
+// proxies, and Export writes none of them: it waits for the shown account's
+// own read, then writes that account's proxies only.
+TEST_F(AccountSettingsPageTest, ASwitchEmptiesTheListAndExportWritesOnlyTheShownAccount)
+{
+    ASSERT_TRUE(Proxies::addAll(db, {ProxyEntry{"10.0.0.1", "8080", "bob", "s3cret", true}}));
+    ASSERT_TRUE(showAccount());
+    auto *list = control<ListBox>("Listbox3");
+    ASSERT_EQ(list->rowCount(), 1);
+    {
+        Database other;
+        ASSERT_TRUE(AccountDb::open(other, QStringLiteral("fay")).ok());
+        ASSERT_TRUE(Proxies::addAll(other, {ProxyEntry{"10.9.9.9", "3128", "", "", true}}));
+    }
+    AccountSession fay(QStringLiteral("fay"), nullptr, tasks);
+    QSignalSpy ready(&fay, &AccountSession::ready);
+    fay.open();
+    ASSERT_TRUE(ready.wait(10000));
+
+    page->accountSwitched(&fay);
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_TRUE(page->proxies().isEmpty());
+    const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
+    EXPECT_FALSE(page->exportFile(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(told, QStringList{Text::get(u"App.kList_still_loading")});
+
+    QElapsedTimer waited;
+    waited.start();
+    while ((page->busy() || fay.writing()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->cell(0, 0), QStringLiteral("10.9.9.9"));
+    ASSERT_TRUE(exportAndWait(file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray contents = written.readAll();
+    EXPECT_TRUE(contents.contains("10.9.9.9")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("10.0.0.1")) << contents.toStdString();
+    page->accountSwitched(nullptr);
 }

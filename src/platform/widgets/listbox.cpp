@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 class ListBoxDelegate final : public QStyledItemDelegate
@@ -50,6 +51,11 @@ ListBox::ListBox(QWidget *parent) : QTreeWidget(parent)
     setItemDelegate(new ListBoxDelegate(this));
     setColumnCount(1);
     setHasHeading(false);
+}
+
+ListBox::~ListBox()
+{
+    qDeleteAll(m_taken);
 }
 
 void ListBox::setColumnCount(int columns)
@@ -147,6 +153,27 @@ void ListBox::removeRows(int row, int count)
 {
     if (count > 0)
         model()->removeRows(row, count);
+}
+
+void ListBox::removeAllRows()
+{
+    if (rowCount() == 0)
+        return;
+    const bool freeing = !m_taken.isEmpty();
+    m_taken += invisibleRootItem()->takeChildren();
+    if (!freeing)
+        QTimer::singleShot(0, this, &ListBox::freeSlice);
+}
+
+void ListBox::freeSlice()
+{
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype from = std::max<qsizetype>(0, m_taken.size() - kSlice);
+    for (qsizetype i = from; i < m_taken.size(); ++i)
+        delete m_taken.at(i);
+    m_taken.resize(from);
+    if (!m_taken.isEmpty())
+        QTimer::singleShot(0, this, &ListBox::freeSlice);
 }
 
 QString ListBox::cell(int row, int column) const

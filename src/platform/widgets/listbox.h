@@ -20,6 +20,7 @@ class ListBox final : public QTreeWidget
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent = nullptr);
+    ~ListBox() override;
 
     void setColumnCount(int columns);
     void setHasHeading(bool heading);
@@ -38,6 +39,10 @@ public:
     // Removes `count` rows from `row` on in one removal.
     void removeRows(int row, int count);
     void deleteAllRows() { clear(); }
+    // Takes every row out in one removal, so the list shows none at once;
+    // the rows are freed afterwards in slices between the window's events
+    // (freeing 100,000 rows in one go would hold the window).
+    void removeAllRows();
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     // Gives a row new texts (the columns `cells` holds).
@@ -54,5 +59,7 @@ protected:
 
 private:
     void applyWidths();
+    void freeSlice();
     QString m_widths;
+    QList<QTreeWidgetItem *> m_taken; // rows taken out and not yet freed
 };
