@@ -73,6 +73,10 @@ std::uint64_t TaskList::generation(const QString &slot) const
 
 void TaskList::stop(const QString &slot)
 {
+    // Unnamed tasks belong to nobody's slot: an empty name (a caller whose
+    // slot is not set yet) stops nothing, not every unnamed task of the list.
+    if (slot.isEmpty())
+        return;
     for (const auto &task : m_tasks) {
         if (task->slot() == slot)
             task->requestStop();

@@ -95,7 +95,8 @@ public:
 
     // The generation last started under a slot (0: none yet).
     std::uint64_t generation(const QString &slot) const;
-    // Asks the tasks of one slot to stop; their results are dropped.
+    // Asks the tasks of one slot to stop; their results are dropped. An
+    // empty slot names no task: it stops nothing (stopAll() stops them all).
     void stop(const QString &slot);
     // Asks every task to stop; never blocks.
     void stopAll();

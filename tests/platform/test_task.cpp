@@ -102,12 +102,17 @@ TEST(Task, ResultsThatArriveTooLateAreDropped)
     // Stopped on request.
     tasks.start(QStringLiteral("stopped"), nullptr, held(QStringLiteral("stopped")), record);
     tasks.stop(QStringLiteral("stopped"));
+    // An empty name (a caller whose slot is not set yet) names no task: the
+    // unnamed ones go on and deliver.
+    tasks.start(QString(), nullptr, held(QStringLiteral("unnamed")), record);
+    tasks.stop(QString());
 
     release = true;
     ASSERT_TRUE(processUntil([&] { return tasks.allEnded(); }));
     settle();
     delivered.sort();
-    EXPECT_EQ(delivered, (QStringList{QStringLiteral("new"), QStringLiteral("other")}));
+    EXPECT_EQ(delivered,
+              (QStringList{QStringLiteral("new"), QStringLiteral("other"), QStringLiteral("unnamed")}));
 }
 
 TEST(Task, AnExceptionReachesTheReporterAndDeliversNothing)
