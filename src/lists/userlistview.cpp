@@ -5,6 +5,7 @@
 #include "platform/task.h"
 #include "platform/uibridge.h"
 #include "platform/usermessages.h"
+#include "platform/widgets/picturebutton.h"
 #include "platform/widgets/pictures.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
@@ -21,7 +22,7 @@
 
 UserListView::UserListView(ListRole role, QWidget *parent)
     : QWidget(parent), m_role(role), m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      m_controls(this, kDesignSize)
+      m_controls(this, kDesignSize), m_slot(QStringLiteral("user list %1").arg(quintptr(this), 0, 16))
 {
     setObjectName(QString::fromLatin1(roleTraits(role).cardClass)
                       .replace(QStringLiteral("item"), QStringLiteral("list")));
@@ -128,8 +129,6 @@ TaskList &UserListView::taskList()
 {
     if (!m_tasks)
         m_tasks = new TaskList(this);
-    if (m_slot.isEmpty())
-        m_slot = QStringLiteral("user list %1").arg(quintptr(this), 0, 16);
     return *m_tasks;
 }
 
@@ -397,6 +396,8 @@ void UserListView::listupdate()
                                     for (const RowButton b : greyed)
                                         card->setButtonEnabled(b, false);
                             });
+        if (m_acting.contains(user.get()))
+            setButtonsEnabled(card, {}); // its write is on its way
         showPicture(card);
         card->show();
     }
@@ -456,22 +457,59 @@ void UserListView::tick()
         requestPictures();
 }
 
+UserListView::ButtonStates UserListView::buttonStates(const UserRowCard *card)
+{
+    ButtonStates states{};
+    for (int b = 0; b < kRowButtonCount; ++b)
+        if (const PictureButton *button = card->button(RowButton(b)))
+            states[size_t(b)] = button->isEnabled();
+    return states;
+}
+
+void UserListView::setButtonsEnabled(UserRowCard *card, const ButtonStates &states)
+{
+    for (int b = 0; b < kRowButtonCount; ++b)
+        card->setButtonEnabled(RowButton(b), states[size_t(b)]);
+}
+
 void UserListView::pressed(UserRowCard *card, RowButton button)
 {
     m_core.holdOff();
     const ItemPtr user = card->data();
-    if (!user || card->isHidden())
+    if (!user || card->isHidden() || m_acting.contains(user.get()))
         return;
+    // The card stays until its write is stored: its buttons are greyed
+    // meanwhile, as a second press would act on the user again.
+    m_acting.emplace(user.get(), buttonStates(card));
+    setButtonsEnabled(card, {});
     runRowAction(m_role, button, *user, m_account, this,
                  [this, user, button](const RowActionResult &result) { acted(user, button, result); });
 }
 
 void UserListView::acted(const ItemPtr &user, RowButton button, const RowActionResult &result)
 {
+    ButtonStates before{};
+    if (const auto it = m_acting.find(user.get()); it != m_acting.end()) {
+        before = it->second;
+        m_acting.erase(it);
+    }
+    // The card that shows the user now, if any (the list may have moved while
+    // the account's statements ran), gets its buttons back as they were.
+    const auto restore = [&](const std::vector<RowButton> &greyed) {
+        for (UserRowCard *card : m_cards) {
+            if (!card || card->data() != user)
+                continue;
+            setButtonsEnabled(card, before);
+            for (const RowButton b : greyed)
+                card->setButtonEnabled(b, false);
+        }
+    };
     switch (result.status) {
     case RowActionResult::Status::NoAccount:
+        restore({});
         return;
     case RowActionResult::Status::Failed: {
+        restore({});
         emit actionFailed(result.message);
         UserMessages::show(this, Text::displayText(u"Lists.Action_failed").arg(result.message));
         return;
@@ -489,12 +527,7 @@ void UserListView::acted(const ItemPtr &user, RowButton button, const RowActionR
         }
         listupdate();
     } else {
-        // The card that shows the user now, if any: the list may have moved
-        // while the account's statements ran.
-        for (UserRowCard *card : m_cards)
-            if (card && card->data() == user)
-                for (const RowButton b : result.disable)
-                    card->setButtonEnabled(b, false);
+        restore(result.disable);
     }
     emit rowActed(button, user);
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -69,9 +70,11 @@ struct UserRecord;
 // or on changes the shown cards at once.
 //
 // Row buttons run their statements through runRowAction() with the account
-// given; the user leaves the list by identity (the record the card shows),
-// or the card's buttons are greyed, as the role says. A failed statement
-// keeps the card and shows the database's message.
+// given; the card's buttons are greyed while they are on their way (a second
+// press would act again). Then the user leaves the list by identity (the
+// record the card shows), or the card's buttons are greyed, as the role
+// says. A failed statement keeps the card, gives its buttons back and shows
+// the database's message.
 //
 // Thread: GUI thread only.
 class UserListView final : public QWidget
@@ -162,6 +165,10 @@ private:
     void scrolled(int value);
     void syncScrollBar();
     void pressed(UserRowCard *card, RowButton button);
+    // Which of a card's buttons are enabled (a button the role lacks: false).
+    using ButtonStates = std::array<bool, kRowButtonCount>;
+    static ButtonStates buttonStates(const UserRowCard *card);
+    static void setButtonsEnabled(UserRowCard *card, const ButtonStates &states);
     // What a row button's statements did to `user`, once they are stored.
     void acted(const ItemPtr &user, RowButton button, const RowActionResult &result);
     void showPicture(UserRowCard *card);
@@ -206,8 +213,12 @@ private:
     bool m_loadimages = true; // the setting the shown pictures follow, as last seen
     std::array<UserRowCard *, UserListCore::kPoolSize> m_cards{}; // null until made (card())
     std::array<bool, UserListCore::kPoolSize> m_wantsPicture{};
+    // The users whose row-button write is on its way, with their card's
+    // buttons as they were before the press (greyed until it ends).
+    std::map<const itemdata *, ButtonStates> m_acting;
     QPointer<TaskList> m_tasks;
-    QString m_slot;
+    // The list's own loads, under a name no other list shares.
+    const QString m_slot;
     bool m_redrawing = false;
     bool m_appendPending = false; // appendArrived() is due
     // The end of the fill whose batches still wait (its token and status).

@@ -25,9 +25,12 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 
 namespace {
@@ -567,6 +570,120 @@ TEST_F(UserListViewActions, ACardGoesOnceItsWriteIsStored)
     runWrites();
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(list.count(), 2);
+}
+
+// A card stays until its write is stored; its buttons are greyed meanwhile
+// (through redraws too), so a second press cannot act on the user again.
+// Then the user goes, or the card keeps only the buttons the role greys; a
+// failed write gives the buttons back as they were.
+struct InFlightCase
+{
+    const char *name;
+    ListRole role;
+    RowButton button;
+    const char *dropTable; // the write fails on it (null: stored)
+    bool removes;          // the user leaves the list once stored
+    std::vector<RowButton> greyedAfter;
+};
+
+class ButtonsWhileStoring : public UserListViewActions, public ::testing::WithParamInterface<InFlightCase>
+{
+};
+
+TEST_P(ButtonsWhileStoring, AreGreyedUntilTheWriteEnds)
+{
+    const InFlightCase &c = GetParam();
+    m_deferWrites = true;
+    UserListView list(c.role);
+    list.setAccount(this);
+    list.resize(575, 468);
+    list.setRecords(users(3));
+    runWrites(); // the redraw's look-ups
+    if (c.dropTable) {
+        ASSERT_TRUE(m_db.exec(QStringLiteral("drop table ") + QString::fromLatin1(c.dropTable)));
+    }
+    UserRowCard *card = list.card(0);
+    const ItemPtr user = card->data();
+    const auto enabled = [&](UserRowCard *shown) {
+        std::vector<RowButton> out;
+        for (const CardButton &b : roleTraits(c.role).buttons)
+            if (shown->button(b.button)->isEnabled())
+                out.push_back(b.button);
+        return out;
+    };
+    const std::vector<RowButton> before = enabled(card);
+    QSignalSpy acted(&list, &UserListView::rowActed);
+    QSignalSpy failed(&list, &UserListView::actionFailed);
+
+    card->button(c.button)->click();
+    EXPECT_TRUE(enabled(card).empty());
+    emit card->buttonPressed(c.button); // as a press that reached it anyway
+    list.listupdate();
+    EXPECT_TRUE(enabled(card).empty()) << "a redraw gave the buttons back";
+    EXPECT_EQ(card->data(), user);
+
+    runWrites();
+    for (QMessageBox *box : list.findChildren<QMessageBox *>())
+        box->close();
+    EXPECT_EQ(acted.count() + failed.count(), 1);
+    if (c.dropTable) {
+        EXPECT_EQ(list.count(), 3);
+        EXPECT_EQ(enabled(card), before);
+        return;
+    }
+    if (c.removes) {
+        EXPECT_EQ(list.count(), 2);
+        EXPECT_EQ(list.core().indexOf(user.get()), -1);
+        return;
+    }
+    std::vector<RowButton> left = before;
+    std::erase_if(left, [&](RowButton b) { return std::ranges::count(c.greyedAfter, b) > 0; });
+    ASSERT_EQ(card->data(), user);
+    EXPECT_EQ(enabled(card), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, ButtonsWhileStoring,
+    ::testing::Values(
+        InFlightCase{"BlockOnFollowers", ListRole::Followers, RowButton::Block, nullptr, true, {}},
+        InFlightCase{"LaterOnSearchResults", ListRole::SearchResults, RowButton::Later, nullptr, true, {}},
+        InFlightCase{"BlackListOnFollowers",
+                     ListRole::Followers,
+                     RowButton::BlackList,
+                     nullptr,
+                     false,
+                     {RowButton::BlackList}},
+        InFlightCase{"FailedBlackListGivesTheButtonsBack",
+                     ListRole::Followers,
+                     RowButton::BlackList,
+                     "blacklist",
+                     false,
+                     {}}),
+    [](const ::testing::TestParamInfo<InFlightCase> &info) { return std::string(info.param.name); });
+
+// A list stops only its own tasks: emptying or filling a list that never
+// loaded, or destroying it, leaves the unnamed tasks of its task list (the
+// program's, shared with every page) running.
+TEST(UserListView, StopsOnlyItsOwnTasks)
+{
+    TaskList tasks;
+    std::atomic_bool release{false};
+    bool delivered = false;
+    tasks.start(
+        QString(), nullptr,
+        [&release](Task &) {
+            while (!release)
+                QThread::msleep(2);
+        },
+        [&delivered] { delivered = true; });
+    {
+        UserListView list(ListRole::Followers);
+        list.setTaskList(&tasks);
+        list.Removeall();
+        list.setRecords(users(3));
+    }
+    release = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered; }, 10000));
 }
 
 // A button that removes its user while the list is scrolled down: the
