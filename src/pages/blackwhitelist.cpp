@@ -53,7 +53,7 @@ BlackWhiteListPage::BlackWhiteListPage(const PageSetup &setup)
 
 void BlackWhiteListPage::load()
 {
-    if (!openSession())
+    if (!sessionToLoad())
         return;
     beginLoad();
     emptyList();

@@ -25,7 +25,7 @@ FollowBackPage::FollowBackPage(const PageSetup &setup)
 
 void FollowBackPage::load()
 {
-    AccountSession *shown = openSession();
+    AccountSession *shown = sessionToLoad();
     if (!shown)
         return;
     const std::shared_ptr<userthread> &worker = shown->worker();

@@ -23,6 +23,8 @@ void FollowLaterPage::load()
 {
     beginLoad();
     emptyList();
+    if (!sessionToLoad())
+        return;
     const std::optional<qint64> days = ageLimit();
     step<QStringList>(
         [days](Database &db) -> DbResult<QStringList> {

@@ -57,6 +57,9 @@ void PeopleListPage::adoptList(UserListView *list)
 
 void PeopleListPage::accountSwitched(AccountSession *shown)
 {
+    // A load waiting for the account left to open would run for this one.
+    if (AccountSession *previous = session())
+        disconnect(previous, nullptr, this, nullptr);
     Page::accountSwitched(shown);
     beginLoad();
     emptyList();
@@ -73,6 +76,13 @@ void PeopleListPage::accountSwitched(AccountSession *shown)
 AccountSession *PeopleListPage::openSession() const
 {
     return ContentAccess::db(session()) ? session() : nullptr;
+}
+
+AccountSession *PeopleListPage::sessionToLoad()
+{
+    // accountSwitched() drops the wait when another account is shown first.
+    ContentAccess::reloadWhenReady(session(), this);
+    return openSession();
 }
 
 QString PeopleListPage::askImportFile() const
@@ -193,7 +203,7 @@ void PeopleListPage::loadRefreshed(
 {
     beginLoad();
     emptyList();
-    if (!openSession() || !m_list)
+    if (!sessionToLoad() || !m_list)
         return;
     const std::optional<qint64> days = ageLimit();
     // Written by the fill's task, read here after its end (loadFinished).

@@ -60,6 +60,10 @@ protected:
 
     // The shown account when its connection is open; null otherwise.
     AccountSession *openSession() const;
+    // The same for a loader: while the shown account still opens, the
+    // page's load() runs again once it is open (a list opened right after
+    // Open User fills itself then), and this gives null.
+    AccountSession *sessionToLoad();
     // The account's age limit of stored profiles (`_datadays`).
     std::optional<qint64> ageLimit() const;
 

@@ -112,7 +112,7 @@ UnfollowCandidates::Options UnfollowPage::options() const
 
 void UnfollowPage::load()
 {
-    AccountSession *shown = openSession();
+    AccountSession *shown = sessionToLoad();
     if (!shown)
         return;
     const bool loaded = listsLoaded ? listsLoaded()

@@ -483,6 +483,67 @@ TEST_F(PeoplePages, AccountSwitchDuringTheFollowersLoadShowsOnlyTheNewAccount)
     m_registry->setSession(m_session.get());
 }
 
+// Friends of `db`'s account with fresh profiles, in the order the
+// Following page lists them.
+QStringList addFriends(Database &db, int count, const QString &prefix)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QStringList names;
+    Transaction tx(db);
+    for (int id = 1; id <= count; ++id) {
+        EXPECT_TRUE(db.exec(QStringLiteral("insert into following (id) values (?)"), {id}));
+        EXPECT_TRUE(db.exec(QStringLiteral("insert into ids (id, followdate) values (?, ?)"),
+                            {id, QStringLiteral("2020-01-01 10:00:%1").arg(id, 2, 10, QLatin1Char('0'))}));
+        EXPECT_TRUE(
+            db.exec(QStringLiteral("insert into userinfo (id, screenname, lastupdated) values (?, ?, ?)"),
+                    {id, prefix + QString::number(id), now}));
+        names.append(prefix + QString::number(id));
+    }
+    EXPECT_TRUE(tx.commit());
+    return names;
+}
+
+// A list opened from the side panel right after Open User, while the
+// account is still opening, fills itself once the account is open.
+struct OpeningCase
+{
+    const char *name;
+    int page;
+    const char *node;
+    QStringList (*fill)(Database &db, int count, const QString &prefix);
+};
+
+class ListOpenedWhileOpening : public PeoplePages, public ::testing::WithParamInterface<OpeningCase>
+{
+};
+
+TEST_P(ListOpenedWhileOpening, FillsOnceTheAccountIsOpen)
+{
+    const OpeningCase &c = GetParam();
+    Database otherDb;
+    ASSERT_TRUE(AccountDb::open(otherDb, QStringLiteral("other")).ok());
+    const QStringList expected = c.fill(otherDb, 30, QStringLiteral("o"));
+    otherDb.close();
+    auto worker = std::make_shared<userthread>(QStringLiteral("other"), m_workerState.environment());
+    AccountSession other(QStringLiteral("other"), worker, m_tasks);
+    other.open(); // the opening ends on a later turn of the event loop
+    m_registry->setSession(&other);
+    ASSERT_FALSE(other.isReady());
+    ASSERT_TRUE(Nav::openNode(*m_registry, Text::get(QString::fromLatin1(c.node))));
+    auto *list = m_registry->page<Page>(c.page)->findChild<UserListView *>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return other.isReady(); }));
+    ASSERT_TRUE(waitFor([&] { return !list->loading() && list->count() == expected.size(); }));
+    EXPECT_EQ(screenNames(list), expected);
+    m_registry->setSession(m_session.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PeoplePages, ListOpenedWhileOpening,
+    ::testing::Values(OpeningCase{"Followers", Nav::Followers, "Module1.Followers", &addFollowers},
+                      OpeningCase{"Following", Nav::Friends, "Module1.Following", &addFriends}),
+    [](const ::testing::TestParamInfo<OpeningCase> &info) { return std::string(info.param.name); });
+
 // The follow-later import tells nothing when every line was taken; lines
 // left out are told, in words that agree with their number.
 TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
