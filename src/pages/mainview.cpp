@@ -50,8 +50,11 @@ MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
     registerWorkPages(*m_workPages);
     // A page built while an account is shown starts with its values.
     connect(m_workPages.get(), &PageRegistry::pageBuilt, this, [this](Page *page) {
-        if (AccountSession *s = session(); s && s->isReady())
+        AccountSession *s = session();
+        if (s && s->isReady())
             BoundSettings::show({&page->controls()}, boundStored(*s));
+        else if (s)
+            BoundSettings::show({&page->controls()}, {}); // nothing read yet
     });
     m_workPages->ensure(c.workPanel->value());
     EventHooks::onMouseDown(c.logoIcon, [this](int x, int y, bool) { return openHomePage(x, y); });
@@ -73,35 +76,46 @@ void MainViewPage::accountSwitched(AccountSession *session)
 {
     Page::accountSwitched(session);
     m_workPages->setSession(session);
-    disconnect(m_ready);
-    if (session && !session->isReady())
-        m_ready = connect(session, &AccountSession::ready, this, [this] {
-            disconnect(m_ready);
-            loadUserSettings();
-        });
-    else
-        loadUserSettings();
+    followSession();
 }
 
 void MainViewPage::accountReopened()
 {
     m_workPages->reopenSession();
+    followSession();
+}
+
+void MainViewPage::followSession()
+{
+    disconnect(m_ready);
+    AccountSession *shown = session();
+    if (shown && !shown->isReady())
+        m_ready = connect(shown, &AccountSession::ready, this, [this] {
+            disconnect(m_ready);
+            loadUserSettings();
+        });
     loadUserSettings();
 }
 
 void MainViewPage::loadUserSettings()
 {
     AccountSession *shown = session();
-    if (shown && !shown->isReady())
-        return;
+    // An account still opening has nothing read yet: the side panel names it
+    // at once, and nothing of the account shown before stays on screen (its
+    // name, its switches, its values). Its work pages stay greyed until its
+    // values are read, so that no edit is made that could not be saved; a
+    // file that cannot be opened keeps them greyed (the program tells why).
+    const bool ready = !shown || shown->isReady();
     if (m_navrail && m_navrail->Categories()->Count() > 0)
         m_navrail->Categories()->GetAt(0)->setText(shown ? shown->login()
                                                          : Nav::caption(Nav::categories().front()));
     for (const ContentPages::AutomationNode &node : ContentPages::automationNodes())
-        ContentPages::markNode(context(), node.page, shown && shown->flag(QString::fromLatin1(node.key)));
-    // With none shown the controls go back to the new-account values, so no
-    // account's values stay on screen.
-    BoundSettings::show(workMaps(), shown ? boundStored(*shown) : QHash<QString, QString>());
+        ContentPages::markNode(context(), node.page,
+                               shown && ready && shown->flag(QString::fromLatin1(node.key)));
+    // With none shown (or none read yet) the controls show the new-account
+    // values.
+    BoundSettings::show(workMaps(), shown && ready ? boundStored(*shown) : QHash<QString, QString>());
+    c.workPanel->setEnabled(ready);
     if (m_navrail)
         m_navrail->Refresh();
 }

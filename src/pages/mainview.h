@@ -8,10 +8,13 @@
 // the work pages. Once the shown account's session is ready they show its
 // values (a page built later gets them when it is built), the side panel's
 // first category is titled with its login and the automation nodes show its
-// switches. save() writes them back in one transaction: before every
-// side-panel click, before the window leaves the main view or shows another
-// account, and at shutdown. With no account shown, or before its session is
-// ready, nothing is written. The logo above the side panel opens the
+// switches. Until then the first category names the account, the controls
+// show the new-account values and the work pages are greyed (for good when
+// the account's file cannot be opened), so nothing of the account shown
+// before stays and no edit is lost. save() writes them back in one
+// transaction: before every side-panel click, before the window leaves the
+// main view or shows another account, and at shutdown. With no account
+// shown, or before its session is ready, nothing is written. The logo above the side panel opens the
 // program's web site.
 #include "pages/page.h"
 #include "pages/pageregistry.h"
@@ -74,8 +77,10 @@ private:
     void fillSidePanel();
     bool openHomePage(int x, int y);
     void openClickedNode(const std::shared_ptr<NavrailNode> &node);
-    // Shows the ready session's account: bound settings, the first
-    // category's title, the automation nodes.
+    // Shows the session's account: bound settings, the first category's
+    // title, the automation nodes; while it opens, its login only, with the
+    // work pages greyed (loadUserSettings() again once it is ready).
+    void followSession();
     void loadUserSettings();
     // Every built work page's controls.
     std::vector<const ControlMap *> workMaps() const;

@@ -86,6 +86,12 @@ void OverviewPage::setUpGrid()
 void OverviewPage::showRows(const QList<OverviewRow> &rows)
 {
     StyleGrid &grid = *c.accountGrid;
+    // The selection is the user's choice of accounts: it follows their
+    // logins, not the grid's row numbers (a removal moves the rows below it
+    // up, and the row the user picked must not hand its place to another).
+    QStringList selected;
+    for (const int row : grid.SelectedRows())
+        selected.append(grid.CellText(1, row).trimmed());
     const bool locked = grid.LockDrawing();
     grid.SetLockDrawing(true);
     if (grid.Rows() > rows.size())
@@ -94,8 +100,19 @@ void OverviewPage::showRows(const QList<OverviewRow> &rows)
         grid.AddRow();
     for (int i = 0; i < rows.size(); ++i)
         showOverviewRow(grid, i + 1, rows[i]);
+    QList<int> keep;
+    for (int i = 0; i < rows.size(); ++i)
+        if (selected.contains(rows[i].login, Qt::CaseInsensitive))
+            keep.append(i + 1);
+    if (keep != grid.SelectedRows()) {
+        grid.SelectRow(0); // clears the selection
+        for (const int row : keep)
+            grid.SelectRow(row, true);
+    }
     grid.SetLockDrawing(locked);
-    Updatebutton(); // the selected row's status may have changed
+    if (keep.isEmpty())
+        c.onOffButton->setVisible(false); // nothing selected for it to act on
+    Updatebutton();                       // the selected row's status may have changed
 }
 
 QString OverviewPage::selectedLogin() const

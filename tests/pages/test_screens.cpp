@@ -1,5 +1,7 @@
 // The screens and pages as built: texts, settings, pictures, events, the side
 // panel, and screenshots on request.
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
 #include "navrail/navrailapi.h"
 #include "pages/activity.h"
 #include "pages/makerpages.h"
@@ -14,15 +16,19 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "shell.h"
+#include "support/accountfixture.h"
 #include "support/fakebrowser.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
+#include "worker/accountsession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -387,4 +393,124 @@ TEST(Screens, OverviewRowsStillPairUpAfterARowGoes)
     EXPECT_EQ(grid.CellText(4, 2), written("carol", 30, true).cellText(4));
     EXPECT_EQ(grid.CellPicture(1, 2).toImage(), Pictures::get(QStringLiteral("enableuser1")).toImage());
     EXPECT_EQ(grid.CellPicture(9, 2).toImage(), Pictures::get(QStringLiteral("on")).toImage());
+}
+
+// The overview's selection is the logins the user picked: when rows go and
+// the rows below move up, no row the user never picked becomes selected
+// (on/off, Open User and Visit Profile act on the selection).
+TEST(Screens, OverviewSelectionFollowsItsLoginsWhenRowsGo)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList selected;
+        QStringList after; // the logins once a row went
+        QStringList selectedAfter;
+    };
+    const Case cases[] = {
+        {"another account removed above it", {"bravo"}, {"bravo", "charlie"}, {"bravo"}},
+        {"the selected account removed", {"bravo"}, {"alpha", "charlie"}, {}},
+        {"the last account removed", {"charlie"}, {"alpha", "bravo"}, {}},
+        {"two selected around the removed one",
+         {"alpha", "charlie"},
+         {"alpha", "charlie"},
+         {"alpha", "charlie"}},
+        {"nothing selected", {}, {"bravo", "charlie"}, {}},
+    };
+    ShellPages win(false);
+    win.screens->ensure(Screen::Overview);
+    auto *overview = win.screens->page<OverviewPage>(Screen::Overview);
+    ASSERT_TRUE(overview);
+    StyleGrid &grid = *overview->c.accountGrid;
+    const auto rows = [](const QStringList &logins) {
+        QList<OverviewRow> out;
+        for (const QString &login : logins) {
+            OverviewRow row;
+            row.login = login;
+            out.append(row);
+        }
+        return out;
+    };
+    const auto selected = [&] {
+        QStringList out;
+        for (const int row : grid.SelectedRows())
+            out.append(grid.CellText(1, row));
+        return out;
+    };
+    for (const Case &c : cases) {
+        overview->showRows(rows({"alpha", "bravo", "charlie"}));
+        grid.SelectRow(0);
+        for (const QString &login : c.selected)
+            grid.SelectRow(int(QStringList({"alpha", "bravo", "charlie"}).indexOf(login)) + 1, true);
+        overview->Updatebutton();
+        ASSERT_EQ(selected(), c.selected) << c.name;
+        overview->showRows(rows(c.after));
+        EXPECT_EQ(selected(), c.selectedAfter) << c.name;
+        if (c.selectedAfter.isEmpty()) {
+            EXPECT_TRUE(overview->c.onOffButton->isHidden()) << c.name;
+        }
+    }
+}
+
+// The side panel names the account shown at once. While its file opens, and
+// for good when it cannot be opened, the work pages show none of the
+// previous account's values and take no edit that could not be saved; once
+// it is open they show its own.
+class MainViewOpening : public AccountFixture
+{
+};
+
+TEST_F(MainViewOpening, ShowsTheNewAccountOrNothing)
+{
+    NavrailFactory *factory = loadNavrailFactory(QStringLiteral(PLUMORA_PLUGIN_DIR));
+    ASSERT_NE(factory, nullptr);
+    for (const auto &[login, days] : {std::pair{"alice", "12"}, std::pair{"bob", "30"}}) {
+        Database db;
+        ASSERT_TRUE(AccountDb::open(db, QString::fromLatin1(login)).ok());
+        AccountSettings store;
+        ASSERT_TRUE(store.saveSettings(db, {{"_datadays", QString::fromLatin1(days)}}));
+    }
+    QFile notAnAccount(AccountDb::filePath(QStringLiteral("carol")));
+    ASSERT_TRUE(notAnAccount.open(QIODevice::WriteOnly));
+    notAnAccount.write(QByteArray(4096, 'x'));
+    notAnAccount.close();
+
+    ShellPages win;
+    MainViewPage *view = win.mainView();
+    ASSERT_TRUE(view->createNavrail(factory));
+    AccountSession alice(QStringLiteral("alice"), nullptr, win.tasks);
+    AccountSession bob(QStringLiteral("bob"), nullptr, win.tasks);
+    AccountSession carol(QStringLiteral("carol"), nullptr, win.tasks);
+    auto *days = win.get<QLineEdit>("TextField97");
+    ASSERT_TRUE(days);
+    const auto title = [&] { return view->navrail()->Categories()->GetAt(0)->Text(); };
+    const auto showAlice = [&] {
+        win.screens->setSession(&alice);
+        EXPECT_EQ(title(), QStringLiteral("alice"));
+        EXPECT_EQ(days->text(), QStringLiteral("12"));
+        EXPECT_TRUE(view->c.workPanel->isEnabled());
+    };
+    QSignalSpy aliceReady(&alice, &AccountSession::ready);
+    alice.open();
+    ASSERT_TRUE(aliceReady.wait(10000));
+    showAlice();
+
+    bob.open(); // ends on a later turn of the event loop
+    win.screens->setSession(&bob);
+    EXPECT_EQ(title(), QStringLiteral("bob"));
+    EXPECT_NE(days->text(), QStringLiteral("12"));
+    EXPECT_FALSE(view->c.workPanel->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bob.isReady(); }, 10000));
+    EXPECT_EQ(days->text(), QStringLiteral("30"));
+    EXPECT_TRUE(view->c.workPanel->isEnabled());
+
+    showAlice();
+    QSignalSpy failed(&carol, &AccountSession::openFailed);
+    carol.open();
+    win.screens->setSession(&carol);
+    EXPECT_EQ(title(), QStringLiteral("carol"));
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_NE(days->text(), QStringLiteral("12"));
+    EXPECT_FALSE(view->c.workPanel->isEnabled());
+    win.screens->setSession(nullptr);
 }
