@@ -9,10 +9,18 @@
 // as it was. Presses while a write is on its way each store the value they
 // turn to, in order.
 //
+// Writes belong to the account they were pressed for: a write still on its
+// way when another account is shown (or the same one shown again) ends all
+// the same. Its failure is told, naming the account when another is shown
+// by then; while the account is shown, the button shows what is stored, so a
+// failed write never leaves it showing a value the setting does not have.
+//
 // Thread: GUI thread only.
 #include "platform/sqlstatement.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -36,21 +44,34 @@ public:
 
     const QString &key() const { return m_key; }
     bool isOn() const { return m_on; }
-    // Shows the account's stored value (no write).
-    void show(bool on);
+    // Shows the account `account` (null: none; named `login` in messages)
+    // with its stored value `on` (no write). While writes of that account
+    // are on their way, the button shows the value stored before them.
+    void show(const QObject *account, const QString &login, bool on);
     // The press.
     void toggle();
 
 private:
+    // A write of `account` to `on` ended with `status`.
+    void ended(const QObject *account, const QString &login, bool on, const DbStatus &status);
     // A write ended: the button shows the stored value; the node and the
     // overview row follow.
     void showSaved(bool on);
     void paint(bool on);
 
+    // The writes of one account on their way.
+    struct Writes
+    {
+        QPointer<const QObject> account; // gone: the entry is dropped
+        int saving = 0;                  // writes on their way
+        bool turning = false;            // the value the latest press turns to
+        bool stored = false;             // the value stored before them, or by the last that ended
+    };
+
     PictureButton *m_button;
     QString m_key;
-    bool m_on = false;      // as shown
-    bool m_turning = false; // the value the latest press turns to
-    int m_saving = 0;       // writes on their way
-    quint64 m_shown = 0;    // counts show() calls: an answer for an older showing is dropped
+    bool m_on = false;                  // as shown
+    const QObject *m_account = nullptr; // shown
+    QString m_login;
+    QHash<const QObject *, Writes> m_writes; // accounts with writes on their way
 };

@@ -72,14 +72,16 @@ void attach(AutomationSwitch &sw, AccountSession *session)
 {
     if (!session) {
         sw.save = nullptr;
-        sw.show(false);
+        sw.show(nullptr, QString(), false);
         return;
     }
     const QPointer<AccountSession> on(session);
     sw.save = [on](const QString &key, const QString &value, AutomationSwitch::Saved saved) {
         return on && on->saveSetting(key, value, nullptr, std::move(saved));
     };
-    sw.show(session->flag(sw.key()));
+    // The write's outcome reaches the switch whichever account it shows by
+    // then: a failure is told, and the switch shows the stored value.
+    sw.show(session, session->login(), session->flag(sw.key()));
 }
 
 } // namespace ContentAccess

@@ -71,6 +71,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kSupport", "Support"},
     {"App.kLatestVersion", "You have the latest version of Plumora."},
     {"App.kSettingsNotSaved", "The settings could not be saved: %1"},
+    {"App.kSwitch_not_saved", "The automation switch of %1 could not be saved: %2"},
     {"App.kAccountNotOpened", "The database of %1 could not be opened: %2"},
     {"App.kReset_user_data_title", "Reset User Data and Settings?"},
     {"App.kReset_user_data_question", "Are you sure you want to reset all data for user: %1 ?\r\rThis will perminately remove all data and settings assiciated with this user."},

@@ -664,7 +664,8 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     };
     MessageRecorder recorder(told);
     sw.changed = [&changed](bool on) { changed << on; };
-    sw.show(false);
+    QObject account;
+    sw.show(&account, QStringLiteral("poster"), false);
     const auto stored = [this] {
         return column(m_db, "select setval from settings where setname = 'autotweet'");
     };
@@ -696,6 +697,74 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 5000));
     EXPECT_TRUE(sw.isOn());
 }
+
+// A switch shown again while its write waits (the user switched away and
+// back, or opened the account again), or showing another account by then:
+// the write's outcome still reaches it. A failure is told (naming the account
+// when another is shown) and the button shows what is stored, never the value
+// that was not saved; the next press turns from there.
+struct ShowAgainCase
+{
+    const char *name;
+    bool viaOther;    // another account was shown meanwhile
+    bool backToOwner; // the writing account is shown when the write ends
+};
+
+class SwitchShownAgain : public ::testing::TestWithParam<ShowAgainCase>
+{
+};
+
+TEST_P(SwitchShownAgain, AFailedWriteShowsTheStoredValueAndIsTold)
+{
+    const ShowAgainCase &c = GetParam();
+    PictureButton button;
+    AutomationSwitch sw(&button, QStringLiteral("autotweet"), nullptr);
+    QObject alice, other;
+    QStringList told;
+    MessageRecorder recorder(told);
+    QList<bool> changed;
+    sw.changed = [&changed](bool on) { changed << on; };
+    std::vector<AutomationSwitch::Saved> waiting;
+    sw.save = [&waiting](const QString &, const QString &, AutomationSwitch::Saved saved) {
+        waiting.push_back(std::move(saved));
+        return true;
+    };
+    sw.show(&alice, QStringLiteral("alice"), false);
+    sw.toggle(); // on: the write waits
+    if (c.viaOther)
+        sw.show(&other, QStringLiteral("other"), false);
+    if (c.backToOwner) {
+        // The session gives the value of the write still queued.
+        sw.show(&alice, QStringLiteral("alice"), true);
+        EXPECT_FALSE(sw.isOn()) << "shown before it was saved";
+    }
+    ASSERT_EQ(waiting.size(), 1u);
+    waiting[0](DbError(DbError::Kind::Sql, 13, QStringLiteral("database or disk is full")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("disk is full"))) << told[0].toStdString();
+    if (!c.backToOwner) {
+        EXPECT_TRUE(told[0].contains(QStringLiteral("alice"))) << told[0].toStdString();
+    }
+    EXPECT_FALSE(sw.isOn());
+    EXPECT_EQ(button.caption(), Text::get(u"Module1.Automation_Off"));
+    EXPECT_TRUE(changed.isEmpty());
+
+    // Back on the account, the next press turns from what is stored.
+    sw.show(&alice, QStringLiteral("alice"), false);
+    sw.toggle();
+    ASSERT_EQ(waiting.size(), 2u);
+    waiting[1](DbStatus());
+    EXPECT_TRUE(sw.isOn());
+    EXPECT_EQ(changed, QList<bool>{true});
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentPages, SwitchShownAgain,
+                         ::testing::Values(ShowAgainCase{"SwitchedAwayAndBack", true, true},
+                                           ShowAgainCase{"OpenedAgain", false, true},
+                                           ShowAgainCase{"AnotherAccountShown", true, false}),
+                         [](const ::testing::TestParamInfo<ShowAgainCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Tweet Now against the fake answering 200 and then 403.
 TEST_F(ContentPagesTest, TweetNowRecordsAndEmptiesOnlyWhenThePostWasAccepted)
