@@ -191,9 +191,12 @@ std::optional<int> OverviewTable::find(const QString &login) const
     return findLocked(login);
 }
 
-bool OverviewTable::edit(const QString &login, const std::function<void(OverviewRow &)> &change)
+bool OverviewTable::edit(const QString &login, const std::function<void(OverviewRow &)> &change,
+                         const std::atomic_bool *gone)
 {
     std::lock_guard lock(m_mutex);
+    if (gone && gone->load())
+        return false;
     const std::optional<int> index = findLocked(login);
     if (!index)
         return false;
@@ -205,9 +208,10 @@ bool OverviewTable::edit(const QString &login, const std::function<void(Overview
     return true;
 }
 
-bool OverviewTable::setStatus(const QString &login, const QString &status)
+bool OverviewTable::setStatus(const QString &login, const QString &status, const std::atomic_bool *gone)
 {
-    return edit(login, [&](OverviewRow &row) { row.status = status; });
+    return edit(
+        login, [&](OverviewRow &row) { row.status = status; }, gone);
 }
 
 QList<OverviewRow> OverviewTable::subscribe(Listener listener)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -92,10 +93,14 @@ public:
     std::optional<int> find(const QString &login) const;
 
     // Edits the first row of the login under the lock and reports the change.
-    // False (and nothing happens) when no row carries the login.
-    bool edit(const QString &login, const std::function<void(OverviewRow &)> &change);
+    // False (and nothing happens) when no row carries the login, or when
+    // `gone` (may be null) is true: it is read under the lock, so a writer
+    // whose account was removed (its flag set before its row went) never
+    // edits the row of a new account of the same login.
+    bool edit(const QString &login, const std::function<void(OverviewRow &)> &change,
+              const std::atomic_bool *gone = nullptr);
     // Sets only the status text of the login's row; false when none.
-    bool setStatus(const QString &login, const QString &status);
+    bool setStatus(const QString &login, const QString &status, const std::atomic_bool *gone = nullptr);
 
     // Installs the listener and returns, under the same lock, the rows there
     // are now, so none is missed. An empty listener removes it.

@@ -70,6 +70,8 @@ std::unique_ptr<Removal> beginRemove(const QString &login, const Services &servi
     removal->login = worker->login();
     removal->worker = worker;
     removal->file = AccountDb::filePath(worker->login());
+    // Before its row goes: what it reports from now on reaches no row.
+    worker->removed = true;
     worker->requestStop();
     if (services.overview)
         services.overview->removeLogin(removal->login);

@@ -245,7 +245,7 @@ int userthread::getlistrownumber() const
 
 void userthread::updatestatus(const QString &status)
 {
-    m_env.overview->setStatus(m_login, status);
+    m_env.overview->setStatus(m_login, status, &removed);
 }
 
 void userthread::updateoverview(const QString &status)
@@ -254,6 +254,8 @@ void userthread::updateoverview(const QString &status)
         writeOverview(status, m_userDB);
         return;
     }
+    if (removed)
+        return; // the file of the login may be a new account's by now
     Database db;
     (void)AccountDb::openConnection(db, m_login); // a failure shows as a failed count
     writeOverview(status, db);
@@ -266,6 +268,8 @@ void userthread::updateoverview(const QString &status, Database &db)
 
 void userthread::writeOverview(const std::optional<QString> &status, Database &db)
 {
+    if (removed)
+        return; // its row is gone; a row of the same login is another account's
     const std::optional<int> index = m_env.overview->find(m_login);
     std::optional<OverviewRow> current = index ? m_env.overview->row(*index) : std::nullopt;
     if (!current) {
@@ -292,35 +296,40 @@ void userthread::writeOverview(const std::optional<QString> &status, Database &d
     // copy read before them.
     const bool on = isenabled;
     const bool in = isloggedin;
-    const bool written = m_env.overview->edit(m_login, [&](OverviewRow &cells) {
-        if (on && in) {
-            cells.icon = OverviewRow::Icon::enableuser1;
-            if (status)
-                cells.status = *status;
-        } else if (on) {
-            cells.icon = OverviewRow::Icon::loginfail;
-            cells.status = Text::get(u"Module1.Login_Failed");
-        } else {
-            cells.icon = OverviewRow::Icon::disableuser1;
-            cells.status = Text::get(u"Module1.Turned_Off");
-        }
-        cells.countsKnown = counted.countsKnown;
-        cells.following = counted.following;
-        cells.followingtoday = counted.followingtoday;
-        cells.followers = counted.followers;
-        cells.followerstoday = counted.followerstoday;
-        cells.updates = counted.updates;
-        cells.updatestoday = counted.updatestoday;
-        cells.unfollowedtoday = counted.unfollowedtoday;
-        cells.followback = counted.followback;
-        cells.queuedtweets = counted.queuedtweets;
-        if (!failed) {
-            cells.autotweet = counted.autotweet;
-            cells.autothanks = counted.autothanks;
-            cells.autorss = counted.autorss;
-            cells.autoretweet = counted.autoretweet;
-        }
-    });
+    const bool written = m_env.overview->edit(
+        m_login,
+        [&](OverviewRow &cells) {
+            if (on && in) {
+                cells.icon = OverviewRow::Icon::enableuser1;
+                if (status)
+                    cells.status = *status;
+            } else if (on) {
+                cells.icon = OverviewRow::Icon::loginfail;
+                cells.status = Text::get(u"Module1.Login_Failed");
+            } else {
+                cells.icon = OverviewRow::Icon::disableuser1;
+                cells.status = Text::get(u"Module1.Turned_Off");
+            }
+            cells.countsKnown = counted.countsKnown;
+            cells.following = counted.following;
+            cells.followingtoday = counted.followingtoday;
+            cells.followers = counted.followers;
+            cells.followerstoday = counted.followerstoday;
+            cells.updates = counted.updates;
+            cells.updatestoday = counted.updatestoday;
+            cells.unfollowedtoday = counted.unfollowedtoday;
+            cells.followback = counted.followback;
+            cells.queuedtweets = counted.queuedtweets;
+            if (!failed) {
+                cells.autotweet = counted.autotweet;
+                cells.autothanks = counted.autothanks;
+                cells.autorss = counted.autorss;
+                cells.autoretweet = counted.autoretweet;
+            }
+        },
+        &removed);
+    if (removed)
+        return;
     if (failed || !written)
         doActivity(QStringLiteral("An error occurred while refreshing the overview screen"), m_login);
 }

@@ -73,6 +73,10 @@ public:
     // settings loaded. Another connection to the file waits for it, so that
     // it never finds the file half made.
     std::atomic_bool startDone{false};
+    // The account was removed (Remove User): what the worker and its late
+    // tasks report goes nowhere, never into the row of a new account of the
+    // same login. Set before its overview row goes.
+    std::atomic_bool removed{false};
     std::atomic_bool isloggedin{false};
     std::atomic_bool isenabled{false};
     std::atomic_bool listsloaded{false};

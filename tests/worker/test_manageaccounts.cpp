@@ -2,9 +2,14 @@
 
 #include "worker/manageaccounts.h"
 
+#include "account/accountdb.h"
+#include "worker/userthread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <thread>
 
 namespace {
 
@@ -150,6 +155,56 @@ TEST_F(ManageFixture, RemoveOfAMixedCaseLoginDeletesExactlyItsFileAfterItsWorker
     EXPECT_TRUE(QFile::exists(stranger));
     EXPECT_TRUE(QFile::exists(DataFolder::filePath(QStringLiteral("other.pl3"))));
     EXPECT_TRUE(removal.pending().isEmpty());
+}
+
+// A removed account's worker (or a late task of it) reports after the same
+// login was added again: the new account's overview row stays as it is.
+TEST_F(ManageFixture, ARemovedWorkersLateReportsNeverReachANewRowOfItsLogin)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(userthread &old)> report;
+    };
+    const std::vector<Case> cases{
+        {"status", [](userthread &old) { old.updatestatus(QStringLiteral("late report")); }},
+        {"overview", [](userthread &old) { old.updateoverview(QStringLiteral("late report")); }},
+        {"overviewOnAConnection",
+         [](userthread &old) {
+             Database db;
+             (void)AccountDb::openConnection(db, old.login());
+             old.updateoverview(QStringLiteral("late report"), db);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ManageAccounts::addUser(QStringLiteral("gate"), m_services).outcome, Outcome::Added);
+        const auto old = m_threads.find(QStringLiteral("gate"));
+        ASSERT_TRUE(waitFor([&] { return old->startDone.load(); }));
+        AccountRemoval removal;
+        auto r = ManageAccounts::beginRemove(QStringLiteral("gate"), m_services);
+        ASSERT_TRUE(r);
+        removal.add(std::move(r));
+        (void)finishRemoval(removal, QStringLiteral("gate"));
+        ASSERT_EQ(ManageAccounts::addUser(QStringLiteral("gate"), m_services).outcome, Outcome::Added);
+        const auto fresh = m_threads.find(QStringLiteral("gate"));
+        ASSERT_TRUE(waitFor([&] { return fresh->startDone.load(); }));
+        const std::optional<int> index = m_table.find(QStringLiteral("gate"));
+        ASSERT_TRUE(index);
+
+        // As a logged-in worker would show itself: on, "late report".
+        old->isenabled = true;
+        old->isloggedin = true;
+        std::thread([&] { c.report(*old); }).join();
+        const OverviewRow after = *m_table.row(*index);
+        EXPECT_NE(after.status, QStringLiteral("late report"));
+        EXPECT_NE(after.icon, OverviewRow::Icon::enableuser1);
+
+        auto again = ManageAccounts::beginRemove(QStringLiteral("gate"), m_services);
+        ASSERT_TRUE(again);
+        removal.add(std::move(again));
+        (void)finishRemoval(removal, QStringLiteral("gate"));
+    }
 }
 
 TEST_F(ManageFixture, TheFileIsNotTouchedWhileTheWorkerRuns)
