@@ -3,6 +3,7 @@
 #include "account/accountdb.h"
 
 #include <chrono>
+#include <exception>
 
 namespace {
 
@@ -17,6 +18,41 @@ static_assert(PageConnection::kCacheKiB == 196608);
 DbError stopped()
 {
     return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("stopped while waiting for the connection"));
+}
+
+DbError closedError()
+{
+    return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is closed"));
+}
+
+// Runs a job's work; an exception becomes its error.
+DbStatus runJob(const PageConnection::Work &work, Database &db)
+{
+    if (!db.isOpen())
+        return DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open"));
+    try {
+        return work(db);
+    } catch (const std::exception &e) {
+        return DbError(DbError::Kind::Usage, 0,
+                       QStringLiteral("the write failed: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        return DbError(DbError::Kind::Usage, 0, QStringLiteral("the write failed"));
+    }
+}
+
+// Hands a job its outcome; what `after` throws stops neither the drain nor
+// the jobs behind it.
+void tell(const PageConnection::After &after, const DbStatus &status)
+{
+    if (!after)
+        return;
+    try {
+        after(status);
+    } catch (const std::exception &e) {
+        qWarning("Plumora: a queued write's outcome could not be handed on: %s", e.what());
+    } catch (...) {
+        qWarning("Plumora: a queued write's outcome could not be handed on");
+    }
 }
 
 } // namespace
@@ -69,6 +105,8 @@ DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<D
     const Turn turn(*this, stop);
     if (!turn.taken())
         return stopped();
+    if (m_closed)
+        return closedError();
     if (!m_db.isOpen()) {
         ++m_opens;
         DbStatus st = AccountDb::openConnection(m_db, m_login);
@@ -95,31 +133,89 @@ DbStatus PageConnection::release(const std::atomic_bool *stop)
 
 bool PageConnection::queue(Work work, After after)
 {
+    std::optional<DbError> refused;
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_closed)
+            refused = closedError();
+        else if (m_queueFailed)
+            refused = *m_queueFailed;
+        else
+            m_jobs.push_back({std::move(work), std::move(after)});
+        if (!refused && m_queueOpen && !m_draining) {
+            m_draining = true;
+            return true;
+        }
+    }
+    if (refused)
+        tell(after, *refused);
+    return false;
+}
+
+bool PageConnection::openQueue(Database db)
+{
+    Database refused; // closed after the lock is let go
     std::lock_guard lock(m_queueLock);
-    m_jobs.push_back({std::move(work), std::move(after)});
-    if (m_draining)
+    if (m_closed || m_queueOpen) {
+        refused = std::move(db);
+        return false;
+    }
+    m_writer = std::move(db);
+    m_queueOpen = true;
+    if (m_jobs.empty() || m_draining)
         return false;
     m_draining = true;
     return true;
+}
+
+void PageConnection::failQueue(const DbError &error)
+{
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_queueOpen)
+            return;
+        m_queueFailed = error;
+    }
+    failHeld(error);
+}
+
+void PageConnection::failHeld(const DbError &error)
+{
+    std::deque<Job> held;
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_queueOpen)
+            return; // a drain runs them
+        held.swap(m_jobs);
+    }
+    for (const Job &job : held)
+        tell(job.after, error);
 }
 
 void PageConnection::drain()
 {
     for (;;) {
         Job job;
+        bool closeWriter = false;
         {
             std::lock_guard lock(m_queueLock);
             if (m_jobs.empty()) {
-                m_draining = false;
-                return;
+                if (!m_closed || !m_writer.isOpen()) {
+                    m_draining = false;
+                    return;
+                }
+                closeWriter = true;
+            } else {
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
             }
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+        }
+        if (closeWriter) {
+            m_writer.close();
+            continue;
         }
         // No stop flag: a queued write is made even while the program ends.
-        const DbStatus st = use(nullptr, job.work);
-        if (job.after)
-            job.after(st);
+        tell(job.after, runJob(job.work, m_writer));
     }
 }
 
@@ -127,4 +223,34 @@ bool PageConnection::queueBusy() const
 {
     std::lock_guard lock(m_queueLock);
     return m_draining || !m_jobs.empty();
+}
+
+bool PageConnection::queueSettled() const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_queueOpen || m_queueFailed || m_closed;
+}
+
+void PageConnection::markClosed()
+{
+    m_closed = true;
+    failHeld(closedError());
+}
+
+void PageConnection::close()
+{
+    markClosed();
+    {
+        const Turn turn(*this, nullptr);
+        m_db.close();
+    }
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_draining || !m_writer.isOpen())
+            return; // the drain closes it after its last job
+        m_draining = true;
+    }
+    m_writer.close();
+    std::lock_guard lock(m_queueLock);
+    m_draining = false;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // The account's long-lived connection for the pages' work off the GUI thread
 // (the list loaders, their stale-profile queries and counts, the page
@@ -20,11 +21,23 @@
 //
 // Ordered work: queue() appends a job (a write of a page, or a read that must
 // see the writes queued before it); the jobs run one at a time, in the order
-// they were queued, each in its turn on the connection, by drain(), which the
-// owner runs on a task when queue() says that no drain runs. A drain runs to
-// the end of the queue whatever stop flags say, so a write queued before
+// they were queued, by drain(), which the owner runs on a task when queue()
+// or openQueue() says that no drain runs. They run on a connection of their
+// own (the queue's, handed over by openQueue()), not on the one use() lends:
+// a job never waits behind a long read of a list page, only for the file's
+// write lock (the file is in WAL mode, so readers never block it). Jobs
+// queued before the queue has its connection are held and run once it has
+// it, in order; when it cannot be opened, each is told the error. A job that
+// throws is told the exception's message and the queue goes on. A drain runs
+// to the end of the queue whatever stop flags say, so a write queued before
 // the shutdown is made before the program ends (the shutdown waits for the
 // tasks).
+//
+// Closing (the account is removed): close() marks the connection closed at
+// once (nothing opens or queues any more, and a held job is told), then
+// closes both connections as soon as their users are done, so the file's
+// space is given back once it is deleted; a job already queued on the open
+// queue connection still runs first.
 //
 // The connection never serves the GUI thread: it is marked so (see
 // Database::forbidGuiThread), and a statement prepared there is reported.
@@ -35,7 +48,7 @@
 // the GUI thread.
 //
 // Thread: any (use() and release() take turns: one holds the connection
-// while the others wait for it).
+// while the others wait for it; one drain runs at a time).
 class PageConnection final
 {
 public:
@@ -59,17 +72,36 @@ public:
     // connection stays open. Waits like use().
     DbStatus release(const std::atomic_bool *stop);
 
-    // A job of the ordered queue: `work` runs on the connection (not called
-    // when it could not be opened), then `after` on the same thread with
-    // work's status or the failed opening's.
+    // A job of the ordered queue: `work` runs on the queue's connection
+    // (not called when it is not open), then `after` on the same thread with
+    // work's status, the open's error, or the exception work threw.
     using Work = std::function<DbStatus(Database &db)>;
     using After = std::function<void(const DbStatus &status)>;
-    // Appends a job; true when the caller must start a drain (none runs).
+    // Appends a job; true when the caller must start a drain (the queue has
+    // its connection and no drain runs). Once closed, `after` gets an error
+    // here and nothing is queued.
     bool queue(Work work, After after);
+    // Hands the queue its open connection; true when jobs are held and the
+    // caller must drain them. Refused (the connection is closed) when closed.
+    bool openQueue(Database db);
+    // The queue's connection could not be opened: each held job is told
+    // `error`, and so is every job queued later.
+    void failQueue(const DbError &error);
     // Runs the queued jobs in order until none is left (the thread of a task).
     void drain();
     // True while jobs wait or run.
     bool queueBusy() const;
+    // True once the queue has its connection or was told it has none.
+    bool queueSettled() const;
+
+    // Marks the connection closed (never blocks): no connection opens from
+    // now on, use() fails, and jobs held for the queue are told.
+    void markClosed();
+    // markClosed(), then closes the read connection once its user is done and
+    // the queue's once its jobs ran (waits for the read connection's turn:
+    // never on the GUI thread).
+    void close();
+    bool isClosed() const { return m_closed.load(); }
 
     // How many keyed opens this connection made (tests).
     int opens() const { return m_opens.load(); }
@@ -84,13 +116,20 @@ private:
     bool m_busy = false; // under m_lock: a thread holds the connection
     Database m_db;       // only the thread whose turn it is
     std::atomic_int m_opens{0};
+    std::atomic_bool m_closed{false};
 
     struct Job
     {
         Work work;
         After after;
     };
+    // Pops the queue's jobs and tells each `error` (outside the lock).
+    void failHeld(const DbError &error);
+
     mutable std::mutex m_queueLock;
-    std::deque<Job> m_jobs;  // under m_queueLock
-    bool m_draining = false; // under m_queueLock: a drain runs
+    std::deque<Job> m_jobs;               // under m_queueLock
+    bool m_draining = false;              // under m_queueLock: a drain runs
+    bool m_queueOpen = false;             // under m_queueLock: m_writer is open
+    std::optional<DbError> m_queueFailed; // under m_queueLock: it cannot open
+    Database m_writer; // the queue's; only the draining thread (or the one that hands it over)
 };

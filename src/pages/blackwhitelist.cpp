@@ -103,12 +103,13 @@ void BlackWhiteListPage::addUser()
     const QString name = c.userNameField->text().trimmed();
     if (!openSession() || name.isEmpty())
         return;
-    // Stored on a connection of its own: a database the worker holds locked
-    // is waited for there, not on the GUI thread.
+    // Stored on the account's ordered path: a database the worker holds
+    // locked is waited for there, not on the GUI thread, and a switch meanwhile
+    // does not drop it.
     enum Added { Stored, Listed };
     beginLoad();
     const UserLists::Table table = m_table;
-    step<int>(
+    store<int>(
         [table, name](Database &db) -> DbResult<int> {
             const DbStatus st = UserLists::addEntry(db, table, name, QString());
             if (st)
@@ -136,7 +137,7 @@ void BlackWhiteListPage::clearList()
         return;
     beginLoad();
     const UserLists::Table table = m_table;
-    step<int>(
+    store<int>(
         [table](Database &db) -> DbResult<int> {
             if (DbStatus st = UserLists::clear(db, table); !st)
                 return st.error();

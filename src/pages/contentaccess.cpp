@@ -12,9 +12,9 @@
 
 namespace ContentAccess {
 
-Database *db(AccountSession *session)
+bool isOpen(AccountSession *session)
 {
-    return session && session->isReady() ? &session->db() : nullptr;
+    return session && session->isReady();
 }
 
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session)

@@ -22,8 +22,8 @@ class TaskList;
 
 namespace ContentAccess {
 
-// The session's connection; null without a session or before it is open.
-Database *db(AccountSession *session);
+// Whether the session is open (its connections can be used).
+bool isOpen(AccountSession *session);
 // The session's page connection (for work off the GUI thread); null without
 // a session or before it is open.
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session);

@@ -38,10 +38,10 @@ ContentFrame::ContentFrame(Controls controls, Content::TextTable table, QObject 
     connect(m_list, &ContentList::settled, this, &ContentFrame::settled);
 }
 
-void ContentFrame::attach(TaskList *tasks, std::function<std::shared_ptr<PageConnection>()> connection)
+void ContentFrame::attach(TaskList *tasks, std::function<AccountSession *()> session)
 {
     m_list->tasks = tasks;
-    m_list->connection = std::move(connection);
+    m_list->session = std::move(session);
 }
 
 bool ContentFrame::busy() const
@@ -81,7 +81,7 @@ void ContentFrame::remove()
 void ContentFrame::clear()
 {
     m_list->run<bool>(
-        [table = m_table](Database &db, Task &) -> DbResult<bool> {
+        [table = m_table](Database &db) -> DbResult<bool> {
             if (DbStatus st = table.clear(db); !st)
                 return st.error();
             return true;
@@ -98,7 +98,7 @@ void ContentFrame::importFile(const QString &path)
         ContentList::Rows rows;
     };
     m_list->run<Imported>(
-        [table = m_table, path](Database &db, Task &task) -> DbResult<Imported> {
+        [table = m_table, path](Database &db) -> DbResult<Imported> {
             Imported out;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
@@ -109,7 +109,7 @@ void ContentFrame::importFile(const QString &path)
             if (!txn.ok())
                 return txn.status().error();
             const DbResult<Content::ImportCounts> counts =
-                Content::importTexts(file, table.adder(db), [&task] { return task.stopRequested(); });
+                Content::importTexts(file, table.adder(db), [] { return false; });
             if (!counts)
                 return counts.error();
             if (DbStatus st = txn.commit(); !st)
@@ -165,7 +165,7 @@ void ContentFrame::randomize(std::mt19937 &random)
     // The task draws from a generator of its own, seeded from the page's.
     const std::mt19937::result_type seed = random();
     m_list->run<ContentList::Rows>(
-        [table = m_table, seed](Database &db, Task &) -> DbResult<ContentList::Rows> {
+        [table = m_table, seed](Database &db) -> DbResult<ContentList::Rows> {
             std::mt19937 own(seed);
             if (DbStatus st = table.shuffle(db, own); !st)
                 return st.error();

@@ -5,7 +5,7 @@
 // import, export, and for the tweet queue randomize).
 //
 // The operations run off the GUI thread, one after another, on the shown
-// account's page connection (ContentList): Add appends the one row it
+// account's ordered path (ContentList): Add appends the one row it
 // stored, Remove takes out the one row it deleted, Clear empties the grid;
 // a load, an import and Randomize read the list again and hand it to the
 // grid, which takes it in batches.
@@ -29,8 +29,8 @@
 #include <memory>
 #include <random>
 
+class AccountSession;
 class ContentList;
-class PageConnection;
 class QLabel;
 class StyleGrid;
 class TaskList;
@@ -54,11 +54,11 @@ public:
 
     ContentFrame(Controls controls, Content::TextTable table, QObject *parent);
 
-    // Where the operations run: on `tasks` (null: nowhere, they do nothing),
-    // on the shown account's page connection that `connection` gives (null:
-    // none shown or not open yet: the frame stays empty and its operations
-    // do nothing).
-    void attach(TaskList *tasks, std::function<std::shared_ptr<PageConnection>()> connection);
+    // Where the operations run: on the ordered path of the shown account
+    // that `session` gives (null: none shown: the frame stays empty and its
+    // operations do nothing); an export's file is written on `tasks` (null:
+    // it is not).
+    void attach(TaskList *tasks, std::function<AccountSession *()> session);
 
     // Fills the grid and the count from the table.
     void load();

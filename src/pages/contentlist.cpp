@@ -7,61 +7,77 @@
 
 ContentList::ContentList(StyleGrid *grid, QObject *parent) : QObject(parent), m_grid(grid) {}
 
-void ContentList::enqueue(std::shared_ptr<PageConnection> connection, std::function<void()> start)
+quint64 ContentList::enqueue()
 {
-    m_waiting.push_back({std::move(connection), std::move(start)});
-    if (!m_running)
-        next();
+    m_ops.push_back({++m_nextOp, {}});
+    return m_nextOp;
 }
 
-void ContentList::next()
+void ContentList::arrived(quint64 id, std::function<void()> apply)
 {
-    if (m_running)
+    for (Op &op : m_ops)
+        if (op.id == id) {
+            op.apply = std::move(apply);
+            pump();
+            return;
+        }
+}
+
+void ContentList::pump()
+{
+    if (m_pumping)
         return;
-    if (m_waiting.empty()) {
-        emit settled();
-        return;
+    m_pumping = true;
+    while (!m_filling && !m_stepping && !m_ops.empty() && m_ops.front().apply) {
+        const std::function<void()> apply = std::move(m_ops.front().apply);
+        m_ops.pop_front();
+        apply();
     }
-    Waiting op = std::move(m_waiting.front());
-    m_waiting.pop_front();
-    m_running = true;
-    ++m_op;
-    m_runningFor = std::move(op.connection);
-    op.start();
+    m_pumping = false;
+    if (!busy())
+        emit settled();
 }
 
-void ContentList::finish(quint64 op)
+void ContentList::tellFailure(const QString &login, const DbError &error, bool shown)
 {
-    if (!m_running || op != m_op)
-        return;
-    if (m_filling)
-        return; // the fill's last batch ends the operation
-    m_running = false;
-    m_runningFor.reset();
-    next();
+    UserMessages::showModal(this, shown ? error.message() : login + QLatin1String(": ") + error.message());
 }
 
 bool ContentList::runOnGui(std::function<void(std::function<void()> done)> step)
 {
     if (!tasks)
         return false;
-    enqueue(current(), [this, step = std::move(step)] { step([this, op = m_op] { finish(op); }); });
+    const quint64 id = enqueue();
+    arrived(id, [this, step = std::move(step)] {
+        m_stepping = true;
+        step([this, done = std::make_shared<bool>(false)] {
+            if (*done)
+                return;
+            *done = true;
+            m_stepping = false;
+            pump();
+        });
+    });
     return true;
 }
 
 void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
 {
-    const std::shared_ptr<PageConnection> on = current();
-    if (on != m_shownFor) {
+    AccountSession *on = current();
+    const bool same = m_shownSet && on == m_shownAt && (!on || m_shownFor);
+    if (!same) {
         // Another account (or none): nothing of the old one stays or comes.
-        std::erase_if(m_waiting, [&on](const Waiting &op) { return op.connection != on; });
-        if (m_filling && m_runningFor != on) {
+        // Its operations go on on its own path; only their results are no
+        // longer shown here.
+        m_ops.clear();
+        if (m_filling) {
             m_filling = false;
             ++m_fillToken;
             m_fill.clear();
-            finish(m_op);
         }
+        m_shownAt = on;
         m_shownFor = on;
+        m_shownSet = true;
         // The old rows go in batches, as an operation of their own; from
         // now on they can be neither selected nor removed.
         if (m_grid) {
@@ -70,21 +86,19 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
         }
         runOnGrid([this] { show({}); });
     }
-    if (!run<Rows>([read = std::move(read)](Database &db, Task &) { return read(db); },
-                   [this](Rows &rows) { show(std::move(rows)); }) &&
-        !busy())
-        emit settled();
+    (void)run<Rows>([read = std::move(read)](Database &db) { return read(db); },
+                    [this](Rows &rows) { show(std::move(rows)); }, {}, true);
+    pump();
 }
 
 bool ContentList::add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
                       std::function<void()> added)
 {
-    return run<qint64>([insert = std::move(insert)](Database &db, Task &) { return insert(db); },
-                       [this, cells = std::move(cells), added = std::move(added)](qint64 &rowid) {
+    return run<qint64>([insert = std::move(insert)](Database &db) { return insert(db); },
+                       [this, cells = std::move(cells)](qint64 &rowid) {
                            append({cells, rowid});
-                           if (added)
-                               added();
-                       });
+                       },
+                       std::move(added));
 }
 
 bool ContentList::removeSelected(std::function<DbStatus(Database &db, qint64 rowid)> remove)
@@ -94,7 +108,7 @@ bool ContentList::removeSelected(std::function<DbStatus(Database &db, qint64 row
         return false;
     const qint64 rowid = m_grid->RowTag(row).toLongLong();
     return run<qint64>(
-        [remove = std::move(remove), rowid](Database &db, Task &) -> DbResult<qint64> {
+        [remove = std::move(remove), rowid](Database &db) -> DbResult<qint64> {
             if (DbStatus st = remove(db, rowid); !st)
                 return st.error();
             return rowid;
@@ -104,11 +118,8 @@ bool ContentList::removeSelected(std::function<DbStatus(Database &db, qint64 row
 
 void ContentList::runOnGrid(std::function<void()> change)
 {
-    enqueue(current(), [this, change = std::move(change)] {
-        const quint64 op = m_op;
-        change();
-        finish(op);
-    });
+    const quint64 id = enqueue();
+    arrived(id, std::move(change));
 }
 
 void ContentList::append(const Row &row)
@@ -149,7 +160,6 @@ void ContentList::show(Rows rows)
     m_fill = std::move(rows);
     m_filled = 0;
     m_filling = true;
-    m_fillOp = m_op;
     ++m_fillToken;
     m_grid->clearSelection();
     m_grid->setEnabled(false);
@@ -222,5 +232,5 @@ void ContentList::fillBatch()
     }
     m_fill = Rows();
     m_filling = false;
-    finish(m_fillOp);
+    pump();
 }

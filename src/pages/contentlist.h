@@ -2,30 +2,34 @@
 // The grid of a content list (the tweet queue, the thank-you and direct
 // message texts, the RSS feeds, the re-tweet users) and the operations on its
 // table, none of which runs its statements on the GUI thread:
-// - each operation runs on a task, on the shown account's page connection,
-//   and hands its result to the GUI thread, which changes only the rows it
-//   concerns (an added row is appended, a removed row is taken out);
-// - operations run one at a time, in the order they were asked for, so the
-//   grid and the table change in the same order (two quick Adds keep their
-//   order, a Remove waits for the load before it);
+// - each operation is queued at once, at the click, on the shown account's
+//   ordered path (AccountSession::write), behind every write of the account
+//   asked for before; it is stored there even when the user shows another
+//   account, removes one or quits meanwhile;
+// - its result comes back to the GUI thread, which changes only the rows it
+//   concerns (an added row is appended, a removed row is taken out), in the
+//   order the operations were asked for (a Remove waits for the load before
+//   it);
 // - a load hands every row over at once and the grid takes them in batches
 //   between the events of the GUI thread, none longer than a few
-//   milliseconds (the old rows go the same way first); the operations asked
-//   for meanwhile wait for its end;
-// - an operation's result is shown only while the grid still shows the
-//   account it ran for (after a switch the old account's rows never appear).
+//   milliseconds (the old rows go the same way first); the results that
+//   arrive meanwhile wait for its end;
+// - a result is shown only while the grid still shows the account it ran
+//   for (after a switch the old account's rows never appear); a failed
+//   write is told all the same, with its account's name when that is no
+//   longer shown.
 //
-// Thread: GUI thread only (the work runs on its task's thread).
+// Thread: GUI thread only (the work runs on the account's queue).
 #include "account/dbresult.h"
-#include "account/pageconnection.h"
-#include "pages/peopleaccess.h"
 #include "platform/task.h"
 #include "platform/usermessages.h"
+#include "worker/accountsession.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,23 +56,28 @@ public:
 
     ContentList(StyleGrid *grid, QObject *parent);
 
-    // The shown account's page connection (null: no account shown, or not
-    // open yet: operations do nothing) and the tasks that run the work (null:
-    // operations do nothing).
-    std::function<std::shared_ptr<PageConnection>()> connection;
+    // The shown account's session (null: none shown: operations do nothing)
+    // and the tasks for the work that is not the account's (an export's
+    // file; null: runOnGui() does nothing).
+    std::function<AccountSession *()> session;
     TaskList *tasks = nullptr;
 
-    // Runs `work` on the page connection after the operations asked for
-    // before, then `then` with its result on the GUI thread (a failure is
-    // told instead, and the grid stays as it is). `then` may change the grid
-    // through append(), removeTagged(), clearRows() and show(). False when
-    // nothing runs (no account shown).
+    // Queues `work` on the shown account's ordered path, then runs `then`
+    // with its result on the GUI thread while the grid still shows that
+    // account (a failure is told instead, and the grid stays as it is), and
+    // `stored` (may be empty) on success whatever is shown. `then` may change
+    // the grid through append(), removeTagged(), clearRows() and show().
+    // False when nothing runs (no account shown, or it could not be opened).
+    // A `read` whose account could not be opened is not told again (the
+    // account's failed opening is).
     template <typename T>
-    bool run(std::function<DbResult<T>(Database &db, Task &task)> work, std::function<void(T &value)> then);
+    bool run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
+             std::function<void()> stored = {}, bool read = false);
 
-    // Empties the grid at once (a switch to another account shows none of
-    // the old rows), drops the operations of another account still waiting,
-    // and shows the rows `read` returns.
+    // Empties the grid at once when it showed another account (a switch to
+    // another account shows none of the old rows; what the old account's
+    // operations deliver from now on is not shown), and shows the rows
+    // `read` returns.
     void load(std::function<DbResult<Rows>(Database &db)> read);
     // A module's rows as the grid's: the cells `cellsOf` makes of each, with
     // its rowid; the read's error when it failed.
@@ -76,7 +85,8 @@ public:
     static DbResult<Rows> rowsOf(const DbResult<std::vector<R>> &read, CellsOf cellsOf);
 
     // Stores a row with `insert` (the new row's rowid) and appends it with
-    // `cells`, then calls `added` (may be empty). False when nothing runs.
+    // `cells`; `added` (may be empty) follows once it is stored, also when
+    // another account is shown by then. False when nothing runs.
     bool add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
              std::function<void()> added = {});
     // Deletes the table row of the grid's first selected row with `remove`
@@ -84,9 +94,9 @@ public:
     // runs.
     bool removeSelected(std::function<DbStatus(Database &db, qint64 rowid)> remove);
 
-    // Runs `step` on the GUI thread after the operations asked for before;
-    // the operation ends when `step` calls the function it is given (once).
-    // False when nothing runs (no tasks).
+    // Runs `step` on the GUI thread once the results of the operations asked
+    // for before are shown; the operation ends when `step` calls the function
+    // it is given (once). False when nothing runs (no tasks).
     bool runOnGui(std::function<void(std::function<void()> done)> step);
 
     // For `then`: the grid's own changes.
@@ -104,8 +114,8 @@ public:
     // and handed to `then`.
     void collect(int column, std::function<void(QStringList texts)> then);
 
-    // True while an operation waits or runs, or a fill goes on.
-    bool busy() const { return m_running || !m_waiting.empty(); }
+    // True while an operation waits or its result is being shown.
+    bool busy() const { return !m_ops.empty() || m_filling || m_stepping; }
 
 signals:
     // Rows were added or taken out (the page's count follows).
@@ -114,31 +124,41 @@ signals:
     void settled();
 
 private:
-    struct Waiting
+    // An operation of the shown account, in the order asked; `apply` is set
+    // once its result is back (it shows it).
+    struct Op
     {
-        std::shared_ptr<PageConnection> connection;
-        std::function<void()> start;
+        quint64 id = 0;
+        std::function<void()> apply;
     };
-    void enqueue(std::shared_ptr<PageConnection> connection, std::function<void()> start);
+    // Appends an operation; its id.
+    quint64 enqueue();
+    // The result of operation `id` is back; nothing when it was dropped.
+    void arrived(quint64 id, std::function<void()> apply);
+    // Shows the results that are back, in order, until one is missing or a
+    // fill or a GUI step goes on.
+    void pump();
+    // Tells a failure: the database's message, after the account's name when
+    // another account is shown now.
+    void tellFailure(const QString &login, const DbError &error, bool shown);
     // A change of the grid alone, in turn with the operations.
     void runOnGrid(std::function<void()> change);
-    void next();
-    // The operation `op` ended (its grid change is made); nothing when it
-    // ended before (a fill that was done at once ends it from inside).
-    void finish(quint64 op);
     void fillBatch();
     void collectBatch(int column, std::shared_ptr<QStringList> texts,
                       std::function<void(QStringList texts)> then);
-    std::shared_ptr<PageConnection> current() const { return connection ? connection() : nullptr; }
+    AccountSession *current() const { return session ? session() : nullptr; }
 
     QPointer<StyleGrid> m_grid;
-    std::deque<Waiting> m_waiting;
-    std::shared_ptr<PageConnection> m_runningFor; // the running operation's account
-    std::shared_ptr<PageConnection> m_shownFor;   // the account whose rows the grid shows
-    bool m_running = false;
-    quint64 m_op = 0;        // the running operation (counts up as each starts)
-    quint64 m_fillOp = 0;    // the operation whose fill goes on
-    bool m_filling = false;  // the running operation's fill goes on
+    std::deque<Op> m_ops; // the shown account's, in order
+    quint64 m_nextOp = 0; // the last operation's id
+    // The account whose rows the grid shows: the pointer, and a guard that
+    // tells a session that is gone from a new one made at its address.
+    AccountSession *m_shownAt = nullptr;
+    QPointer<AccountSession> m_shownFor;
+    bool m_shownSet = false; // a load ran (the two mean something)
+    bool m_pumping = false;  // pump() runs
+    bool m_stepping = false; // a runOnGui() step goes on
+    bool m_filling = false;  // a fill goes on
     Rows m_fill;             // the rows of the fill
     size_t m_filled = 0;     // how many of m_fill are in the grid
     quint64 m_fillToken = 0; // the fill that the next batch belongs to
@@ -157,26 +177,42 @@ DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &
 }
 
 template <typename T>
-bool ContentList::run(std::function<DbResult<T>(Database &db, Task &task)> work,
-                      std::function<void(T &value)> then)
+bool ContentList::run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
+                      std::function<void()> stored, bool read)
 {
-    std::shared_ptr<PageConnection> on = current();
-    if (!on || !tasks)
+    AccountSession *on = current();
+    if (!on)
         return false;
-    enqueue(on, [this, on, work = std::move(work), then = std::move(then)] {
-        const quint64 op = m_op;
-        PeopleAccess::onConnection<T>(*tasks, QString(), this, on, work,
-                                      [this, on, then, op](DbResult<T> result) {
-                                          if (current() == on) {
-                                              if (!result) {
-                                                  UserMessages::showModal(this, result.error().message());
-                                              } else {
-                                                  T value = result.take();
-                                                  then(value);
-                                              }
-                                          }
-                                          finish(op);
-                                      });
-    });
+    const quint64 id = enqueue();
+    const bool queued =
+        on->template write<T>(std::move(work), this,
+                              [this, id, read, login = on->login(), then = std::move(then),
+                               stored = std::move(stored)](DbResult<T> result) {
+                                  if (result && stored)
+                                      stored();
+                                  if (!result && read && result.error().kind() == DbError::Kind::CannotOpen)
+                                      result = DbResult<T>(T());
+                                  const bool shown = std::any_of(m_ops.begin(), m_ops.end(),
+                                                                 [id](const Op &op) { return op.id == id; });
+                                  if (!shown) {
+                                      if (!result && !read)
+                                          tellFailure(login, result.error(), false);
+                                      return;
+                                  }
+                                  auto box = std::make_shared<DbResult<T>>(std::move(result));
+                                  arrived(id, [this, box, login, then] {
+                                      if (!*box) {
+                                          tellFailure(login, box->error(), true);
+                                          return;
+                                      }
+                                      T value = box->take();
+                                      then(value);
+                                  });
+                              });
+    if (!queued) {
+        std::erase_if(m_ops, [id](const Op &op) { return op.id == id; });
+        pump();
+        return false;
+    }
     return true;
 }

@@ -23,7 +23,7 @@ DirectMessagesPage::DirectMessagesPage(const PageSetup &setup) : ContentPage(set
     m_frame = new ContentFrame(
         {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
         Content::TextTable::pool(DirectMessages::Pool::Messages), this);
-    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
+    m_frame->attach(context().tasks, [this] { return session(); });
     c.composer.connectList(m_frame, &context());
     connect(c.startButton, &PictureButton::Action, this, &DirectMessagesPage::startRun);
     connect(c.stopButton, &PictureButton::Action, this, &DirectMessagesPage::stopRun);

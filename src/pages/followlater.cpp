@@ -105,7 +105,7 @@ void FollowLaterPage::removeAll()
     if (!openSession())
         return;
     beginLoad();
-    step<int>(
+    store<int>(
         [](Database &db) -> DbResult<int> {
             if (DbStatus st = PeopleLists::removeAllFollowLater(db); !st)
                 return st.error();

@@ -75,7 +75,7 @@ void PeopleListPage::accountSwitched(AccountSession *shown)
 
 AccountSession *PeopleListPage::openSession() const
 {
-    return ContentAccess::db(session()) ? session() : nullptr;
+    return ContentAccess::isOpen(session()) ? session() : nullptr;
 }
 
 AccountSession *PeopleListPage::sessionToLoad()

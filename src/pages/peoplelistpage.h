@@ -17,6 +17,7 @@
 #include "pages/page.h"
 #include "pages/peopleaccess.h"
 #include "search/downloadprofiles.h"
+#include "worker/accountsession.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,14 @@ protected:
     template <typename T>
     void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
               const char16_t *failedKey = u"App.kList_not_read");
+    // Step: a write the user asked for (an add, a clear), on the account's
+    // one ordered path (AccountSession::write) behind its writes asked for
+    // before: it is stored even when a newer load, a switch or the end comes
+    // first. `then` gets its result while the load is still current; a
+    // failure is shown with `failedKey` whatever the page shows by then.
+    template <typename T>
+    void store(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
+               const char16_t *failedKey);
     // Step: a long write that lets the account's other connections in
     // between its transactions: `work` gets the account's page connection to
     // use once per transaction, on a task of the page's own that a newer
@@ -204,6 +213,30 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
         [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
             stepEnded(load, result, then, failedKey);
         });
+}
+
+template <typename T>
+void PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
+                           std::function<void(const T &value)> then, const char16_t *failedKey)
+{
+    AccountSession *shown = openSession();
+    if (!shown)
+        return;
+    const quint64 load = m_load;
+    m_stepPending = true;
+    const bool queued = shown->template write<T>(
+        std::move(work), this, [this, load, then = std::move(then), failedKey](DbResult<T> result) {
+            if (current(load))
+                stepEnded(load, result, then, failedKey);
+            else if (!result)
+                showFailure(result.error(), failedKey);
+        });
+    if (!queued) {
+        m_stepPending = false;
+        showFailure(
+            DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")),
+            failedKey);
+    }
 }
 
 template <typename T>

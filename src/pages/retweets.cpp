@@ -34,7 +34,7 @@ RetweetsPage::RetweetsPage(const PageSetup &setup) : ContentPage(setup)
     useSwitch(m_switch);
     m_list = new ContentList(c.userGrid, this);
     m_list->tasks = context().tasks;
-    m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
+    m_list->session = [this] { return session(); };
     connect(c.automationButton, &PictureButton::Action, this, &RetweetsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RetweetsPage::removeUser);
     connect(c.addButton, &PictureButton::Action, this, &RetweetsPage::addUser);

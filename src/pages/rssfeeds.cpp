@@ -45,7 +45,7 @@ RssFeedsPage::RssFeedsPage(const PageSetup &setup) : ContentPage(setup)
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::RssFeeds, on); };
     m_list = new ContentList(c.feedGrid, this);
     m_list->tasks = context().tasks;
-    m_list->connection = [this] { return ContentAccess::pageConnection(session()); };
+    m_list->session = [this] { return session(); };
     connect(c.automationButton, &PictureButton::Action, this, &RssFeedsPage::toggleAutomation);
     connect(c.removeButton, &PictureButton::Action, this, &RssFeedsPage::removeFeed);
     connect(c.addButton, &PictureButton::Action, this, &RssFeedsPage::addFeed);
@@ -90,7 +90,7 @@ void RssFeedsPage::addFeed()
 {
     const QString address = c.urlField->text().trimmed();
     const Content::FeedAddress check = Content::checkFeedAddress(address);
-    if (!ContentAccess::pageConnection(session()) || check == Content::FeedAddress::Nothing)
+    if (!session() || check == Content::FeedAddress::Nothing)
         return;
     if (check != Content::FeedAddress::Feed) {
         tell(Text::get(Content::feedAddressMessage(check)));

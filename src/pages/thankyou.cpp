@@ -19,7 +19,7 @@ ThankYouPage::ThankYouPage(const PageSetup &setup) : ContentPage(setup)
     m_frame = new ContentFrame(
         {c.composer.messageGrid, nullptr, c.composer.composerField, c.composer.charsLeftLabel},
         Content::TextTable::pool(DirectMessages::Pool::ThankYou), this);
-    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
+    m_frame->attach(context().tasks, [this] { return session(); });
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autothanks"), this);
     useSwitch(m_switch);
     m_switch->changed = [this](bool on) { ContentPages::switched(context(), session(), Nav::ThankYou, on); };

@@ -26,7 +26,7 @@ TweetsPage::TweetsPage(const PageSetup &setup) : ContentPage(setup)
         Content::TextTable::tweetQueue(), this);
     m_switch = new AutomationSwitch(c.automationButton, QStringLiteral("autotweet"), this);
     useSwitch(m_switch);
-    m_frame->attach(context().tasks, [this] { return ContentAccess::pageConnection(session()); });
+    m_frame->attach(context().tasks, [this] { return session(); });
     m_switch->changed = [this](bool on) {
         ContentPages::switched(context(), session(), Nav::TweetQueue, on);
     };

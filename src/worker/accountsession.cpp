@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 struct Opened
 {
-    std::unique_ptr<Database> db;
+    bool ok = false;
     QString error;
 };
 
@@ -20,17 +23,28 @@ struct Opened
 // file, and two connections must not make one file at once), the account's
 // file is made (schema only) when the worker has not made it, then a
 // connection of its own is opened.
+//
+// Writes queued meanwhile are held: a stop (the program ends) gives up the
+// opening only when none is, so that they are made; the connection then
+// becomes the ordered queue's and runs them here.
 Opened openConnection(const QString &login, const std::shared_ptr<userthread> &worker,
-                      const std::shared_ptr<AccountSettings> &settings, Task &task)
+                      const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
 {
     Opened out;
     while (worker && !worker->startDone) {
         const WorkerThread::State state = worker->state();
         if (state == WorkerThread::State::Ended || state == WorkerThread::State::NotStarted)
             break;
-        if (!task.sleepMs(20))
+        if (pages.isClosed())
             return out;
+        if (!task.sleepMs(20)) {
+            if (!pages.queueBusy())
+                return out;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
+    if (pages.isClosed())
+        return out; // the account is gone: its file is not made again
     if (!QFileInfo::exists(AccountDb::filePath(login))) {
         if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
             out.error = made.error.message();
@@ -49,7 +63,21 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
         return out;
     }
     db->forbidGuiThread();
-    out.db = std::move(db);
+    if (pages.openQueue(std::move(*db)))
+        pages.drain();
+    out.ok = true;
+    return out;
+}
+
+// The same, telling the held writes when it failed.
+Opened openSession(const QString &login, const std::shared_ptr<userthread> &worker,
+                   const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
+{
+    Opened out = openConnection(login, worker, settings, pages, task);
+    if (!out.ok)
+        pages.failQueue(
+            DbError(DbError::Kind::CannotOpen, 0,
+                    out.error.isEmpty() ? QStringLiteral("the account was not opened") : out.error));
     return out;
 }
 
@@ -105,25 +133,32 @@ AccountSession::~AccountSession()
     // An opening still running delivers nothing to a session that is gone.
     m_tasks.stop(QStringLiteral("session ") + m_login.toLower());
     m_tasks.stop(QStringLiteral("page connection ") + m_login.toLower());
+    // Nothing opens on its file from now on; the connections close off the
+    // GUI thread once their users are done.
+    m_pages->markClosed();
+    m_tasks.start(
+        QStringLiteral("closing ") + m_login.toLower(), nullptr,
+        [pages = m_pages](Task &) { pages->close(); }, [] {});
 }
 
 void AccountSession::open()
 {
-    if (m_opening || m_db)
+    if (m_opening || m_ready || m_failed)
         return;
     m_opening = true;
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login, worker = m_worker, settings = m_settings](Task &task) {
-            return openConnection(login, worker, settings, task);
+        [login = m_login, worker = m_worker, settings = m_settings, pages = m_pages](Task &task) {
+            return openSession(login, worker, settings, *pages, task);
         },
-        [this](Opened opened) {
+        [this](const Opened &opened) {
             m_opening = false;
-            if (!opened.db) {
+            if (!opened.ok) {
+                m_failed = true;
                 emit openFailed(opened.error);
                 return;
             }
-            m_db = std::move(opened.db);
+            m_ready = true;
             // The file exists now: the page connection opens beside it, so
             // that the first list shown finds it open.
             m_tasks.start(
@@ -143,12 +178,6 @@ void AccountSession::hidden()
         [pages = m_pages](Task &task) { (void)pages->release(&task.stopFlag()); }, [] {});
 }
 
-Database &AccountSession::db()
-{
-    Q_ASSERT(m_db);
-    return *m_db;
-}
-
 ManualDmState &AccountSession::manualDmState()
 {
     return m_worker ? m_worker->manualDmState : m_ownManualDmState;
@@ -163,7 +192,7 @@ QString AccountSession::setting(const QString &key) const
 
 bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done)
 {
-    if (!m_db)
+    if (m_failed)
         return false;
     const QPointer<QObject> self(this);
     const QPointer<QObject> target(context);

@@ -19,26 +19,29 @@ class userthread;
 
 // The GUI thread's handle on one account: what a page uses to reach it.
 //
-// - Its own connection to the account's database, opened once by open() on a
-//   Task (a keyed open costs tens of milliseconds of key derivation, so never
-//   on the GUI thread and never per call). ready() follows when it is open,
-//   openFailed() when it could not be; pages wait for ready(), and db() may be
-//   used only after it. The query modules of the account work on db().
 // - The account's PageConnection: the long-lived connection on which the
-//   pages' work off the GUI thread runs (list loads, their counts and
+//   pages' reads off the GUI thread run (list loads, their counts and
 //   stale-profile queries), opened on a Task once the session is ready, and
-//   its page cache given back while another account is shown (hidden()).
+//   its page cache given back while another account is shown (hidden());
+//   beside it, the connection of its ordered queue, opened by open() on a
+//   Task (a keyed open costs tens of milliseconds of key derivation, so
+//   never on the GUI thread and never per call). ready() follows when it is
+//   open, openFailed() when it could not be.
 // - The account's settings, in the cache it shares with the worker (the
 //   worker reads its settings from there), filled from the file as the
 //   session opens: setting() reads the cache (never the file), saveSettings()
 //   queues a write on the page connection. Until a write ends, setting()
 //   gives the value it writes; a write that fails gives its failure to the
 //   caller and leaves the cache as it was.
-// - Ordered work on the page connection: write() queues a job (a page's
-//   write, or a read that must see the writes queued before it) behind
-//   every job queued before it; its status comes back on the GUI thread.
-//   The GUI thread never waits for the file: a worker may hold its write
-//   lock for seconds.
+// - The account's one ordered path for page work: write() queues a job (a
+//   page's write, or a read that must see the writes queued before it)
+//   behind every job queued before it, on the queue's own connection, so it
+//   never waits behind a list read; its status comes back on the GUI thread.
+//   Jobs queued while the session still opens are held and run once it is
+//   open. A job runs even when the account is no longer shown, the session
+//   is gone or the program ends (the shutdown waits for it); only its outcome
+//   is then dropped. The GUI thread never waits for the file: a worker may
+//   hold its write lock for seconds.
 // - Requests to the worker: request() sets the flag and wakes it; it never
 //   waits. A worker whose thread is not running is reported (false and
 //   workerEnded()).
@@ -50,6 +53,11 @@ class userthread;
 //   messages' progress included), manualDmSent() and manualDmsEnded(),
 //   autoretweetChanged() and autorssChanged() (fed by the window's services
 //   through notifyAutoretweet/notifyAutorss).
+//
+// Ending a session (the account removed or renamed, or the program's end)
+// closes its connections on a task, once the jobs queued before ran: no
+// connection of it opens again (a new account of the same login gets files
+// and rows of its own), and a deleted file's space is given back.
 //
 // Thread: GUI thread only; the signals are emitted there. The worker may be
 // null (an account shown without a worker): requests then fail.
@@ -74,9 +82,9 @@ public:
 
     // Starts opening the connection (once; later calls do nothing).
     void open();
-    bool isReady() const { return m_db != nullptr; }
-    // The session's connection; only after ready().
-    Database &db();
+    bool isReady() const { return m_ready; }
+    // The open failed (openFailed() was emitted); writes are refused.
+    bool openHasFailed() const { return m_failed; }
 
     // The connection for the pages' tasks; a task keeps it while it uses it.
     const std::shared_ptr<PageConnection> &pageConnection() const { return m_pages; }
@@ -91,10 +99,12 @@ public:
 
     // What a queued job's outcome is handed to, on the GUI thread.
     using Done = std::function<void(const DbStatus &status)>;
-    // Queues `work` on the page connection behind every job queued before
-    // it; `done` (may be empty) gets its status on the GUI thread, unless
-    // `context` (may be null) or the session is gone by then. False (and
-    // nothing queued) before ready().
+    // Queues `work` on the ordered path behind every job queued before it
+    // (before ready() too: it is held until the session is open); `done`
+    // (may be empty) gets its status on the GUI thread, unless `context` (may
+    // be null) or the session is gone by then. A job that throws gives an
+    // error. False (and nothing queued) when the session could not be
+    // opened.
     bool write(std::function<DbStatus(Database &db)> work, QObject *context, Done done);
     // The same for a job that gives a value (a read that must see the
     // writes queued before it, an insert's rowid): `done` gets the value or
@@ -104,7 +114,7 @@ public:
                std::function<void(DbResult<T> result)> done);
     // Queues a write of settings (one transaction; the cache takes the
     // values once it committed, so the worker never reads a value that is
-    // not stored). False before ready().
+    // not stored). False when the session could not be opened.
     bool saveSettings(const AccountSettings::Pairs &pairs, QObject *context, Done done);
     bool saveSetting(const QString &key, const QString &value, QObject *context, Done done)
     {
@@ -146,7 +156,6 @@ private:
     const QString m_login;
     std::shared_ptr<userthread> m_worker;
     TaskList &m_tasks;
-    std::unique_ptr<Database> m_db;
     std::shared_ptr<PageConnection> m_pages;
     // The worker's settings (held with the worker), or the session's own.
     std::shared_ptr<AccountSettings> m_settings;
@@ -160,6 +169,8 @@ private:
     QHash<QString, Pending> m_pending;
     ManualDmState m_ownManualDmState; // without a worker
     bool m_opening = false;
+    bool m_ready = false;
+    bool m_failed = false;
     int m_listener = 0;
 };
 

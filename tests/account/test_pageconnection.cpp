@@ -2,8 +2,12 @@
 
 #include "account/pageconnection.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -79,6 +83,120 @@ TEST_F(PageConnectionTest, ASecondUserWaitsOrGivesUpWhenStopped)
     first.join();
     second.join();
     EXPECT_TRUE(waited);
+    EXPECT_EQ(pages.opens(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The links in /proc/self/fd that name the account's file or its journals.
+int openFiles(const QString &login)
+{
+    const QString file = AccountDb::filePath(login);
+    int n = 0;
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        const QString target = fd.symLinkTarget();
+        if (target == file || target == file + QLatin1String("-wal") ||
+            target == file + QLatin1String("-shm"))
+            ++n;
+    }
+    return n;
+}
+
+Database queueConnection()
+{
+    Database db;
+    EXPECT_TRUE(AccountDb::openConnection(db, QStringLiteral("erin")));
+    return db;
+}
+
+using QueueTest = PageConnectionTest;
+
+// Jobs queued before the queue has its connection are held, then run in
+// the order asked; a job that throws is told its message and the jobs behind
+// it run; once open, a job asks for a drain when none runs.
+TEST_F(QueueTest, HeldJobsRunInOrderAndAThrowingJobIsToldAndPassed)
+{
+    PageConnection pages(QStringLiteral("erin"));
+    QStringList told;
+    const auto note = [&told](const char *name) {
+        return [&told, name](const DbStatus &st) {
+            told << QString::fromLatin1(name) +
+                        (st ? QStringLiteral(":ok") : QLatin1String(":") + st.error().message());
+        };
+    };
+    const auto insert = [](int id) {
+        return [id](Database &db) {
+            return db.exec(QStringLiteral("insert into followers (id, status) values (?, 1)"), {id});
+        };
+    };
+    EXPECT_FALSE(pages.queue(insert(1), note("one")));
+    EXPECT_FALSE(pages.queue([](Database &) -> DbStatus { throw std::runtime_error("boom"); }, note("two")));
+    EXPECT_FALSE(pages.queue(insert(2), note("three")));
+    EXPECT_TRUE(pages.queueBusy());
+    EXPECT_TRUE(told.isEmpty());
+
+    ASSERT_TRUE(pages.openQueue(queueConnection()));
+    pages.drain();
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told[0], "one:ok");
+    EXPECT_TRUE(told[1].startsWith("two:") && told[1].contains("boom")) << told[1].toStdString();
+    EXPECT_EQ(told[2], "three:ok");
+    EXPECT_FALSE(pages.queueBusy());
+    EXPECT_EQ(m_db.scalar(QStringLiteral("select count(*) from followers"))->toInt64(), 2);
+
+    EXPECT_TRUE(pages.queue(insert(3), note("four")));
+    EXPECT_FALSE(pages.queue(insert(4), note("five"))); // the drain asked for runs it too
+    pages.drain();
+    EXPECT_EQ(told.mid(3), (QStringList{"four:ok", "five:ok"}));
+}
+
+// A queue whose connection could not be opened, or a connection closed (its
+// account removed): every job held is told, and so is every later one; a
+// closed connection opens nothing again and lets go of the file.
+TEST_F(QueueTest, AFailedOrClosedQueueTellsEveryJobAndTheFileIsLetGo)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PageConnection &)> end;
+        const char *message;
+    };
+    const std::vector<Case> cases{
+        {"failed", [](PageConnection &p) { p.failQueue(DbError(DbError::Kind::CannotOpen, 0, "no file")); },
+         "no file"},
+        {"closed", [](PageConnection &p) { p.close(); }, "closed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageConnection pages(QStringLiteral("erin"));
+        QStringList told;
+        const auto note = [&told](const DbStatus &st) {
+            told << (st ? QStringLiteral("ok") : st.error().message());
+        };
+        EXPECT_FALSE(pages.queue([](Database &) { return DbStatus(); }, note));
+        c.end(pages);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QLatin1String(c.message))) << told[0].toStdString();
+        EXPECT_FALSE(pages.queue([](Database &) { return DbStatus(); }, note));
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_TRUE(told[1].contains(QLatin1String(c.message))) << told[1].toStdString();
+    }
+
+    // Open on both connections, then closed: the file is no longer held,
+    // and nothing opens it again. (SQLite keeps a closed connection's file
+    // open while another connection of the process holds the file: the
+    // fixture's goes first.)
+    m_db.close();
+    PageConnection pages(QStringLiteral("erin"));
+    ASSERT_TRUE(pages.use(nullptr, [](Database &) { return DbStatus(); }));
+    EXPECT_FALSE(pages.openQueue(queueConnection()));
+    EXPECT_GT(openFiles(QStringLiteral("erin")), 0);
+    pages.close();
+    EXPECT_EQ(openFiles(QStringLiteral("erin")), 0);
+    EXPECT_FALSE(pages.use(nullptr, [](Database &) { return DbStatus(); }));
     EXPECT_EQ(pages.opens(), 1);
 }
 

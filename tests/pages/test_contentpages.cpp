@@ -35,18 +35,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class ContentPagesTest : public PostingFixture
 {
 protected:
     // A message-list frame over the tweet queue or a message pool of the
-    // fixture's account, on a page connection of its own.
+    // fixture's account, on a session of its own (opening: its operations
+    // are held until it is open).
     struct Frame
     {
         TaskList tasks;
-        std::shared_ptr<PageConnection> connection =
-            std::make_shared<PageConnection>(QStringLiteral("poster"));
+        AccountSession session{QStringLiteral("poster"), nullptr, tasks};
+        AccountSession *shown = &session; // null: no account shown
         StyleGrid grid;
         QLabel count;
         TextField composer;
@@ -59,7 +63,8 @@ protected:
             : frame({&grid, &count, &composer, &counter}, std::move(table), nullptr)
         {
             grid.SetCols(1);
-            frame.attach(&tasks, [this] { return connection; });
+            session.open();
+            frame.attach(&tasks, [this] { return shown; });
             frame.load();
             settle();
         }
@@ -300,14 +305,15 @@ TEST_F(ContentPagesTest, AfterASwitchTheOldAccountsRowsNeverShow)
     f.composer.setText("c");
     f.frame.add();
     f.select(1);
-    f.connection = nullptr;
+    f.shown = nullptr;
     f.frame.load();
-    EXPECT_FALSE(f.grid.isEnabled());
+    EXPECT_TRUE(!f.grid.isEnabled() || f.grid.Rows() == 0);
     EXPECT_EQ(f.grid.FirstSelectedRow(), 0);
     f.settle();
     EXPECT_TRUE(f.grid.isEnabled());
     EXPECT_EQ(f.grid.Rows(), 0);
     EXPECT_EQ(f.count.text(), "0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.session.writing(); }, 20000));
     EXPECT_EQ(queued(), (QStringList{"a", "b", "c"}));
 }
 
@@ -506,6 +512,40 @@ TEST_P(ListPages, OnlyTheShownAccountsJobReloads)
     EXPECT_EQ(shown(), expected({7, 8}));
 }
 
+// Adds asked for while the account's file is held and then a switch to
+// another account: both are stored on their own account, in the order asked,
+// once the file is free; the grid shows only the account shown now.
+TEST_P(ListPages, AddsAskedBeforeASwitchAreStoredOnTheirOwnAccountInOrder)
+{
+    const ListPageCase &c = GetParam();
+    Database other;
+    ASSERT_TRUE(AccountDb::open(other, QStringLiteral("other")).ok());
+    seed(other, {7});
+    other.close();
+    seed(m_db, {1});
+    AccountSession *poster = openSession(QStringLiteral("poster"));
+    AccountSession *second = openSession(QStringLiteral("other"));
+    build(poster);
+    settle();
+
+    Database holder;
+    ASSERT_TRUE(AccountDb::openConnection(holder, QStringLiteral("poster")));
+    ASSERT_TRUE(holder.exec(QStringLiteral("begin immediate")));
+    c.type(*m_page, c.first(2));
+    emit c.addButton(*m_page)->Action();
+    c.type(*m_page, c.first(3));
+    emit c.addButton(*m_page)->Action();
+    m_page->accountSwitched(second);
+    settle();
+    ASSERT_TRUE(holder.exec(QStringLiteral("commit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !poster->writing(); }, 20000));
+    settle();
+
+    EXPECT_EQ(stored(m_db), firstCells({1, 2, 3}));
+    EXPECT_EQ(shown(), expected({7}));
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ContentPages, ListPages,
     ::testing::Values(
@@ -544,6 +584,81 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Page &page) { return static_cast<RetweetsPage &>(page).c.removeButton; }, "",
                      [](AccountSession &session) { session.notifyAutoretweet(); }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A list read holds the page connection (a list page loading 100,000 users):
+// Adds and a settings save are stored meanwhile, on the account's one ordered
+// path, in the order asked (a read queued between them sees the first only).
+TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnection)
+{
+    Frame f(Content::TextTable::tweetQueue());
+    std::atomic_bool reading{false}, release{false};
+    std::thread reader([&] {
+        (void)f.session.pageConnection()->use(nullptr, [&](Database &) {
+            reading = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return DbStatus();
+        });
+    });
+    while (!reading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    f.composer.setText("first");
+    f.frame.add();
+    std::optional<qint64> seen;
+    ASSERT_TRUE(f.session.write<qint64>(
+        [](Database &db) -> DbResult<qint64> {
+            const auto n = db.scalar(QStringLiteral("select count(*) from updatestosend"));
+            if (!n)
+                return db.lastError();
+            return n->toInt64();
+        },
+        nullptr, [&seen](DbResult<qint64> n) { seen = n ? *n : -1; }));
+    bool saved = false;
+    ASSERT_TRUE(f.session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("7"), nullptr,
+                                      [&saved](const DbStatus &st) { saved = st.ok(); }));
+    f.composer.setText("second");
+    f.frame.add();
+    const bool stored = QTest::qWaitFor([&] { return saved && !f.frame.busy(); }, 20000);
+    release = true;
+    reader.join();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(queued(), (QStringList{"first", "second"}));
+    EXPECT_EQ(f.frame.texts(), (QStringList{"first", "second"}));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(f.session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("7"));
+}
+
+// At the end every task is stopped at once: an Add asked for behind a load
+// that still waits (here for a list read on the page connection) is stored
+// all the same before the tasks have ended.
+TEST_F(ContentPagesTest, AnAddAskedBeforeTheEndIsStored)
+{
+    Frame f(Content::TextTable::tweetQueue());
+    std::atomic_bool reading{false}, release{false};
+    std::thread reader([&] {
+        (void)f.session.pageConnection()->use(nullptr, [&](Database &) {
+            reading = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return DbStatus();
+        });
+    });
+    while (!reading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Database holder;
+    ASSERT_TRUE(AccountDb::openConnection(holder, QStringLiteral("poster")));
+    ASSERT_TRUE(holder.exec(QStringLiteral("begin immediate")));
+    f.frame.load();
+    f.composer.setText("before the end");
+    f.frame.add();
+    f.tasks.stopAll();
+    release = true;
+    reader.join();
+    ASSERT_TRUE(holder.exec(QStringLiteral("commit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.tasks.allEnded(); }, 20000));
+    EXPECT_EQ(queued(), QStringList{"before the end"});
+}
 
 // Settled comes once every operation asked for has shown its result, also
 // when a load's rows fill the grid at once and the next operation starts

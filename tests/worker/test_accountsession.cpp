@@ -4,9 +4,12 @@
 #include "worker/accountsession.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -87,7 +90,6 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
     AccountSession session(QStringLiteral("Pager"), w, tasks);
     QSignalSpy ready(&session, &AccountSession::ready);
     EXPECT_FALSE(session.isReady());
-    EXPECT_FALSE(session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("1"), nullptr, {}));
     session.open();
     ASSERT_TRUE(processUntil([&] { return ready.count() == 1; }));
     ASSERT_TRUE(session.isReady());
@@ -169,6 +171,102 @@ TEST_F(AccountSessionTest, QueuedSavesAreMadeEvenWhenTheTasksAreStopped)
     EXPECT_EQ(count(check, QStringLiteral("select count(*) from settings where setname = '_tweetlimit' "
                                           "and setval = '3'")),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// Writes asked for while the session still opens are held, in order, and
+// stored once it is open; meanwhile setting() gives the value asked for.
+TEST_F(AccountSessionTest, WritesAskedBeforeTheSessionIsOpenAreStoredInOrder)
+{
+    prepare(QStringLiteral("early"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("early"));
+    TaskList tasks;
+    AccountSession session(QStringLiteral("early"), w, tasks);
+    QStringList outcomes;
+    ASSERT_TRUE(session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("3"), nullptr,
+                                    [&](const DbStatus &st) { outcomes << (st ? "save 3" : "failed"); }));
+    ASSERT_TRUE(session.write(
+        [](Database &db) {
+            return db.exec(QStringLiteral("insert into updatestosend (message) values ('early')"));
+        },
+        nullptr, [&](const DbStatus &st) { outcomes << (st ? "tweet" : "failed"); }));
+    ASSERT_TRUE(session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("4"), nullptr,
+                                    [&](const DbStatus &st) { outcomes << (st ? "save 4" : "failed"); }));
+    EXPECT_EQ(session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("4"));
+    EXPECT_TRUE(session.writing());
+
+    session.open();
+    ASSERT_TRUE(processUntil([&] { return outcomes.size() == 3 && session.isReady(); }));
+    EXPECT_EQ(outcomes, (QStringList{"save 3", "tweet", "save 4"}));
+    EXPECT_EQ(session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("4"));
+    Database check;
+    ASSERT_TRUE(AccountDb::openConnection(check, QStringLiteral("early")));
+    EXPECT_EQ(count(check, QStringLiteral("select count(*) from settings where setname = '_tweetlimit' "
+                                          "and setval = '4'")),
+              1);
+    EXPECT_EQ(count(check, QStringLiteral("select count(*) from updatestosend where message = 'early'")), 1);
+}
+
+// A job that throws is told its message; the writes behind it are made, and
+// the value of a save queued after it is stored and read.
+TEST_F(AccountSessionTest, AJobThatThrowsIsToldAndTheQueueGoesOn)
+{
+    prepare(QStringLiteral("thrower"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("thrower"));
+    TaskList tasks;
+    AccountSession session(QStringLiteral("thrower"), w, tasks);
+    session.open();
+    std::optional<DbStatus> thrown;
+    ASSERT_TRUE(session.write([](Database &) -> DbStatus { throw std::runtime_error("no such row"); },
+                              nullptr, [&thrown](const DbStatus &st) { thrown = st; }));
+    ASSERT_TRUE(saveAndWait(session, {{"_tweetlimit", "8"}}));
+    ASSERT_TRUE(thrown);
+    EXPECT_FALSE(*thrown);
+    EXPECT_TRUE(thrown->error().message().contains("no such row")) << thrown->error().message().toStdString();
+    EXPECT_EQ(w->settings.value(QStringLiteral("_tweetlimit")), QStringLiteral("8"));
+    EXPECT_FALSE(session.writing());
+}
+
+// The links in /proc/self/fd that name the account's file or its journals.
+int openFiles(const QString &login)
+{
+    const QString file = AccountDb::filePath(login);
+    int n = 0;
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        const QString target = fd.symLinkTarget();
+        if (target == file || target == file + QLatin1String("-wal") ||
+            target == file + QLatin1String("-shm"))
+            ++n;
+    }
+    return n;
+}
+
+// A session that ends (its account removed) lets go of the file, both of its
+// connections, even while a page still holds its page connection; nothing
+// opens the file through it again.
+TEST_F(AccountSessionTest, AnEndedSessionLetsGoOfTheFileWhileAPageStillHoldsItsConnection)
+{
+    TaskList tasks;
+    std::shared_ptr<PageConnection> held;
+    {
+        AccountSession session(QStringLiteral("leaver"), nullptr, tasks);
+        QSignalSpy ready(&session, &AccountSession::ready);
+        session.open();
+        ASSERT_TRUE(processUntil([&] { return ready.count() == 1; }));
+        held = session.pageConnection();
+        ASSERT_TRUE(processUntil([&] { return held->opens() == 1 && tasks.allEnded(); }));
+        EXPECT_GT(openFiles(QStringLiteral("leaver")), 0);
+    }
+    ASSERT_TRUE(processUntil([&] { return tasks.allEnded(); }));
+    EXPECT_EQ(openFiles(QStringLiteral("leaver")), 0);
+    EXPECT_FALSE(held->use(nullptr, [](Database &) { return DbStatus(); }));
+    EXPECT_EQ(held->opens(), 1);
 }
 
 } // namespace
