@@ -50,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -543,6 +544,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpeningCase{"Followers", Nav::Followers, "Module1.Followers", &addFollowers},
                       OpeningCase{"Following", Nav::Friends, "Module1.Following", &addFriends}),
     [](const ::testing::TestParamInfo<OpeningCase> &info) { return std::string(info.param.name); });
+
+// A Black List add and a follow-later Remove All asked while a list read
+// holds the page connection, then a switch to another account: both are
+// stored on their own account once the read ends, in the order asked.
+TEST_F(PeoplePages, ListWritesAskedBeforeASwitchAreStoredOnTheirOwnAccount)
+{
+    exec("insert into ids (id, txtid, status) values (9, 'later', 0)");
+    Database otherDb;
+    ASSERT_TRUE(AccountDb::open(otherDb, QStringLiteral("other")).ok());
+    otherDb.close();
+    auto otherWorker = std::make_shared<userthread>(QStringLiteral("other"), m_workerState.environment());
+    AccountSession other(QStringLiteral("other"), otherWorker, m_tasks);
+    other.open();
+    ASSERT_TRUE(waitFor([&] { return other.isReady(); }));
+    auto *later = show<FollowLaterPage>(Nav::FollowLater);
+    auto *black = show<BlackWhiteListPage>(Nav::BlackList);
+    ASSERT_TRUE(waitFor([&] { return !black->c.userList->loading() && !later->c.userList->loading(); }));
+
+    std::atomic_bool reading{false}, release{false};
+    std::thread reader([&] {
+        (void)m_session->pageConnection()->use(nullptr, [&](Database &) {
+            reading = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return DbStatus();
+        });
+    });
+    while (!reading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    black->c.userNameField->setText(QStringLiteral("dave"));
+    black->c.addButton->click();
+    later->c.removeAllButton->click();
+    m_registry->setSession(&other);
+    release = true;
+    reader.join();
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
+    EXPECT_EQ(m_db.scalar("select count(*) from blacklist where txtid = 'dave'")->toInt64(), 1);
+    EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 0);
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
+    m_registry->setSession(m_session.get());
+}
 
 // The follow-later import tells nothing when every line was taken; lines
 // left out are told, in words that agree with their number.
