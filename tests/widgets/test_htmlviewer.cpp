@@ -53,3 +53,36 @@ TEST(HTMLViewer, WithoutThePluginTheTextBrowserStandsIn)
     EXPECT_EQ(viewer.textView()->toPlainText(), QStringLiteral("second"));
     BrowserPlugin::setFolder(QString());
 }
+
+// The web engine's sandbox refuses to start as root and ends the process: as
+// root it starts only where the user turned the sandbox off.
+struct EngineStartCase
+{
+    const char *name;
+    bool root;
+    bool disableSandboxSet;
+    const char *chromiumFlags;
+    bool starts;
+};
+
+class WebEngineStart : public ::testing::TestWithParam<EngineStartCase>
+{
+};
+
+TEST_P(WebEngineStart, OnlyWhereItsSandboxLetsIt)
+{
+    const EngineStartCase &c = GetParam();
+    EXPECT_EQ(BrowserPlugin::webEngineCanStart(c.root, c.disableSandboxSet, c.chromiumFlags), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(HTMLViewer, WebEngineStart,
+                         ::testing::Values(EngineStartCase{"AnotherUser", false, false, "", true},
+                                           EngineStartCase{"RootWithoutTheSwitch", true, false, "", false},
+                                           EngineStartCase{"RootWithTheVariableSet", true, true, "", true},
+                                           EngineStartCase{"RootWithNoSandboxAmongTheFlags", true, false,
+                                                           "--disable-gpu  --no-sandbox", true},
+                                           EngineStartCase{"RootWithOtherFlagsOnly", true, false,
+                                                           "--disable-gpu --no-sandboxes", false}),
+                         [](const ::testing::TestParamInfo<EngineStartCase> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <unistd.h>
+
 namespace {
 
 class ConsumerWindow : public AccountFixture
@@ -134,4 +137,34 @@ TEST(AuthBrowserPlugin, LoadsFromThePluginFolderTheProgramUses)
     // Only loaded: the web engine does not run on the offscreen platform.
     QString error;
     EXPECT_TRUE(loadAuthBrowserFactory(pluginFolder(), &error)) << error.toStdString();
+}
+
+// Run as root without the sandbox switch, the web engine would end the whole
+// program when it starts: the plug-in is not loaded, and the authorization
+// opens the default browser (and the help screen's text viewer stands in).
+TEST_F(ConsumerWindow, AsRootWithoutTheSandboxSwitchTheDefaultBrowserStandsIn)
+{
+#ifndef PLUMORA_HAVE_AUTHBROWSER
+    GTEST_SKIP() << "built without Qt WebEngine";
+#endif
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not run as root";
+    ASSERT_TRUE(loadAuthBrowserFactory(pluginFolder())); // the plug-in is there
+    const char *variables[] = {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"};
+    std::vector<std::optional<QByteArray>> kept;
+    for (const char *name : variables) {
+        kept.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    ASSERT_EQ(BrowserPlugin::factory(), nullptr);
+    EXPECT_FALSE(AuthPageView::available());
+    OwnWorkerState state;
+    auto account = std::make_shared<userthread>(QStringLiteral("someone"), state.environment());
+    std::unique_ptr<QDialog> window(makeAuthWindow(true, account));
+    EXPECT_TRUE(qobject_cast<frmoauth1 *>(window.get()));
+    window.reset();
+    account->close();
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i])
+            qputenv(variables[i], *kept[i]);
 }

@@ -3,6 +3,8 @@
 #include "authbrowser/authbrowserapi.h"
 #include "platform/pluginfolder.h"
 
+#include <unistd.h>
+
 namespace {
 
 struct State
@@ -30,6 +32,9 @@ AuthBrowserFactory *factory()
     State &s = state();
     if (s.standIn)
         return s.standIn;
+    if (!webEngineCanStart(::geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")))
+        return nullptr;
     const QString folder = s.folder.isEmpty() ? pluginFolder() : s.folder;
     if (!s.loaded || s.loadedFrom != folder) {
         s.loadedFactory = loadAuthBrowserFactory(folder);
@@ -37,6 +42,14 @@ AuthBrowserFactory *factory()
         s.loaded = true;
     }
     return s.loadedFactory;
+}
+
+bool webEngineCanStart(bool runsAsRoot, bool disableSandboxSet, const QByteArray &chromiumFlags)
+{
+    if (!runsAsRoot || disableSandboxSet)
+        return true;
+    const QList<QByteArray> flags = chromiumFlags.simplified().split(' ');
+    return flags.contains("--no-sandbox");
 }
 
 void setFolder(const QString &folder)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 class AuthBrowserFactory;
@@ -11,7 +12,8 @@ class AuthBrowserFactory;
 // Thread: GUI thread only.
 namespace BrowserPlugin {
 
-// The plug-in's factory; null when the plug-in is not built or does not load.
+// The plug-in's factory; null when the plug-in is not built or does not load,
+// and when the web engine cannot start in this process (webEngineCanStart).
 AuthBrowserFactory *factory();
 // The folder the plug-in is loaded from; "" (the default) is the program's
 // plug-in folder.
@@ -20,5 +22,13 @@ void setFolder(const QString &folder);
 // platform); null loads the plug-in again. The caller keeps it alive while
 // anything made by it lives.
 void setFactory(AuthBrowserFactory *standIn);
+
+// Whether Qt WebEngine can start in this process. Run as root (effective user
+// 0), its sandbox refuses to start and ends the whole process, unless the
+// user turned the sandbox off: QTWEBENGINE_DISABLE_SANDBOX set, or
+// --no-sandbox among QTWEBENGINE_CHROMIUM_FLAGS. The program never turns it
+// off itself; where the engine cannot start, factory() is null and the
+// callers' stand-ins show (the text viewer, the default browser).
+bool webEngineCanStart(bool runsAsRoot, bool disableSandboxSet, const QByteArray &chromiumFlags);
 
 } // namespace BrowserPlugin
