@@ -68,6 +68,17 @@ UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
     return checker;
 }
 
+// The window manager's frame around a window: known once the window was
+// shown; before that, a title bar of up to 40 pixels is allowed for.
+static QMargins frameOf(const QWidget &window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return known.isNull() ? QMargins(0, 40, 0, 0) : known;
+}
+
 void openProgram(Program &program, frmmain &window)
 {
     // 1. Data-folder start: open the folder, hide, and quit through the
@@ -82,7 +93,8 @@ void openProgram(Program &program, frmmain &window)
     // 2-4. Title, size and place.
     window.setWindowTitle(mainWindowTitle(program.buildNumber));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window.setGeometry(mainWindowGeometry(screen->availableGeometry().size(), QSize(800, 530)));
+        window.setGeometry(
+            mainWindowGeometry(screen->availableGeometry(), window.barsHeight(), frameOf(window)));
     // 5. First activity-log line.
     ActivityLog::instance().append(Text::get(u"Module1.Plumora_loaded"), Text::get(u"Module1.system1"));
     // The closing window shows while the shutdown runs and names its step;

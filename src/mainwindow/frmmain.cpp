@@ -151,15 +151,17 @@ frmmain::frmmain(Program &program, QWidget *parent) : QMainWindow(parent), m_pro
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(Text::get(u"App.kWindowTitle"));
-    setMinimumSize(800, 530);
     setMaximumSize(32000, 32000);
-    resize(800, 530);
 
     m_program.setWindowServices(std::make_unique<MainWindowServices>(this, m_program.settings()));
 
     buildMenuBar();
     buildToolbar();
     buildPages();
+    // The content area (the screens) is 800 x 530 at least; the menu bar and
+    // the toolbar come on top of it.
+    setMinimumSize(800, 530 + barsHeight());
+    resize(minimumSize());
 
     authtimer = new QTimer(this);
     authtimer->setObjectName(QStringLiteral("authtimer"));
@@ -405,6 +407,12 @@ void frmmain::quitByTimer()
 }
 
 // ---------------------------------------------------------------- menus and toolbar
+
+int frmmain::barsHeight() const
+{
+    // The layout's minimum is the content area's minimum and the bars above it.
+    return layout()->totalMinimumSize().height() - centralWidget()->minimumHeight();
+}
 
 void frmmain::buildMenuBar()
 {

@@ -13,19 +13,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
 namespace {
 
+// The menu bar and toolbar are 76 pixels high in these cases; a frame of 40
+// is the title bar allowed for before the window manager says.
 struct GeometryCase
 {
     const char *name;
-    QSize available;
+    QRect available;
+    QMargins frame;
     QRect expected;
 };
 
@@ -35,17 +40,29 @@ class MainWindowGeometry : public ::testing::TestWithParam<GeometryCase>
 
 TEST_P(MainWindowGeometry, FollowsTheAvailableScreen)
 {
-    EXPECT_EQ(mainWindowGeometry(GetParam().available), GetParam().expected);
+    const GeometryCase &c = GetParam();
+    const QRect placed = mainWindowGeometry(c.available, 76, c.frame);
+    EXPECT_EQ(placed, c.expected);
+    // The content area below the bars is the size the screen asks for.
+    EXPECT_EQ(QSize(placed.width(), placed.height() - 76), mainWindowContentSize(c.available.size()));
 }
+
+constexpr QMargins kTitleBar(0, 40, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowGeometry,
-    ::testing::Values(GeometryCase{"Width1000KeepsDesigned", {1000, 700}, {100, 110, 800, 530}},
-                      GeometryCase{"Width1001Widens", {1001, 700}, {0, 110, 1000, 530}},
-                      GeometryCase{"Height750KeepsDesigned", {1280, 750}, {140, 110, 1000, 530}},
-                      GeometryCase{"Height751Heightens", {1280, 751}, {140, 110, 1000, 630}},
-                      GeometryCase{"Height900CentresAt135", {1280, 900}, {140, 135, 1000, 630}},
-                      GeometryCase{"NarrowScreenGivesNegativeLeft", {600, 400}, {-100, 110, 800, 530}}),
+    ::testing::Values(
+        // The top of 110 would put the frame's bottom below the screen: the
+        // window goes up until it fits.
+        GeometryCase{"Screen1024x700GoesUpToFit", {0, 0, 1024, 700}, kTitleBar, {12, 94, 1000, 606}},
+        GeometryCase{"Screen1366x768GoesUpToFit", {0, 0, 1366, 768}, kTitleBar, {183, 62, 1000, 706}},
+        GeometryCase{"Screen1920x1080IsCentred", {0, 0, 1920, 1080}, kTitleBar, {460, 207, 1000, 706}},
+        GeometryCase{"KnownFrameCounts", {0, 0, 1024, 700}, {4, 30, 4, 4}, {12, 90, 1000, 606}},
+        GeometryCase{"Width1000KeepsDesigned", {0, 0, 1000, 900}, {}, {100, 110, 800, 706}},
+        GeometryCase{"Height750KeepsDesignedAt110", {0, 0, 1280, 750}, {}, {140, 110, 1000, 606}},
+        GeometryCase{"Height751Heightens", {0, 0, 1280, 751}, {}, {140, 45, 1000, 706}},
+        GeometryCase{"PanelsMoveTheFreeArea", {0, 30, 1920, 1050}, {}, {460, 202, 1000, 706}},
+        GeometryCase{"TooLowAScreenKeepsTheTopOnIt", {0, 0, 600, 400}, {}, {-100, 0, 800, 606}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MainWindowTitle, AppendsTheBuildNumber)
@@ -139,6 +156,28 @@ TEST_F(Startup_, OpeningWritesTheFirstLineAndLoadsTheDefaults)
     EXPECT_FALSE(screenControl<QCheckBox>(w, Screen::Settings, "CheckBox1")->isChecked());
     EXPECT_EQ(screenControl<QLineEdit>(w, Screen::Settings, "TextField79")->text(), QStringLiteral("3"));
     EXPECT_EQ(screenControl<QLineEdit>(w, Screen::Settings, "TextField78")->text(), QStringLiteral("6"));
+}
+
+// The opening sizes the content area below the menu bar and the toolbar, not
+// the whole window; the window cannot be made smaller than that.
+TEST_F(Startup_, TheContentAreaBelowTheBarsHasTheSizeTheScreenAsks)
+{
+    Program program;
+    frmmain w(program);
+    standInQueue(program);
+    ASSERT_TRUE(openWindow(program, w));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget *content = w.centralWidget();
+    const QSize asked = mainWindowContentSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    EXPECT_EQ(content->size(), asked);
+    EXPECT_EQ(content->mapTo(&w, QPoint(0, 0)).y(), w.barsHeight());
+    EXPECT_GT(w.barsHeight(), w.toolbar()->height());
+
+    w.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->size(), QSize(800, 530));
+    EXPECT_EQ(w.minimumSize(), QSize(800, 530 + w.barsHeight()));
 }
 
 TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
