@@ -69,14 +69,15 @@ UpdateChecker *makeUpdateChecker(Program &program, frmmain &window)
 }
 
 // The window manager's frame around a window: known once the window was
-// shown; before that, a title bar of up to 40 pixels is allowed for.
+// shown; before that, a title bar of up to 36 pixels and borders of 4 are
+// allowed for.
 static QMargins frameOf(const QWidget &window)
 {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
     const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return known.isNull() ? QMargins(0, 40, 0, 0) : known;
+    return known.isNull() ? QMargins(4, 36, 4, 4) : known;
 }
 
 void openProgram(Program &program, frmmain &window)

@@ -24,8 +24,8 @@
 
 namespace {
 
-// The menu bar and toolbar are 76 pixels high in these cases; a frame of 40
-// is the title bar allowed for before the window manager says.
+// The menu bar and toolbar are 76 pixels high in these cases; kFrame is the
+// title bar and borders allowed for before the window manager says.
 struct GeometryCase
 {
     const char *name;
@@ -47,17 +47,17 @@ TEST_P(MainWindowGeometry, FollowsTheAvailableScreen)
     EXPECT_EQ(QSize(placed.width(), placed.height() - 76), mainWindowContentSize(c.available.size()));
 }
 
-constexpr QMargins kTitleBar(0, 40, 0, 0);
+constexpr QMargins kFrame(4, 36, 4, 4);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowGeometry,
     ::testing::Values(
         // The top of 110 would put the frame's bottom below the screen: the
         // window goes up until it fits.
-        GeometryCase{"Screen1024x700GoesUpToFit", {0, 0, 1024, 700}, kTitleBar, {12, 94, 1000, 606}},
-        GeometryCase{"Screen1366x768GoesUpToFit", {0, 0, 1366, 768}, kTitleBar, {183, 62, 1000, 706}},
-        GeometryCase{"Screen1920x1080IsCentred", {0, 0, 1920, 1080}, kTitleBar, {460, 207, 1000, 706}},
-        GeometryCase{"KnownFrameCounts", {0, 0, 1024, 700}, {4, 30, 4, 4}, {12, 90, 1000, 606}},
+        GeometryCase{"Screen1024x700GoesUpToFit", {0, 0, 1024, 700}, kFrame, {12, 90, 1000, 606}},
+        GeometryCase{"Screen1366x768GoesUpToFit", {0, 0, 1366, 768}, kFrame, {183, 58, 1000, 706}},
+        GeometryCase{"Screen1920x1080IsCentred", {0, 0, 1920, 1080}, kFrame, {460, 203, 1000, 706}},
+        GeometryCase{"KnownFrameCounts", {0, 0, 1024, 700}, {2, 24, 2, 2}, {12, 92, 1000, 606}},
         GeometryCase{"Width1000KeepsDesigned", {0, 0, 1000, 900}, {}, {100, 110, 800, 706}},
         GeometryCase{"Height750KeepsDesignedAt110", {0, 0, 1280, 750}, {}, {140, 110, 1000, 606}},
         GeometryCase{"Height751Heightens", {0, 0, 1280, 751}, {}, {140, 45, 1000, 706}},
