@@ -1,10 +1,12 @@
 #include "platform/curltransfer.h"
 
 #include "platform/cancel.h"
+#include "platform/certificatestore.h"
 #include "platform/curllibrary.h"
 #include "platform/transfersettings.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +34,28 @@ struct EasyDeleter
 {
     void operator()(CURL *h) const { CurlLibrary::get()->easy_cleanup(h); }
 };
+
+// Gives a new TLS connection the shared certificate store in place of one
+// loaded for it alone. libcurl asks for this after its own TLS set-up, which
+// loaded nothing since the transfer names no CA file or folder.
+CURLcode useSharedCertificates(CURL *handle, void *sslContext, void *)
+{
+    const CurlLibrary *curl = CurlLibrary::get();
+    char *caFile = nullptr;
+    char *caPath = nullptr;
+    // The places libcurl was built to load its certificates from.
+    if (curl->easy_getinfo(handle, CURLINFO_CAINFO, &caFile) != CURLE_OK)
+        caFile = nullptr;
+    if (curl->easy_getinfo(handle, CURLINFO_CAPATH, &caPath) != CURLE_OK)
+        caPath = nullptr;
+    X509_STORE *store =
+        CertificateStore::acquire(QString::fromLocal8Bit(caFile), QString::fromLocal8Bit(caPath));
+    if (!store)
+        return CURLE_SSL_CACERT_BADFILE;
+    // The context takes over our reference and drops its own empty store.
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX *>(sslContext), store);
+    return CURLE_OK;
+}
 
 } // namespace
 
@@ -213,6 +237,12 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     curl->easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    // One certificate store for all transfers (platform/certificatestore.h).
+    // A libcurl whose TLS library takes no such hook loads its own as before.
+    if (curl->easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &useSharedCertificates) == CURLE_OK) {
+        curl->easy_setopt(h, CURLOPT_CAINFO, static_cast<const char *>(nullptr));
+        curl->easy_setopt(h, CURLOPT_CAPATH, static_cast<const char *>(nullptr));
+    }
     curl->easy_setopt(h, CURLOPT_USERAGENT, "Plumora/" PLUMORA_VERSION);
 
     const long timeOut = m_timeOut > 0 ? m_timeOut : TransferSettings::defaultTimeOutSeconds;

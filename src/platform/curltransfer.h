@@ -18,7 +18,8 @@
 //
 // What every transfer does, whatever the caller sets:
 // - TLS peers and host names are verified; there is no option to turn that off
-//   (no setOptionSSLVerifyPeer/Host).
+//   (no setOptionSSLVerifyPeer/Host). The certificates come from the one
+//   CertificateStore that all transfers share.
 // - No trace is written anywhere (no setOptionVerbose, no debug-message
 //   handler), so no header, token or password reaches a log.
 // - Threads run truly in parallel, so there is no YieldTime option: a waiting

@@ -1,4 +1,5 @@
 #include "platform/cancel.h"
+#include "platform/certificatestore.h"
 #include "platform/curllibrary.h"
 #include "platform/downloadcurl.h"
 #include "platform/mycurl.h"
@@ -16,6 +17,7 @@
 #include <dlfcn.h>
 #include <future>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -310,6 +312,48 @@ TEST(Transfer, RefusesSelfSignedTlsPeer)
     EXPECT_EQ(t.Perform(), CURLE_PEER_FAILED_VERIFICATION);
     EXPECT_TRUE(t.output.isEmpty());
     EXPECT_EQ(fake.requestCount(), 0u);
+}
+
+// Every transfer verifies against the one shared store: trusting the fake's
+// certificate there lets transfers reach it (still verifying the host name),
+// the store is loaded once for many transfers, and back on the system store
+// the fake is refused again.
+TEST(Transfer, TlsPeersAreVerifiedAgainstOneSharedStore)
+{
+    FakeService fake(FakeService::Scheme::Https);
+    fake.on("GET", "/x", FakeReply::json("{}"));
+    struct Reset
+    {
+        ~Reset() { CertificateStore::reset(); }
+    } reset;
+    ASSERT_TRUE(CertificateStore::trustOnly(QByteArray::fromStdString(fake.certificatePem())));
+    const int loads = CertificateStore::loads();
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            MyCURL t;
+            t.setOptionURL(fake.baseUrl() + "/x");
+            ok += t.Perform() == CURLE_OK && t.GetInfoResponseCode() == 200;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), 4);
+    EXPECT_EQ(CertificateStore::loads(), loads);
+
+    // The certificate names 127.0.0.1, not localhost.
+    MyCURL otherName;
+    otherName.setOptionURL(QStringLiteral("https://localhost:%1/x").arg(fake.port()));
+    EXPECT_EQ(otherName.Perform(), CURLE_PEER_FAILED_VERIFICATION);
+
+    CertificateStore::reset();
+    for (int i = 0; i < 2; ++i) {
+        MyCURL refused;
+        refused.setOptionURL(fake.baseUrl() + "/x");
+        EXPECT_EQ(refused.Perform(), CURLE_PEER_FAILED_VERIFICATION);
+    }
+    EXPECT_EQ(CertificateStore::loads(), loads + 1);
+    EXPECT_EQ(fake.requestCount(), 4u);
 }
 
 TEST(Transfer, FetchesOnlyHttpAndHttps)

@@ -255,6 +255,7 @@ FakeService::FakeService(Scheme scheme) : m_scheme(scheme)
 {
     if (scheme == Scheme::Https) {
         const TlsCert cert("127.0.0.1");
+        m_certificatePem = cert.pem();
         // The server takes its own references to the certificate and key.
         m_server = std::make_unique<httplib::SSLServer>(cert.cert(), cert.key());
     } else {

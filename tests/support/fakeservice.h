@@ -100,6 +100,9 @@ public:
     FakeService &operator=(const FakeService &) = delete;
 
     int port() const { return m_port; }
+    // Https: the served certificate as PEM, for a client told to trust it
+    // (CertificateStore::trustOnly); "" for Http.
+    const std::string &certificatePem() const { return m_certificatePem; }
     // "http://127.0.0.1:PORT" (or https).
     QString baseUrl() const;
     std::string baseUrlStd() const;
@@ -142,6 +145,7 @@ private:
     bool waitForStop(std::chrono::milliseconds duration);
 
     Scheme m_scheme;
+    std::string m_certificatePem;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

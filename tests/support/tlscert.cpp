@@ -1,6 +1,7 @@
 #include "support/tlscert.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -55,6 +56,15 @@ TlsCert::TlsCert(const std::string &host)
 }
 
 TlsCert::~TlsCert() = default;
+
+std::string TlsCert::pem() const
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    check(bio && PEM_write_bio_X509(bio.get(), m_cert.get()) == 1, "PEM");
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, size_t(size));
+}
 
 void TlsCert::Free::operator()(X509 *p) const
 {

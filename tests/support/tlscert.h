@@ -19,6 +19,8 @@ public:
 
     // Owned by this object; a server that keeps them takes its own reference.
     X509 *cert() const { return m_cert.get(); }
+    // The certificate as a PEM block (what a client that trusts it loads).
+    std::string pem() const;
     EVP_PKEY *key() const { return m_key.get(); }
 
 private:
