@@ -98,6 +98,11 @@ void CurlTransfer::setOptionProxyPassword(const QString &password)
     m_proxyPassword = password.toUtf8();
 }
 
+void CurlTransfer::setOptionHttpProxyTunnel(bool on)
+{
+    m_proxyTunnel = on;
+}
+
 void CurlTransfer::setOptionHTTPHeader(const QStringList &lines)
 {
     m_headers.clear();
@@ -111,7 +116,12 @@ void CurlTransfer::setOptionHTTPHeader(const QStringList &lines)
 
 void CurlTransfer::setOptionTimeOut(int seconds)
 {
-    m_timeOut = seconds;
+    m_timeOutMs = seconds > 0 ? long(seconds) * 1000 : 0;
+}
+
+void CurlTransfer::setOptionTimeOutMs(long milliseconds)
+{
+    m_timeOutMs = milliseconds > 0 ? milliseconds : 0;
 }
 
 void CurlTransfer::setOptionFollowLocation(bool on)
@@ -245,9 +255,10 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     }
     curl->easy_setopt(h, CURLOPT_USERAGENT, "Plumora/" PLUMORA_VERSION);
 
-    const long timeOut = m_timeOut > 0 ? m_timeOut : TransferSettings::defaultTimeOutSeconds;
-    curl->easy_setopt(h, CURLOPT_TIMEOUT, timeOut);
-    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(timeOut, TransferSettings::connectTimeOutSeconds));
+    const long timeOutMs = m_timeOutMs > 0 ? m_timeOutMs : TransferSettings::defaultTimeOutSeconds * 1000;
+    curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, timeOutMs);
+    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                      std::min(timeOutMs, TransferSettings::connectTimeOutSeconds * 1000));
     curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, TransferSettings::lowSpeedLimitBytes);
     curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, TransferSettings::lowSpeedTimeSeconds);
     curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -283,6 +294,8 @@ int CurlTransfer::run(const std::atomic_bool *stop)
             curl->easy_setopt(h, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
             curl->easy_setopt(h, CURLOPT_PROXYPASSWORD, m_proxyPassword.constData());
         }
+        if (m_proxyTunnel)
+            curl->easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
         // The CONNECT reply of a proxy is not part of the server's header block.
         curl->easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     }

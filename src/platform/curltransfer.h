@@ -12,7 +12,8 @@
 // Options keep libcurl's names: option `OptionX` is set with `setOptionX(...)`
 // (setOptionURL, setOptionPostFields, setOptionCustomRequest, setOptionProxy,
 // setOptionProxyPort, setOptionProxyUsername, setOptionProxyPassword,
-// setOptionHTTPHeader, setOptionTimeOut, setOptionFollowLocation). Set them
+// setOptionHTTPHeader, setOptionTimeOut, setOptionTimeOutMs,
+// setOptionHttpProxyTunnel, setOptionFollowLocation). Set them
 // before the transfer; a transfer is run with Perform(), PerformMT() or
 // performAuto(), which return libcurl's result code (0, CURLE_OK, on success).
 //
@@ -61,10 +62,15 @@ public:
     void setOptionProxyPort(int port);
     void setOptionProxyUsername(const QString &user);
     void setOptionProxyPassword(const QString &password);
+    // Through the proxy by a tunnel (CONNECT) also for http addresses (https
+    // addresses always tunnel).
+    void setOptionHttpProxyTunnel(bool on);
     // Complete request header lines ("Name: value"), sent in this order.
     void setOptionHTTPHeader(const QStringList &lines);
     // Total time-out in seconds; 0 or less keeps the default.
     void setOptionTimeOut(int seconds);
+    // The same in milliseconds.
+    void setOptionTimeOutMs(long milliseconds);
     void setOptionFollowLocation(bool on);
 
     // Runs the transfer on the calling thread.
@@ -121,7 +127,8 @@ private:
     QByteArray m_proxyUser;
     QByteArray m_proxyPassword;
     QList<QByteArray> m_headers;
-    long m_timeOut = 0;
+    bool m_proxyTunnel = false;
+    long m_timeOutMs = 0;
     bool m_followLocation = false;
 
     std::atomic_bool m_abort{false};

@@ -30,7 +30,6 @@ void Endpoints::pointAllAt(const QString &base)
     EndpointSet e;
     e.api = e.oauth = e.web = e.profileSearch = e.googleShortener = e.bitly = e.shortener3 = e.geocoder =
         e.mp3Host = e.webService = base;
-    e.proxyCheck = base + QStringLiteral("/proxycheck.php");
     set(e);
 }
 

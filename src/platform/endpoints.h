@@ -23,8 +23,6 @@ struct EndpointSet
     QString geocoder = QStringLiteral("https://nominatim.openstreetmap.org");
     QString mp3Host = QStringLiteral("https://mp3.plumora.invalid");
     QString webService = QStringLiteral("https://www.plumora.invalid");
-    QString proxyCheck = QStringLiteral("http://www.plumora.invalid/proxycheck.php");
-    QString proxyCheckAnswer = QStringLiteral("GOOD");
 };
 
 class Endpoints final

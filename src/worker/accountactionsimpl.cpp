@@ -44,9 +44,9 @@ WorkerEnvironment::ActionsFactory AccountActionsImpl::factory()
     };
 }
 
-void AccountActionsImpl::Setproxy()
+bool AccountActionsImpl::Setproxy()
 {
-    m_auth.Setproxy();
+    return m_auth.Setproxy();
 }
 
 bool AccountActionsImpl::RequestToken()

@@ -31,7 +31,7 @@ public:
     // The factory for WorkerEnvironment::makeActions.
     static WorkerEnvironment::ActionsFactory factory();
 
-    void Setproxy() override;
+    bool Setproxy() override;
     bool RequestToken() override;
     bool DoLogin(const QString &user, const QString &password) override;
     void enableAcct() override;

@@ -55,6 +55,8 @@ int countAfter(const QString &body, const QString &key)
 
 } // namespace
 
+AccountAuth::AccountAuth(userthread &worker) : AccountAuth(worker, Hooks{}) {}
+
 AccountAuth::AccountAuth(userthread &worker, Hooks hooks) : m_worker(worker), m_hooks(std::move(hooks)) {}
 
 SigningState AccountAuth::signingState(userthread &worker)

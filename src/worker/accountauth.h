@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -38,9 +39,12 @@ public:
     {
         // The raw reply body of each request (the raw-reply view).
         std::function<void(const QByteArray &body)> rawReply;
+        // How long a proxy test waits for its answer.
+        std::chrono::milliseconds proxyTestTimeOut{5000};
     };
 
-    explicit AccountAuth(userthread &worker, Hooks hooks = {});
+    explicit AccountAuth(userthread &worker);
+    AccountAuth(userthread &worker, Hooks hooks);
 
     // What signing one of the account's requests needs now: the consumer
     // credentials, the access token and the proxy of `_useproxies`.
@@ -65,11 +69,11 @@ public:
     void DisableAcct();
 
     // With `_useproxies` on: tests the account's proxies in random order
-    // through the proxy-check page and keeps the first that answers its word;
-    // none does: the account is turned off. In a build without a host for the
-    // proxy check no proxy is tested: the log says so and the account is
-    // turned off.
-    void Setproxy();
+    // (a tunnel through each to the API host, a verified TLS handshake and any
+    // HTTP answer within Hooks::proxyTestTimeOut) and keeps the first that
+    // works; when none does, the account is turned off and the result is
+    // false. True in every other case.
+    bool Setproxy();
 
     // The service's address of an OAuth path (API paths: Request::apiUrl).
     static QString oauthUrl(const QString &path);

@@ -25,10 +25,11 @@ void userthread::Event_Run()
 
     bool authorizationFailed = false;
     if (isenabled) {
-        m_actions->Setproxy();
+        // No working proxy turns the account off: then nothing is sent.
+        const bool proxyReady = m_actions->Setproxy();
         if (stopRequested())
             return;
-        if (gOAuth_Access_Token.isEmpty()) {
+        if (proxyReady && gOAuth_Access_Token.isEmpty()) {
             // Only one authorization runs at a time. An account without a token
             // waits for the one running to end instead of being turned off;
             // an account with a token goes straight on to its login below.
@@ -109,8 +110,10 @@ bool userthread::runPass()
         serveRequests();
         // Cleared before it is served, so a request made meanwhile is kept.
         if (manuallogin.exchange(false)) {
-            m_actions->Setproxy();
-            m_actions->enableAcct();
+            // No working proxy: the account stays off and makes no login
+            // attempt, which would only fail without its proxy.
+            if (m_actions->Setproxy())
+                m_actions->enableAcct();
             m_env.window->Updatebutton();
             listsloaded = false;
             if (stopRequested())

@@ -32,8 +32,9 @@ public:
     virtual ~AccountActions() = default;
 
     // Tries the account's proxies when `_useproxies` is on; keeps the first
-    // that works, or turns the account off when none does.
-    virtual void Setproxy() = 0;
+    // that works, or turns the account off when none does and returns false
+    // (the account then makes no login attempt).
+    virtual bool Setproxy() = 0;
     // Asks the service for a request token for the PIN authorization; false
     // after any failure (which it reports).
     virtual bool RequestToken() = 0;
@@ -63,7 +64,7 @@ public:
 class NoAccountActions : public AccountActions
 {
 public:
-    void Setproxy() override {}
+    bool Setproxy() override { return true; }
     bool RequestToken() override { return false; }
     bool DoLogin(const QString &, const QString &) override { return false; }
     void enableAcct() override {}

@@ -29,7 +29,7 @@ TEST(Endpoints, AHostUnderTheReservedInvalidDomainIsNoHost)
 TEST(Endpoints, TheProgramsOwnServicesHaveNoHostInThisBuild)
 {
     const EndpointSet e;
-    for (const QString &none : {e.webService, e.proxyCheck, e.profileSearch, e.mp3Host})
+    for (const QString &none : {e.webService, e.profileSearch, e.mp3Host})
         EXPECT_FALSE(Endpoints::hosted(none)) << none.toStdString();
     for (const QString &named : {e.api, e.oauth, e.web, e.geocoder})
         EXPECT_TRUE(Endpoints::hosted(named)) << named.toStdString();

@@ -17,7 +17,7 @@ class AuthOnlyActions final : public NoAccountActions
 {
 public:
     explicit AuthOnlyActions(userthread &w) : m_auth(w) {}
-    void Setproxy() override { m_auth.Setproxy(); }
+    bool Setproxy() override { return m_auth.Setproxy(); }
     bool RequestToken() override { return m_auth.RequestToken(); }
     bool DoLogin(const QString &u, const QString &p) override { return m_auth.DoLogin(u, p); }
     void enableAcct() override { m_auth.enableAcct(); }

@@ -18,6 +18,8 @@ class AuthFixture : public WorkerHarness
 protected:
     static constexpr const char *kLogin = "someone";
 
+    explicit AuthFixture(FakeService::Scheme scheme = FakeService::Scheme::Http) : m_service(scheme) {}
+
     void SetUp() override
     {
         WorkerHarness::SetUp();

@@ -1,34 +1,57 @@
 #include "authfixture.h"
 
+#include "platform/certificatestore.h"
 #include "platform/mycurl.h"
 #include "service/request.h"
+#include "support/connectproxy.h"
 #include "support/fakeproxy.h"
 #include "text/catalogue.h"
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
 namespace {
 
+// The account's service over TLS, its certificate the one trusted, and the
+// proxy test's time-out short enough for a proxy that never answers.
 class ProxySelection : public AuthFixture
 {
-protected:
+public:
+    ProxySelection() : AuthFixture(FakeService::Scheme::Https) {}
+
     void SetUp() override
     {
         AuthFixture::SetUp();
-        FakeReply good;
-        good.contentType = "text/plain";
-        good.body = "GOOD";
-        m_service.on("GET", "/proxycheck.php", good);
+        ASSERT_TRUE(CertificateStore::trustOnly(QByteArray::fromStdString(m_service.certificatePem())));
+        AccountAuth::Hooks hooks;
+        hooks.proxyTestTimeOut = 300ms;
+        m_auth = std::make_unique<AccountAuth>(*m_worker, hooks);
+    }
+
+    void TearDown() override
+    {
+        CertificateStore::reset();
+        AuthFixture::TearDown();
     }
 
     void useProxies() { m_worker->saveSetting(QStringLiteral("_useproxies"), QStringLiteral("true")); }
 
-    void addProxy(int port, const SqlValue &user = {}, const SqlValue &pass = {})
+    void addProxy(const QString &host, const QString &port, const SqlValue &user = {},
+                  const SqlValue &pass = {})
     {
         Database db;
         ASSERT_TRUE(AccountDb::openConnection(db, QString::fromLatin1(kLogin)));
         ASSERT_TRUE(db.exec(QStringLiteral("insert into proxies (proxy,port,user,pass) values (?,?,?,?)"),
-                            {QStringLiteral("127.0.0.1"), QString::number(port), user, pass}));
+                            {host, port, user, pass}));
+    }
+    void addProxy(int port, const SqlValue &user = {}, const SqlValue &pass = {})
+    {
+        addProxy(QStringLiteral("127.0.0.1"), QString::number(port), user, pass);
     }
 
     QStringList testingLines() const { return activity().filter(QStringLiteral("Testing Proxy")); }
@@ -41,7 +64,7 @@ TEST_F(ProxySelection, NothingHappensWhileTheAccountUsesNoProxies)
     m_worker->proxy.set(QStringLiteral("earlier"));
     m_worker->port = 99;
     addProxy(FakeProxy::deadPort());
-    m_auth->Setproxy();
+    EXPECT_TRUE(m_auth->Setproxy());
     EXPECT_TRUE(activity().isEmpty());
     EXPECT_EQ(m_worker->proxy.get(), QStringLiteral("earlier"));
     EXPECT_EQ(m_worker->port, 99);
@@ -52,72 +75,141 @@ TEST_F(ProxySelection, NothingHappensWhileTheAccountUsesNoProxies)
 TEST_F(ProxySelection, AnEmptyListTurnsTheAccountOff)
 {
     useProxies();
-    m_auth->Setproxy();
+    EXPECT_FALSE(m_auth->Setproxy());
     EXPECT_EQ(activity(), QStringList{QStringLiteral("No working proxies found - Turning account off")});
     EXPECT_FALSE(m_worker->isenabled);
     EXPECT_EQ(stored(QStringLiteral("isenabled")), QStringLiteral("false"));
 }
 
-// A build without a proxy-check host tests no proxy: the log says why the
-// account is turned off.
-TEST_F(ProxySelection, WithoutAProxyCheckHostNoProxyIsTriedAndTheLogSaysWhy)
+// One proxy of each broken kind, alone in the list: it is tested, nothing
+// reaches the service and the account is turned off.
+struct BrokenProxy
 {
-    useProxies();
-    FakeProxy proxy;
-    proxy.answerWith("GOOD");
-    addProxy(proxy.port());
-    EndpointSet hosts = Endpoints::get();
-    hosts.proxyCheck = EndpointSet{}.proxyCheck;
-    Endpoints::set(hosts);
-    m_auth->Setproxy();
-    EXPECT_EQ(activity(),
-              QStringList{QStringLiteral("Proxy selection FAILED - ") + Text::get(u"App.kNo_such_service")});
-    EXPECT_TRUE(proxy.seen().empty());
-    EXPECT_FALSE(m_worker->isenabled);
-    EXPECT_TRUE(m_worker->proxy.get().isEmpty());
-}
+    const char *name;
+    // Adds the proxy to the list; returns what must live while it is tested.
+    std::function<std::shared_ptr<void>(ProxySelection &)> add;
+};
 
-TEST_F(ProxySelection, TheAnswerWordWithBlanksAroundIsAccepted)
+class BrokenProxies : public ProxySelection, public testing::WithParamInterface<BrokenProxy>
+{
+};
+
+TEST_P(BrokenProxies, TurnTheAccountOff)
 {
     useProxies();
-    FakeProxy proxy;
-    proxy.answerWith(" GOOD \n");
-    addProxy(proxy.port());
-    m_auth->Setproxy();
-    const QString where = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    const std::shared_ptr<void> keep = GetParam().add(*this);
+    EXPECT_FALSE(m_auth->Setproxy());
     EXPECT_EQ(activity(), (QStringList{QStringLiteral("Testing Proxy1"),
-                                       QStringLiteral("Proxy worked - using proxy ") + where}));
-    EXPECT_EQ(status(QStringLiteral("someone")), QStringLiteral("Using Proxy ") + where);
-    EXPECT_TRUE(m_worker->isenabled);
+                                       QStringLiteral("No working proxies found - Turning account off")}));
+    EXPECT_FALSE(m_worker->isenabled);
+    EXPECT_EQ(status(QStringLiteral("someone")), QStringLiteral("Turned Off"));
+    EXPECT_EQ(m_service.requestCount(), 0u);
 }
 
-TEST_F(ProxySelection, PicksTheWorkingProxyAndSendsItsCredentialsToItOnly)
+// A proxy on 127.0.0.1 in the given mode, added to the list with the given credentials.
+std::function<std::shared_ptr<void>(ProxySelection &)>
+connectProxy(ConnectProxy::Mode mode, std::string user = {}, std::string password = {},
+             QString givenUser = {}, QString givenPassword = {})
+{
+    return [=](ProxySelection &t) {
+        auto proxy = std::make_shared<ConnectProxy>(mode, user, password);
+        t.addProxy(proxy->port(), givenUser, givenPassword);
+        return std::shared_ptr<void>(proxy);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Proxies, BrokenProxies,
+    testing::Values(
+        BrokenProxy{"NothingListens",
+                    [](ProxySelection &t) {
+                        t.addProxy(FakeProxy::deadPort());
+                        return std::shared_ptr<void>();
+                    }},
+        BrokenProxy{"NeedsCredentialsItDidNotGet", connectProxy(ConnectProxy::Mode::Tunnel, "u", "p")},
+        BrokenProxy{"RefusesTheCredentials", connectProxy(ConnectProxy::Mode::Tunnel, "u", "p",
+                                                          QStringLiteral("u"), QStringLiteral("x"))},
+        BrokenProxy{"RefusesTheTunnel", connectProxy(ConnectProxy::Mode::Refuse)},
+        BrokenProxy{"AnswersWithAnErrorStatus", connectProxy(ConnectProxy::Mode::ErrorStatus)},
+        BrokenProxy{"NeverAnswers", connectProxy(ConnectProxy::Mode::Stall)},
+        // A forwarding proxy that cannot tunnel.
+        BrokenProxy{"CannotTunnel",
+                    [](ProxySelection &t) {
+                        auto proxy = std::make_shared<FakeProxy>();
+                        t.addProxy(proxy->port());
+                        return std::shared_ptr<void>(proxy);
+                    }},
+        // No host: libcurl would take an empty proxy for none and go direct.
+        BrokenProxy{"HasNoHost",
+                    [](ProxySelection &t) {
+                        auto proxy = std::make_shared<ConnectProxy>();
+                        t.addProxy(QString(), QString::number(proxy->port()));
+                        return std::shared_ptr<void>(proxy);
+                    }},
+        // A port that is no number reads as 0, which is no port.
+        BrokenProxy{"PortIsNoNumber",
+                    [](ProxySelection &t) {
+                        t.addProxy(QStringLiteral("127.0.0.1"), QStringLiteral("port"));
+                        return std::shared_ptr<void>();
+                    }}),
+    [](const testing::TestParamInfo<BrokenProxy> &info) { return std::string(info.param.name); });
+
+// The tunnel reaches a server whose certificate is not trusted: the TLS
+// handshake fails, so the proxy does not count as working.
+TEST_F(ProxySelection, AFailedHandshakeBehindTheTunnelIsNoWorkingProxy)
 {
     useProxies();
-    FakeProxy wordAndMore;
-    wordAndMore.answerWith("GOOD.");
-    FakeProxy withCredentials("user", "p@ss:word");
-    FakeProxy userWithoutPassword;
-    addProxy(FakeProxy::deadPort());
-    addProxy(wordAndMore.port(), QStringLiteral("someuser"), QString()); // half credentials: none sent
-    addProxy(withCredentials.port(), QStringLiteral("user"), QStringLiteral("p@ss:word"));
-    m_auth->Setproxy();
+    FakeService untrusted(FakeService::Scheme::Https);
+    EndpointSet hosts = Endpoints::get();
+    hosts.api = untrusted.baseUrl();
+    Endpoints::set(hosts);
+    ConnectProxy proxy;
+    addProxy(proxy.port());
+    EXPECT_FALSE(m_auth->Setproxy());
+    EXPECT_EQ(proxy.tunnels(), 1u);
+    EXPECT_EQ(untrusted.requestCount(), 0u);
+    EXPECT_FALSE(m_worker->isenabled);
+}
 
+TEST_F(ProxySelection, PicksTheWorkingProxyAndEveryRequestGoesThroughIt)
+{
+    useProxies();
+    ConnectProxy refusing(ConnectProxy::Mode::Refuse);
+    ConnectProxy halfCredentials(ConnectProxy::Mode::ErrorStatus);
+    ConnectProxy withCredentials(ConnectProxy::Mode::Tunnel, "user", "p@ss:word");
+    addProxy(FakeProxy::deadPort());
+    addProxy(refusing.port(), QStringLiteral("user"), QStringLiteral("p@ss:word"));
+    addProxy(halfCredentials.port(), QStringLiteral("someuser"), QString()); // half credentials: none sent
+    addProxy(withCredentials.port(), QStringLiteral("user"), QStringLiteral("p@ss:word"));
+    EXPECT_TRUE(m_auth->Setproxy());
+
+    const QString where = QStringLiteral("127.0.0.1:") + QString::number(withCredentials.port());
+    const QStringList log = activity();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("Proxy worked - using proxy ") + where);
+    EXPECT_EQ(log.mid(0, log.size() - 1), testingLines());
+    EXPECT_EQ(status(QStringLiteral("someone")), QStringLiteral("Using Proxy ") + where);
     EXPECT_TRUE(m_worker->isenabled);
     EXPECT_EQ(m_worker->port, withCredentials.port());
     EXPECT_EQ(m_worker->proxyuser.get(), QStringLiteral("user"));
     EXPECT_EQ(m_worker->proxyauth.get(), QStringLiteral("Proxy-Authorization: Basic dXNlcjpwQHNzOndvcmQ="));
     ASSERT_EQ(withCredentials.seen().size(), 1u);
     EXPECT_TRUE(withCredentials.seen()[0].admitted);
-    for (const auto &seen : wordAndMore.seen())
+    EXPECT_EQ(withCredentials.seen()[0].target, "127.0.0.1:" + std::to_string(m_service.port()));
+    for (const auto &seen : halfCredentials.seen())
         EXPECT_TRUE(seen.proxyAuthorization.empty());
 
-    // The account's signed requests now go through that proxy, and the
-    // credentials stop there.
+    // The login and the account's other requests each go through a tunnel of
+    // that proxy; its credentials stop there.
     giveToken();
     m_service.clearRequests();
     ASSERT_TRUE(m_auth->DoLogin());
-    EXPECT_EQ(withCredentials.seen().size(), 2u);
+    auto show =
+        m_auth->GetTwitterCURL(QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
+                               QStringLiteral("screen_name=x"));
+    EXPECT_EQ(show->Perform(), CURLE_OK);
+    EXPECT_EQ(m_service.requestCount(), 2u);
+    EXPECT_EQ(withCredentials.tunnels(), 1u + m_service.requestCount());
     for (const FakeRequest &r : m_service.requests())
         EXPECT_FALSE(r.hasHeader("Proxy-Authorization")) << r.path;
     EXPECT_TRUE(failures(m_oauth).empty()) << failures(m_oauth);
@@ -125,27 +217,24 @@ TEST_F(ProxySelection, PicksTheWorkingProxyAndSendsItsCredentialsToItOnly)
         EXPECT_FALSE(line.contains(QStringLiteral("p@ss"))) << line.toStdString();
 }
 
-TEST_F(ProxySelection, WhenNoneAnswersTheAccountIsTurnedOff)
+TEST_F(ProxySelection, WhenNoneWorksEveryRowIsTestedOnce)
 {
     useProxies();
-    FakeProxy wrongWord;
-    wrongWord.answerWith("another GOOD");
-    FakeProxy needsCredentials("u", "p");
+    ConnectProxy refusing(ConnectProxy::Mode::Refuse);
+    ConnectProxy needsCredentials(ConnectProxy::Mode::Tunnel, "u", "p");
     const int dead = FakeProxy::deadPort();
     addProxy(dead);
-    addProxy(wrongWord.port());
+    addProxy(refusing.port());
     addProxy(needsCredentials.port());
-    m_auth->Setproxy();
+    EXPECT_FALSE(m_auth->Setproxy());
 
     EXPECT_EQ(testingLines(), (QStringList{QStringLiteral("Testing Proxy1"), QStringLiteral("Testing Proxy2"),
                                            QStringLiteral("Testing Proxy3")}));
     EXPECT_EQ(activity().last(), QStringLiteral("No working proxies found - Turning account off"));
-    EXPECT_FALSE(m_worker->isenabled);
-    EXPECT_EQ(status(QStringLiteral("someone")), QStringLiteral("Turned Off"));
-    const QList<int> ports{dead, wrongWord.port(), needsCredentials.port()};
+    const QList<int> ports{dead, refusing.port(), needsCredentials.port()};
     EXPECT_TRUE(ports.contains(m_worker->port.load()));
+    EXPECT_EQ(refusing.seen().size(), 1u);
     EXPECT_EQ(needsCredentials.seen().size(), 1u);
-    EXPECT_FALSE(needsCredentials.seen()[0].admitted);
 }
 
 // Proxies on, but the proxy list cannot be read (or no proxy was chosen yet):
@@ -159,7 +248,7 @@ TEST_F(ProxySelection, WithoutAChosenProxyNoRequestGoesOutDirectly)
         ASSERT_TRUE(AccountDb::openConnection(db, QString::fromLatin1(kLogin)));
         ASSERT_TRUE(db.exec(QStringLiteral("drop table proxies")));
     }
-    m_auth->Setproxy();
+    EXPECT_TRUE(m_auth->Setproxy());
     EXPECT_EQ(activity(), QStringList{QStringLiteral(
                               "Proxy selection FAILED - the account's proxy list could not be read")});
     EXPECT_TRUE(m_worker->proxy.get().isEmpty());

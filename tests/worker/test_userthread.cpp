@@ -225,6 +225,35 @@ TEST_F(UserThreadTest, DuringAnotherAuthorizationATokenLogsInAndNoTokenWaits)
     }
 }
 
+// No working proxy turns the account off: then it neither logs in nor starts
+// an authorization, at its start or when it is turned on again.
+TEST_F(UserThreadTest, WithoutAWorkingProxyNoLoginIsAttempted)
+{
+    m_script.proxyWorks = false;
+    m_clock.setRealMs(60000);
+    prepare(QStringLiteral("tokenless"), {{"_datadays", "7"}});
+    prepare(QStringLiteral("proxied"), kToken);
+    auto tokenless = start(QStringLiteral("tokenless"));
+    auto proxied = start(QStringLiteral("proxied"));
+    ASSERT_TRUE(waitFor([&] {
+        return tokenless->state() == WorkerThread::State::Sleeping &&
+               proxied->state() == WorkerThread::State::Sleeping;
+    }));
+    proxied->manuallogin = true;
+    proxied->wake();
+    ASSERT_TRUE(waitFor([&] { return m_window.calls.count(QStringLiteral(":Updatebutton")) == 1; }));
+
+    const QStringList calls = m_script.calls.all();
+    EXPECT_EQ(calls.filter(QStringLiteral("tokenless:")),
+              (QStringList{"tokenless:Setproxy", "tokenless:DisableAcct"}));
+    EXPECT_EQ(
+        calls.filter(QStringLiteral("proxied:")),
+        (QStringList{"proxied:Setproxy", "proxied:DisableAcct", "proxied:Setproxy", "proxied:DisableAcct"}));
+    EXPECT_EQ(m_window.calls.count(QStringLiteral("tokenless:startAuthorization")), 0);
+    EXPECT_FALSE(proxied->isenabled);
+    EXPECT_FALSE(m_shared.oauthinprogress);
+}
+
 TEST_F(UserThreadTest, FailedRequestTokenSkipsLoginAndTargetsStayZero)
 {
     m_script.requestToken = false;

@@ -48,6 +48,8 @@ struct ActionScript
     CallLog calls;
     std::atomic_bool loginOk{true};
     std::atomic_bool requestToken{true};
+    // Setproxy finds a working proxy (else it turns the account off).
+    std::atomic_bool proxyWorks{true};
     // Runs inside DoLogin before it answers (to hold logins back).
     std::function<void(userthread &)> beforeLogin;
     // Runs inside loadlists before it ends (to keep the worker busy).
@@ -63,7 +65,13 @@ class FakeActions final : public AccountActions
 public:
     FakeActions(userthread &worker, ActionScript &script) : m_w(worker), m_s(script) {}
 
-    void Setproxy() override { record("Setproxy"); }
+    bool Setproxy() override
+    {
+        record("Setproxy");
+        if (!m_s.proxyWorks)
+            DisableAcct();
+        return m_s.proxyWorks;
+    }
     bool RequestToken() override
     {
         record("RequestToken");
