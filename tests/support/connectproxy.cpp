@@ -119,7 +119,7 @@ size_t ConnectProxy::tunnels() const
     std::lock_guard lock(m_mutex);
     size_t n = 0;
     for (const Seen &s : m_seen)
-        n += s.method == "CONNECT" && s.admitted;
+        n += s.tunnelled;
     return n;
 }
 
@@ -176,8 +176,10 @@ void ConnectProxy::serve(int client)
         at = next;
     }
     seen.admitted = m_expectedAuthorization.empty() || seen.proxyAuthorization == m_expectedAuthorization;
+    size_t index = 0;
     {
         std::lock_guard lock(m_mutex);
+        index = m_seen.size();
         m_seen.push_back(seen);
     }
 
@@ -212,8 +214,13 @@ void ConnectProxy::serve(int client)
         sendAll(client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         return;
     }
-    if (sendAll(client, "HTTP/1.1 200 Connection established\r\n\r\n"))
+    if (sendAll(client, "HTTP/1.1 200 Connection established\r\n\r\n")) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_seen[index].tunnelled = true;
+        }
         relay(client, server, std::move(pending));
+    }
     ::close(server);
 }
 

@@ -30,6 +30,7 @@ public:
         std::string target;             // as sent ("127.0.0.1:PORT" for a CONNECT)
         std::string proxyAuthorization; // the header the proxy got ("" when none)
         bool admitted = false;          // the credentials were right (or none were needed)
+        bool tunnelled = false;         // it answered 200 and copied the bytes
     };
 
     // Empty user and password: the proxy needs no credentials.
@@ -41,7 +42,7 @@ public:
     int port() const { return m_port; }
     // Every request the proxy got, in order.
     std::vector<Seen> seen() const;
-    // The CONNECTs admitted (each one tunnel).
+    // The tunnels it opened.
     size_t tunnels() const;
 
 private:

@@ -17,8 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The account's service over TLS, its certificate the one trusted, and the
-// proxy test's time-out short enough for a proxy that never answers.
+// The account's service over TLS, its certificate the one trusted.
 class ProxySelection : public AuthFixture
 {
 public:
@@ -28,6 +27,13 @@ public:
     {
         AuthFixture::SetUp();
         ASSERT_TRUE(CertificateStore::trustOnly(QByteArray::fromStdString(m_service.certificatePem())));
+    }
+
+    // A proxy test that gets no answer ends after 300 ms instead of 5 s. Only
+    // for proxies that never answer: a working one may take longer than that
+    // on a busy machine.
+    void shortenProxyTimeOut()
+    {
         AccountAuth::Hooks hooks;
         hooks.proxyTestTimeOut = 300ms;
         m_auth = std::make_unique<AccountAuth>(*m_worker, hooks);
@@ -131,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                                                           QStringLiteral("u"), QStringLiteral("x"))},
         BrokenProxy{"RefusesTheTunnel", connectProxy(ConnectProxy::Mode::Refuse)},
         BrokenProxy{"AnswersWithAnErrorStatus", connectProxy(ConnectProxy::Mode::ErrorStatus)},
-        BrokenProxy{"NeverAnswers", connectProxy(ConnectProxy::Mode::Stall)},
+        BrokenProxy{"NeverAnswers",
+                    [](ProxySelection &t) {
+                        t.shortenProxyTimeOut();
+                        return connectProxy(ConnectProxy::Mode::Stall)(t);
+                    }},
         // A forwarding proxy that cannot tunnel.
         BrokenProxy{"CannotTunnel",
                     [](ProxySelection &t) {
