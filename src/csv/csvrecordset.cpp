@@ -26,6 +26,7 @@ CSVRecordSet::CSVRecordSet(QIODevice *device, Limits limits) : m_device(device)
 {
     m_limits.maxCells = std::max<std::int32_t>(1, limits.maxCells);
     m_limits.maxCellBytes = limits.maxCellBytes < 0 ? -1 : std::max<qsizetype>(1, limits.maxCellBytes);
+    m_limits.firstCellOnOneLine = limits.firstCellOnOneLine;
     if (!device)
         return;
     if (openInput())
@@ -158,21 +159,21 @@ void CSVRecordSet::MoveNext()
     char c = 0;
     while (nextByte(c)) {
         // Outside the quotes of a quoted cell a comma ends the cell and a line
-        // break the record (also right after a closing quote).
-        if (state != kQuoted) {
-            if (c == ',') {
-                emitCell();
-                state = kCellStart;
-                continue;
-            }
-            if (c == '\n' || c == '\r') {
-                emitCell();
-                // After a CR that ends a record: a directly following LF belongs to it.
-                char next = 0;
-                if (c == '\r' && nextByte(next) && next != '\n')
-                    --m_pos;
-                return;
-            }
+        // break the record (also right after a closing quote); a first cell
+        // kept on one line ends at its line break even inside quotes.
+        const bool outside = state != kQuoted;
+        if (outside && c == ',') {
+            emitCell();
+            state = kCellStart;
+            continue;
+        }
+        if ((c == '\n' || c == '\r') && (outside || (m_limits.firstCellOnOneLine && currentRow.isEmpty()))) {
+            emitCell();
+            // After a CR that ends a record: a directly following LF belongs to it.
+            char next = 0;
+            if (c == '\r' && nextByte(next) && next != '\n')
+                --m_pos;
+            return;
         }
         switch (state) {
         case kCellStart:

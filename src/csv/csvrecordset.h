@@ -14,6 +14,11 @@ struct CSVRecordLimits
 {
     std::int32_t maxCells = INT32_MAX; // at least 1
     qsizetype maxCellBytes = -1;       // -1: unbounded; else at least 1
+    // The first cell never spans lines: a line break ends the record also
+    // inside a quoted first cell, so a quote left open there ends that cell
+    // at its line's end instead of taking in every later line. Quoted later
+    // cells still span lines.
+    bool firstCellOnOneLine = false;
 };
 
 // Forward-only reader of comma-separated text, one record at a time, offered
@@ -31,7 +36,8 @@ struct CSVRecordLimits
 //  - text after a closing quote is added to that cell, which then goes on as
 //    an unquoted cell up to the next separator;
 //  - a quoted cell still open at the end of the input ends its record with the
-//    bytes read so far.
+//    bytes read so far (with Limits::firstCellOnOneLine, a quoted first cell
+//    also ends at the end of its line).
 //
 // What a record may hold can be bounded (Limits): cells after the first
 // `maxCells` are read past and not kept, and a kept cell keeps its first

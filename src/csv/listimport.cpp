@@ -7,7 +7,7 @@
 #include <utility>
 
 ListImportReader::ListImportReader(QIODevice &device)
-    : m_set(std::make_unique<CSVRecordSet>(&device, CSVRecordSet::Limits{1, kMaxCellBytes}))
+    : m_set(std::make_unique<CSVRecordSet>(&device, CSVRecordSet::Limits{1, kMaxCellBytes, true}))
 {
 }
 

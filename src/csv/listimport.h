@@ -16,6 +16,10 @@ class QIODevice;
 //  - a UTF-8 byte-order mark before the first cell is dropped, so that a
 //    header saved with one is still known as the header;
 //  - empty first cells (blank lines) are left out, as they name no user;
+//  - each line holds one value: a double quote that opens the first cell and
+//    is not closed on its line ends that value at the line's end, so a stray
+//    quote costs its own line at most, never the lines after it (a quoted
+//    later cell, read past, may still span lines, as an export's may);
 //  - what a record may hold is bounded: cells after the first are read past
 //    and never kept, and a first cell longer than kMaxCellBytes is read past
 //    and counted (overlong()) instead of handed out: no user id or screen

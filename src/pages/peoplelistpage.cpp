@@ -147,11 +147,15 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
             if (!result->readError.isEmpty())
                 return tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
             const ListImports::Outcome &outcome = result->outcome;
-            if (outcome.error.isError())
-                tell(Text::get(u"App.kImport_failed").arg(outcome.error.message()) + QLatin1Char(' ') +
+            if (outcome.error.isError()) {
+                // The catalogue text ends the sentence before the counts follow.
+                QString message = outcome.error.message().trimmed();
+                while (message.endsWith(u'.'))
+                    message.chop(1);
+                tell(Text::get(u"App.kImport_failed").arg(message) + QLatin1Char(' ') +
                      importCounts(outcome, addedKey, true));
-            else if (const QString text = importCounts(outcome, addedKey, report == ImportReport::Counts);
-                     !text.isEmpty())
+            } else if (const QString text = importCounts(outcome, addedKey, report == ImportReport::Counts);
+                       !text.isEmpty())
                 tell(text);
             if (loginOf(session()) == login)
                 load();
@@ -194,6 +198,7 @@ void PeopleListPage::beginLoad()
     ++m_load;
     m_afterFill = {};
     m_stepPending = false;
+    m_writing = false;
     tasks().stop(m_slot);
 }
 
@@ -309,7 +314,7 @@ bool PeopleListPage::refuseWhileFilling() const
 {
     if (!listFilling())
         return false;
-    tell(Text::get(u"App.kList_still_loading"));
+    tell(Text::get(m_writing ? u"App.kUsers_still_being_added" : u"App.kList_still_loading"));
     return true;
 }
 

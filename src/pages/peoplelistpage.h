@@ -119,6 +119,8 @@ protected:
     bool listFilling() const;
     // The actions on the whole list (Export, Follow All Later) refuse, with
     // a message, while it fills: they never act on the rows loaded so far.
+    // While a write of the list's users runs (Follow All Later), the message
+    // says that they are still being added.
     bool refuseWhileFilling() const;
 
     // Shows a database failure with the catalogue text `failedKey`.
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<SessionListAccount> m_account;
     quint64 m_load = 0;
     bool m_stepPending = false; // a step or refresh of the current load runs
+    bool m_writing = false;     // that step is a write of the list's users (writeStep)
     QString m_slot;
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
@@ -191,6 +194,7 @@ void PeopleListPage::stepEnded(quint64 load, const DbResult<T> &result,
     if (!current(load))
         return;
     m_stepPending = false;
+    m_writing = false;
     if (!result) {
         showFailure(result.error(), failedKey);
         return;
@@ -248,6 +252,7 @@ void PeopleListPage::writeStep(std::function<DbResult<T>(PageConnection &connect
         return;
     const quint64 load = m_load;
     m_stepPending = true;
+    m_writing = true;
     tasks().start(
         m_writeSlot, this,
         [connection = connectionOf(shown), work = std::move(work)](Task &task) {

@@ -147,14 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"HeaderOnly", "id,screenname\n", Kind::Names, 0, 0, {}},
         FileCase{"Empty", "", Kind::Names, 0, 0, {}},
         // Junk is refused and counted whatever the kind: words, NUL,
-        // invalid UTF-8, 5,000 digits, a line break inside a quoted cell.
+        // invalid UTF-8, 5,000 digits. A quoted first cell ends at its
+        // line's end: the line after it is a line of its own (refused here).
         FileCase{"JunkAmongNames",
                  "carol\nnot a name\n" + QByteArray("n\0ul\n", 5) + "bad\xFF\xFE\n" + QByteArray(5000, '9') +
                      "\n\"quoted\nline\"\ndave,\"more, cells\"\n",
                  Kind::Names,
-                 2,
+                 3,
                  5,
-                 {"carol -", "dave -"}},
+                 {"carol -", "quoted -", "dave -"}},
         FileCase{"JunkAmongIds",
                  "1\n2\n3 or 1=1\n-5\n99999999999999999999999\n0\n",
                  Kind::Ids,

@@ -73,6 +73,32 @@ TEST(ListImport, ExportedListImportsAsIds)
     EXPECT_EQ(readImportValues(buffer), (QStringList{"1001", "1002"}));
 }
 
+// Each line holds one value: a quote left open in a first cell ends that
+// value at its line's end (LF, CR or CR LF) instead of taking in every later
+// line; a quoted later cell, read past, still spans lines.
+TEST(ListImport, AnOpenQuoteEndsItsLinesValue)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QStringList values;
+    } cases[] = {
+        {"StrayQuoteAtALinesStart",
+         "alice\n\"bob\ncarol\ndave\nerin\n",
+         {"alice", "bob", "carol", "dave", "erin"}},
+        {"OpenQuoteHoldsAComma", "\"x,y\r\nz\r\"w\rv", {"x,y", "z", "w", "v"}},
+        {"ClosedQuotesStayCsv", "\"a\"\"b\",c\n\"d\"\n", {"a\"b", "d"}},
+        {"LaterCellSpansLines", "1,\"two\nlines\"\n2\n", {"1", "2"}},
+    };
+    for (const auto &c : cases) {
+        QByteArray data = c.file;
+        QBuffer buffer(&data);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(readImportValues(buffer), c.values) << c.name;
+    }
+}
+
 // Batches of at most the size asked for, in file order; a first cell too
 // long for any user is read past and counted, and a header only counts as
 // one in the first record.

@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    3,
                    {":name"}},
+        ImportCase{"StrayQuotesEndTheirLines",
+                   "alice\n\"bob\ncarol\n\"not a name\ndave\nerin\n",
+                   5,
+                   0,
+                   1,
+                   {":alice", ":bob", ":carol", ":dave", ":erin"}},
         ImportCase{"HostileIds", "1\n2\n3 or 1=1\n-5\n99999999999999999999999\n", 2, 0, 3, {"1:", "2:"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -255,9 +255,12 @@ TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
     ASSERT_EQ(results->c.userList->count(), 4500);
     EXPECT_EQ(m_db.scalar("select count(*) from ids")->toInt64(), 0);
     results->c.followAllLaterButton->click();
+    // Pressed again while the first one writes: the users are being added.
+    results->c.followAllLaterButton->click();
+    EXPECT_EQ(m_told.mid(2), QStringList{Text::get(u"App.kUsers_still_being_added")});
     ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
     EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 4500);
-    EXPECT_EQ(m_told.size(), 2);
+    EXPECT_EQ(m_told.size(), 3);
 }
 
 // Follow All Later queues a long list batch by batch; a search's refill
@@ -658,6 +661,20 @@ TEST_F(PeoplePages, FailedWritesNameTheirAction)
         EXPECT_TRUE(m_told[0].startsWith(Text::get(c.key).arg(QString()))) << m_told[0].toStdString();
         EXPECT_TRUE(m_told[0].contains(u"no such table")) << m_told[0].toStdString();
     }
+
+    // An import that stops part-way ends the database's sentence before its counts.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alice\nbob\n");
+    file.close();
+    m_told.clear();
+    later->importFile(path);
+    ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty(); }));
+    EXPECT_EQ(m_told,
+              QStringList{"The import stopped part-way: no such table: ids. 0 users added to the Follow "
+                          "Later List. 0 were in the list already."});
 }
 
 // Cancelling the follow-later load's refresh by id fills in the screen
