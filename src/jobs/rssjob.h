@@ -30,7 +30,8 @@ struct FeedItem
 // the post failed; otherwise DoTweet's result. The tweet is the prefix, the
 // title and the description as the feed row chooses them, cut to a budget (90
 // characters, or 135 minus the link part when `_rssshortenurl` is on and the
-// link is shortened), then one blank, the suffix and the item's link. A link
+// link is shortened; counted as the service counts, TextCharacters::count, and
+// cut between letters), then one blank, the suffix and the item's link. A link
 // that does not begin with http:// or https:// (also a failed shortening) is
 // left out. Every post is recorded in `senttweets` with type 2 and, when it
 // succeeded, logged as "RSS Tweet Posted: " + tweet. The feed moves to the end

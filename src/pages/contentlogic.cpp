@@ -107,7 +107,7 @@ QByteArray exportText(const QStringList &texts)
 
 QString charactersLeft(const QString &text)
 {
-    return QString::number(140 - TextCharacters::letters(text));
+    return QString::number(140 - TextCharacters::count(text));
 }
 
 FeedAddress checkFeedAddress(const QString &address)

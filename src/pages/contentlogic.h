@@ -77,9 +77,10 @@ DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus
 // ending with a line feed.
 QByteArray exportText(const QStringList &texts);
 
-// The composer's counter: 140 minus the letters of the text as a reader sees
-// them (TextCharacters::letters: an emoji, a symbol or "e" with a combining
-// accent counts one), the count the composer's LimitText keeps to.
+// The composer's counter: 140 minus the characters of the text as the service
+// counts them (TextCharacters::count: code points after NFC normalization, so
+// an emoji or "e" with a combining accent is one, a flag two), the count the
+// composer's LimitText keeps to.
 QString charactersLeft(const QString &text);
 
 // What the RSS page makes of a typed feed address (trimmed). The scheme is

@@ -2,30 +2,33 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace TextCharacters {
 
-qsizetype letters(QStringView text)
+qsizetype count(QStringView text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype n = 0;
-    while (finder.toNextBoundary() != -1)
-        ++n;
-    return n;
+    const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    return composed.size() -
+           std::count_if(composed.begin(), composed.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
-QString firstLetters(const QString &text, qsizetype n)
+QString fitting(const QString &before, const QString &insert, const QString &after, qsizetype limit)
 {
-    if (n <= 0)
-        return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    if (count(before + insert + after) <= limit)
+        return insert;
+    // Letter by letter: each letter adds at least one character once its
+    // first is in (a combining accent that composes with the letter before
+    // the insertion adds none), so the walk ends within about `limit` letters
+    // of the start, whatever the length of `insert`.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, insert);
     qsizetype end = 0;
-    for (qsizetype taken = 0; taken < n; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next == -1)
-            return text;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        if (count(before + QStringView(insert).left(next).toString() + after) > limit)
+            break;
         end = next;
     }
-    return text.left(end);
+    return insert.left(end);
 }
 
 } // namespace TextCharacters

@@ -2,39 +2,33 @@
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
-
-// Texts counted and cut by characters (Unicode code points), not by UTF-16
-// units: a character outside the Basic Multilingual Plane, such as most
-// emoji, counts one, and a cut never splits its surrogate pair.
+// Texts counted as the service counts them: characters (Unicode code points)
+// of the text's NFC normalization. "e" followed by a combining acute accent
+// is one (it composes to "é"); a character outside the Basic Multilingual
+// Plane, such as most emoji, is one, not its two UTF-16 units; a flag is two
+// (two regional indicators), as is "कि" (a consonant and a vowel sign). A
+// composer that counted what a reader sees as one letter would let through
+// texts the service refuses as too long.
 //
-// letters() and firstLetters() count what a reader sees as one letter (a
-// grapheme cluster): "e" followed by a combining accent is one letter, as is
-// a flag or an emoji with its skin tone. The fields and counters a user types
-// into count letters; what the service takes is counted by characters.
+// Cuts fall between letters (grapheme clusters), so an accent or modifier
+// always stays with its letter.
 //
 // Thread: any; values only.
 namespace TextCharacters {
 
-// The number of letters of `text`.
-qsizetype letters(QStringView text);
-// The first `n` letters of `text` (all of it when it is shorter); a cut never
-// leaves a letter's accent or modifier behind.
-QString firstLetters(const QString &text, qsizetype n);
+// The number of characters of `text`, as the service counts them.
+qsizetype count(QStringView text);
 
-// The number of characters of `text`.
-inline qsizetype count(QStringView text)
-{
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
+// The longest start of `insert`, cut between letters, with which
+// `before + start + after` counts at most `limit` characters (empty when not
+// even its first letter fits). `insert` is taken whole when it fits.
+QString fitting(const QString &before, const QString &insert, const QString &after, qsizetype limit);
 
-// The first `n` characters of `text` (all of it when it is shorter).
-inline QString first(const QString &text, qsizetype n)
+// The longest start of `text`, cut between letters, that counts at most
+// `limit` characters.
+inline QString first(const QString &text, qsizetype limit)
 {
-    qsizetype units = 0;
-    for (qsizetype taken = 0; taken < n && units < text.size(); ++taken)
-        units += (text[units].isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    return text.left(units);
+    return fitting(QString(), text, QString(), limit);
 }
 
 } // namespace TextCharacters

@@ -140,6 +140,23 @@ TEST_F(RssJobTest, TextIsCutToTheBudgetAndTheLinkNever)
               std::string(90, 'x') + " http://example.com/a-long-link-that-stays-whole");
 }
 
+// The budget counts as the service does: "e" with a combining accent is one
+// character (it composes to one), and a cut never leaves an accent behind.
+TEST_F(RssJobTest, BudgetCountsComposedCharacters)
+{
+    const std::string accented = "e\xCC\x81";
+    std::string title = "x";
+    for (int i = 0; i < 100; ++i)
+        title += accented;
+    addFeed("long", QString(), QString());
+    m_fake.setFeed("long", rssFeed(title, "http://example.com/a"));
+    EXPECT_TRUE(Posting::doRSS(m_ctx));
+    std::string expected = "x";
+    for (int i = 0; i < 89; ++i)
+        expected += accented;
+    EXPECT_EQ(m_fake.statuses().at(0), expected + " http://example.com/a");
+}
+
 TEST_F(RssJobTest, ShortenedBudgetLeavesRoomForTheLinkPart)
 {
     shortenWithService0();

@@ -742,8 +742,9 @@ TEST(TextLines, LineEndsAndBounds)
     }
 }
 
-// The counter counts letters as a reader sees them, whatever their UTF-16 or
-// UTF-8 length or the code points they are made of.
+// The counter counts characters as the service does: code points after NFC
+// normalization, whatever their UTF-16 or UTF-8 length or the letters a
+// reader sees.
 TEST(ContentLogic, ComposerCounterCountsCharacters)
 {
     struct Case
@@ -758,8 +759,11 @@ TEST(ContentLogic, ComposerCounterCountsCharacters)
         {"140 emoji", QString::fromUtf8("\xF0\x9F\x98\x80").repeated(140), "0"},
         {"e and a combining accent", QString::fromUtf8("e\xCC\x81"), "139"},
         {"140 letters with combining accents", QString::fromUtf8("e\xCC\x81").repeated(140), "0"},
-        {"flag", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), "139"},
-        {"emoji with skin tone", QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), "139"},
+        {"x and an accent with no composed form", QString::fromUtf8("x\xCC\x81"), "138"},
+        {"flag", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), "138"},
+        {"70 flags", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7").repeated(70), "0"},
+        {"140 Devanagari syllables", QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF").repeated(140), "-140"},
+        {"emoji with skin tone", QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), "138"},
         {"152 letters", QString(152, u'x'), "-12"},
     };
     for (const Case &c : cases)

@@ -100,35 +100,56 @@ TEST(TextField, LimitTextCutsTypingAndPasteButNotCode)
     EXPECT_EQ(field.text(), "012345678");
 }
 
-// The limit counts letters as a reader sees them, as the composers' counters
-// do: an emoji (two UTF-16 units), "e" with a combining accent and a flag are
-// one each, and a cut never leaves part of one.
-TEST(TextField, LimitTextCountsLettersNotUtf16Units)
+// The limit counts characters as the service does (code points after NFC
+// normalization), as the composers' counters do: an emoji (two UTF-16 units)
+// and "e" with a combining accent are one each, a flag and a Devanagari
+// syllable two; a cut falls between letters, never leaving part of one.
+TEST(TextField, LimitTextCountsCharactersAsTheServiceDoes)
 {
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    for (const QString &letter :
-         {emoji, QString::fromUtf8("e\xCC\x81"), QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7")}) {
+    const struct
+    {
+        const char *name;
+        QString letter;
+        int letters;       // of the letter that fit in 5 characters
+        const char *typed; // what typing "xy" then adds
+    } cases[] = {
+        {"emoji", QString::fromUtf8("\xF0\x9F\x98\x80"), 5, ""},
+        {"e and a combining accent", QString::fromUtf8("e\xCC\x81"), 5, ""},
+        {"flag", QString::fromUtf8("\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), 2, "x"},
+        {"consonant and vowel sign", QString::fromUtf8("\xE0\xA4\x95\xE0\xA4\xBF"), 2, "x"},
+    };
+    for (const auto &c : cases) {
         TextField field;
-        field.setLimitText(3);
+        field.setLimitText(5);
         field.show();
-        QApplication::clipboard()->setText(letter.repeated(4));
+        QApplication::clipboard()->setText(c.letter.repeated(9));
         field.paste();
-        EXPECT_EQ(field.text(), letter.repeated(3));
-        field.setText(letter.repeated(2));
+        EXPECT_EQ(field.text(), c.letter.repeated(c.letters)) << c.name;
         field.end(false);
         QTest::keyClicks(&field, "xy");
-        EXPECT_EQ(field.text(), letter.repeated(2) + "x");
+        EXPECT_EQ(field.text(), c.letter.repeated(c.letters) + QLatin1String(c.typed)) << c.name;
     }
 
     TextField field;
     field.setLimitText(3);
     field.show();
-    field.setText(emoji + "a");
+    // At the limit, a combining accent after the "e" it composes with is taken;
+    // a second one, which composes no further, is not.
+    const QString acute = QString::fromUtf8("\xCC\x81");
+    const QString grave = QString::fromUtf8("\xCC\x80");
+    field.setText("abe");
     field.end(false);
-    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, emoji, Qt::NoModifier);
-    EXPECT_EQ(field.text(), emoji + "a" + emoji);
-    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, emoji, Qt::NoModifier);
-    EXPECT_EQ(field.text(), emoji + "a" + emoji);
+    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, acute, Qt::NoModifier);
+    EXPECT_EQ(field.text(), "abe" + acute);
+    QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, grave, Qt::NoModifier);
+    EXPECT_EQ(field.text(), "abe" + acute);
+    // A paste is cut before a letter that does not fit, with its accent ("x"
+    // with an acute accent has no composed form: two characters).
+    field.setText("a");
+    field.end(false);
+    QApplication::clipboard()->setText("bx" + acute + "c");
+    field.paste();
+    EXPECT_EQ(field.text(), "ab");
 }
 
 TEST(TextField, KeyDownHandlerCanSwallowKeys)

@@ -101,22 +101,22 @@ void TextField::setMask(const QString &mask)
     setValidator(new QRegularExpressionValidator(QRegularExpression(maskPattern(mask)), this));
 }
 
-int TextField::room() const
+QString TextField::fitted(const QString &insertion) const
 {
     if (m_limit <= 0)
-        return -1;
-    const qsizetype kept = TextCharacters::letters(text()) - TextCharacters::letters(selectedText());
-    return int(std::max<qsizetype>(0, m_limit - kept));
+        return insertion;
+    const QString all = text();
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype end = hasSelectedText() ? selectionEnd() : start;
+    return TextCharacters::fitting(all.left(start), insertion, all.mid(end), m_limit);
 }
 
-void TextField::insertLimited(QString text)
+void TextField::insertLimited(const QString &text)
 {
-    const int left = room();
-    if (left >= 0)
-        text = TextCharacters::firstLetters(text, left);
-    if (text.isEmpty() && !hasSelectedText())
+    const QString kept = fitted(text);
+    if (kept.isEmpty() && !hasSelectedText())
         return;
-    insert(text);
+    insert(kept);
 }
 
 void TextField::paste()
@@ -141,7 +141,7 @@ void TextField::keyPressEvent(QKeyEvent *event)
     // Read as a code point: an emoji's first unit alone is no printable character.
     const QList<uint> points = key.toUcs4();
     const bool printable = !points.isEmpty() && QChar::isPrint(char32_t(points.first()));
-    if (printable && !isReadOnly() && room() >= 0 && TextCharacters::letters(key) > room()) {
+    if (printable && !isReadOnly() && fitted(key) != key) {
         event->accept(); // full: the key is refused
         return;
     }
@@ -150,11 +150,10 @@ void TextField::keyPressEvent(QKeyEvent *event)
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    const int left = room();
-    if (left >= 0 && TextCharacters::letters(event->commitString()) > left) {
+    const QString kept = fitted(event->commitString());
+    if (kept != event->commitString()) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
-        cut.setCommitString(TextCharacters::firstLetters(event->commitString(), left),
-                            event->replacementStart(), event->replacementLength());
+        cut.setCommitString(kept, event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&cut);
         return;
     }

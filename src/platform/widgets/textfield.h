@@ -12,9 +12,11 @@
 //    character stands for itself. Typing or pasting what the mask rejects
 //    changes nothing.
 //  - LimitText: the most characters the user can type or paste (0: no limit),
-//    counted as the letters a reader sees (TextCharacters::letters: an emoji
-//    is one, and so is "e" with a combining accent), as the counters count.
-//    A paste is cut to the room left. Text set by code is never cut.
+//    counted as the service and the counters count them (TextCharacters::count:
+//    code points after NFC normalization, so "e" with a combining accent is
+//    one and a flag two). A paste is cut between letters to what fits, so an
+//    accent stays with its letter; a combining accent typed after a letter it
+//    composes with is taken at the limit. Text set by code is never cut.
 //
 // KeyDown: a handler that gets each typed key as a one-character text and
 // returns true to swallow it. MouseDown, MouseEnter, MouseExit: EventHooks.
@@ -48,9 +50,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Characters that may still be inserted in place of the selection; -1 = no limit.
-    int room() const;
-    void insertLimited(QString text);
+    // The longest start of `insertion` (cut between letters) that keeps the
+    // text within LimitText when it takes the selection's place, or the
+    // cursor's; all of it without a limit.
+    QString fitted(const QString &insertion) const;
+    void insertLimited(const QString &text);
 
     QString m_mask;
     int m_limit = 0;
