@@ -9,10 +9,14 @@
 #include "service/oauthconsumer.h"
 #include "service/percentencoding.h"
 #include "store/activitylog.h"
+#include "store/datafolder.h"
 #include "worker/userthread.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QThread>
 
 #include <execinfo.h>
@@ -92,6 +96,32 @@ bool ErrorReport::send(const QString &error, const QString &message)
     if (transfer.Perform() != 0)
         return false;
     return transfer.GetInfoResponseCode() / 100 == 2;
+}
+
+QString ErrorReport::keep(const QString &report, const QString &message, const QDateTime &now, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return QString();
+    };
+    if (!DataFolder::ensure())
+        return fail(QDir::toNativeSeparators(DataFolder::path()));
+    const QString stem =
+        QStringLiteral("Error report ") + now.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString path = DataFolder::filePath(stem + QStringLiteral(".txt"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = DataFolder::filePath(stem + QStringLiteral(" (%1).txt").arg(n));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString());
+    // Owner-only from its first byte: the report may name the user's accounts.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray text =
+        (QStringLiteral("Description:\n") + message + QStringLiteral("\n\n") + report).toUtf8();
+    if (file.write(text) != text.size() || !file.commit())
+        return fail(QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString());
+    return path;
 }
 
 ErrorReporter &ErrorReporter::instance()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,13 @@ constexpr int kSendTimeOutSeconds = 30;
 // True only for a 2xx reply. Thread: not the GUI thread (it waits for the
 // network); a stop of the calling worker thread aborts it.
 bool send(const QString &error, const QString &message);
+
+// Keeps a report that cannot be sent: writes the user's description and the
+// report to a new owner-only text file directly in the data folder, named
+// "Error report " + `now` ("yyyy-MM-dd HH-mm-ss") + ".txt" (with " (2)",
+// " (3)", ... when that name is taken). Returns the file's path, or "" with
+// `error` set when it could not be written. Thread: any.
+QString keep(const QString &report, const QString &message, const QDateTime &now, QString *error);
 } // namespace ErrorReport
 
 // Receives unhandled errors and runs the report: builds the text from the

@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -52,18 +54,24 @@ void frmError::sendReport()
 {
     if (m_sending)
         return;
+    // What is sent is exactly what the window shows.
+    const QString report = c.reportArea->toPlainText();
+    const QString message = c.descriptionArea->toPlainText();
     // A build without a host for the error reports sends nothing and says so,
-    // instead of blaming the connection after the send failed.
+    // instead of blaming the connection after the send failed; the report and
+    // the description are kept in a file, as closing the window ends the program.
     if (!Endpoints::hosted(Endpoints::get().webService)) {
-        UserMessages::show(this, Text::displayText(u"App.kNo_such_service"));
+        QString error;
+        const QString kept = ErrorReport::keep(report, message, QDateTime::currentDateTime(), &error);
+        UserMessages::show(
+            this, Text::displayText(u"App.kNo_such_service") + QLatin1Char(' ') +
+                      (kept.isEmpty() ? Text::get(u"App.kReport_not_kept").arg(error)
+                                      : Text::get(u"App.kReport_kept").arg(QDir::toNativeSeparators(kept))));
         return;
     }
     m_sending = true;
     c.sendButton->setEnabled(false);
     c.sendButton->setCaption(Text::get(u"Windows.Sending"));
-    // What is sent is exactly what the window shows.
-    const QString report = c.reportArea->toPlainText();
-    const QString message = c.descriptionArea->toPlainText();
     m_tasks->start(
         QStringLiteral("errorreport"), this,
         [report, message](Task &) { return ErrorReport::send(report, message); },

@@ -17,7 +17,9 @@ class TaskList;
 //
 // Send posts the report on a Task (https, verified): the thank-you message
 // comes only after a 2xx reply, then the window closes; a failed send says so
-// and leaves the window open to try again or close. Close, or the title
+// and leaves the window open to try again or close. A build without a host
+// for the reports sends nothing: it keeps the report and the description in
+// a file in the data folder (ErrorReport::keep) and says where. Close, or the title
 // bar's close button, closes at any time, also while a send runs (the send is
 // stopped and its result dropped). Closing ends the program (ErrorReporter).
 //

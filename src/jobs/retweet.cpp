@@ -41,9 +41,11 @@ bool retweetStep(const PostingContext &ctx)
     QString id;
     if (const JsonNode status = doc.root().FindFirstLabel(QStringLiteral("status"))) {
         found = Json::getJsonValue(status.ChildNode(), QStringLiteral("text"));
-        // No id reads as "none": DoReTweet then logs the failure instead of
-        // returning in silence as it does for an empty id.
-        id = Json::getJsonValue(status.ChildNode(), QStringLiteral("id_str")).value_or(StoredText::none());
+        // No id (missing, null or "") reads as "none": DoReTweet then logs the
+        // failure instead of returning in silence as it does for an empty id.
+        id = Json::getJsonValue(status.ChildNode(), QStringLiteral("id_str")).value_or(QString());
+        if (id.trimmed().isEmpty())
+            id = StoredText::none();
     }
     const QString text = found.value_or(QString());
 

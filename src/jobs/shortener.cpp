@@ -34,11 +34,11 @@ QString fetch(const QString &method, const QString &url, const QByteArray &body 
 }
 
 // The short link found in a reply: the empty text when the reply holds none,
-// and also when the service answered with the word "none" in its place, which
-// is no link to post or keep.
+// and also when the service answered with the word "none" (in any letter
+// case) in its place, which is no link to post or keep.
 QString shortLink(const QString &found)
 {
-    return found.trimmed() == StoredText::none() ? QString() : found;
+    return found.trimmed().compare(StoredText::none(), Qt::CaseInsensitive) == 0 ? QString() : found;
 }
 
 } // namespace
@@ -82,7 +82,8 @@ QString shortenURL(const ShortenerChoice &choice, const QString &longUrl)
                              .value_or(QString()));
     }
     if (service == 2) {
-        if (choice.suprApiKey.isEmpty() || choice.suprLogin.isEmpty())
+        // A build without a host for the third service asks nothing.
+        if (choice.suprApiKey.isEmpty() || choice.suprLogin.isEmpty() || !Endpoints::hosted(hosts.shortener3))
             return QString();
         const QString reply = fetch(
             QStringLiteral("GET"),

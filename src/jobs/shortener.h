@@ -28,9 +28,10 @@ struct ShortenerChoice
 
 // The short link for `longUrl`:
 // - "" when no request is made (the long URL has fewer than 8 characters, the
-//   number is not 0, 1 or 2, or service 1 or 2 lacks its login or API key) and
-//   when the reply does not hold a short link (error reply, failed or
-//   timed-out request, or the word "none" where the link belongs);
+//   number is not 0, 1 or 2, service 1 or 2 lacks its login or API key, or
+//   this build has no host for service 2) and when the reply does not hold a
+//   short link (error reply, failed or timed-out request, or the word "none",
+//   in any letter case, where the link belongs);
 // - otherwise what the reply gives as the short link (service 2's with JSON
 //   escapes resolved). The caller decides whether it is a usable link.
 QString shortenURL(const ShortenerChoice &choice, const QString &longUrl);

@@ -86,8 +86,8 @@ void searchbio::work()
 {
     showStarted();
     setStatus(QString());
-    host().clearSearchResults();
 
+    // A run that cannot start says why and leaves the results shown as they are.
     const auto endSaying = [this](const char16_t *key) {
         host().setStartEnabled(kind(), true);
         host().setBusyVisible(kind(), false);
@@ -102,6 +102,7 @@ void searchbio::work()
         endSaying(u"App.kNo_such_service");
         return;
     }
+    host().clearSearchResults();
     checked(Profiles::clearSearchResults(db()));
     setStatus(Text::get(u"Module1.Searching_for_users_with") + m_criteria.keywords.trimmed() + u':' +
               m_criteria.location.trimmed() + u' ' + Text::get(u"Module1.Please_wait"));

@@ -30,7 +30,8 @@ struct BioCriteria
 // already acted on and blacklisted users; the results page is not shown).
 //
 // In a build without a host for the profile-search service nothing is asked:
-// the run ends at once, saying so, as an empty query does.
+// the run ends at once, saying so, as an empty query does, and leaves the
+// results shown as they are.
 //
 // A record is used only with at least 17 fields, an all-digit id and all-digit
 // counts; every value is bound. A reply with a status other than 2xx, or a

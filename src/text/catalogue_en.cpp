@@ -235,6 +235,8 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kFilter_not_number", "The filters take whole numbers (up to eight digits; tweets per day may have one decimal)."},
     {"App.kLocal_trends_unavailable", "Local Trends not available for this Twitter account."},
     {"App.kNo_such_service", "This build of Plumora has no server for this service."},
+    {"App.kReport_kept", "The report and your description were saved in the file %1."},
+    {"App.kReport_not_kept", "The report could not be saved: %1"},
 
     // Settings page
     {"Module1.General_Settings", "General Settings"},

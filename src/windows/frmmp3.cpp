@@ -1,6 +1,7 @@
 #include "windows/frmmp3.h"
 
 #include "csv/filetypes.h"
+#include "platform/endpoints.h"
 #include "platform/task.h"
 #include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
@@ -76,10 +77,19 @@ void frmmp3::setUploading(bool on)
     c.uploadWheel->setVisible(on);
 }
 
+bool frmmp3::serviceHosted()
+{
+    return Endpoints::hosted(Endpoints::get().mp3Host);
+}
+
 void frmmp3::startUpload()
 {
     if (m_uploading)
         return;
+    if (!serviceHosted()) {
+        UserMessages::show(this, Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     Mp3Upload::Form form;
     form.artist = c.artistField->text();
     form.song = c.songField->text();

@@ -21,6 +21,9 @@ class TextField;
 // refused (too large) or unreadable upload shows the failure message and
 // leaves the window as it was. Cancel and the close box close at any time,
 // also during an upload, which is then aborted and its result dropped.
+// In a build without an MP3 host (serviceHosted() false) the composer's MP3
+// button says so instead of opening the window, and Upload says so before it
+// checks the fields.
 //
 // Thread: GUI thread only. The session is held weakly.
 class frmmp3 final : public ToolWindow
@@ -39,6 +42,8 @@ public:
     // never waits in a nested event loop).
     std::function<void(std::function<void(const QString &path)>)> chooseFile;
     bool isUploading() const { return m_uploading; }
+    // False when this build has no MP3 host (Endpoints::hosted).
+    static bool serviceHosted();
 
     struct Controls
     {

@@ -40,6 +40,10 @@ void frmurl::shortenLink()
         return;
     }
     const int index = m_panel->selected();
+    if (!ShortenerForm::hosted(index)) {
+        UserMessages::show(this, Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     const QString key = m_panel->key();
     const QString login = m_panel->login();
     const ShortenerForm::Missing missing = ShortenerForm::check(index, key, login);

@@ -27,6 +27,10 @@ void frmurlsettings::saveSettings()
         close();
         return;
     }
+    if (!ShortenerForm::hosted(index)) {
+        UserMessages::show(this, Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     const ShortenerForm::Missing missing = ShortenerForm::check(index, m_panel->key(), m_panel->login());
     if (missing != ShortenerForm::Missing::Nothing) {
         UserMessages::show(this, Text::get(ShortenerForm::missingText(missing)));

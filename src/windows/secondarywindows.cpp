@@ -43,6 +43,11 @@ void openComposerTool(const Services &s, ComposerTool tool, QLineEdit *composer,
         window->showModal();
         return;
     }
+    if (tool == ComposerTool::Mp3 && !frmmp3::serviceHosted()) {
+        // Said before the user fills in a form that could go nowhere.
+        UserMessages::show(s.parent, Text::displayText(u"App.kNo_such_service"));
+        return;
+    }
     AccountSession *account = openAccount(s.parent, session);
     if (!account || !s.tasks)
         return;

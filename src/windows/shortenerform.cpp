@@ -1,5 +1,6 @@
 #include "windows/shortenerform.h"
 
+#include "platform/endpoints.h"
 #include "service/postingcontext.h"
 
 namespace ShortenerForm {
@@ -75,6 +76,21 @@ Posting::ShortenerChoice choice(int index, const QString &key, const QString &lo
         c.suprLogin = login;
     }
     return c;
+}
+
+bool hosted(int index)
+{
+    const EndpointSet hosts = Endpoints::get();
+    switch (index) {
+    case 0:
+        return Endpoints::hosted(hosts.googleShortener);
+    case 1:
+        return Endpoints::hosted(hosts.bitly);
+    case 2:
+        return Endpoints::hosted(hosts.shortener3);
+    default:
+        return true;
+    }
 }
 
 bool usable(const QString &shortLink)

@@ -34,6 +34,10 @@ QString loginSetting(int index);
 // The page that gives a service's API key (empty for service 0).
 QUrl keyPage(int index);
 
+// False for a service this build has no host for (Endpoints::hosted): the
+// windows then say so instead of asking for its key and login.
+bool hosted(int index);
+
 enum class Missing { Nothing, Key, Login };
 // Service 1 and 2 need both fields, tested as typed (a blank counts): the key
 // first, then the login.
@@ -48,7 +52,7 @@ AccountSettings::Pairs settingsToSave(int index, const QString &key, const QStri
 Posting::ShortenerChoice choice(int index, const QString &key, const QString &login);
 // A short link worth keeping: not empty or blank. The shortener gives the
 // empty text when its reply holds no short link, the word "none" in its place
-// included (Posting::shortenURL).
+// included, in any letter case (Posting::shortenURL).
 bool usable(const QString &shortLink);
 
 } // namespace ShortenerForm

@@ -4,10 +4,15 @@
 #include "platform/endpoints.h"
 #include "platform/widgets/picturebutton.h"
 #include "store/activitylog.h"
+#include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/messagerecorder.h"
+#include "support/tempdatadir.h"
 #include "text/catalogue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -159,17 +164,38 @@ TEST_F(ErrorReportSend, ARefusedReportIsNotCalledSent)
 }
 
 // A build without a host for the reports sends nothing and says so; the
-// window stays.
+// report and the description are kept in an owner-only file in the data
+// folder, which the message names; the window stays.
 TEST_F(ErrorReportSend, WithoutAHostNothingIsSent)
 {
+    TempDataDir data;
+    DataFolder::setOverride(data.path() + QStringLiteral("/Plumora3"));
     Endpoints::reset();
     frmError &window = frmError::shared();
     window.sendReport();
     EXPECT_FALSE(window.isSending());
-    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    const QStringList files = QDir(DataFolder::path()).entryList({QStringLiteral("Error report *.txt")});
+    ASSERT_EQ(files.size(), 1);
+    const QString path = QDir(DataFolder::path()).filePath(files[0]);
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service") + QLatin1Char(' ') +
+                                  Text::get(u"App.kReport_kept").arg(QDir::toNativeSeparators(path))});
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()),
+              QStringLiteral("Description:\nI clicked \u00e9 & = twice\n\nreport & = details"));
+    EXPECT_EQ(kept.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    // A second report in the same second goes beside the first.
+    const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+    QString error;
+    EXPECT_EQ(QFileInfo(ErrorReport::keep("r", "m", at, &error)).fileName(),
+              QStringLiteral("Error report 2026-01-02 03-04-05.txt"));
+    EXPECT_EQ(QFileInfo(ErrorReport::keep("r", "m", at, &error)).fileName(),
+              QStringLiteral("Error report 2026-01-02 03-04-05 (2).txt"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.c.sendButton->isEnabled());
     EXPECT_TRUE(m_server.requests().empty());
+    DataFolder::setOverride(QString());
 }
 
 // Closing while the server does not answer: nothing is reported afterwards.

@@ -162,19 +162,30 @@ TEST_F(RetweetTest, DatabaseFailureAfterTheTurnGivesTheErrorLine)
     EXPECT_TRUE(m_fake.retweetedIds().empty());
 }
 
-// A status with a text but no id is still taken: its failure is logged and
-// the attempt counts, and no request goes out with a made-up id.
+// A status with a text but no id (missing, null or "") is still taken: its
+// failure is logged and the attempt counts, and no request goes out with a
+// made-up id.
 TEST_F(RetweetTest, StatusWithoutIdIsLoggedAsFailed)
 {
-    m_fake.setUserBody("someone",
-                       R"({"id":7,"id_str":"7","screen_name":"someone",)"
-                       R"("status":{"created_at":"Sat Jul 13 02:27:54 +0000 2019","text":"no id"}})");
-    listUser(QStringLiteral("someone"));
+    for (const char *idMember : {"", R"("id_str":null,)", R"("id_str":"",)"}) {
+        m_fake.setUserBody(
+            "someone", std::string(R"({"id":7,"id_str":"7","screen_name":"someone",)") + R"("status":{)" +
+                           idMember + R"("created_at":"Sat Jul 13 02:27:54 +0000 2019","text":"no id"}})");
+        exec(QStringLiteral("delete from autoretweet"));
+        exec(QStringLiteral("delete from retweethist"));
+        exec(QStringLiteral("delete from senttweets"));
+        const qsizetype logged = logLines().size();
+        listUser(QStringLiteral("someone"));
 
-    EXPECT_FALSE(Posting::Retweet(m_ctx));
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("Post ReTweet: no id FAILED - invalid status id")});
+        EXPECT_FALSE(Posting::Retweet(m_ctx)) << idMember;
+        EXPECT_EQ(logLines().mid(logged),
+                  QStringList{QStringLiteral("Post ReTweet: no id FAILED - invalid status id")})
+            << idMember;
+        EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from senttweets where type = 4")), 1)
+            << idMember;
+    }
     EXPECT_TRUE(requestsTo("/1.1/statuses/retweet/none.json").empty());
-    EXPECT_EQ(count(m_db, QStringLiteral("select count(*) from senttweets where type = 4")), 1);
+    EXPECT_TRUE(requestsTo("/1.1/statuses/retweet/.json").empty());
 }
 
 TEST_F(RetweetTest, EmptyIdSendsNothing)

@@ -53,19 +53,24 @@ INSTANTIATE_TEST_SUITE_P(Services, ShortenerServiceTest, ::testing::Values("0", 
                              return "Setting" + std::to_string(info.index);
                          });
 
-// A reply that holds the word "none" where the short link belongs gives no
-// link, as a reply without one does: it is not posted, appended or kept.
+// A reply that holds the word "none" (in any letter case) where the short
+// link belongs gives no link, as a reply without one does: it is not posted,
+// appended or kept.
 TEST_F(ShortenerTest, TheWordNoneForALinkGivesNothing)
 {
-    m_service.on("POST", "/urlshortener/v1/url",
-                 FakeReply::json(R"({"kind": "urlshortener#url", "id": "none"})"));
-    m_service.on("GET", "/v3/shorten",
-                 FakeReply::typed("application/xml", "<response><data><url> none </url></data></response>"));
-    m_service.on("GET", "/api/shorten", FakeReply::json(R"({"results":{"x":{"shortUrl":"none"}}})"));
-    for (const char *service : {"0", "1", "2"})
-        EXPECT_EQ(Posting::shortenURL(choice(service), QStringLiteral("http://example.com/x")), QString())
-            << service;
-    EXPECT_EQ(m_service.requestCount(), 3u);
+    for (const std::string word : {"none", "NONE", "None"}) {
+        m_service.on("POST", "/urlshortener/v1/url",
+                     FakeReply::json(R"({"kind": "urlshortener#url", "id": ")" + word + R"("})"));
+        m_service.on("GET", "/v3/shorten",
+                     FakeReply::typed("application/xml",
+                                      "<response><data><url> " + word + " </url></data></response>"));
+        m_service.on("GET", "/api/shorten",
+                     FakeReply::json(R"({"results":{"x":{"shortUrl":")" + word + R"("}}})"));
+        for (const char *service : {"0", "1", "2"})
+            EXPECT_EQ(Posting::shortenURL(choice(service), QStringLiteral("http://example.com/x")), QString())
+                << service << ' ' << word;
+    }
+    EXPECT_EQ(m_service.requestCount(), 9u);
 }
 
 TEST_F(ShortenerTest, NoRequestWithoutWhatTheServiceNeeds)
@@ -80,6 +85,11 @@ TEST_F(ShortenerTest, NoRequestWithoutWhatTheServiceNeeds)
     ShortenerChoice noKey = choice("2");
     noKey.suprApiKey.clear();
     EXPECT_EQ(Posting::shortenURL(noKey, url), QString());
+    // A build without a host for the third service.
+    EndpointSet hosts = Endpoints::get();
+    hosts.shortener3 = EndpointSet{}.shortener3;
+    Endpoints::set(hosts);
+    EXPECT_EQ(Posting::shortenURL(choice("2"), url), QString());
     EXPECT_EQ(m_service.requestCount(), 0u);
 
     EXPECT_EQ(Posting::shortenURL(choice("0"), QStringLiteral("http://a")), // 8 characters

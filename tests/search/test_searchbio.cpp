@@ -111,6 +111,7 @@ TEST_F(SearchBioTest, EmptyQueryOrNoServiceShowsAMessageAndTouchesNothing)
     EXPECT_EQ(m_host.linesStartingWith("message:"),
               (QStringList{"The search query was empty", Text::get(u"App.kNo_such_service")}));
     EXPECT_FALSE(m_host.lines().contains("results"));
+    EXPECT_FALSE(m_host.lines().contains("clear")); // the results shown stay
 }
 
 TEST_F(SearchBioTest, StopWritesEverythingPurgesAndSaysStopped)

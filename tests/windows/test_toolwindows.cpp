@@ -2,6 +2,7 @@
 // account file and against the fake service.
 #include "account/urlhistory.h"
 #include "pages/helptopics.h"
+#include "pages/page.h"
 #include "platform/endpoints.h"
 #include "platform/task.h"
 #include "platform/widgets/ccolumnresize.h"
@@ -23,6 +24,7 @@
 #include "windows/frmurlsettings.h"
 #include "windows/mp3upload.h"
 #include "windows/placesearch.h"
+#include "windows/secondarywindows.h"
 #include "windows/shortenerform.h"
 #include "windows/shortenerpanel.h"
 #include "worker/accountsession.h"
@@ -247,6 +249,35 @@ INSTANTIATE_TEST_SUITE_P(Services, ShortenWith,
                                            ShortenCase{"Third", "2", 2}, ShortenCase{"NoneChosen", "9", 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A build without a host for the third service: Insert and Save say so
+// before asking for its key and login, send nothing and store nothing.
+TEST_F(ToolWindows, WithoutAHostTheThirdShortenerSaysSo)
+{
+    EndpointSet hosts = Endpoints::get();
+    hosts.shortener3 = EndpointSet{}.shortener3;
+    Endpoints::set(hosts);
+    QPointer<frmurl> window = new frmurl(&*m_session, m_tasks, {});
+    window->panel().c.serviceMenu->setCurrentIndex(2);
+    window->c.longLinkField->setText(QStringLiteral("https://example.com/long"));
+    window->shortenLink();
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->c.insertButton->isEnabled());
+    delete window.data();
+
+    m_told.clear();
+    QPointer<frmurlsettings> settings = new frmurlsettings(&*m_session, {});
+    settings->panel().c.serviceMenu->setCurrentIndex(2);
+    settings->panel().c.keyField->setText(QStringLiteral("k"));
+    settings->panel().c.loginField->setText(QStringLiteral("l"));
+    settings->saveSettings();
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    ASSERT_TRUE(settled());
+    EXPECT_NE(m_settings.getsetting(m_db, QStringLiteral("shortener")), QStringLiteral("2"));
+    EXPECT_EQ(m_service.requestCount(), 0u);
+    delete settings.data();
+}
+
 // A service that refuses, then one that answers the word "none" for the
 // short link: each time the message, no history row, the composer as it was,
 // the window open for another try.
@@ -263,6 +294,10 @@ TEST_F(ToolWindows, AFailedShorteningStoresNothingAndKeepsTheWindow)
         [this] {
             m_service.on("POST", "/urlshortener/v1/url",
                          FakeReply::json(R"({"kind": "urlshortener#url", "id": "none"})"));
+        },
+        [this] {
+            m_service.on("POST", "/urlshortener/v1/url",
+                         FakeReply::json(R"({"kind": "urlshortener#url", "id": "NONE"})"));
         }};
     for (const std::function<void()> &fail : failures) {
         fail();
@@ -475,18 +510,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Mp3Failure{"ReplyOf25Characters", 4096, false, "https://mp3.example/abcde", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A build without an MP3 host sends nothing and says so; Upload is available
-// again.
+// A build without an MP3 host says so before the user fills in anything: the
+// composer's MP3 button opens no window, and Upload in a window already open
+// says so at once, without the wait text, sending nothing.
 TEST_F(Mp3Windows, WithoutAnMp3HostNothingIsSentAndTheWindowSaysSo)
 {
     EndpointSet hosts = Endpoints::get();
     hosts.mp3Host = EndpointSet{}.mp3Host;
     Endpoints::set(hosts);
-    QPointer<frmmp3> window = open(writeFile(QByteArray(2048, 'x')));
-    window->startUpload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_told.isEmpty(); }, 10000));
+    QWidget mainWindow;
+    PageContext context;
+    SecondaryWindows::install(context, {&mainWindow, &m_tasks, {}, {}});
+    context.openComposerTool(ComposerTool::Mp3, &m_composer, &*m_session);
+    EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
+    EXPECT_TRUE(mainWindow.findChildren<frmmp3 *>().isEmpty());
+
+    m_told.clear();
+    QPointer<frmmp3> window = new frmmp3(&*m_session, m_tasks);
+    window->startUpload(); // nothing filled in
     EXPECT_EQ(m_told, QStringList{Text::displayText(u"App.kNo_such_service")});
     ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isUploading());
+    EXPECT_FALSE(window->c.waitLabel->isVisibleTo(window));
     EXPECT_TRUE(window->c.uploadButton->isEnabled());
     EXPECT_TRUE(m_composer.text().isEmpty());
     EXPECT_EQ(m_service.requestCount(), 0u);
