@@ -1,0 +1,318 @@
+// Switching between many open accounts in the program's real main window:
+// 50 accounts (2 and 5 for comparison), each with its worker running (without
+// actions, so nothing reaches the network) and a few rows in its proxy list,
+// tweet queue and settings; every work page built once, then each account
+// opened once so its session is open. Then rounds of switches to a random
+// other account, as the overview's Open User does (frmmain::openAccount),
+// each followed by 50-200 ms of the window's own work, with the page that
+// the round shows (the main view's first page, Account Settings or Tweets)
+// chosen in turn.
+// For each round: the longest gap between two ticks of a 0 ms timer on the
+// GUI thread from the switch to the end of the round ("GUI gap"), and the
+// time of the openAccount call itself; the same longest step in the GUI
+// thread's own processor time (on a loaded machine the wall time of a step
+// also holds the time the thread waited for a processor). Prints the longest, the 95th
+// percentile and the median of each, how many rounds had a gap over 16 ms,
+// and the process's resident memory and threads with all accounts open.
+#include <benchmark/benchmark.h>
+
+#include "benchsupport.h"
+#include "benchwindow.h"
+#include "listfill.h"
+
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
+#include "account/proxies.h"
+#include "pages/mainview.h"
+#include "pages/navigation.h"
+#include "pages/pageregistry.h"
+#include "platform/transaction.h"
+#include "store/globaldb.h"
+#include "text/catalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
+
+// The value of a line of /proc/self/status ("VmRSS:", "Threads:"), 0 when absent.
+long statusValue(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray wanted(key);
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+QString loginOf(int i)
+{
+    return QStringLiteral("acct%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// The accounts acct01.., each with the new-account settings, 20 proxies and
+// 20 queued tweets.
+bool makeAccounts(int count)
+{
+    GlobalDb global;
+    if (global.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()) != GlobalDb::OpenResult::Ok)
+        return false;
+    for (int i = 1; i <= count; ++i) {
+        const QString login = loginOf(i);
+        if (!global.addAccount(login))
+            return false;
+        Database db;
+        if (!AccountDb::open(db, login).ok())
+            return false;
+        AccountSettings store;
+        if (!store.writeDefaultsIfFew(db))
+            return false;
+        QList<ProxyEntry> proxies;
+        for (int p = 0; p < 20; ++p)
+            proxies.append(ProxyEntry{QStringLiteral("10.0.%1.%2").arg(i).arg(p), QStringLiteral("8080"),
+                                      QString(), QString(), true});
+        if (!Proxies::addAll(db, proxies))
+            return false;
+        Transaction tx(db);
+        for (int t = 0; t < 20; ++t)
+            if (!db.exec(QStringLiteral("insert into updatestosend (message) values (?)"),
+                         {QStringLiteral("tweet %1 of %2").arg(t).arg(login)}))
+                return false;
+        if (!tx.commit())
+            return false;
+    }
+    return true;
+}
+
+// With PLUMORA_BENCH_TRACE set: every event the GUI thread delivers, with
+// the time until the next one began, so that a long step can be told apart
+// by what ran in it (an event's own time includes the events it sent on).
+class EventTrace final : public QObject
+{
+public:
+    struct Entry
+    {
+        Clock::time_point at;
+        QString what;
+    };
+    std::vector<Entry> entries;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (QThread::currentThread() == thread())
+            entries.push_back({Clock::now(), QString::fromLatin1(watched->metaObject()->className()) +
+                                                 QLatin1Char('/') + watched->objectName() + QLatin1Char(' ') +
+                                                 QString::number(int(event->type()))});
+        return false;
+    }
+    // The events from `from` on, longest first, above 1 ms.
+    void print(Clock::time_point from) const
+    {
+        std::map<QString, double> spent;
+        for (size_t i = 0; i + 1 < entries.size(); ++i)
+            if (entries[i].at >= from)
+                spent[entries[i].what] +=
+                    std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
+        std::vector<std::pair<double, QString>> sorted;
+        for (const auto &[what, ms] : spent)
+            if (ms > 1)
+                sorted.emplace_back(ms, what);
+        std::sort(sorted.rbegin(), sorted.rend());
+        for (const auto &[ms, what] : sorted)
+            std::printf("    %6.1f ms  %s\n", ms, qPrintable(what));
+    }
+};
+
+// The GUI thread's own processor time, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// guiGapUntil() that also gives the longest step in the GUI thread's own
+// processor time (`cpuMs`): on a loaded machine a step's wall time holds the
+// time the thread waited for a processor, its processor time does not.
+double gapsUntil(const std::function<void()> &start, const std::function<bool()> &until, double &cpuMs)
+{
+    double longestMs = 0;
+    cpuMs = 0;
+    QElapsedTimer gap;
+    double cpuAt = threadCpuMs();
+    QEventLoop loop;
+    QTimer probe;
+    probe.setInterval(0);
+    gap.start();
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
+        const double cpu = threadCpuMs();
+        cpuMs = std::max(cpuMs, cpu - cpuAt);
+        cpuAt = cpu;
+        gap.restart();
+        if (until())
+            loop.quit();
+    });
+    probe.start();
+    QTimer::singleShot(0, &loop, start);
+    loop.exec();
+    return longestMs;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void BM_Switching(benchmark::State &state)
+{
+    const int accounts = int(state.range(0));
+    const int rounds = int(state.range(1));
+    for (auto _ : state) {
+        Folder folder;
+        const auto made = Clock::now();
+        if (!makeAccounts(accounts)) {
+            state.SkipWithError("the accounts could not be made");
+            return;
+        }
+        std::printf("%d accounts made in %.0f ms\n", accounts, msSince(made));
+        const long rssBefore = statusValue("VmRSS:");
+        AccountWindow opened;
+        if (const QString failed = opened.open(loginOf(1)); !failed.isEmpty()) {
+            state.SkipWithError(qPrintable(failed));
+            return;
+        }
+        frmmain &w = opened.window;
+        MainViewPage *view = w.mainView();
+        bool ok = false;
+        // Every work page built once (the side panel's nodes), as a user who
+        // looked around would have them.
+        for (const char16_t *node : {u"Module1.Settings1", u"Module1.Tweets", u"Module1.Followers",
+                                     u"Module1.Following", u"App.kBlack_List"})
+            guiGapUntil([&] { view->openNode(Text::get(QStringView(node))); }, [] { return true; });
+        guiGapUntil(
+            {}, [] { return false; }, nullptr, 500);
+        // Logged in, as running accounts are (a switch to a logged-out one
+        // tells so).
+        for (int i = 1; i <= accounts; ++i)
+            if (const std::shared_ptr<userthread> worker = opened.program.accounts().find(loginOf(i)))
+                worker->isloggedin = true;
+        // Each account opened once: its session stays open.
+        for (int i = 2; i <= accounts; ++i) {
+            const QString login = loginOf(i);
+            guiGapUntil([&] { (void)w.openAccount(login); },
+                        [&] {
+                            AccountSession *s = opened.program.currentAccount().current();
+                            return s && s->isReady();
+                        },
+                        &ok, 60000);
+            if (!ok) {
+                state.SkipWithError("an account's session did not open");
+                return;
+            }
+        }
+        guiGapUntil(
+            {}, [] { return false; }, nullptr, 1000);
+        const long rssOpen = statusValue("VmRSS:");
+        const long threads = statusValue("Threads:");
+
+        std::unique_ptr<EventTrace> trace;
+        if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
+            trace = std::make_unique<EventTrace>();
+            qApp->installEventFilter(trace.get());
+        }
+        std::mt19937 random(43);
+        std::vector<double> gaps, cpus, calls;
+        int over = 0;
+        int shown = 1;
+        const char16_t *nodes[] = {nullptr, u"Module1.Settings1", u"Module1.Tweets"};
+        for (int round = 0; round < rounds; ++round) {
+            int next = 1 + int(random() % unsigned(accounts - 1));
+            if (next >= shown)
+                ++next;
+            shown = next;
+            const QString login = loginOf(shown);
+            const char16_t *node = nodes[round % 3];
+            const int spanMs = 50 + int(random() % 151);
+            double callMs = 0;
+            QElapsedTimer span;
+            if (trace)
+                trace->entries.clear();
+            const auto began = Clock::now();
+            double cpu = 0;
+            const double gap = gapsUntil(
+                [&] {
+                    span.start();
+                    const auto t = Clock::now();
+                    (void)w.openAccount(login);
+                    if (node)
+                        view->openNode(Text::get(QStringView(node)));
+                    callMs = msSince(t);
+                },
+                [&] { return span.isValid() && span.elapsed() >= spanMs; }, cpu);
+            gaps.push_back(gap);
+            cpus.push_back(cpu);
+            calls.push_back(callMs);
+            if (gap > 16) {
+                ++over;
+                if (trace) {
+                    std::printf("round %d to %s, %s: GUI gap %.1f ms (processor %.1f ms)\n", round,
+                                qPrintable(login), node ? qPrintable(QString::fromUtf16(node)) : "main view",
+                                gap, cpu);
+                    trace->print(began);
+                }
+            }
+        }
+        const long rssAfter = statusValue("VmRSS:");
+        std::printf("%d accounts, %d rounds: GUI gap longest %.1f ms, p95 %.1f ms, median %.1f ms, %d rounds "
+                    "over 16 ms; the switch call longest %.1f ms, median %.1f ms\n",
+                    accounts, rounds, percentile(gaps, 1.0), percentile(gaps, 0.95), median(gaps), over,
+                    percentile(calls, 1.0), median(calls));
+        std::printf(
+            "  the same steps in the GUI thread's processor time: longest %.1f ms, p95 %.1f ms, median "
+            "%.1f ms\n",
+            percentile(cpus, 1.0), percentile(cpus, 0.95), median(cpus));
+        std::printf(
+            "resident memory: %.1f MiB before the program, %.1f MiB with every account open, %.1f MiB "
+            "after the rounds; %ld threads\n",
+            rssBefore / 1024.0, rssOpen / 1024.0, rssAfter / 1024.0, threads);
+        if (!opened.told.isEmpty())
+            std::printf("told %lld times, first: %s\n", qint64(opened.told.size()),
+                        qPrintable(opened.told.first()));
+        state.counters["gui_gap_longest_ms"] = percentile(gaps, 1.0);
+        state.counters["gui_gap_p95_ms"] = percentile(gaps, 0.95);
+        state.counters["gui_gap_median_ms"] = median(gaps);
+        state.counters["rounds_over_16ms"] = over;
+        state.counters["gui_cpu_longest_ms"] = percentile(cpus, 1.0);
+        state.counters["gui_cpu_p95_ms"] = percentile(cpus, 0.95);
+        state.counters["switch_call_longest_ms"] = percentile(calls, 1.0);
+        state.counters["rss_open_mib"] = rssOpen / 1024.0;
+        state.counters["threads"] = double(threads);
+    }
+}
+
+BENCHMARK(BM_Switching)
+    ->Args({50, 200})
+    ->Args({5, 100})
+    ->Args({2, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+PLUMORA_WIDGETS_BENCHMARK_MAIN();
