@@ -6,7 +6,7 @@
 //   step of the GUI thread from the click until its result is shown, and
 //   when that was;
 // - a proxy list of 100,000 rows, three rounds: the page built (its load),
-//   Add, the list shown again (load()) and Clear; for each, the time until
+//   Add, the list shown again (load()), Export to a file and Clear; for each, the time until
 //   the list shows the result ("ready") and the longest time between two
 //   ticks of a 0 ms timer on the GUI thread meanwhile ("GUI gap").
 // Prints every figure and the medians of the rounds.
@@ -168,6 +168,12 @@ void BM_AccountWrites(benchmark::State &state)
                 ready(kProxies + 1));
             measure(
                 "proxies_reshow", [&] { page->load(); }, ready(kProxies + 1));
+            bool exported = false;
+            QObject::connect(page.get(), &AccountSettingsPage::exported,
+                             [&exported](bool) { exported = true; });
+            const QString exportFile = folder.file("proxies.txt");
+            measure(
+                "proxies_export", [&] { (void)page->exportFile(exportFile); }, [&] { return exported; });
             measure(
                 "proxies_clear", [&] { emit page->c.clearButton->Action(); }, ready(0));
         }
