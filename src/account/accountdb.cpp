@@ -167,6 +167,7 @@ AccountDb::OpenOutcome connect(Database &db, const QString &path, const QByteArr
         return outcome;
     }
     const bool existed = QFileInfo::exists(path);
+    db.forbidGuiThread();
     if (DbStatus st = db.open(path, key, Database::OpenMode::OpenOrCreate); !st) {
         outcome.result =
             existed ? AccountDb::OpenResult::CouldNotConnect : AccountDb::OpenResult::ErrorCreating;
@@ -232,6 +233,7 @@ DbStatus openConnection(Database &db, const QString &login)
     const QString path = filePath(login);
     if (path.isEmpty())
         return DbError(DbError::Kind::Usage, 0, QStringLiteral("not a valid screen name"));
+    db.forbidGuiThread();
     return db.open(path, DataFolder::encryptionKey(), Database::OpenMode::OpenExisting);
 }
 

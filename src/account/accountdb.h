@@ -16,6 +16,9 @@
 // belongs to the calling thread (a connection is never shared across threads:
 // the account worker owns one, and each other thread that works on the
 // account opens its own with openConnection()).
+// The GUI thread never opens one: every connection these functions open is
+// marked with Database::forbidGuiThread, so its keyed open and its statements
+// on the GUI thread are reported.
 namespace AccountDb {
 
 enum class OpenResult {

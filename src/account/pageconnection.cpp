@@ -109,8 +109,7 @@ DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<D
         return closedError();
     if (!m_db.isOpen()) {
         ++m_opens;
-        DbStatus st = AccountDb::openConnection(m_db, m_login);
-        m_db.forbidGuiThread();
+        DbStatus st = AccountDb::openConnection(m_db, m_login); // marked for the GUI-thread check
         if (st)
             st = m_db.exec(QString::fromLatin1(kCacheSize));
         if (!st) {

@@ -599,9 +599,12 @@ void frmmain::openAuthorizationWindow()
     if (!window) {
         window = new AuthStandIn(account->login(), this);
         // Closing without an accepted PIN turns the account off and ends the
-        // authorization, as the real windows do.
-        connect(window, &QDialog::finished, this, [account] {
-            account->actions().DisableAcct();
+        // authorization, as the real windows do; the turning off writes the
+        // account's file, so it runs off the GUI thread.
+        connect(window, &QDialog::finished, this, [this, account] {
+            m_program.tasks().start(
+                QStringLiteral("authorization off ") + account->login(), nullptr,
+                [account](Task &) { account->actions().DisableAcct(); }, [] {});
             account->environment().shared->oauthinprogress = false;
         });
     }

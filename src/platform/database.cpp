@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr int kDefaultBusyTimeoutMs = 20000;
@@ -82,9 +84,26 @@ namespace {
 Database::GuiUseObserver g_guiUseObserver;
 } // namespace
 
-void Database::setGuiUseObserver(GuiUseObserver observer)
+Database::GuiUseObserver Database::setGuiUseObserver(GuiUseObserver observer)
 {
-    g_guiUseObserver = std::move(observer);
+    return std::exchange(g_guiUseObserver, std::move(observer));
+}
+
+void Database::checkGuiThread(const QString &sql) const
+{
+    if (!m_offGuiOnly || !UiBridge::isGuiThread())
+        return;
+    if (g_guiUseObserver) {
+        g_guiUseObserver(*this, sql);
+        return;
+    }
+    // Once per file name and statement (runs on the GUI thread only).
+    static QSet<QString> told;
+    const QString use = QFileInfo(m_path).fileName() + QStringLiteral(": ") + sql;
+    if (!told.contains(use)) {
+        told.insert(use);
+        qWarning("Plumora: an account database was used on the GUI thread: %s", qPrintable(use));
+    }
 }
 
 DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mode)
@@ -93,6 +112,7 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
         g_openObserver(path);
     close();
     m_path = path;
+    checkGuiThread(QStringLiteral("<keyed open>"));
     m_created = false;
     if (key.isEmpty())
         return fail(DbError(DbError::Kind::Usage, SQLITE_MISUSE,
@@ -174,12 +194,7 @@ DbStatus Database::setBusyTimeout(int ms)
 
 SqlStatement Database::prepare(const QString &sql)
 {
-    if (m_offGuiOnly && UiBridge::isGuiThread()) {
-        if (g_guiUseObserver)
-            g_guiUseObserver(m_path, sql);
-        else
-            qWarning("Plumora: an account database was used on the GUI thread: %s", qPrintable(sql));
-    }
+    checkGuiThread(sql);
     if (!m_db) {
         DbError e = notOpen();
         m_lastError = DbError(e.kind(), e.code(), e.message(), sql);

@@ -58,15 +58,18 @@ public:
     static void setOpenObserver(OpenObserver observer);
 
     // Marks the connection as one the GUI thread must not use (an account's
-    // file, whose write lock a worker may hold for seconds): from then on a
-    // statement prepared on the GUI thread is reported to the GUI-use
-    // observer, or, without one, as a warning. A check that finds such uses;
-    // the statement still runs.
+    // file, whose write lock a worker may hold for seconds). From then on a
+    // keyed open() and every statement prepared on the GUI thread are
+    // reported to the GUI-use observer, or, without one, as a warning, once
+    // per file name and statement (the open as the text "<keyed open>"). Mark before open() so that the open
+    // itself is checked; the mark stays through close() and a move. A check
+    // that finds such uses; the open and the statement still run.
     void forbidGuiThread() { m_offGuiOnly = true; }
     bool guiThreadForbidden() const { return m_offGuiOnly; }
-    using GuiUseObserver = std::function<void(const QString &path, const QString &sql)>;
-    // Set it while no other thread prepares; empty removes it.
-    static void setGuiUseObserver(GuiUseObserver observer);
+    using GuiUseObserver = std::function<void(const Database &db, const QString &sql)>;
+    // Set it while no other thread opens or prepares; empty removes it.
+    // Returns the observer it replaces.
+    static GuiUseObserver setGuiUseObserver(GuiUseObserver observer);
 
     // Opens `path` and keys it with the key's bytes. The key is checked at once
     // by reading the schema: a key that does not decrypt the file (or a file
@@ -125,6 +128,9 @@ private:
     DbStatus fail(DbError error);
     DbStatus succeed();
     DbError notOpen() const;
+    // Reports `sql` to the GUI-use observer when the connection is marked and
+    // this is the GUI thread.
+    void checkGuiThread(const QString &sql) const;
     DbError errorFromDb(DbError::Kind kind, int rc, const QString &sql = QString()) const;
     // Runs a fixed statement without touching lastError() (rollback on unwind).
     void execQuietly(const char *sql);

@@ -6,5 +6,6 @@
 // across threads). A VACUUM the database refuses (for instance while another
 // connection writes) comes back as the database's error.
 //
-// Thread: any; blocks for the length of the VACUUM, so run it off the GUI thread.
+// Thread: any; blocks for the length of the VACUUM, so run it off the GUI thread
+// (the connection is marked with Database::forbidGuiThread).
 DbStatus vacuumDatabase(const QString &path, const QByteArray &key, int busyTimeoutMs = 20000);

@@ -96,7 +96,14 @@ void AuthWindowController::closed()
     m_closed = true;
     if (m_exchanging)
         m_hooks.tasks->stop(taskSlot()); // its transfer aborts; nothing is delivered
-    if (m_disableacct)
-        m_hooks.disable(*m_account);
+    if (m_disableacct) {
+        // Turning off stores the account's isenabled setting and counts its
+        // overview on connections of its own (keyed opens of its file, whose
+        // write lock a worker may hold for seconds): off the GUI thread, as
+        // Turn Off on the overview does. Nothing comes back to the window.
+        m_hooks.tasks->start(
+            QStringLiteral("authorization off ") + m_account->login(), nullptr,
+            [account = m_account, disable = m_hooks.disable](Task &) { disable(*account); }, [] {});
+    }
     m_account->environment().shared->oauthinprogress = false;
 }

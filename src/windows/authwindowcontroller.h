@@ -22,7 +22,8 @@ class userthread;
 // (manuallogin and a wake, as the main window's login timer does) and closing
 // no longer turns it off. Every close, whichever way, ends the authorization
 // in progress (oauthinprogress false), and a close before an accepted PIN
-// turns the account off.
+// turns the account off, as a Task of the same list (it writes the account's
+// file, which the GUI thread never waits on).
 //
 // Thread: GUI thread only. The exchange runs as a Task of the given list (the
 // main window's, which the shutdown stops and joins) with its own reference
@@ -46,10 +47,12 @@ public:
         // The account is to log in with its new token. Default: manuallogin
         // set and the worker woken.
         std::function<void(userthread &account)> login;
-        // Turns the account off. Default: AccountAuth::DisableAcct.
+        // Turns the account off (runs off the GUI thread). Default:
+        // AccountAuth::DisableAcct.
         std::function<void(userthread &account)> disable;
-        // The list the exchange runs in. Without one the controller keeps a
-        // list of its own, which stops and joins the exchange when it goes.
+        // The list the exchange and the turning off run in. Without one the
+        // controller keeps a list of its own, which stops and joins them when
+        // it goes (so its owner waits for a turning off still running).
         TaskList *tasks = nullptr;
     };
 

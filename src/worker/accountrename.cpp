@@ -96,6 +96,7 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
     // log included, so nothing still in the log is missed.
     const QByteArray key = DataFolder::encryptionKey();
     Database source;
+    source.forbidGuiThread(); // account files, as every connection to one
     if (!source.open(from, key, Database::OpenMode::OpenExisting))
         return Copy::Failed;
 
@@ -107,6 +108,7 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
     temp.close();
     {
         Database target;
+        target.forbidGuiThread();
         if (!target.open(temp.fileName(), key) || !source.backupTo(target))
             return Copy::Failed;
     }

@@ -62,7 +62,6 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
         out.error = st.error().message();
         return out;
     }
-    db->forbidGuiThread();
     if (pages.openQueue(std::move(*db)))
         pages.drain();
     out.ok = true;

@@ -6,6 +6,7 @@
 #include "mainwindow/frmmain.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "platform/uibridge.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
 #include "program/program.h"
@@ -102,15 +103,25 @@ protected:
     }
 };
 
-// Account actions that do nothing but count the turning off.
+// Account actions that do nothing but count the turning off (and, given a
+// second counter, those made on the GUI thread, which a real one must not be).
 class CountingActions final : public NoAccountActions
 {
 public:
-    explicit CountingActions(std::atomic_int &disabled) : m_disabled(disabled) {}
-    void DisableAcct() override { ++m_disabled; }
+    explicit CountingActions(std::atomic_int &disabled, std::atomic_int *onGui = nullptr)
+        : m_disabled(disabled), m_onGui(onGui)
+    {
+    }
+    void DisableAcct() override
+    {
+        if (m_onGui && UiBridge::isGuiThread())
+            ++*m_onGui;
+        ++m_disabled;
+    }
 
 private:
     std::atomic_int &m_disabled;
+    std::atomic_int *m_onGui;
 };
 
 // The grids and controls of the screens the shell feeds, by object name.

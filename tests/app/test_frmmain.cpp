@@ -294,13 +294,16 @@ TEST_F(ShellTest, TheProgramsEndEndsTheQueueWorker)
 }
 
 // An account worker of `program` that is never started, whose actions count
-// DisableAcct.
-std::shared_ptr<userthread> idleAccount(Program &program, std::atomic_int &disabled)
+// DisableAcct (and those made on the GUI thread in `onGui`).
+std::shared_ptr<userthread> idleAccount(Program &program, std::atomic_int &disabled,
+                                        std::atomic_int *onGui = nullptr)
 {
     WorkerEnvironment env;
     env.overview = &program.overview();
     env.shared = &program.workerState();
-    env.makeActions = [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); };
+    env.makeActions = [&disabled, onGui](userthread &) {
+        return std::make_unique<CountingActions>(disabled, onGui);
+    };
     return std::make_shared<userthread>(QStringLiteral("alice"), std::move(env));
 }
 
@@ -333,17 +336,20 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
     EXPECT_EQ(disabled, 0);
 }
 
+// Turning off writes the account's file: off the GUI thread.
 TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
 {
     std::atomic_int disabled{0};
+    std::atomic_int onGui{0};
     program->workerState().oauthinprogress = true;
-    w->authuser = idleAccount(*program, disabled);
+    w->authuser = idleAccount(*program, disabled, &onGui);
     w->openAuthorizationWindow();
     QDialog *standIn = w->findChild<QDialog *>();
     ASSERT_TRUE(standIn);
     standIn->reject();
-    EXPECT_EQ(disabled, 1);
     EXPECT_FALSE(program->workerState().oauthinprogress);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disabled == 1; }, 10000));
+    EXPECT_EQ(onGui, 0);
 }
 
 // The overview's eleven columns and the manage list's column are set up when

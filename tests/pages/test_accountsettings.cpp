@@ -11,6 +11,7 @@
 #include "platform/widgets/listbox.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/timecontrol.h"
+#include "support/guithreaduses.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -169,8 +170,8 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
 {
     // The GUI thread never touches the account's file: every statement runs
     // on the page connection.
-    QStringList onGui;
-    Database::setGuiUseObserver([&onGui](const QString &, const QString &sql) { onGui << sql; });
+    GuiThreadUses onGui;
+    onGui.exempt(db); // the test's own connection
     ASSERT_TRUE(showAccount());
     EXPECT_EQ(control<QLineEdit>("TextField88")->echoMode(), QLineEdit::Password);
     control<QLineEdit>("TextField82")->setText(QStringLiteral(" 10.0.0.1 "));
@@ -223,8 +224,7 @@ TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInT
     EXPECT_EQ(control<QLineEdit>("TextField82")->text(), QStringLiteral("10.0.0.9"))
         << "the typed proxy stays";
     EXPECT_EQ(Proxies::list(db)->size(), 1);
-    Database::setGuiUseObserver({});
-    EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
+    EXPECT_TRUE(onGui.uses().isEmpty()) << onGui.text();
 }
 
 // Adds and a Clear asked for in a row, while another connection holds the

@@ -7,6 +7,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 const QByteArray kKey = "Test key \"with' quotes";
@@ -224,3 +225,35 @@ TEST_F(DatabaseTest, BusyWriterFailsAsBusy)
     EXPECT_TRUE(second.exec("insert into t(message) values(?)", {"second"}).ok());
 }
 } // namespace
+
+// A connection marked as one the GUI thread must not use reports its keyed
+// open and its statements made on the GUI thread (the test's), and nothing
+// made on another thread; an unmarked one reports nothing.
+TEST_F(DatabaseTest, AMarkedConnectionReportsItsUseOnTheGuiThread)
+{
+    QStringList onGui;
+    Database::GuiUseObserver previous = Database::setGuiUseObserver(
+        [&onGui](const Database &used, const QString &sql) { onGui << used.path() + ' ' + sql; });
+
+    Database plain;
+    ASSERT_TRUE(plain.open(path, kKey));
+    ASSERT_TRUE(plain.exec("select count(*) from t"));
+    EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
+
+    Database marked;
+    marked.forbidGuiThread();
+    ASSERT_TRUE(marked.open(path, kKey));
+    ASSERT_TRUE(marked.exec("select count(*) from t"));
+    EXPECT_EQ(onGui, (QStringList{path + " <keyed open>", path + " select count(*) from t"}));
+
+    onGui.clear();
+    std::thread off([&] {
+        Database other;
+        other.forbidGuiThread();
+        if (other.open(path, kKey))
+            (void)other.exec("select count(*) from t");
+    });
+    off.join();
+    EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
+    Database::setGuiUseObserver(std::move(previous));
+}

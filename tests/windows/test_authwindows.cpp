@@ -3,6 +3,7 @@
 #include "platform/mycurl.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/picturebutton.h"
+#include "support/guithreaduses.h"
 #include "support/layoutwalk.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
@@ -142,11 +143,14 @@ TEST_F(AuthWindows, AnEmptyPinIsNotSent)
     EXPECT_TRUE(m_worker->gOAuth_Verifier.isEmpty());
 }
 
-TEST_F(AuthWindows, ClosingBeforeAnAcceptedPinTurnsTheAccountOff)
+// Turning off writes the account's file: it runs off the GUI thread, which
+// never opens the file, however the window is closed.
+TEST_F(AuthWindows, ClosingBeforeAnAcceptedPinTurnsTheAccountOffOffTheGuiThread)
 {
     for (int way = 0; way < 3; ++way) {
         m_shared.oauthinprogress = true;
         m_worker->isenabled = true;
+        std::optional<GuiThreadUses> onGui(std::in_place);
         auto *w = open<frmoauth1>();
         if (way == 0)
             press("PictureButton1"); // Cancel
@@ -154,11 +158,14 @@ TEST_F(AuthWindows, ClosingBeforeAnAcceptedPinTurnsTheAccountOff)
             w->close(); // the close box
         else
             w->reject(); // Escape
-        QTest::qWait(0);
         EXPECT_FALSE(m_shared.oauthinprogress.load()) << way;
+        // The window goes with its controller, whose own task list waits
+        // for the turning off.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_window.isNull(); }, 10000)) << way;
+        EXPECT_TRUE(onGui->uses().isEmpty()) << way << ": " << onGui->text();
+        onGui.reset();
         EXPECT_FALSE(m_worker->isenabled) << way;
         EXPECT_EQ(stored(QStringLiteral("isenabled")), QStringLiteral("false")) << way;
-        delete m_window;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "workerharness.h"
 
 #include "platform/task.h"
+#include "support/guithreaduses.h"
 #include "worker/accountsession.h"
 
 #include <QCoreApplication>
@@ -85,8 +86,9 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
     TaskList tasks;
     std::optional<OpensOnThisThread> opens;
     opens.emplace();
-    QStringList onGui;
-    Database::setGuiUseObserver([&onGui](const QString &, const QString &sql) { onGui << sql; });
+    Database other; // the test's own connection, standing for another writer
+    GuiThreadUses onGui;
+    onGui.exempt(other);
     AccountSession session(QStringLiteral("Pager"), w, tasks);
     QSignalSpy ready(&session, &AccountSession::ready);
     EXPECT_FALSE(session.isReady());
@@ -106,7 +108,6 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
     // While the file is held, a save queues and the call returns at once;
     // the session gives the value written meanwhile, the worker the stored
     // one; two saves of one key end with the later value.
-    Database other;
     ASSERT_TRUE(AccountDb::openConnection(other, QStringLiteral("pager")));
     ASSERT_TRUE(other.exec(QStringLiteral("begin immediate")));
     int saved = 0;
@@ -133,8 +134,7 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
     EXPECT_FALSE(saveAndWait(session, {{"_tweetlimit", "7"}, {"autotweet", "false"}}));
     EXPECT_EQ(session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("6"));
     EXPECT_TRUE(session.flag(QStringLiteral("autotweet")));
-    Database::setGuiUseObserver({});
-    EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
+    EXPECT_TRUE(onGui.uses().isEmpty()) << onGui.text();
 }
 
 namespace {
