@@ -92,27 +92,8 @@ std::optional<QString> countOverview(Database &db, const QDate &today, OverviewR
 
 void OverviewTable::notify(Change::Kind kind, int index, const OverviewRow &row)
 {
-    if (!m_listener && m_listeners.empty())
-        return;
-    const Change change{kind, index, row};
     if (m_listener)
-        m_listener(change);
-    for (const auto &[handle, listener] : m_listeners)
-        listener(change);
-}
-
-int OverviewTable::addListener(Listener listener)
-{
-    std::lock_guard lock(m_mutex);
-    const int handle = m_nextHandle++;
-    m_listeners.emplace(handle, std::move(listener));
-    return handle;
-}
-
-void OverviewTable::removeListener(int handle)
-{
-    std::lock_guard lock(m_mutex);
-    m_listeners.erase(handle);
+        m_listener({kind, index, row});
 }
 
 int OverviewTable::addRow(const QString &login)

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 
@@ -105,10 +104,6 @@ public:
     // Installs the listener and returns, under the same lock, the rows there
     // are now, so none is missed. An empty listener removes it.
     QList<OverviewRow> subscribe(Listener listener);
-    // A further listener (an account session) beside the window's, with the
-    // same contract; the handle removes it again.
-    int addListener(Listener listener);
-    void removeListener(int handle);
 
 private:
     std::optional<int> findLocked(const QString &login) const;
@@ -117,6 +112,4 @@ private:
     mutable std::mutex m_mutex;
     QList<OverviewRow> m_rows;
     Listener m_listener;
-    std::map<int, Listener> m_listeners;
-    int m_nextHandle = 1;
 };

@@ -49,7 +49,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -616,10 +615,8 @@ void frmmain::logInAuthorizedAccount()
 {
     // The worker is flagged and woken; it logs in on its own thread at its
     // next pass. Nothing here waits for it.
-    if (const std::shared_ptr<userthread> account = authuser) {
-        account->manuallogin = true;
-        account->wake();
-    }
+    if (const std::shared_ptr<userthread> account = authuser)
+        account->request(userthread::Request::Login);
 }
 
 // ---------------------------------------------------------------- rename

@@ -83,7 +83,7 @@ void DirectMessagesPage::stopRun()
 {
     showGoing(false);
     if (AccountSession *shown = session(); shown && shown->worker())
-        shown->worker()->manualDMs = false;
+        shown->request(AccountSession::Request::StopManualDMs);
 }
 
 void DirectMessagesPage::clearHistory()

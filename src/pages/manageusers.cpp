@@ -178,7 +178,7 @@ void ManageUsersPage::reset(const QString &login, bool userData)
                 tell(Text::get(u"App.kReset_failed").arg(worker->login(), why));
                 return;
             }
-            worker->requestOverview(); // the counts of the emptied tables
+            worker->request(userthread::Request::Overview); // the counts of the emptied tables
             emit accountReset(worker->login());
             tell(Text::displayText(userData ? u"App.kReset_user_data_done" : u"App.kReset_oauth_done"));
         });

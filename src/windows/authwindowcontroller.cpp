@@ -16,10 +16,7 @@ AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, 
     if (!m_hooks.exchange)
         m_hooks.exchange = [](userthread &a) { return AccountAuth(a).AccessToken(); };
     if (!m_hooks.login)
-        m_hooks.login = [](userthread &a) {
-            a.manuallogin = true;
-            a.wake();
-        };
+        m_hooks.login = [](userthread &a) { a.request(userthread::Request::Login); };
     if (!m_hooks.disable)
         m_hooks.disable = [](userthread &a) { AccountAuth(a).DisableAcct(); };
     if (!m_hooks.tasks)

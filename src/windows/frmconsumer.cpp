@@ -57,10 +57,8 @@ void frmconsumer::accept()
         UserMessages::show(parentWidget(),
                            QStringLiteral("The keys could not be stored; they hold for this run."));
     // The account that asked turns on again with them.
-    if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr) {
-        account->manuallogin = true;
-        account->wake();
-    }
+    if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr)
+        account->request(userthread::Request::Login);
     QDialog::accept();
 }
 

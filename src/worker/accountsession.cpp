@@ -80,12 +80,6 @@ Opened openSession(const QString &login, const std::shared_ptr<userthread> &work
     return out;
 }
 
-// The overview table of the account's worker (null without a worker).
-OverviewTable *overviewOf(const std::shared_ptr<userthread> &worker)
-{
-    return worker ? worker->environment().overview : nullptr;
-}
-
 } // namespace
 
 AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
@@ -95,19 +89,7 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
       m_settings(m_worker ? std::shared_ptr<AccountSettings>(m_worker, &m_worker->settings)
                           : std::make_shared<AccountSettings>())
 {
-    // The listener runs under the table's lock on whichever thread changed
-    // the row: it only posts.
     const QPointer<QObject> self(this);
-    if (OverviewTable *table = overviewOf(m_worker))
-        m_listener = table->addListener([self, login = m_login](const OverviewTable::Change &change) {
-            if (change.kind != OverviewTable::Change::Kind::Changed ||
-                change.row.login.compare(login, Qt::CaseInsensitive) != 0)
-                return;
-            UiBridge::post(self, [self, row = change.row] {
-                if (auto *session = qobject_cast<AccountSession *>(self.data()))
-                    emit session->overviewChanged(row);
-            });
-        });
     // The run calls these on the worker's thread. A session made later for
     // the same worker takes them over; one that is gone drops the posts.
     ManualDmState &run = manualDmState();
@@ -127,8 +109,6 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
 
 AccountSession::~AccountSession()
 {
-    if (OverviewTable *table = overviewOf(m_worker))
-        table->removeListener(m_listener);
     // An opening still running delivers nothing to a session that is gone.
     m_tasks.stop(QStringLiteral("session ") + m_login.toLower());
     m_tasks.stop(QStringLiteral("page connection ") + m_login.toLower());
@@ -235,32 +215,8 @@ bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *
 
 bool AccountSession::request(Request request)
 {
-    const WorkerThread::State state = m_worker ? m_worker->state() : WorkerThread::State::Ended;
-    if (state == WorkerThread::State::Ended || state == WorkerThread::State::NotStarted) {
-        emit workerEnded();
-        return false;
-    }
-    switch (request) {
-    case Request::Login:
-        m_worker->manuallogin = true;
-        break;
-    case Request::LoadLists:
-        m_worker->manualloadlists = true;
-        break;
-    case Request::ManualDMs:
-        m_worker->stopAllManual();
-        m_worker->manualDMs = true;
-        break;
-    case Request::Delays:
-        return m_worker->requestDelays();
-    }
-    m_worker->wake();
-    return true;
-}
-
-std::optional<OverviewRow> AccountSession::overview() const
-{
-    const OverviewTable *table = overviewOf(m_worker);
-    const std::optional<int> index = table ? table->find(m_login) : std::nullopt;
-    return index ? table->row(*index) : std::nullopt;
+    if (m_worker && m_worker->request(request))
+        return true;
+    emit workerEnded();
+    return false;
 }

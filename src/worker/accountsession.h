@@ -1,10 +1,10 @@
 #pragma once
 #include "account/accountsettings.h"
 #include "account/dbresult.h"
-#include "account/overviewrow.h"
 #include "account/pageconnection.h"
 #include "jobs/manualdms.h"
 #include "platform/database.h"
+#include "worker/workerrequest.h"
 
 #include <QHash>
 #include <QObject>
@@ -42,17 +42,17 @@ class userthread;
 //   is gone or the program ends (the shutdown waits for it); only its outcome
 //   is then dropped. The GUI thread never waits for the file: a worker may
 //   hold its write lock for seconds.
-// - Requests to the worker: request() sets the flag and wakes it; it never
-//   waits. A worker whose thread is not running is reported (false and
-//   workerEnded()).
+// - Requests to the worker: request() hands them to userthread::request(),
+//   which sets the flag and wakes it; it never waits. A worker whose thread
+//   has ended is reported (false and workerEnded()).
 // - The account's manual direct-message run (manualDmState(): the worker's,
 //   which its batch reads and counts): the page fills it at Start and
 //   follows it through manualDmSent() and manualDmsEnded().
-// - Signals fed by the worker through UiBridge: overviewChanged() (status
-//   text, counts and switches of the account's overview row, the manual
-//   messages' progress included), manualDmSent() and manualDmsEnded(),
-//   autoretweetChanged() and autorssChanged() (fed by the window's services
-//   through notifyAutoretweet/notifyAutorss).
+// - Signals fed by the worker through UiBridge: manualDmSent() and
+//   manualDmsEnded(); and autoretweetChanged() and autorssChanged() (fed by
+//   the window's services through notifyAutoretweet/notifyAutorss). The
+//   account's overview row is not among them: the overview grid shows every
+//   account and follows the overview table itself (OverviewTable::subscribe).
 //
 // Ending a session (the account removed or renamed, or the program's end)
 // closes its connections on a task, once the jobs queued before ran: no
@@ -65,13 +65,7 @@ class AccountSession final : public QObject
 {
     Q_OBJECT
 public:
-    enum class Request {
-        Login,     // manuallogin: turn on and log in
-        LoadLists, // manualloadlists: download the follower and friend lists
-        ManualDMs, // manualDMs: send the manual messages; drops every other
-                   // manual request still pending (stopAllManual) first
-        Delays,    // draw the countdown targets again from the saved delays
-    };
+    using Request = WorkerRequest;
 
     AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
                    QObject *parent = nullptr);
@@ -123,16 +117,13 @@ public:
     // True while queued jobs wait or run.
     bool writing() const { return m_pages->queueBusy(); }
 
-    // Sets the request's flag and wakes the worker. False (and workerEnded())
-    // when there is no worker or its thread is not running.
+    // Sets the request's flag and wakes the worker (userthread::request()).
+    // False (and workerEnded()) when there is no worker or its thread has ended.
     bool request(Request request);
 
     // The account's manual direct-message run: the worker's, or the
     // session's own when it has none.
     ManualDmState &manualDmState();
-
-    // The account's overview row now (nullopt when it has none).
-    std::optional<OverviewRow> overview() const;
 
     // Fed by the window's services (GUI thread).
     void notifyAutoretweet() { emit autoretweetChanged(); }
@@ -141,7 +132,6 @@ public:
 signals:
     void ready();
     void openFailed(const QString &message);
-    void overviewChanged(const OverviewRow &row);
     // The account's manual run sent one more message; `sent` is the count now.
     void manualDmSent(const QString &sent);
     // The account's manual run ended (done, stopped or refused).
@@ -171,7 +161,6 @@ private:
     bool m_opening = false;
     bool m_ready = false;
     bool m_failed = false;
-    int m_listener = 0;
 };
 
 template <typename T>

@@ -64,21 +64,16 @@ QUrl profileUrl(const QString &login)
 Outcome turnOn(UserThreads &threads, const QString &login)
 {
     Outcome outcome;
-    if (const auto worker = serving(threads, login, outcome)) {
-        worker->manuallogin = true;
-        worker->wake();
-    }
+    if (const auto worker = serving(threads, login, outcome))
+        worker->request(userthread::Request::Login);
     return outcome;
 }
 
 Outcome loadLists(UserThreads &threads, const QString &login)
 {
     Outcome outcome;
-    if (const auto worker = serving(threads, login, outcome)) {
-        worker->stopAllManual();
-        worker->manualloadlists = true;
-        worker->wake();
-    }
+    if (const auto worker = serving(threads, login, outcome))
+        worker->request(userthread::Request::LoadLists);
     return outcome;
 }
 

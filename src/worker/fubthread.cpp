@@ -63,7 +63,9 @@ fubthread::AccountLookup fubthread::registryLookup(const UserThreads &accounts,
         account.context.rawReply = rawReply;
         // The account's worker refreshes its row on its own connection; a
         // keyed open here per queued row cost tens of milliseconds each.
-        account.context.updateoverview = [worker](const QString &) { (void)worker->requestOverview(); };
+        account.context.updateoverview = [worker](const QString &) {
+            (void)worker->request(userthread::Request::Overview);
+        };
         WindowServices *window = worker->environment().window;
         account.messageBox = [window](const QString &text) {
             (window ? *window : WindowServices::none()).showMessage(text);

@@ -99,24 +99,38 @@ bool userthread::pause(int ms)
     }
 }
 
-bool userthread::request(std::atomic_bool &flag)
+bool userthread::request(Request request)
 {
-    const State s = state();
-    if (s != State::Running && s != State::Sleeping)
+    if (state() == State::Ended)
         return false;
-    flag = true;
-    wakeToServe();
+    switch (request) {
+    case Request::Login:
+        manuallogin = true;
+        break;
+    case Request::LoadLists:
+        stopAllManual();
+        manualloadlists = true;
+        break;
+    case Request::ManualDMs:
+        stopAllManual();
+        manualDMs = true;
+        break;
+    case Request::StopManualDMs:
+        // Nothing to wake for: the batch looks at the flag before each message.
+        manualDMs = false;
+        return true;
+    case Request::Overview:
+        // Served at the next pause without cutting it short.
+        m_overviewRequested = true;
+        wakeToServe();
+        return true;
+    case Request::Delays:
+        m_delaysRequested = true;
+        wakeToServe();
+        return true;
+    }
+    wake();
     return true;
-}
-
-bool userthread::requestOverview()
-{
-    return request(m_overviewRequested);
-}
-
-bool userthread::requestDelays()
-{
-    return request(m_delaysRequested);
 }
 
 void userthread::serveRequests()

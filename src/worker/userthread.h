@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/workerthread.h"
 #include "worker/scheduler.h"
+#include "worker/workerrequest.h"
 #include "worker/workerservices.h"
 
 #include <QString>
@@ -50,8 +51,9 @@ private:
 // - userDB() and the scheduler belong to the worker's thread. Other threads
 //   open their own connection (AccountDb::openConnection), or use the calls
 //   below that take one or open one for the call.
-// - A request from the window: stopAllManual() where wanted, set the flag,
-//   then wake(); the flag is served at the top of the next pass.
+// - A request from the window or another worker goes through request(),
+//   which sets its flag and wakes the worker; the flag is served at the top
+//   of the next pass (overview and delays requests at the next pause).
 // - close() (owner's thread): stop, wait for the thread to end, then close
 //   the database.
 //
@@ -82,7 +84,8 @@ public:
     std::atomic_bool listsloaded{false};
     std::atomic_bool followersloaded{false};
     std::atomic_bool followingloaded{false};
-    // Request flags: set by the window, served and cleared by the loop.
+    // Request flags: set through request(), served and cleared by the loop
+    // (read them anywhere; set them only through request()).
     std::atomic_bool manualDMs{false};
     std::atomic_bool manuallogin{false};
     std::atomic_bool manualloadlists{false};
@@ -123,6 +126,11 @@ public:
     AccountActions &actions() { return *m_actions; }
     const WorkerEnvironment &environment() const { return m_env; }
 
+    using Request = WorkerRequest;
+    // Asks the worker for `request`: sets its flag and wakes the worker; never
+    // waits. A worker not started yet serves it when it starts. False (and
+    // nothing set) when the worker's thread has ended.
+    bool request(Request request);
     // Clears manualDMs, manuallogin and manualloadlists.
     void stopAllManual();
     // Stops the thread, waits until it has ended, then closes the database.
@@ -177,16 +185,6 @@ public:
     void updateoverview(const QString &status, Database &db);
     // Rewrites only the status cell; nothing when the account has no row.
     void updatestatus(const QString &status);
-    // Asks the worker to refresh its overview row (counts, switches, the
-    // on/off picture) on its own connection, keeping the status text the row
-    // shows then: the queue worker after each queued action, without a keyed
-    // open of its own. Sets a flag and wakes the worker; never waits. The
-    // worker serves it at its next pause or pass without cutting that pause
-    // short. False when the worker's thread is not running.
-    bool requestOverview();
-    // Asks the worker to draw its countdown targets again from the saved
-    // delays (after a page saved them), served like requestOverview().
-    bool requestDelays();
 
     // Every \uXXXX escape replaced by its character (see the definition).
     static QString DecodeUnicodeString(const QString &text);
@@ -204,8 +202,6 @@ private:
     void idleUntilStopped();
     // `status` nullopt: keep the status text the row shows.
     void writeOverview(const std::optional<QString> &status, Database &db);
-    // Sets a request flag and wakes the worker; false when its thread does not run.
-    bool request(std::atomic_bool &flag);
     // Serves the overview and delays requests (worker thread).
     void serveRequests();
 

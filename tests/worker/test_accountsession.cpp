@@ -271,9 +271,9 @@ TEST_F(AccountSessionTest, AnEndedSessionLetsGoOfTheFileWhileAPageStillHoldsItsC
 
 } // namespace
 
-// Requests set the worker's flag and wake it; the worker's overview changes
-// reach the session as signals; a worker that has ended is reported.
-TEST_F(AccountSessionTest, RequestsWakeTheWorkerAndItsRowChangesArriveAsSignals)
+// Requests set the worker's flag and wake it; a worker that has ended is
+// reported.
+TEST_F(AccountSessionTest, RequestsWakeTheWorkerAndAnEndedWorkerIsReported)
 {
     prepare(QStringLiteral("asker"), kToken);
     m_clock.setRealMs(60000);
@@ -282,24 +282,14 @@ TEST_F(AccountSessionTest, RequestsWakeTheWorkerAndItsRowChangesArriveAsSignals)
         return m_script.calls.count(QStringLiteral("asker:loadlists")) == 1 &&
                w->state() == WorkerThread::State::Sleeping;
     }));
-    m_table.addRow(QStringLiteral("someone else"));
 
     TaskList tasks;
     AccountSession session(QStringLiteral("asker"), w, tasks);
-    QStringList statuses;
-    QObject::connect(&session, &AccountSession::overviewChanged,
-                     [&](const OverviewRow &row) { statuses.append(row.status); });
     QSignalSpy ended(&session, &AccountSession::workerEnded);
 
     EXPECT_TRUE(session.request(AccountSession::Request::LoadLists));
     EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("asker:loadlists")) == 2; }));
-    std::thread([&] {
-        m_table.setStatus(QStringLiteral("someone else"), QStringLiteral("not mine"));
-        w->updatestatus(QStringLiteral("Sending Message..."));
-    }).join();
-    ASSERT_TRUE(processUntil([&] { return statuses.contains(QStringLiteral("Sending Message...")); }));
-    EXPECT_FALSE(statuses.contains(QStringLiteral("not mine")));
-    EXPECT_EQ(session.overview()->status, QStringLiteral("Sending Message..."));
+    EXPECT_EQ(ended.count(), 0);
 
     w->close();
     EXPECT_FALSE(session.request(AccountSession::Request::ManualDMs));

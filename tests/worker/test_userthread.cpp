@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -103,20 +104,58 @@ TEST_F(UserThreadTest, ManualRequestIsServedRightAfterWake)
         return m_script.calls.count(QStringLiteral("manual:loadlists")) == 1 &&
                w->state() == WorkerThread::State::Sleeping;
     }));
-    w->stopAllManual();
-    w->manualloadlists = true;
-    w->wake();
+    ASSERT_TRUE(w->request(userthread::Request::LoadLists));
     EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("manual:loadlists")) == 2; }));
     EXPECT_FALSE(w->manualloadlists);
 
     // A login request: proxy, enable, button, lists marked not loaded (so they load again).
-    w->manuallogin = true;
-    w->wake();
+    ASSERT_TRUE(w->request(userthread::Request::Login));
     EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("manual:loadlists")) == 3; }));
     const QStringList calls = m_script.calls.all();
     EXPECT_EQ(calls.mid(calls.size() - 4),
               (QStringList{"manual:Setproxy", "manual:enableAcct", "manual:DoLogin", "manual:loadlists"}));
     EXPECT_EQ(m_window.calls.count(QStringLiteral(":Updatebutton")), 1);
+}
+
+// Each request sets its own flag (the lists and the messages drop the other
+// manual requests still pending; a stop clears the messages' flag); a worker
+// not started yet keeps them for its start, and one that has ended refuses
+// them and keeps its flags as they were.
+TEST_F(UserThreadTest, RequestsSetTheirFlagsUntilTheWorkerEnded)
+{
+    prepare(QStringLiteral("asked"), kToken);
+    auto w = std::make_shared<userthread>(QStringLiteral("asked"), environment());
+    m_workers.push_back(w);
+    const auto flags = [&] {
+        return std::array<bool, 3>{w->manuallogin.load(), w->manualloadlists.load(), w->manualDMs.load()};
+    };
+    using R = userthread::Request;
+    const struct
+    {
+        const char *name;
+        R request;
+        std::array<bool, 3> before, after; // login, lists, messages
+    } cases[] = {
+        {"login keeps the others", R::Login, {false, true, true}, {true, true, true}},
+        {"lists drop the others", R::LoadLists, {true, false, true}, {false, true, false}},
+        {"messages drop the others", R::ManualDMs, {true, true, false}, {false, false, true}},
+        {"a stop clears the messages only", R::StopManualDMs, {true, true, true}, {true, true, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->manuallogin = c.before[0];
+        w->manualloadlists = c.before[1];
+        w->manualDMs = c.before[2];
+        EXPECT_TRUE(w->request(c.request));
+        EXPECT_EQ(flags(), c.after);
+    }
+
+    w->stopAllManual();
+    w->start();
+    w->close();
+    for (const R request : {R::Login, R::LoadLists, R::ManualDMs, R::Overview, R::Delays})
+        EXPECT_FALSE(w->request(request));
+    EXPECT_EQ(flags(), (std::array<bool, 3>{false, false, false}));
 }
 
 TEST_F(UserThreadTest, ManualRequestsWaitWhileTheAccountIsOff)
@@ -345,7 +384,7 @@ TEST_F(UserThreadTest, OverviewRefreshOnRequestKeepsTheStatusSetMeanwhile)
         if (std::this_thread::get_id() == here)
             ++opensHere;
     });
-    ASSERT_TRUE(w->requestOverview());
+    ASSERT_TRUE(w->request(userthread::Request::Overview));
     EXPECT_TRUE(waitFor([&] { return m_table.row(0)->queuedtweets == 1; }));
     Database::setOpenObserver({});
     EXPECT_EQ(opensHere.load(), 0);
@@ -357,7 +396,7 @@ TEST_F(UserThreadTest, OverviewRefreshOnRequestKeepsTheStatusSetMeanwhile)
 
     // A worker whose thread has ended refuses the request.
     w->close();
-    EXPECT_FALSE(w->requestOverview());
+    EXPECT_FALSE(w->request(userthread::Request::Overview));
 }
 
 // The pause between two messages of a DM batch (userthread::pause), on a held
@@ -430,10 +469,10 @@ protected:
     {
         if (GetParam().what == Served::Overview) {
             m_table.edit(m_login, [](OverviewRow &row) { row.queuedtweets = -1; });
-            ASSERT_TRUE(w.requestOverview());
+            ASSERT_TRUE(w.request(userthread::Request::Overview));
         } else {
             m_drawsBefore = m_random->draws().size();
-            ASSERT_TRUE(w.requestDelays());
+            ASSERT_TRUE(w.request(userthread::Request::Delays));
         }
     }
     bool served()
