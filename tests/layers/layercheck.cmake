@@ -1,0 +1,59 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check's reading of includes (cmake/PlumoraLayers.cmake) on files
+# made for it: every way of reaching a folder the library does not link is a
+# fault, and what it may include passes. Run by ctest as LayerCheck:
+#   cmake -DROOT=<source folder> -DWORK=<scratch folder> -P layercheck.cmake
+include(${ROOT}/cmake/PlumoraLayers.cmake)
+
+set(folders platform=plumora_platform platform/widgets=plumora_widgets text=plumora_text
+  store=plumora_store pages=plumora_pages)
+# A library in the store folder: it links text and platform.
+set(allowed plumora_store plumora_text plumora_platform)
+
+set(failures)
+# name | the include line | the fault expected ("" when it passes)
+set(cases
+  "quoted upward|#include \"pages/page.h\"|includes \"pages/page.h\", but plumora_store does not link plumora_pages"
+  "angled upward|#include <pages/page.h>|includes <pages/page.h>, but plumora_store does not link plumora_pages"
+  "angled, spaced|  #  include<pages/page.h>|includes <pages/page.h>, but plumora_store does not link plumora_pages"
+  "angled widgets|#include <platform/widgets/textfield.h>|includes <platform/widgets/textfield.h>, but plumora_store does not link plumora_widgets"
+  "quoted climbing|#include \"../pages/page.h\"|includes a header by a path with \"../\""
+  "angled climbing|#include <../pages/page.h>|includes a header by a path with \"../\""
+  "angled plug-in other than its interface|#include <navrail/navrail.h>|includes <navrail/navrail.h> of no library folder"
+  "quoted no folder|#include \"nowhere/x.h\"|includes \"nowhere/x.h\" of no library folder"
+  "quoted below|#include \"text/catalogue.h\"|"
+  "angled below|#include <platform/database.h>|"
+  "own folder|#include <store/globaldb.h>|"
+  "plug-in interface|#include <navrail/navrailapi.h>|"
+  "Qt header|#include <QString>|"
+  "package header in a folder|#include <sqlcipher/sqlite3.h>|"
+  "standard header|#include <vector>|")
+set(n 0)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 line)
+  list(LENGTH parts count)
+  set(expected)
+  if(count GREATER 2)
+    list(GET parts 2 expected)
+  endif()
+  math(EXPR n "${n} + 1")
+  set(file ${WORK}/case${n}.cpp)
+  file(WRITE ${file} "// ${name}\n${line}\nint x;\n")
+  set(faults)
+  plumora_include_faults(${file} "store/x.cpp" "${folders}" "${allowed}" faults)
+  if(expected STREQUAL "")
+    if(faults)
+      list(APPEND failures "${name}: passes, but the check says: ${faults}")
+    endif()
+  elseif(NOT faults STREQUAL "store/x.cpp ${expected}")
+    list(APPEND failures "${name}: expected \"store/x.cpp ${expected}\", got \"${faults}\"")
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "The layer check reads includes wrongly:\n  ${text}")
+endif()
+message(STATUS "${n} include lines read as the layer order says")
