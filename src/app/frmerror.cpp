@@ -16,7 +16,10 @@
 
 frmError &frmError::shared()
 {
-    static frmError *window = new frmError; // one instance for the whole run
+    // One window at a time: made again when the one before was deleted.
+    static QPointer<frmError> window;
+    if (!window)
+        window = new frmError;
     return *window;
 }
 
@@ -44,9 +47,10 @@ frmError::~frmError()
 
 void frmError::closeEvent(QCloseEvent *event)
 {
-    // A send in flight is stopped; its result is dropped.
+    // A send in flight is stopped; its result is dropped. The window shows
+    // Send again for the next time it opens.
     m_tasks->stopAll();
-    m_sending = false;
+    sendEnded();
     QDialog::closeEvent(event);
 }
 
@@ -78,11 +82,16 @@ void frmError::sendReport()
         [this](bool accepted) { sent(accepted); });
 }
 
-void frmError::sent(bool accepted)
+void frmError::sendEnded()
 {
     m_sending = false;
     c.sendButton->setCaption(Text::get(u"Module1.Send_Error_Report"));
     c.sendButton->setEnabled(true);
+}
+
+void frmError::sent(bool accepted)
+{
+    sendEnded();
     if (!accepted) {
         UserMessages::show(this, Text::displayText(u"Windows.Report_Not_Sent"));
         return;

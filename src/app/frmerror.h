@@ -13,7 +13,7 @@ class TaskList;
 // The error-report window: apologises, takes the user's description in the
 // description area and shows the report that would be sent in the read-only
 // report area (known secrets already masked by the reporter). One shared
-// instance.
+// instance at a time (shared() makes it again after it was deleted).
 //
 // Send posts the report on a Task (https, verified): the thank-you message
 // comes only after a 2xx reply, then the window closes; a failed send says so
@@ -54,6 +54,8 @@ protected:
 private:
     explicit frmError(QWidget *parent = nullptr);
     void sent(bool accepted);
+    // Send shows its caption and takes clicks again.
+    void sendEnded();
 
     ControlMap m_controls;
     // Owned by the application: this shared window lives to the end of the

@@ -10,6 +10,7 @@
 #include "support/tempdatadir.h"
 #include "text/catalogue.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,17 @@ TEST(ErrorReporter, ErrorFromAnotherThreadIsReportedOnTheGuiThread)
     r.setQuit({});
     r.setShowModal({});
     r.resetForTests();
+}
+
+// The shared window is made again once it was deleted (by a test, or by a
+// parent that took it along), instead of handing out the deleted one.
+TEST(ErrorReportWindow, IsMadeAgainAfterItWasDeleted)
+{
+    delete &frmError::shared();
+    frmError &again = frmError::shared();
+    EXPECT_TRUE(QApplication::topLevelWidgets().contains(&again));
+    EXPECT_FALSE(again.isSending());
+    EXPECT_TRUE(again.c.sendButton->isEnabled());
 }
 
 } // namespace
@@ -211,4 +223,9 @@ TEST_F(ErrorReportSend, ClosingDuringTheSendDropsIt)
     EXPECT_FALSE(window.isVisible());
     QTest::qWait(200);
     EXPECT_TRUE(m_told.isEmpty());
+    // Shown again, the window offers Send again.
+    window.show();
+    EXPECT_FALSE(window.isSending());
+    EXPECT_TRUE(window.c.sendButton->isEnabled());
+    EXPECT_EQ(window.c.sendButton->caption(), Text::get(u"Module1.Send_Error_Report"));
 }

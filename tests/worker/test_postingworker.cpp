@@ -75,11 +75,15 @@ TEST_F(PostingWorkerTest, WorkerLoopPostsQueuedTweetsUpToTheDailyLimit)
     m_table.addRow(QStringLiteral("tweeter"));
     auto worker = std::make_shared<userthread>(QStringLiteral("tweeter"), env);
     m_workers.push_back(worker);
-    worker->start();
 
+    // The log is the whole process's: only the lines written since this
+    // worker started count (an earlier run of this test left its own).
+    ActivityLog &log = ActivityLog::instance();
+    const int before = log.count();
+    worker->start();
     const QString skipped = Text::get(u"Module1.Tweet_skipped_because_da");
     ASSERT_TRUE(waitFor([&] {
-        for (const QString &line : ActivityLog::instance().newest(1000))
+        for (const QString &line : log.newest(log.count() - before))
             if (line.startsWith(QStringLiteral("tweeter - ")) && line.endsWith(skipped))
                 return true;
         return false;
