@@ -331,6 +331,9 @@ protected:
                       GlobalDb::OpenResult::Ok);
             for (const QString &login : kLogins)
                 ASSERT_TRUE(g.addAccount(login));
+            // The opening reads the consumer key and secret from here.
+            ASSERT_TRUE(OAuthConsumer::save(g, {QString::fromLatin1(FakeOAuth::consumerKey),
+                                                QString::fromLatin1(FakeOAuth::consumerSecret)}));
         }
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int i = 0; i < kLogins.size(); ++i) {
@@ -655,6 +658,8 @@ protected:
                             int(m_asked.size()), m_turns);
         }
         flushTyped();
+        std::printf("walk: the fake service answered %d requests (the sync's)\n",
+                    int(m_service->requestCount()));
     }
 
     // The walk's end: the program quits as the user quits it.
@@ -869,7 +874,7 @@ TEST_F(WalkAccounts, Short)
                      QStringLiteral("stored-but-not-asked"), QStringLiteral("setting-asked-but-not-stored"),
                      QStringLiteral("setting-last-value-not-kept"), QStringLiteral("shows-other-row"),
                      QStringLiteral("shows-other-value"), QStringLiteral("shows-other-name"),
-                     QStringLiteral("told")});
+                     QStringLiteral("told"), QStringLiteral("gui-thread-db")});
 }
 
 // The full walk in the script's data folder (prepared when new): the rounds
