@@ -34,6 +34,7 @@
 #include "support/fakeservice.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
+#include "trydriver.h"
 #include "worker/accountsession.h"
 
 #include <QAction>
@@ -75,19 +76,12 @@ protected:
     void shot(const char *name)
     {
         QTest::qWait(300);
-        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (picture.isNull() || QGuiApplication::platformName() == u"offscreen")
-            picture = w->grab();
         const QString file = QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        EXPECT_TRUE(TryDriver::saveScreen(*w, file)) << file.toStdString();
         std::printf("screenshot: %s\n", qPrintable(file));
     }
-    void toolbar(const char *name)
-    {
-        QAction *action = w->toolbar()->findChild<QAction *>(QString::fromLatin1(name));
-        QTest::mouseClick(w->toolbar()->widgetForAction(action), Qt::LeftButton);
-    }
-    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void toolbar(const char *name) { TryDriver::pressTool(*w, name); }
+    void click(QWidget *widget) { TryDriver::click(widget); }
     void type(QLineEdit *field, const QString &text)
     {
         click(field);

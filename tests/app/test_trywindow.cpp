@@ -20,6 +20,7 @@
 #include "program/currentaccount.h"
 #include "shellfixture.h"
 #include "support/messagerecorder.h"
+#include "trydriver.h"
 #include "worker/accountsession.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ protected:
     {
         if (w) {
             w->quit();
-            QTest::qWaitFor([&] { return m_ended; }, 20000);
+            (void)QTest::qWaitFor([&] { return m_ended; }, 20000);
         }
         w.reset();
         program.reset();
@@ -72,11 +73,8 @@ protected:
     void shot(const QString &name)
     {
         QTest::qWait(200);
-        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
-        if (picture.isNull() || QGuiApplication::platformName() == u"offscreen")
-            picture = w->grab();
         const QString file = QDir(m_shots).filePath(m_prefix + name + QStringLiteral(".png"));
-        EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        EXPECT_TRUE(TryDriver::saveScreen(*w, file)) << file.toStdString();
     }
     // Every control of `page` that shows lies inside the content area (one
     // pixel of slack: some controls sit at -1).
@@ -95,7 +93,7 @@ protected:
                 << area.height();
         }
     }
-    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void click(QWidget *widget) { TryDriver::click(widget); }
 
     QString m_dir, m_shots, m_prefix;
     std::unique_ptr<Program> program;

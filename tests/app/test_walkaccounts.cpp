@@ -46,6 +46,7 @@
 #include "support/messagerecorder.h"
 #include "support/tempdatadir.h"
 #include "text/catalogue.h"
+#include "trydriver.h"
 #include "worker/accountactionsimpl.h"
 #include "worker/accountsession.h"
 
@@ -485,7 +486,7 @@ protected:
 
     int random(int low, int high) { return low + int(m_random.bounded(quint32(high - low + 1))); }
 
-    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void click(QWidget *widget) { TryDriver::click(widget); }
 
     // The event loop for `ms`, as the running program's: each turn ends
     // waiting for events, where the turn's check runs.
