@@ -16,8 +16,9 @@
 // message). Import stores the ids or the screen names of a file (one kind
 // per file, see ListImports) and tells how many were added, were listed
 // already and were left out. Clear empties table and list. A failed write
-// names its action. All three write on a connection of their own, off the GUI
-// thread. The statements are UserLists'.
+// names its action. All three are queued on the account's one ordered path
+// (AccountSession::write), off the GUI thread, in the order asked. The
+// statements are UserLists'.
 #include "account/userlists.h"
 #include "pages/peoplelistpage.h"
 

@@ -18,7 +18,8 @@ public:
 
     void load() override;
     // Queues the ids or the screen names of the file at `path` (one kind per
-    // file, see ListImports) off the GUI thread and reloads. A message comes
+    // file, see ListImports) on the account's ordered path, off the GUI
+    // thread, and reloads (see PeopleListPage::importList). A message comes
     // only when lines were left out (how many) or the import failed.
     void importFile(const QString &path);
 

@@ -1,6 +1,5 @@
 #include "pages/peoplelistpage.h"
 
-#include "account/accountdb.h"
 #include "account/peoplelists.h"
 #include "csv/csvexport.h"
 #include "csv/filetypes.h"
@@ -21,9 +20,7 @@ PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char
     : Page(setup), m_role(role), m_listName(listName), m_centre(setup.context->searches)
 {
     m_slot = QStringLiteral("people page %1").arg(setup.value);
-    m_importSlot = QStringLiteral("people import %1").arg(setup.value);
     m_exportSlot = QStringLiteral("people export %1").arg(setup.value);
-    m_writeSlot = QStringLiteral("people write %1").arg(setup.value);
 }
 
 void PeopleListPage::prepareList(const QString &className)
@@ -118,48 +115,53 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
     AccountSession *shown = openSession();
     if (!shown)
         return;
-    const QString login = shown->login();
     struct Result
     {
         QString readError;
         ListImports::Outcome outcome;
     };
-    // A connection of the import's own: the page connection stays free for
-    // the loads of the other pages meanwhile (one keyed open per import).
-    tasks().start(
-        m_importSlot, this,
-        [login, path, store = std::move(store)](Task &task) -> DbResult<Result> {
+    // One job of the queue, with a transaction per batch: a click queued
+    // after it lands after the whole file, and the worker gets the file
+    // between two batches.
+    const bool queued = shown->write<Result>(
+        [path, store = std::move(store)](Database &db) -> DbResult<Result> {
             Result result;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 result.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
                 return result;
             }
-            Database db;
-            if (DbStatus st = AccountDb::openConnection(db, login); !st)
-                return st.error();
-            result.outcome = ListImports::run(db, file, store, [&task] { return task.stopRequested(); });
+            result.outcome = ListImports::run(db, file, store);
             return result;
         },
-        [this, login, addedKey, report](const DbResult<Result> &result) {
+        this,
+        [this, account = QPointer<AccountSession>(shown), login = shown->login(), addedKey,
+         report](DbResult<Result> result) {
+            const bool shownNow = shows(account);
+            const QString failedOn = shownNow ? QString() : login;
             if (!result)
-                return showFailure(result.error(), u"App.kImport_not_done");
+                return showFailure(result.error(), u"App.kImport_not_done", failedOn);
             if (!result->readError.isEmpty())
-                return tell(Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
+                return tellFor(failedOn,
+                               Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
             const ListImports::Outcome &outcome = result->outcome;
             if (outcome.error.isError()) {
                 // The catalogue text ends the sentence before the counts follow.
                 QString message = outcome.error.message().trimmed();
                 while (message.endsWith(u'.'))
                     message.chop(1);
-                tell(Text::get(u"App.kImport_failed").arg(message) + QLatin1Char(' ') +
-                     importCounts(outcome, addedKey, true));
+                tellFor(failedOn, Text::get(u"App.kImport_failed").arg(message) + QLatin1Char(' ') +
+                                      importCounts(outcome, addedKey, true));
             } else if (const QString text = importCounts(outcome, addedKey, report == ImportReport::Counts);
-                       !text.isEmpty())
+                       shownNow && !text.isEmpty())
                 tell(text);
-            if (loginOf(session()) == login)
+            if (shownNow)
                 load();
         });
+    if (!queued)
+        showFailure(
+            DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")),
+            u"App.kImport_not_done");
 }
 
 std::optional<qint64> PeopleListPage::ageLimit() const
@@ -318,9 +320,14 @@ bool PeopleListPage::refuseWhileFilling() const
     return true;
 }
 
-void PeopleListPage::showFailure(const DbError &error, const char16_t *failedKey) const
+void PeopleListPage::showFailure(const DbError &error, const char16_t *failedKey, const QString &login) const
 {
-    tell(Text::get(failedKey).arg(error.message()));
+    tellFor(login, Text::get(failedKey).arg(error.message()));
+}
+
+void PeopleListPage::tellFor(const QString &login, const QString &text) const
+{
+    tell(login.isEmpty() ? text : login + QLatin1String(": ") + text);
 }
 
 void PeopleListPage::exportList(bool withLogin)

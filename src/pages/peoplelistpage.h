@@ -19,6 +19,8 @@
 #include "search/downloadprofiles.h"
 #include "worker/accountsession.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,18 +83,21 @@ protected:
     // one ordered path (AccountSession::write) behind its writes asked for
     // before: it is stored even when a newer load, a switch or the end comes
     // first. `then` gets its result while the load is still current; a
-    // failure is shown with `failedKey` whatever the page shows by then.
+    // failure is shown with `failedKey` whatever the page shows by then
+    // (after the account's name when another one is shown). False when
+    // nothing was queued (the failure is shown).
     template <typename T>
-    void store(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
+    bool store(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
                const char16_t *failedKey);
-    // Step: a long write that lets the account's other connections in
-    // between its transactions: `work` gets the account's page connection to
-    // use once per transaction, on a task of the page's own that a newer
-    // load does not stop (the shutdown does; `work` then ends between two
-    // transactions). `then` and `failedKey` as for step().
+    // Step: a long write of the list's users (Follow All Later), queued as
+    // store() does, so that it is stored whole on its own account and a later
+    // write of the account comes after it. `work` makes it in short
+    // transactions one after the other, so that the account's other
+    // connections (its worker's) get the file in between. Until it ends,
+    // refuseWhileFilling() says that the users are still being added.
     template <typename T>
-    void writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
-                   std::function<void(const T &value)> then, const char16_t *failedKey);
+    void writeStep(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
+                   const char16_t *failedKey);
     // Step: refreshes the stale entries (none: goes on at once).
     void refresh(DownloadRequest request, std::function<void()> then);
     // The same, telling `then` whether the user cancelled this refresh.
@@ -123,8 +128,15 @@ protected:
     // says that they are still being added.
     bool refuseWhileFilling() const;
 
-    // Shows a database failure with the catalogue text `failedKey`.
-    void showFailure(const DbError &error, const char16_t *failedKey = u"App.kList_not_read") const;
+    // Shows a database failure with the catalogue text `failedKey`, after
+    // `login` and a colon when it is not empty (the failure of an account no
+    // longer shown).
+    void showFailure(const DbError &error, const char16_t *failedKey = u"App.kList_not_read",
+                     const QString &login = QString()) const;
+    // `text` as showFailure() tells it.
+    void tellFor(const QString &login, const QString &text) const;
+    // Whether the page shows `account` still (false once it is gone).
+    bool shows(const QPointer<AccountSession> &account) const { return account && session() == account; }
     // Export: the list's users as a CSV file named after the account and the
     // list (no account name when `withLogin` is false), written off the GUI
     // thread (exportFile).
@@ -138,13 +150,17 @@ protected:
                   // were listed already, and lines were left out (when any)
         Refusals, // only how many lines were left out, and nothing when none
     };
-    // Imports the list file at `path` off the GUI thread, on a connection of
-    // the shown account's own, through `store` (ListImports::run), then tells
-    // what `report` says and reloads the page when it still shows that
-    // account. A file that cannot be opened, or a failure part-way, is told
-    // instead (with every count of what was done until then). The import
-    // goes on when a load starts meanwhile; a newer import of the page
-    // overtakes it.
+    // Imports the list file at `path` into the shown account through `store`
+    // (ListImports::run: a short transaction per batch, so that the account's
+    // other connections get the file in between), queued on the account's
+    // one ordered path (AccountSession::write): it is read and stored whole,
+    // off the GUI thread, after the account's writes asked for before and
+    // before those asked for later, even when the user shows another
+    // account or quits meanwhile. While the page still shows that account,
+    // it then tells what `report` says and reloads. A file that cannot be
+    // opened, or a failure part-way, is told instead, whatever is shown by
+    // then (with every count of what was done until then; after the
+    // account's name when another one is shown).
     void importList(const QString &path, ListImports::StoreBatch store, const char16_t *addedKey,
                     ImportReport report);
 
@@ -182,9 +198,7 @@ private:
     QString m_slot;
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
-    QString m_importSlot;
     QString m_exportSlot;
-    QString m_writeSlot;
 };
 
 template <typename T>
@@ -220,20 +234,22 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
 }
 
 template <typename T>
-void PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
+bool PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
                            std::function<void(const T &value)> then, const char16_t *failedKey)
 {
     AccountSession *shown = openSession();
     if (!shown)
-        return;
+        return false;
     const quint64 load = m_load;
     m_stepPending = true;
     const bool queued = shown->template write<T>(
-        std::move(work), this, [this, load, then = std::move(then), failedKey](DbResult<T> result) {
+        std::move(work), this,
+        [this, load, account = QPointer<AccountSession>(shown), login = shown->login(),
+         then = std::move(then), failedKey](DbResult<T> result) {
             if (current(load))
                 stepEnded(load, result, then, failedKey);
             else if (!result)
-                showFailure(result.error(), failedKey);
+                showFailure(result.error(), failedKey, shows(account) ? QString() : login);
         });
     if (!queued) {
         m_stepPending = false;
@@ -241,24 +257,13 @@ void PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
             DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")),
             failedKey);
     }
+    return queued;
 }
 
 template <typename T>
-void PeopleListPage::writeStep(std::function<DbResult<T>(PageConnection &connection, Task &task)> work,
+void PeopleListPage::writeStep(std::function<DbResult<T>(Database &db)> work,
                                std::function<void(const T &value)> then, const char16_t *failedKey)
 {
-    AccountSession *shown = openSession();
-    if (!shown)
-        return;
-    const quint64 load = m_load;
-    m_stepPending = true;
-    m_writing = true;
-    tasks().start(
-        m_writeSlot, this,
-        [connection = connectionOf(shown), work = std::move(work)](Task &task) {
-            return work(*connection, task);
-        },
-        [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
-            stepEnded(load, result, then, failedKey);
-        });
+    if (store<T>(std::move(work), std::move(then), failedKey))
+        m_writing = true;
 }

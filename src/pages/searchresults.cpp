@@ -11,35 +11,31 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
-// Queues `users` on the follow-later queue batch by batch, taking the
-// connection once per batch; the number added. Ends after the batch under
-// way when `task` is stopped, with the number added until then.
-DbResult<int> queueForLater(const std::vector<ItemPtr> &users, PageConnection &connection, Task &task)
+// Queues `users` on the follow-later queue, a transaction per batch of
+// kFollowAllLaterBatch users with a short pause after each, so that the
+// account's other connections (its worker's) get the file in between; the
+// number added. A batch that fails ends it there (the batches before stay).
+DbResult<int> queueForLater(const std::vector<ItemPtr> &users, Database &db)
 {
     int added = 0;
     std::vector<std::pair<QString, QString>> batch;
-    for (size_t first = 0; first < users.size() && !task.stopRequested();
-         first += PeopleLists::kFollowAllLaterBatch) {
+    for (size_t first = 0; first < users.size(); first += PeopleLists::kFollowAllLaterBatch) {
         if (first > 0)
-            task.sleepMs(ListImports::kPauseMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ListImports::kPauseMs));
         batch.clear();
         const size_t end = std::min(users.size(), first + PeopleLists::kFollowAllLaterBatch);
         for (size_t i = first; i < end; ++i)
             batch.emplace_back(users[i]->id(), users[i]->screenname());
-        std::optional<DbResult<int>> done;
-        const DbStatus st = connection.use(&task.stopFlag(), [&](Database &db) {
-            done.emplace(PeopleLists::followAllLater(db, batch));
-            return DbStatus();
-        });
+        const DbResult<int> done = PeopleLists::followAllLater(db, batch);
         if (!done)
-            return st.error();
-        if (!*done)
-            return done->error();
-        added += **done;
+            return done.error();
+        added += *done;
     }
     return added;
 }
@@ -117,13 +113,13 @@ void SearchResultsPage::followAllLater()
 {
     if (!openSession() || refuseWhileFilling())
         return;
-    // The list's records are shared and never change once made: the task
-    // takes the users from them and lets them go on its own thread.
+    // The list's records are shared and never change once made: the queued
+    // job takes the users from them and lets them go on its own thread.
     std::vector<ItemPtr> users = c.userList->core().tidata();
     beginLoad();
     writeStep<int>(
-        [users = std::move(users)](PageConnection &connection, Task &task) mutable {
-            const DbResult<int> added = queueForLater(users, connection, task);
+        [users = std::move(users)](Database &db) mutable {
+            const DbResult<int> added = queueForLater(users, db);
             users = {};
             return added;
         },

@@ -3,7 +3,8 @@
 // account's last search (`tempsearch`), shown by the searches when they end.
 // Its filter panel narrows and orders them in one statement (Apply); Export
 // writes the list as CSV; Follow All Later puts every listed user on the
-// follow-later queue and empties the list.
+// follow-later queue (on the account's ordered path, batch by batch; see
+// PeopleListPage::writeStep) and empties the list.
 //
 // A search that ends fills the page without filters, for the account it ran
 // for and only while that account is shown (SearchCentre::resultsReady).

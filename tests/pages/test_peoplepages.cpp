@@ -4,6 +4,8 @@
 // (in order, first screen first, an account switch midway), the filter
 // panel's fields and the follow-later import.
 #include "account/accountdb.h"
+#include "account/listimports.h"
+#include "account/peoplelists.h"
 #include "lists/userlistview.h"
 #include "pages/blackwhitelist.h"
 #include "pages/filterpanel.h"
@@ -588,6 +590,122 @@ TEST_F(PeoplePages, ListWritesAskedBeforeASwitchAreStoredOnTheirOwnAccount)
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
     m_registry->setSession(m_session.get());
 }
+
+// The long list writes: a Black List import of a file and Follow All Later
+// of the search results, 2,500 users each (three batches).
+enum class LongWrite { Import, FollowAllLater };
+// What comes right after the long write and a Black List add asked behind it.
+enum class Then { Switch, Quit };
+
+struct LongWriteCase
+{
+    const char *name;
+    LongWrite write;
+    Then then;
+    const char *failsAt = nullptr; // the user whose insert fails (a batch fails)
+};
+
+class LongListWrites : public PeoplePages, public ::testing::WithParamInterface<LongWriteCase>
+{
+protected:
+    static constexpr int kUsers = 2500;
+
+    // The table the long write fills, and how many of its rows are the long write's.
+    const char *table() const { return GetParam().write == LongWrite::Import ? "blacklist" : "ids"; }
+    qint64 written(Database &db) const
+    {
+        return db.scalar(QStringLiteral("select count(*) from %1 where txtid <> 'zed'").arg(table()))
+            ->toInt64();
+    }
+};
+
+// A long list write, a Black List add asked right behind it, then a switch
+// to another account or the end: the list is stored whole on its own account
+// and the add after it (a trigger notes how much of the list was stored when
+// the add came); a batch that fails is told, with the account's name when
+// another is shown, its batch and the ones after it are not stored, and the
+// add behind it is stored all the same. The counts are told only while the
+// account is shown.
+TEST_P(LongListWrites, StoredWholeOnTheirOwnAccountBeforeTheWriteAskedAfter)
+{
+    const LongWriteCase &c = GetParam();
+    Database otherDb;
+    ASSERT_TRUE(AccountDb::open(otherDb, QStringLiteral("other")).ok());
+    auto otherWorker = std::make_shared<userthread>(QStringLiteral("other"), m_workerState.environment());
+    AccountSession other(QStringLiteral("other"), otherWorker, m_tasks);
+    other.open();
+    ASSERT_TRUE(waitFor([&] { return other.isReady(); }));
+    exec("create table seen (stored integer)");
+    exec(QStringLiteral(
+             "create trigger zed after insert on blacklist when new.txtid = 'zed' begin insert into "
+             "seen values ((select count(*) from %1 where txtid <> 'zed')); end")
+             .arg(table()));
+    if (c.failsAt)
+        exec(QStringLiteral("create trigger fails before insert on %1 when new.txtid = '%2' begin select "
+                            "abs(-9223372036854775807 - 1 + 0 * length(new.txtid)); end")
+                 .arg(table(), QLatin1String(c.failsAt)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.txt"));
+    auto *black = show<BlackWhiteListPage>(Nav::BlackList);
+    ASSERT_TRUE(waitFor([&] { return !black->c.userList->loading(); }));
+    if (c.write == LongWrite::Import) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= kUsers; ++i)
+            file.write(QStringLiteral("u%1\n").arg(i).toUtf8());
+        file.close();
+        black->importFile(path);
+    } else {
+        addResults(kUsers);
+        auto *results = show<SearchResultsPage>(Nav::SearchResults);
+        results->FilterSearchResults(false);
+        ASSERT_TRUE(waitFor(
+            [&] { return !results->c.userList->loading() && results->c.userList->count() == kUsers; }));
+        results->c.followAllLaterButton->click();
+        black = show<BlackWhiteListPage>(Nav::BlackList);
+    }
+    black->c.userNameField->setText(QStringLiteral("zed"));
+    black->c.addButton->click();
+    if (c.then == Then::Switch)
+        m_registry->setSession(&other);
+    else
+        m_tasks.stopAll();
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing() && m_tasks.allEnded(); }, 60000));
+    QCoreApplication::processEvents();
+
+    const qint64 whole = c.failsAt ? PeopleLists::kFollowAllLaterBatch : kUsers;
+    static_assert(PeopleLists::kFollowAllLaterBatch == ListImports::kBatch);
+    EXPECT_EQ(written(m_db), whole);
+    EXPECT_EQ(m_db.scalar("select count(*) from blacklist where txtid = 'zed'")->toInt64(), 1);
+    EXPECT_EQ(m_db.scalar("select stored from seen")->toInt64(), whole);
+    EXPECT_EQ(otherDb.scalar("select count(*) from blacklist")->toInt64(), 0);
+    EXPECT_EQ(otherDb.scalar("select count(*) from ids")->toInt64(), 0);
+
+    QStringList told;
+    const QString prefix = c.then == Then::Switch ? QStringLiteral("tester: ") : QString();
+    const QString failure = QStringLiteral("integer overflow");
+    if (c.failsAt && c.write == LongWrite::Import)
+        told << prefix + Text::get(u"App.kImport_failed").arg(failure) +
+                    " 1000 users added to this list. 0 were in the list already.";
+    else if (c.failsAt)
+        told << prefix + Text::get(u"App.kFollow_all_later_failed").arg(failure);
+    else if (c.write == LongWrite::Import && c.then == Then::Quit)
+        told << "2500 users added to this list. 0 were in the list already.";
+    EXPECT_EQ(m_told.join(u'|').toStdString(), told.join(u'|').toStdString());
+    m_registry->setSession(m_session.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PeoplePages, LongListWrites,
+    ::testing::Values(LongWriteCase{"ImportThenSwitch", LongWrite::Import, Then::Switch},
+                      LongWriteCase{"ImportThenQuit", LongWrite::Import, Then::Quit},
+                      LongWriteCase{"FollowAllLaterThenSwitch", LongWrite::FollowAllLater, Then::Switch},
+                      LongWriteCase{"FollowAllLaterThenQuit", LongWrite::FollowAllLater, Then::Quit},
+                      LongWriteCase{"ImportBatchFails", LongWrite::Import, Then::Switch, "u1500"},
+                      LongWriteCase{"FollowAllLaterBatchFails", LongWrite::FollowAllLater, Then::Switch,
+                                    "u1500"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // The follow-later import tells nothing when every line was taken; lines
 // left out are told, in words that agree with their number.
