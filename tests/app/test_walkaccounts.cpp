@@ -814,15 +814,12 @@ protected:
                 m_failures.add(QStringLiteral("told"), text.left(160));
     }
 
-    // Every kind found fails the test, apart from `tolerated` (kinds the
-    // short walk in ctest only reports).
-    void expectNoFailure(const std::set<QString> &tolerated = {})
+    // Every kind found fails the test.
+    void expectNoFailure()
     {
         m_failures.print();
         for (const QString &kind : m_failures.kinds())
-            if (!tolerated.count(kind))
-                ADD_FAILURE() << "walk: " << kind.toStdString() << " (" << m_failures.count(kind)
-                              << " times)";
+            ADD_FAILURE() << "walk: " << kind.toStdString() << " (" << m_failures.count(kind) << " times)";
     }
 
     WalkOptions m_options;
@@ -852,9 +849,8 @@ protected:
 } // namespace
 
 // The short walk: 5 accounts, one syncing 20,000 followers, 25 rounds, quit.
-// It fails on the kinds of failure the program no longer shows; the rest
-// are reported (scripts/walk-accounts runs the full walk, which fails on
-// every kind).
+// It fails on every kind of failure, as the full walk of scripts/walk-accounts
+// does.
 TEST_F(WalkAccounts, Short)
 {
     m_options = fromEnvironment({});
@@ -871,11 +867,7 @@ TEST_F(WalkAccounts, Short)
     quit();
     checkTold();
     checkFiles(0);
-    expectNoFailure({QStringLiteral("asked-but-not-stored"), QStringLiteral("stored-out-of-order"),
-                     QStringLiteral("stored-but-not-asked"), QStringLiteral("setting-asked-but-not-stored"),
-                     QStringLiteral("setting-last-value-not-kept"), QStringLiteral("shows-other-row"),
-                     QStringLiteral("shows-other-value"), QStringLiteral("shows-other-name"),
-                     QStringLiteral("told"), QStringLiteral("gui-thread-db")});
+    expectNoFailure();
 }
 
 // The full walk in the script's data folder (prepared when new): the rounds
