@@ -1,5 +1,6 @@
 #include "mainwindow/frmmain.h"
 
+#include "account/accountdb.h"
 #include "account/overviewrow.h"
 #include "lists/picturefetcher.h"
 #include "navrail/navrailapi.h"
@@ -647,9 +648,7 @@ void frmmain::optimizeAccount(const QString &login)
     if (!ask(Text::get(u"App.kOptimizeTitle"), Text::displayText(u"App.kOptimizeQuestion").arg(login)))
         return;
 
-    const QString file = GlobalDb::isValidLogin(login)
-                             ? DataFolder::filePath(login.toLower() + QStringLiteral(".pl3"))
-                             : QString();
+    const QString file = AccountDb::filePath(login);
     if (file.isEmpty()) {
         tell(Text::get(u"App.kNotAValidAccount").arg(login));
         return;
