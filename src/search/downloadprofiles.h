@@ -50,8 +50,6 @@ public:
 
 protected:
     void work() override;
-    // Closes the progress window; its owner reads notConnectedMessage().
-    void notConnected(const QString &message) override;
 
 private:
     void deleteEntries(const QStringList &entries);

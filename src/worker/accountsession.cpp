@@ -169,6 +169,13 @@ QString AccountSession::setting(const QString &key) const
     return settings().value(key);
 }
 
+QString AccountSession::storedSetting(const QString &key) const
+{
+    if (const auto it = m_pending.constFind(key); it != m_pending.constEnd())
+        return it->stored;
+    return settings().value(key);
+}
+
 bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done)
 {
     if (m_failed)
@@ -197,7 +204,11 @@ bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *
                done](const DbStatus &st) {
                   for (const auto &pair : pairs) {
                       const auto it = m_pending.find(pair.first);
-                      if (it != m_pending.end() && --it->writes == 0)
+                      if (it == m_pending.end())
+                          continue;
+                      if (st.ok())
+                          it->stored = pair.second;
+                      if (--it->writes == 0)
                           m_pending.erase(it);
                   }
                   if (done && (!hadContext || target))
@@ -207,6 +218,9 @@ bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *
         return false;
     for (const auto &[key, value] : pairs) {
         Pending &p = m_pending[key];
+        // With no write of it on its way, the cache holds what is stored.
+        if (p.writes == 0)
+            p.stored = settings().value(key);
         p.value = value;
         ++p.writes;
     }

@@ -90,6 +90,11 @@ public:
     // queued, else the cache; "" when unknown. Never reads the file.
     QString setting(const QString &key) const;
     bool flag(const QString &key) const { return AccountSettings::Str2Bool(setting(key)); }
+    // The value of a setting as stored, as far as the GUI thread has heard:
+    // while writes of it are queued, the value stored before them or by the
+    // last of them whose outcome came back (what an automation switch shows
+    // meanwhile); else the cache. Never reads the file.
+    QString storedSetting(const QString &key) const;
 
     // What a queued job's outcome is handed to, on the GUI thread.
     using Done = std::function<void(const DbStatus &status)>;
@@ -150,10 +155,12 @@ private:
     // The worker's settings (held with the worker), or the session's own.
     std::shared_ptr<AccountSettings> m_settings;
     // The values of the settings writes still queued, by key, with how many
-    // writes of the key are queued.
+    // writes of the key are queued and the value stored before them (or by
+    // the last of them whose outcome came back).
     struct Pending
     {
         QString value;
+        QString stored;
         int writes = 0;
     };
     QHash<QString, Pending> m_pending;

@@ -6,8 +6,9 @@
 // checks:
 // - every action asked is in its own account's file, in the order asked
 //   (triggers in each file record what reached it);
-// - no page ever shows another account's row, value or name (looked at on
-//   every turn of the event loop);
+// - no page ever shows another account's row, value or name, and every
+//   automation switch shows the shown account's setting (looked at on every
+//   turn of the event loop);
 // - the GUI thread never uses an account's file;
 // - after a kill -9 the next start is clean and loses at most the last second
 //   of clicks.
@@ -432,11 +433,43 @@ protected:
     {
         if (owner.isEmpty() || owner == shown)
             return;
-        const QString text = QStringLiteral("%1 shown while %2 is: %3")
-                                 .arg(owner, shown.isEmpty() ? QStringLiteral("none") : shown, detail);
+        shownWrong(what, QStringLiteral("%1 shown while %2 is: %3")
+                             .arg(owner, shown.isEmpty() ? QStringLiteral("none") : shown, detail));
+    }
+    void shownWrong(const QString &what, const QString &text)
+    {
         m_shownWrong.insert(what + text);
         if (!m_shownWrongBefore.count(what + text))
             m_failures.add(what, text);
+    }
+
+    // A visible automation switch shows the shown account's setting once its
+    // values are read (until then its page is greyed): the value stored, or
+    // while writes of it are on their way, the value stored before them or by
+    // the last of them whose outcome came back; Off with no account shown. A
+    // value carries no account's name, so a switch showing another account's
+    // value is seen as a value the shown account's setting does not have.
+    void checkSwitch(Page *page, const ContentPageUse &use)
+    {
+        auto *button = page->controls().get<PictureButton>(QString::fromLatin1(use.switchButton));
+        if (!button || !button->isVisible())
+            return;
+        const AccountSession *s = program->currentAccount().current();
+        if (s && !s->isReady())
+            return;
+        const QString key = QString::fromLatin1(use.switchKey);
+        const bool on = s && AccountSettings::Str2Bool(s->storedSetting(key));
+        const bool showsOn = button->caption() == Text::get(u"Module1.Automation_On") &&
+                             button->pictureName() == QLatin1String("on1");
+        const bool showsOff = button->caption() == Text::get(u"Module1.Automation_Off") &&
+                              button->pictureName() == QLatin1String("off1");
+        if (on ? showsOn : showsOff)
+            return;
+        shownWrong(QStringLiteral("switch-shows-wrong-value"),
+                   QStringLiteral("%1 switch shows '%2' (%3) while %4 has %5")
+                       .arg(key, button->caption(), button->pictureName(),
+                            s ? s->login().toLower() : QStringLiteral("none"),
+                            on ? QStringLiteral("true") : QStringLiteral("false")));
     }
 
     // No page shows another account's row, value or name.
@@ -463,6 +496,8 @@ protected:
         for (const ContentPageUse &use : kContentPages) {
             if (use.page != value)
                 continue;
+            if (use.switchButton)
+                checkSwitch(page, use);
             if (auto *grid = page->controls().get<StyleGrid>(QString::fromLatin1(use.grid)))
                 for (int row = 1; row <= grid->Rows(); ++row) {
                     const QString text = grid->CellText(1, row);

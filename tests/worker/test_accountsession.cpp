@@ -107,19 +107,27 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
 
     // While the file is held, a save queues and the call returns at once;
     // the session gives the value written meanwhile, the worker the stored
-    // one; two saves of one key end with the later value.
+    // one; two saves of one key end with the later value. The value stored
+    // as the GUI thread heard it follows each outcome as it comes back.
     ASSERT_TRUE(AccountDb::openConnection(other, QStringLiteral("pager")));
     ASSERT_TRUE(other.exec(QStringLiteral("begin immediate")));
     int saved = 0;
-    ASSERT_TRUE(session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("5"), nullptr,
-                                    [&saved](const DbStatus &st) { saved += st.ok(); }));
+    QString storedAfterFirst;
+    ASSERT_TRUE(session.saveSetting(
+        QStringLiteral("_tweetlimit"), QStringLiteral("5"), nullptr, [&](const DbStatus &st) {
+            saved += st.ok();
+            storedAfterFirst = session.storedSetting(QStringLiteral("_tweetlimit"));
+        }));
     ASSERT_TRUE(session.saveSetting(QStringLiteral("_tweetlimit"), QStringLiteral("6"), nullptr,
                                     [&saved](const DbStatus &st) { saved += st.ok(); }));
     EXPECT_EQ(session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("6"));
+    EXPECT_EQ(session.storedSetting(QStringLiteral("_tweetlimit")), QStringLiteral("9"));
     EXPECT_EQ(w->settings.value(QStringLiteral("_tweetlimit")), QStringLiteral("9"));
     EXPECT_TRUE(session.writing());
     ASSERT_TRUE(other.exec(QStringLiteral("commit")));
     ASSERT_TRUE(processUntil([&] { return saved == 2; }));
+    EXPECT_EQ(storedAfterFirst, QStringLiteral("5"));
+    EXPECT_EQ(session.storedSetting(QStringLiteral("_tweetlimit")), QStringLiteral("6"));
     EXPECT_EQ(count(other, QStringLiteral("select count(*) from settings where setname = '_tweetlimit' "
                                           "and setval = '6'")),
               1);
@@ -133,6 +141,7 @@ TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
                                           "begin select raise(abort, 'refused'); end")));
     EXPECT_FALSE(saveAndWait(session, {{"_tweetlimit", "7"}, {"autotweet", "false"}}));
     EXPECT_EQ(session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("6"));
+    EXPECT_EQ(session.storedSetting(QStringLiteral("_tweetlimit")), QStringLiteral("6"));
     EXPECT_TRUE(session.flag(QStringLiteral("autotweet")));
     EXPECT_TRUE(onGui.uses().isEmpty()) << onGui.text();
 }
