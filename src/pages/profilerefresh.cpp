@@ -124,14 +124,22 @@ void ProfileRefreshWindow::closeWhenEnded()
         QTimer::singleShot(10, this, &ProfileRefreshWindow::closeWhenEnded);
         return;
     }
-    if (m_run)
+    QString notConnected;
+    if (m_run) {
         m_run->wait(0);
+        notConnected = m_run->notConnectedMessage();
+    }
     m_run.reset();
     Done done = std::move(m_done);
     m_done = nullptr;
     const bool cancelled = m_host->cancelled.load();
+    const QPointer<QWidget> parent = parentWidget();
     close();
     deleteLater();
+    // Told over the window the download was for, as a download that cannot
+    // start is; the loader goes on once the user closed the message.
+    if (!notConnected.isEmpty())
+        UserMessages::showModal(parent, notConnected);
     if (done)
         done(cancelled);
 }

@@ -5,7 +5,9 @@
 // The window is shown window-modal and never waits: the loader goes on in
 // `done`, which runs on the GUI thread once the download has ended (however
 // it ended) and the window is gone, and tells whether the user cancelled
-// this window (Cancel or Escape). Cancel ends only this download; what the
+// this window (Cancel or Escape). A download that could not open the
+// account's database (it opens it on its own thread) is told over the
+// parent before `done` runs. Cancel ends only this download; what the
 // loader does next is the loader's choice.
 //
 // Thread: GUI thread only; the download's calls reach the window through

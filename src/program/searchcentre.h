@@ -67,7 +67,9 @@ public:
     using MakeRun = std::function<std::unique_ptr<SearchRun>(SearchHost &host, SearchAccount account)>;
     // Starts a run of `kind` for the session. Returns the empty text when it
     // started, else the message to show: no account, a search of the account
-    // running, or the run's own refusal (AccountRun::begin).
+    // running, or the run's own refusal (AccountRun::begin). A run that then
+    // cannot open the account's database ends as a failed run does: Search
+    // Now on again, its message told.
     QString start(SearchKind kind, AccountSession *session, const MakeRun &make);
     // The page's Stop: the account's run of `kind` stops at its next check;
     // the status reads "Stopping..." either way.

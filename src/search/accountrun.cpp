@@ -41,21 +41,22 @@ QString AccountRun::begin()
 {
     if (!m_account.isValid())
         return Text::get(u"Module1.You_must_select_a_user_f");
-    // One run per object: a second begin() must not reopen the connection
-    // under a running thread.
+    // One run per object: a second begin() must not start its thread again.
     if (state() != State::NotStarted)
         return QStringLiteral("This search has already run");
-    if (DbStatus st = AccountDb::openConnection(m_db, m_account.login); !st)
+    if (!start())
         return Text::get(u"Module1.Could_not_connect_to_dat");
-    if (!start()) {
-        m_db.close();
-        return Text::get(u"Module1.Could_not_connect_to_dat");
-    }
     return QString();
 }
 
 void AccountRun::run()
 {
+    if (DbStatus st = AccountDb::openConnection(m_db, m_account.login); !st) {
+        m_db.close();
+        m_notConnected = Text::get(u"Module1.Could_not_connect_to_dat");
+        notConnected(m_notConnected);
+        return;
+    }
     work();
     // Statements first, then the connection: the file is closed by the thread
     // that used it, once the run is over.

@@ -40,9 +40,11 @@ struct RunOptions
 // performing requests, and waiting for a rate limit to reset.
 //
 // Thread: begin() and the destructor on the owner's thread (the GUI thread);
-// everything else on the run's own thread. requestStop() (from any thread)
-// aborts a running transfer and ends a rate-limit wait; the run then ends
-// through its normal ending steps without further requests or messages.
+// everything else on the run's own thread, the opening of the account's
+// database too (a worker may hold its lock for seconds, and the owner's
+// thread never waits on it). requestStop() (from any thread) aborts a running
+// transfer and ends a rate-limit wait; the run then ends through its normal
+// ending steps without further requests or messages.
 class AccountRun : public WorkerThread
 {
 public:
@@ -50,19 +52,28 @@ public:
 
     // Starts the run for the account. Returns the empty text when it started;
     // otherwise the message for the window and nothing runs: without a
-    // current account "You must select a user first", when the account's
-    // database cannot be opened "Could not connect to database".
+    // current account "You must select a user first". When the started run
+    // cannot open the account's database, it ends on its own thread through
+    // notConnected() with "Could not connect to database".
     QString begin();
 
     // The run's values, readable after it ended.
     QString txnid() const { return m_txnid; }
     QString lastupdated() const { return m_lastupdated; }
+    // After it ended: the message of a run that could not open the account's
+    // database (and did nothing else); empty for a run that worked.
+    QString notConnectedMessage() const { return m_notConnected; }
 
 protected:
     AccountRun(SearchHost &host, SearchAccount account, RunOptions options);
 
     // The run's work, on its own thread, with the database open.
     virtual void work() = 0;
+    // The run's end, on its own thread, when the account's database could not
+    // be opened: work() does not run. Puts the window back as the end of a
+    // run that failed does and tells `message` ("Could not connect to
+    // database").
+    virtual void notConnected(const QString &message) = 0;
 
     // `lastupdated` from the clock (local SQL date-time text).
     void takeLastUpdated();
@@ -131,6 +142,7 @@ private:
     Database m_db;
     QString m_lastupdated;
     QString m_txnid;
+    QString m_notConnected;
     std::unique_ptr<ProfileRowWriter> m_writer;
     std::optional<Transaction> m_tx;
     int m_serverErrors = 0; // server errors in a row

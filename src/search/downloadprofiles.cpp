@@ -56,6 +56,11 @@ downloadProfiles::~downloadProfiles()
     wait(-1);
 }
 
+void downloadProfiles::notConnected(const QString &)
+{
+    host().closeDownloadWindow();
+}
+
 void downloadProfiles::work()
 {
     WindowCloser closer(host());

@@ -50,6 +50,8 @@ public:
 
 protected:
     void work() override;
+    // Closes the progress window; its owner reads notConnectedMessage().
+    void notConnected(const QString &message) override;
 
 private:
     void deleteEntries(const QStringList &entries);

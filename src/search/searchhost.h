@@ -53,7 +53,9 @@ public:
     virtual bool downloadStopRequested() const = 0;
     // Closes the progress window, which lets the list loader go on. Called
     // exactly once at the end of every download that started, however it
-    // ends. When begin() refuses to start (no current account), the window
-    // shows the returned message and closes itself.
+    // ends, also when it could not open the account's database (the
+    // window then tells AccountRun::notConnectedMessage()). When begin()
+    // refuses to start (no current account), the window shows the returned
+    // message and closes itself.
     virtual void closeDownloadWindow() = 0;
 };

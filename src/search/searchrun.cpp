@@ -140,3 +140,10 @@ void SearchRun::finish(bool hideStatus)
     host().setBusyVisible(m_kind, false);
     host().showSearchResults();
 }
+
+void SearchRun::notConnected(const QString &message)
+{
+    host().setStartEnabled(m_kind, true);
+    host().setBusyVisible(m_kind, false);
+    host().showMessage(message);
+}

@@ -65,6 +65,10 @@ protected:
     // Finishing steps 1 to 8 (the bio search leaves its label shown, empty).
     void finish(bool hideStatus = true);
 
+    // The page as before the run (Search Now on, no wheel; status and
+    // results untouched) and the message.
+    void notConnected(const QString &message) override;
+
 private:
     bool userStop() const { return host().stopRequested(m_kind); }
     bool waitForLimit(const RateLimit &limit, qint64 minimumSeconds);

@@ -32,6 +32,7 @@
 #include "store/datafolder.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
+#include "support/guithreaduses.h"
 #include "support/messagerecorder.h"
 #include "support/tempdatadir.h"
 #include "support/workerstate.h"
@@ -843,6 +844,72 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     ASSERT_TRUE(waitFor([&] { return listed(page->c.userList) == QStringList{"eleven", "named"}; }));
     EXPECT_EQ(byName(), 1u);
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'named'")->toInt64(), 12);
+}
+
+// A search or a profile refresh whose account file cannot be opened (it is
+// opened on the run's own thread, never on the GUI thread) ends as a failed
+// run does: every search page's Search Now is on again, its wheel gone, the
+// message told once; the refresh's window closes, tells it, and the loader
+// goes on.
+TEST_F(PeoplePages, AFileThatCannotBeOpenedEndsTheRunAndIsTold)
+{
+    GuiThreadUses uses;
+    uses.exempt(m_db);
+    centre().accountOf = [](AccountSession *) {
+        return SearchAccount{QStringLiteral("nobody"), unsignedRequests()};
+    };
+    const QString message = QStringLiteral("Could not connect to database");
+    struct SearchPage
+    {
+        int nav;
+        std::function<void()> fill;
+        PictureButton *button;
+        ProgressWheel *wheel;
+    };
+    auto *tweets = show<TweetSearchPage>(Nav::TweetSearch);
+    auto *profiles = show<ProfileSearchPage>(Nav::ProfileSearch);
+    auto *followers = show<FollowersOfUserPage>(Nav::FollowersOfUser);
+    auto *friends = show<FriendsOfUserPage>(Nav::FriendsOfUser);
+    auto *members = show<ListMembersPage>(Nav::ListMembers);
+    const SearchPage pages[] = {
+        {Nav::TweetSearch, [&] { tweets->c.keywordsField->setText(QStringLiteral("coffee")); },
+         tweets->c.searchButton, tweets->c.progressWheel},
+        {Nav::ProfileSearch, [&] { profiles->c.keywordsField->setText(QStringLiteral("coffee")); },
+         profiles->c.searchButton, profiles->c.progressWheel},
+        {Nav::FollowersOfUser, [&] { followers->c.userField->setText(QStringLiteral("someone")); },
+         followers->c.searchButton, followers->c.progressWheel},
+        {Nav::FriendsOfUser, [&] { friends->c.userField->setText(QStringLiteral("someone")); },
+         friends->c.searchButton, friends->c.progressWheel},
+        {Nav::ListMembers,
+         [&] {
+             members->c.userField->setText(QStringLiteral("someone"));
+             members->c.listField->setText(QStringLiteral("list"));
+         },
+         members->c.searchButton, members->c.progressWheel},
+    };
+    for (const SearchPage &page : pages) {
+        SCOPED_TRACE(page.nav);
+        m_told.clear();
+        m_registry->show(page.nav);
+        page.fill();
+        page.button->click();
+        ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0 && !m_told.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return page.button->isEnabled(); }));
+        EXPECT_FALSE(page.wheel->isVisible());
+        EXPECT_EQ(m_told, QStringList{message});
+    }
+    EXPECT_EQ(m_service.requestCount(), 0u);
+
+    // The follow-later load refreshes the profiles it has not got.
+    m_told.clear();
+    exec("insert into ids (id, status) values (10, 0)");
+    auto *later = show<FollowLaterPage>(Nav::FollowLater);
+    later->load();
+    ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty() && !later->c.userList->loading(); }));
+    EXPECT_EQ(m_told.first(), message);
+    EXPECT_EQ(m_top.findChild<ProfileRefreshWindow *>(), nullptr);
+    EXPECT_EQ(m_service.requestCount(), 0u);
+    EXPECT_TRUE(uses.uses().isEmpty()) << uses.text();
 }
 
 TEST_F(PeoplePages, FilterFieldsRefuseWhatIsNoNumber)

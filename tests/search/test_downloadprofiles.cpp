@@ -190,6 +190,17 @@ TEST_F(DownloadTest, EmptyListClosesAtOnceAndNoAccountStartsNothing)
     FakeHost host;
     downloadProfiles none(host, SearchAccount(), {{"1"}, true, "", false, "id"}, options());
     EXPECT_EQ(none.begin(), "You must select a user first");
+
+    // A file that cannot be opened (on the run's thread) closes the window
+    // and asks nothing; the owner reads why.
+    FakeHost closed;
+    downloadProfiles unknown(closed, {QStringLiteral("nobody"), unsignedRequests()},
+                             {{"1"}, true, "", false, "id"}, options());
+    ASSERT_EQ(unknown.begin(), QString());
+    ASSERT_TRUE(unknown.wait(20000));
+    EXPECT_EQ(closed.lines(), QStringList{"close"});
+    EXPECT_EQ(unknown.notConnectedMessage(), "Could not connect to database");
+    EXPECT_EQ(m_service.requestCount(), 0u);
 }
 
 } // namespace

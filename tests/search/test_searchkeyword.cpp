@@ -2,6 +2,7 @@
 #include "search/searchkeyword.h"
 #include "searchfixture.h"
 #include "service/twittercurl.h"
+#include "support/guithreaduses.h"
 #include "text/catalogue.h"
 
 #include <QUrlQuery>
@@ -309,9 +310,33 @@ TEST_F(KeywordSearch, WithoutAnAccountNothingStarts)
     searchkeyword run(m_host, SearchAccount{}, criteria(), options());
     EXPECT_EQ(run.begin(), "You must select a user first");
     EXPECT_TRUE(m_host.lines().isEmpty());
+}
 
-    searchkeyword unknown(m_host, {QStringLiteral("nobody"), unsignedRequests()}, criteria(), options());
-    EXPECT_EQ(unknown.begin(), "Could not connect to database");
+// The account's file is opened on the run's own thread, never on the thread
+// that starts it (the GUI thread, which must not wait on a worker's lock); a
+// file that cannot be opened ends the run there, the page put back and the
+// message told, with nothing asked of the service.
+TEST_F(KeywordSearch, OpensTheAccountOnItsOwnThreadAndEndsWhenItCannot)
+{
+    GuiThreadUses uses;
+    uses.exempt(m_db);
+    m_fake.addUser(10, "fine");
+    m_fake.addTweet(5000, 10, "b");
+    searchkeyword run(m_host, account(), criteria(), options());
+    runToEnd(run);
+    EXPECT_EQ(run.notConnectedMessage(), QString());
+    EXPECT_EQ(column("select screenname from tempsearch"), QStringList{"fine"});
+    EXPECT_TRUE(uses.uses().isEmpty()) << uses.text();
+
+    FakeHost host;
+    searchkeyword unknown(host, {QStringLiteral("nobody"), unsignedRequests()}, criteria(), options());
+    const size_t requests = m_service.requestCount();
+    ASSERT_EQ(unknown.begin(), QString());
+    ASSERT_TRUE(unknown.wait(20000));
+    EXPECT_EQ(host.lines(), (QStringList{"start:1", "busy:0", "message:Could not connect to database"}));
+    EXPECT_EQ(unknown.notConnectedMessage(), "Could not connect to database");
+    EXPECT_EQ(m_service.requestCount(), requests);
+    EXPECT_TRUE(uses.uses().isEmpty()) << uses.text();
 }
 
 } // namespace
