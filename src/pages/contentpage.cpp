@@ -12,8 +12,16 @@ void ContentPage::accountSwitched(AccountSession *session)
     if (AccountSession *previous = this->session())
         disconnect(previous, nullptr, this, nullptr);
     Page::accountSwitched(session);
-    if (m_switch)
+    if (m_switch) {
         ContentAccess::attach(*m_switch, session);
+        // Until the account is open its settings may not be read yet: the
+        // switch is shown again from what is stored once they are.
+        if (session && !session->isReady())
+            connect(session, &AccountSession::ready, this, [this, session] {
+                if (this->session() == session)
+                    ContentAccess::attach(*m_switch, session);
+            });
+    }
     switchedTo(session);
     ContentAccess::reloadWhenReady(session, this);
     load();

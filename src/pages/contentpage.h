@@ -7,7 +7,8 @@
 // - drops every connection from the account shown before to the page, so
 //   that only the shown account's signals (its jobs' reloads, its run's
 //   progress) ever reach the page;
-// - shows the shown account's automation switch, when the page has one;
+// - shows the shown account's automation switch, when the page has one
+//   (again once the account is open, when it is still opening);
 // - lets the page connect the shown account (switchedTo(): what differs);
 // - runs the page's load() at once, and again once the account's connection
 //   is open when it is still opening.

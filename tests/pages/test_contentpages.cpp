@@ -546,6 +546,23 @@ TEST_P(ListPages, AddsAskedBeforeASwitchAreStoredOnTheirOwnAccountInOrder)
     EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'\n').toStdString();
 }
 
+// A page shown while its account still opens shows the account's automation
+// switch as stored once the account's values are read.
+TEST_P(ListPages, TheSwitchShowsTheStoredValueOnceTheAccountIsOpen)
+{
+    build(nullptr);
+    auto *sw = m_page->findChild<AutomationSwitch *>();
+    ASSERT_TRUE(sw);
+    ASSERT_TRUE(m_settings.saveSetting(m_db, sw->key(), QStringLiteral("true")));
+    m_sessions.push_back(std::make_unique<AccountSession>(QStringLiteral("poster"), nullptr, m_tasks));
+    AccountSession *poster = m_sessions.back().get();
+    poster->open();
+    m_page->accountSwitched(poster);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poster->isReady(); }, 20000));
+    settle();
+    EXPECT_TRUE(sw->isOn());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ContentPages, ListPages,
     ::testing::Values(
