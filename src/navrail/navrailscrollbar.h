@@ -11,13 +11,14 @@
 //
 // Thread: GUI thread only. Coordinates: the owner widget's.
 
+#include <QPixmap>
 #include <QRect>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <functional>
 
 class QPainter;
-class QStyleOptionSlider;
 class QWidget;
 
 class NavrailScrollBar final
@@ -97,4 +98,13 @@ private:
     int m_dragAnchor = 0;
     int m_dragAnchorValue = 0;
     QTimer m_repeatTimer;
+
+    // The bar as last drawn and the option it was drawn from. The style's
+    // scroll bar costs milliseconds a draw (its tall gradient and outlines
+    // go through Qt's parallel fills, which wait for helper threads), while
+    // the control is drawn whole at every change of its texts or marks and
+    // the bar itself seldom changes.
+    mutable QPixmap m_drawn;
+    mutable QStyleOptionSlider m_drawnFrom;
+    mutable const QStyle *m_drawnStyle = nullptr;
 };

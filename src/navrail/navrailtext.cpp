@@ -1,6 +1,7 @@
 #include "navrail/navrailtext.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
@@ -9,6 +10,15 @@ constexpr int textPixelSize = 11;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 // Tall enough for any caption; the rectangle only bounds wrapping.
 constexpr int unboundedHeight = 1 << 20;
+
+// The heights measured so far, by font, width and text; dropped whole when
+// it grows past a few hundred (texts that keep changing). GUI thread only.
+QHash<QString, int> &measuredHeights()
+{
+    static QHash<QString, int> heights;
+    return heights;
+}
+constexpr qsizetype kMeasuredLimit = 512;
 
 // A wrap width of zero or less would mean "no wrapping" to Qt; a panel too
 // narrow for its text wraps at every word instead.
@@ -23,6 +33,7 @@ NavrailText::NavrailText(const QFont &baseFont, QPaintDevice *device) : m_font(b
     m_font.setPixelSize(textPixelSize);
     m_font.setBold(false);
     m_font.setUnderline(false);
+    m_measureKey = font(false, true).key();
 }
 
 QFont NavrailText::font(bool bold, bool underline) const
@@ -35,8 +46,17 @@ QFont NavrailText::font(bool bold, bool underline) const
 
 int NavrailText::wrappedHeight(const QString &text, int width) const
 {
+    QHash<QString, int> &heights = measuredHeights();
+    const QString key = m_measureKey + QChar(0x1F) + QString::number(wrapWidth(width)) + QChar(0x1F) + text;
+    if (const auto it = heights.constFind(key); it != heights.constEnd())
+        return *it;
     const QFontMetrics metrics(font(false, true), m_device);
-    return metrics.boundingRect(QRect(0, 0, wrapWidth(width), unboundedHeight), textFlags, text).height();
+    const int height =
+        metrics.boundingRect(QRect(0, 0, wrapWidth(width), unboundedHeight), textFlags, text).height();
+    if (heights.size() >= kMeasuredLimit)
+        heights.clear();
+    heights.insert(key, height);
+    return height;
 }
 
 int NavrailText::ascent() const

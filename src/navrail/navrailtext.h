@@ -17,6 +17,8 @@ public:
 
     QFont font(bool bold = false, bool underline = false) const;
     // Height of text wrapped to width, measured with underline on and bold off.
+    // Kept for the next call with the same text, width and font: the control
+    // measures every node at each draw.
     int wrappedHeight(const QString &text, int width) const;
     int ascent() const;
 
@@ -28,4 +30,6 @@ public:
 private:
     QFont m_font;
     QPaintDevice *m_device;
+    // What the measuring font is told apart by in the kept heights.
+    QString m_measureKey;
 };

@@ -180,6 +180,19 @@ TEST_F(NavrailScrollBarTest, WheelStepsLikeTheArrows)
     EXPECT_EQ(position(), 1);
 }
 
+TEST_F(NavrailScrollBarTest, TheBarIsDrawnAfreshWhenItsThumbOrStateChanges)
+{
+    build(28, 300);
+    const auto bar = [this] { return widget->grab().toImage().copy(widget->width() - 16, 0, 16, 300); };
+    const QImage top = bar();
+    click(track(250));
+    EXPECT_NE(bar(), top) << "the thumb moved down";
+    dragThumb(track(60), -5000);
+    EXPECT_EQ(bar(), top) << "back at the top";
+    widget->setEnabled(false);
+    EXPECT_NE(bar(), top) << "a disabled bar looks disabled";
+}
+
 TEST_F(NavrailScrollBarTest, DisabledControlHasAnInertBarButTakesClicks)
 {
     build(28, 300);
