@@ -14,6 +14,9 @@
 // also holds the time the thread waited for a processor). Prints the longest, the 95th
 // percentile and the median of each, how many rounds had a gap over 16 ms,
 // and the process's resident memory and threads with all accounts open.
+// The process caps Qt's paint helper threads as the program does. With
+// PLUMORA_BENCH_TRACE set, a round whose longest step is over 16 ms (or
+// over 8 ms of processor time) prints the events that ran in that step.
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
@@ -97,44 +100,6 @@ bool makeAccounts(int count)
     return true;
 }
 
-// With PLUMORA_BENCH_TRACE set: every event the GUI thread delivers, with
-// the time until the next one began, so that a long step can be told apart
-// by what ran in it (an event's own time includes the events it sent on).
-class EventTrace final : public QObject
-{
-public:
-    struct Entry
-    {
-        Clock::time_point at;
-        QString what;
-    };
-    std::vector<Entry> entries;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (QThread::currentThread() == thread())
-            entries.push_back({Clock::now(), QString::fromLatin1(watched->metaObject()->className()) +
-                                                 QLatin1Char('/') + watched->objectName() + QLatin1Char(' ') +
-                                                 QString::number(int(event->type()))});
-        return false;
-    }
-    // The events from `from` on, longest first, above 1 ms.
-    void print(Clock::time_point from) const
-    {
-        std::map<QString, double> spent;
-        for (size_t i = 0; i + 1 < entries.size(); ++i)
-            if (entries[i].at >= from)
-                spent[entries[i].what] +=
-                    std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
-        std::vector<std::pair<double, QString>> sorted;
-        for (const auto &[what, ms] : spent)
-            if (ms > 1)
-                sorted.emplace_back(ms, what);
-        std::sort(sorted.rbegin(), sorted.rend());
-        for (const auto &[ms, what] : sorted)
-            std::printf("    %6.1f ms  %s\n", ms, qPrintable(what));
-    }
-};
-
 // The GUI thread's own processor time, in milliseconds.
 double threadCpuMs()
 {
@@ -143,32 +108,84 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// With PLUMORA_BENCH_TRACE set: every event the GUI thread delivers, with
+// the wall and processor time until the next one began, so that a long step
+// can be told apart by what ran in it (an event's own time includes the
+// events it sent on up to the first of them, and after the last one what
+// followed it outside any event).
+class EventTrace final : public QObject
+{
+public:
+    struct Entry
+    {
+        Clock::time_point at;
+        double cpuMs;
+        QString what;
+    };
+    std::vector<Entry> entries;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (QThread::currentThread() == thread())
+            entries.push_back({Clock::now(), threadCpuMs(),
+                               QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
+                                   watched->objectName() + QLatin1Char(' ') +
+                                   QString::number(int(event->type()))});
+        return false;
+    }
+    // The events between `from` and `to` in the order they ran, each with its
+    // wall and processor time, those of 0.5 ms or more in either.
+    void print(Clock::time_point from, Clock::time_point to) const
+    {
+        for (size_t i = 0; i + 1 < entries.size(); ++i) {
+            if (entries[i].at < from || entries[i].at >= to)
+                continue;
+            const double ms =
+                std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
+            const double cpu = entries[i + 1].cpuMs - entries[i].cpuMs;
+            if (ms >= 0.5 || cpu >= 0.5)
+                std::printf("    %6.1f ms (processor %5.1f ms)  %s\n", ms, cpu, qPrintable(entries[i].what));
+        }
+    }
+};
+
+// The longest step of a round: its length in wall and processor time, and
+// where it began and ended.
+struct Step
+{
+    double ms = 0;
+    double cpuMs = 0;
+    Clock::time_point from, to;
+};
+
 // guiGapUntil() that also gives the longest step in the GUI thread's own
 // processor time (`cpuMs`): on a loaded machine a step's wall time holds the
 // time the thread waited for a processor, its processor time does not.
-double gapsUntil(const std::function<void()> &start, const std::function<bool()> &until, double &cpuMs)
+// `wall` and `cpu` are the longest step by each measure.
+void gapsUntil(const std::function<void()> &start, const std::function<bool()> &until, Step &wall, Step &cpu)
 {
-    double longestMs = 0;
-    cpuMs = 0;
-    QElapsedTimer gap;
+    wall = Step{};
+    cpu = Step{};
+    Clock::time_point at = Clock::now();
     double cpuAt = threadCpuMs();
     QEventLoop loop;
     QTimer probe;
     probe.setInterval(0);
-    gap.start();
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-        const double cpu = threadCpuMs();
-        cpuMs = std::max(cpuMs, cpu - cpuAt);
-        cpuAt = cpu;
-        gap.restart();
+        const Clock::time_point now = Clock::now();
+        const double cpuNow = threadCpuMs();
+        const Step step{std::chrono::duration<double, std::milli>(now - at).count(), cpuNow - cpuAt, at, now};
+        if (step.ms > wall.ms)
+            wall = step;
+        if (step.cpuMs > cpu.cpuMs)
+            cpu = step;
+        at = now;
+        cpuAt = cpuNow;
         if (until())
             loop.quit();
     });
     probe.start();
     QTimer::singleShot(0, &loop, start);
     loop.exec();
-    return longestMs;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -191,6 +208,7 @@ void BM_Switching(benchmark::State &state)
             return;
         }
         std::printf("%d accounts made in %.0f ms\n", accounts, msSince(made));
+        limitPaintHelpers(); // as the program does
         const long rssBefore = statusValue("VmRSS:");
         AccountWindow opened;
         if (const QString failed = opened.open(loginOf(1)); !failed.isEmpty()) {
@@ -253,9 +271,8 @@ void BM_Switching(benchmark::State &state)
             QElapsedTimer span;
             if (trace)
                 trace->entries.clear();
-            const auto began = Clock::now();
-            double cpu = 0;
-            const double gap = gapsUntil(
+            Step wall, cpu;
+            gapsUntil(
                 [&] {
                     span.start();
                     const auto t = Clock::now();
@@ -264,17 +281,23 @@ void BM_Switching(benchmark::State &state)
                         view->openNode(Text::get(QStringView(node)));
                     callMs = msSince(t);
                 },
-                [&] { return span.isValid() && span.elapsed() >= spanMs; }, cpu);
-            gaps.push_back(gap);
-            cpus.push_back(cpu);
+                [&] { return span.isValid() && span.elapsed() >= spanMs; }, wall, cpu);
+            gaps.push_back(wall.ms);
+            cpus.push_back(cpu.cpuMs);
             calls.push_back(callMs);
-            if (gap > 16) {
+            if (wall.ms > 16)
                 ++over;
-                if (trace) {
-                    std::printf("round %d to %s, %s: GUI gap %.1f ms (processor %.1f ms)\n", round,
-                                qPrintable(login), node ? qPrintable(QString::fromUtf16(node)) : "main view",
-                                gap, cpu);
-                    trace->print(began);
+            // Traced: the longest step by either measure when it is long
+            // (half the aim in processor time).
+            if (trace && (wall.ms > 16 || cpu.cpuMs > 8)) {
+                std::printf("round %d to %s, %s: GUI gap %.1f ms (processor %.1f ms)\n", round,
+                            qPrintable(login), node ? qPrintable(QString::fromUtf16(node)) : "main view",
+                            wall.ms, wall.cpuMs);
+                trace->print(wall.from, wall.to);
+                if (cpu.from != wall.from) {
+                    std::printf("  its longest step in processor time: %.1f ms (wall %.1f ms)\n", cpu.cpuMs,
+                                cpu.ms);
+                    trace->print(cpu.from, cpu.to);
                 }
             }
         }

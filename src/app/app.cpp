@@ -150,13 +150,15 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, 
     return s;
 }
 
+void limitPaintHelpers()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
+}
+
 int runPlumora(int argc, char **argv)
 {
     App app(argc, argv);
-    // Qt's raster painter spreads large translucent fills over the global
-    // thread pool, one helper a core, each kept idle for 30 s afterwards; the
-    // program's windows gain nothing from more than two.
-    QThreadPool::globalInstance()->setMaxThreadCount(2);
+    limitPaintHelpers();
     QCoreApplication::setApplicationName(QStringLiteral("Plumora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
     // The shutdown hides the main window and ends the program itself.
