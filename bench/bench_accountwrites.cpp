@@ -137,7 +137,11 @@ void BM_AccountWrites(benchmark::State &state)
                 [&] { return list->rowCount() == 0 && !settings.busy(); });
         }
 
-        // Row B: the proxy list of 100,000 rows.
+        // Row B: the proxy list of 100,000 rows, on screen: its view lays out
+        // and paints its rows as it would in the window.
+        pages.panel.resize(Nav::kWorkPanelRect.size());
+        pages.panel.setValue(Nav::AccountSettings);
+        pages.panel.show();
         for (int round = 0; round < kRounds; ++round) {
             std::printf("proxy list, round %d\n", round + 1);
             if (!fillProxies()) {

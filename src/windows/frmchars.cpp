@@ -47,7 +47,7 @@ frmChars::frmChars(QWidget *parent)
     for (const QString &symbol : symbolList())
         c.characterList->addRow({symbol});
     c.characterList->setListIndex(-1);
-    connect(c.characterList, &QTreeWidget::itemDoubleClicked, this, [this] { doinsert(); });
+    connect(c.characterList, &ListBox::doubleClicked, this, [this] { doinsert(); });
     connect(c.insertButton, &PictureButton::Action, this, &frmChars::doinsert);
     connect(c.cancelButton, &PictureButton::Action, this, &frmChars::close);
 }

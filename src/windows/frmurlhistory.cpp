@@ -9,17 +9,13 @@
 
 #include <QPointer>
 
-namespace {
-constexpr int kRowidRole = Qt::UserRole + 1;
-}
-
 frmurlhistory::frmurlhistory(AccountSession *session, QWidget *parent)
     : ToolWindow(parent, QStringLiteral("frmurlhistory"), Text::get(u"Module1.URL_History"), kDesignSize),
       m_session(session)
 {
     build(rows());
     c.bind(controls());
-    connect(c.linkList, &QTreeWidget::itemDoubleClicked, this, [this] { appendlink(); });
+    connect(c.linkList, &ListBox::doubleClicked, this, [this] { appendlink(); });
     connect(c.cancelButton, &PictureButton::Action, this, &frmurlhistory::close);
     connect(c.insertButton, &PictureButton::Action, this, &frmurlhistory::appendlink);
     connect(c.removeButton, &PictureButton::Action, this, &frmurlhistory::removeLink);
@@ -34,19 +30,18 @@ void frmurlhistory::loadlist()
     if (!m_session)
         return;
     using Links = std::vector<UrlHistory::Link>;
-    m_session->write<Links>(
-        [](Database &db) { return UrlHistory::all(db); }, this,
-        [this](DbResult<Links> links) {
-            if (!links) {
-                UserMessages::show(this, links.error().message());
-                return;
-            }
-            c.linkList->deleteAllRows();
-            for (const UrlHistory::Link &link : *links) {
-                c.linkList->addRow({link.longurl, link.shorturl});
-                c.linkList->topLevelItem(c.linkList->rowCount() - 1)->setData(0, kRowidRole, link.rowid);
-            }
-        });
+    m_session->write<Links>([](Database &db) { return UrlHistory::all(db); }, this,
+                            [this](DbResult<Links> links) {
+                                if (!links) {
+                                    UserMessages::show(this, links.error().message());
+                                    return;
+                                }
+                                c.linkList->deleteAllRows();
+                                for (const UrlHistory::Link &link : *links) {
+                                    c.linkList->addRow({link.longurl, link.shorturl});
+                                    c.linkList->setRowData(c.linkList->rowCount() - 1, link.rowid);
+                                }
+                            });
 }
 
 void frmurlhistory::remember(AccountSession &session, QWidget *parent, const QString &longurl,
@@ -75,7 +70,7 @@ void frmurlhistory::removeLink()
     const int row = c.linkList->listIndex();
     if (row < 0 || !m_session)
         return;
-    const qint64 rowid = c.linkList->topLevelItem(row)->data(0, kRowidRole).toLongLong();
+    const qint64 rowid = c.linkList->rowData(row).toLongLong();
     m_session->write([rowid](Database &db) { return UrlHistory::remove(db, rowid); }, this,
                      [this, rowid](const DbStatus &removed) {
                          if (!removed) {
@@ -84,7 +79,7 @@ void frmurlhistory::removeLink()
                          }
                          // The row is looked for again: the list may have moved meanwhile.
                          for (int r = 0; r < c.linkList->rowCount(); ++r)
-                             if (c.linkList->topLevelItem(r)->data(0, kRowidRole).toLongLong() == rowid) {
+                             if (c.linkList->rowData(r).toLongLong() == rowid) {
                                  c.linkList->removeRow(r);
                                  break;
                              }

@@ -259,8 +259,8 @@ TEST_F(AccountSettingsPageTest, ProxyWritesKeepTheirOrderWhileTheFileIsHeld)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].proxy, QStringLiteral("d"));
 
-    // Shown again after the table changed elsewhere: the rows it had take
-    // the new texts, the rest come or go.
+    // Shown again after the table changed elsewhere: the list shows the
+    // table as it is now, longer or shorter.
     for (const auto &[change, rows] : std::vector<std::pair<QString, QStringList>>{
              {QStringLiteral("insert into proxies (proxy, port) values ('e', '1')"), {"c", "d", "e"}},
              {QStringLiteral("delete from proxies where proxy in ('c', 'd')"), {"e"}}}) {

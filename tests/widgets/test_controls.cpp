@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -282,4 +283,54 @@ TEST(ListBox, PercentageColumnWidths)
     EXPECT_EQ(list.listIndex(), -1);
     list.setListIndex(1);
     EXPECT_EQ(list.listIndex(), 1);
+}
+
+// A list that shows its owner's model reads its rows, headings and selection
+// from it, moves its selection by keyboard over it, and leaves it alone on
+// the row calls; without it, the list's own rows come back as they were.
+TEST(ListBox, ShowsAModelOfItsOwner)
+{
+    ListBox list;
+    list.setHasHeading(true);
+    list.setColumnCount(2);
+    list.setColumnWidths("50%,50%");
+    list.addRow({"own", "row"});
+    list.setRowData(0, 7);
+
+    QStandardItemModel model(0, 3);
+    for (const char *host : {"a", "b", "c"})
+        model.appendRow({new QStandardItem(host), new QStandardItem("80"), new QStandardItem("u")});
+    list.setModel(&model);
+    list.resize(300, 200);
+    list.show();
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.cell(2, 0), "c");
+    list.setHeading(1, "Port");
+    EXPECT_EQ(list.heading(1), "Port");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Port");
+    EXPECT_EQ(list.columnWidth(0), list.viewport()->width() / 2);
+
+    list.setListIndex(0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.listIndex(), 1);
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.listIndex(), 2);
+    list.setListIndex(5);
+    EXPECT_EQ(list.listIndex(), -1);
+
+    list.addRow({"x"});
+    list.removeRow(0);
+    list.deleteAllRows();
+    list.setCell(0, 0, "y");
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.item(0)->text(), "a");
+    EXPECT_FALSE(list.rowData(0).isValid());
+
+    list.setModel(nullptr);
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.cell(0, 1), "row");
+    EXPECT_EQ(list.rowData(0), QVariant(7));
+    list.deleteAllRows();
+    EXPECT_EQ(list.rowCount(), 0);
 }

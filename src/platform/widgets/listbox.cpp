@@ -1,9 +1,11 @@
 #include "platform/widgets/listbox.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 class ListBoxDelegate final : public QStyledItemDelegate
@@ -35,9 +37,128 @@ private:
 };
 } // namespace
 
-ListBox::ListBox(QWidget *parent) : QTreeWidget(parent)
+// The list's own rows: their cells, a value each, and the headings.
+class ListBox::Rows final : public QAbstractTableModel
 {
+public:
+    explicit Rows(QObject *parent) : QAbstractTableModel(parent) {}
+
+    struct Row
+    {
+        QStringList cells;
+        QVariant value;
+    };
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        return m_rows.at(index.row()).cells.value(index.column());
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return m_headings.value(section);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override
+    {
+        if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0)
+            return false;
+        if (section >= m_columns)
+            setColumns(section + 1);
+        if (m_headings.size() <= section)
+            m_headings.resize(section + 1);
+        m_headings[section] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+
+    void setColumns(int columns)
+    {
+        columns = std::max(1, columns);
+        if (columns > m_columns) {
+            beginInsertColumns({}, m_columns, columns - 1);
+            m_columns = columns;
+            endInsertColumns();
+        } else if (columns < m_columns) {
+            beginRemoveColumns({}, columns, m_columns - 1);
+            m_columns = columns;
+            endRemoveColumns();
+        }
+    }
+    void append(const QList<QStringList> &cells)
+    {
+        if (cells.isEmpty())
+            return;
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + cells.size()) - 1);
+        m_rows.reserve(m_rows.size() + cells.size());
+        for (const QStringList &row : cells)
+            m_rows.append(Row{row, {}});
+        endInsertRows();
+    }
+    void remove(int row, int count)
+    {
+        count = std::min(count, int(m_rows.size()) - row);
+        if (row < 0 || count <= 0)
+            return;
+        beginRemoveRows({}, row, row + count - 1);
+        m_rows.remove(row, count);
+        endRemoveRows();
+    }
+    void removeAll()
+    {
+        beginResetModel();
+        QList<Row>().swap(m_rows);
+        endResetModel();
+    }
+    void setCells(int row, const QStringList &cells, int firstColumn = 0)
+    {
+        if (row < 0 || row >= m_rows.size() || cells.isEmpty())
+            return;
+        QStringList &shown = m_rows[row].cells;
+        const int last = firstColumn + int(cells.size()) - 1;
+        if (shown.size() <= last)
+            shown.resize(last + 1);
+        for (int i = 0; i < cells.size(); ++i)
+            shown[firstColumn + i] = cells.at(i);
+        if (firstColumn < m_columns)
+            emit dataChanged(index(row, firstColumn), index(row, std::min(last, m_columns - 1)));
+    }
+    void setValue(int row, const QVariant &value)
+    {
+        if (row >= 0 && row < m_rows.size())
+            m_rows[row].value = value;
+    }
+    QVariant value(int row) const
+    {
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row).value : QVariant();
+    }
+
+private:
+    QList<Row> m_rows;
+    QStringList m_headings;
+    int m_columns = 1;
+};
+
+ListBox::ListBox(QWidget *parent) : QTreeView(parent), m_rows(new Rows(this))
+{
+    QTreeView::setModel(m_rows);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setIndentation(0);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,21 +168,36 @@ ListBox::ListBox(QWidget *parent) : QTreeWidget(parent)
     setDragEnabled(false);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    header()->setSectionsClickable(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     setItemDelegate(new ListBoxDelegate(this));
-    setColumnCount(1);
     setHasHeading(false);
 }
 
-ListBox::~ListBox()
+ListBox::~ListBox() = default;
+
+void ListBox::setModel(QAbstractItemModel *model)
 {
-    qDeleteAll(m_taken);
+    QTreeView::setModel(model ? model : m_rows);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    applyWidths();
+}
+
+ListBox::Rows *ListBox::ownRows() const
+{
+    return model() == m_rows ? m_rows : nullptr;
 }
 
 void ListBox::setColumnCount(int columns)
 {
-    QTreeWidget::setColumnCount(columns);
+    if (Rows *rows = ownRows())
+        rows->setColumns(columns);
     applyWidths();
+}
+
+int ListBox::columnCount() const
+{
+    return model()->columnCount();
 }
 
 void ListBox::setHasHeading(bool heading)
@@ -71,14 +207,13 @@ void ListBox::setHasHeading(bool heading)
 
 void ListBox::setHeading(int column, const QString &text)
 {
-    if (column >= columnCount())
-        setColumnCount(column + 1);
-    headerItem()->setText(column, text);
+    model()->setHeaderData(column, Qt::Horizontal, text, Qt::DisplayRole);
+    applyWidths();
 }
 
 QString ListBox::heading(int column) const
 {
-    return headerItem()->text(column);
+    return model()->headerData(column, Qt::Horizontal).toString();
 }
 
 QList<int> ListBox::computeColumnWidths(const QString &widths, int columns, int innerWidth)
@@ -122,90 +257,84 @@ void ListBox::applyWidths()
 
 void ListBox::resizeEvent(QResizeEvent *event)
 {
-    QTreeWidget::resizeEvent(event);
+    QTreeView::resizeEvent(event);
     applyWidths();
 }
 
-void ListBox::addRow(const QStringList &cells)
+int ListBox::rowCount() const
 {
-    auto *item = new QTreeWidgetItem(this, cells);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-}
-
-void ListBox::addRows(const QList<QStringList> &rows)
-{
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const QStringList &cells : rows) {
-        auto *item = new QTreeWidgetItem(cells);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        items.append(item);
-    }
-    addTopLevelItems(items);
-}
-
-void ListBox::removeRow(int row)
-{
-    delete takeTopLevelItem(row);
-}
-
-void ListBox::removeRows(int row, int count)
-{
-    if (count > 0)
-        model()->removeRows(row, count);
-}
-
-void ListBox::removeAllRows()
-{
-    if (rowCount() == 0)
-        return;
-    const bool freeing = !m_taken.isEmpty();
-    m_taken += invisibleRootItem()->takeChildren();
-    if (!freeing)
-        QTimer::singleShot(0, this, &ListBox::freeSlice);
-}
-
-void ListBox::freeSlice()
-{
-    constexpr qsizetype kSlice = 4096;
-    const qsizetype from = std::max<qsizetype>(0, m_taken.size() - kSlice);
-    for (qsizetype i = from; i < m_taken.size(); ++i)
-        delete m_taken.at(i);
-    m_taken.resize(from);
-    if (!m_taken.isEmpty())
-        QTimer::singleShot(0, this, &ListBox::freeSlice);
+    return model()->rowCount();
 }
 
 QString ListBox::cell(int row, int column) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item ? item->text(column) : QString();
-}
-
-void ListBox::setCell(int row, int column, const QString &text)
-{
-    if (QTreeWidgetItem *item = topLevelItem(row))
-        item->setText(column, text);
-}
-
-void ListBox::setRow(int row, const QStringList &cells)
-{
-    if (QTreeWidgetItem *item = topLevelItem(row))
-        for (int column = 0; column < cells.size(); ++column)
-            item->setText(column, cells.at(column));
+    return model()->index(row, column).data().toString();
 }
 
 int ListBox::listIndex() const
 {
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void ListBox::setListIndex(int row)
 {
-    clearSelection();
-    if (QTreeWidgetItem *item = topLevelItem(row)) {
-        item->setSelected(true);
-        setCurrentItem(item);
+    const QModelIndex index = model()->index(row, 0);
+    if (!index.isValid()) {
+        clearSelection();
+        return;
     }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListBox::addRow(const QStringList &cells)
+{
+    addRows({cells});
+}
+
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    if (Rows *own = ownRows())
+        own->append(rows);
+}
+
+void ListBox::removeRow(int row)
+{
+    removeRows(row, 1);
+}
+
+void ListBox::removeRows(int row, int count)
+{
+    if (Rows *own = ownRows())
+        own->remove(row, count);
+}
+
+void ListBox::deleteAllRows()
+{
+    if (Rows *own = ownRows())
+        own->removeAll();
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (Rows *own = ownRows())
+        own->setCells(row, {text}, column);
+}
+
+void ListBox::setRow(int row, const QStringList &cells)
+{
+    if (Rows *own = ownRows())
+        own->setCells(row, cells);
+}
+
+void ListBox::setRowData(int row, const QVariant &value)
+{
+    if (Rows *own = ownRows())
+        own->setValue(row, value);
+}
+
+QVariant ListBox::rowData(int row) const
+{
+    const Rows *own = ownRows();
+    return own ? own->value(row) : QVariant();
 }

@@ -1,28 +1,45 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <QVariant>
 #include <functional>
 
 class QPainter;
 
 // A list of rows of text cells, rows and columns counted from 0, single
-// selection, no grid lines. Column widths are given as a list such as
-// "30%,10%,30%,30%": a percentage of the list's inner width, a number of
-// pixels, or "*" for an equal share of what is left; they follow the list's
-// width.
+// selection of whole rows, no grid lines. Column widths are given as a list
+// such as "30%,10%,30%,30%": a percentage of the list's inner width, a number
+// of pixels, or "*" for an equal share of what is left; they follow the
+// list's width.
 //
+// The list is a view over a model. By default it shows rows of its own,
+// which the row calls below (addRow ... setRowData) change. Its owner may
+// give it a model of its own instead (setModel), such as a page's model over
+// a vector of rows, which it can replace or empty in one reset: the row
+// calls then change nothing, while rowCount, cell, heading, setHeading (when
+// the model takes header data) and the selection work on that model.
+// setModel(nullptr) shows the list's own rows again.
+//
+// DoubleClick: doubleClicked() with the cell's index.
 // CellBackgroundPaint: a handler that may paint a cell's background itself
 // and returns true when it did (the list then paints none of its own, not
 // even the selection).
-class ListBox final : public QTreeWidget
+//
+// Thread: GUI thread only.
+class ListBox final : public QTreeView
 {
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent = nullptr);
     ~ListBox() override;
 
+    // Shows `model` (not owned; it must outlive its showing), or the list's
+    // own rows when null.
+    void setModel(QAbstractItemModel *model) override;
+
     void setColumnCount(int columns);
+    int columnCount() const;
     void setHasHeading(bool heading);
     void setHeading(int column, const QString &text);
     QString heading(int column) const;
@@ -31,25 +48,28 @@ public:
     // The pixel widths that a width list gives for an inner width.
     static QList<int> computeColumnWidths(const QString &widths, int columns, int innerWidth);
 
-    int rowCount() const { return topLevelItemCount(); }
+    int rowCount() const;
+    QString cell(int row, int column) const;
+    // The selected row, -1 when none.
+    int listIndex() const;
+    // Selects `row` and makes it current; none for a row the list lacks.
+    void setListIndex(int row);
+
+    // The list's own rows.
     void addRow(const QStringList &cells);
     // Appends rows in one insertion (the view lays out once, not per row).
     void addRows(const QList<QStringList> &rows);
     void removeRow(int row);
     // Removes `count` rows from `row` on in one removal.
     void removeRows(int row, int count);
-    void deleteAllRows() { clear(); }
-    // Takes every row out in one removal, so the list shows none at once;
-    // the rows are freed afterwards in slices between the window's events
-    // (freeing 100,000 rows in one go would hold the window).
-    void removeAllRows();
-    QString cell(int row, int column) const;
+    // Every row out in one reset.
+    void deleteAllRows();
     void setCell(int row, int column, const QString &text);
     // Gives a row new texts (the columns `cells` holds).
     void setRow(int row, const QStringList &cells);
-    // The selected row, -1 when none.
-    int listIndex() const;
-    void setListIndex(int row);
+    // A value the row carries that the list does not show (a stored row's id).
+    void setRowData(int row, const QVariant &value);
+    QVariant rowData(int row) const;
 
     std::function<bool(QPainter *p, int row, int column, const QRect &cell, bool selected)>
         onCellBackgroundPaint;
@@ -58,8 +78,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class Rows;
     void applyWidths();
-    void freeSlice();
+    // The own rows when they are shown, else null.
+    Rows *ownRows() const;
+    Rows *m_rows;
     QString m_widths;
-    QList<QTreeWidgetItem *> m_taken; // rows taken out and not yet freed
 };
