@@ -1,0 +1,256 @@
+// The Followers page of a large account (100,000 followers, 100,000 friends)
+// opened for the first time in a fresh process, as after a start of the
+// program: Open User on the overview, then the Followers node of the side
+// panel, in the program's real main window. Each measurement runs in a
+// process of its own (this program started again with --child) on the
+// account that the parent made once: the file is in the OS cache (the
+// parent just wrote it), nothing of it in the process's SQLite cache.
+//
+// Two ways, each in its own processes: the node clicked at once after Open
+// User, while the account still opens ("at_once"), and once the account is
+// open ("when_open"). Per process: the time from the node's click until the
+// list shows its first screenful and until it holds all its users and its
+// load ended ("ready"); the longest gap between two ticks of a 0 ms timer on
+// the GUI thread from Open User until ready ("gui_gap"), the same step in
+// the GUI thread's own processor time ("gui_cpu"), and the longest gap in
+// the second after ready ("after_gap"); then, for comparison, a plain read
+// of the same rows in the same process (sqlite3_step over the page's
+// statement on a fresh keyed connection, every column read as text) and
+// ready divided by it. Prints every figure and the medians.
+//
+// With PLUMORA_BENCH_TRACE set, each process also prints the GUI thread's
+// events that took 8 ms or more from Open User until ready.
+#include <benchmark/benchmark.h>
+
+#include "benchsupport.h"
+#include "benchwindow.h"
+#include "largeaccount.h"
+
+#include "lists/userlistview.h"
+#include "pages/mainview.h"
+#include "pages/navigation.h"
+#include "pages/pageregistry.h"
+#include "store/datafolder.h"
+#include "text/catalogue.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <time.h>
+
+namespace {
+
+constexpr int kRounds = 5;
+const QString kLogin = QStringLiteral("bench");
+const char *const kModes[] = {"at_once", "when_open"};
+
+using namespace Bench;
+using Bench::Clock; // not the program's own Clock
+
+// The Followers page's rows, as the list page benchmark reads them plainly.
+const QString kFollowersSql = QStringLiteral(
+    "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
+    "friends, updates, listed, protect, verified, lasttweet, lasttweetdate from userinfo, followers where "
+    "followers.status=1 and userinfo.id = followers.id order by followers.dateadded");
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// guiGapUntil() that also gives the longest step in the GUI thread's own
+// processor time.
+double gapsUntil(const std::function<void()> &start, const std::function<bool()> &until, double &cpuMs,
+                 int timeoutMs)
+{
+    double longestMs = 0;
+    cpuMs = 0;
+    QElapsedTimer gap, total;
+    double cpuAt = threadCpuMs();
+    QEventLoop loop;
+    QTimer probe;
+    probe.setInterval(0);
+    gap.start();
+    total.start();
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
+        const double cpu = threadCpuMs();
+        cpuMs = std::max(cpuMs, cpu - cpuAt);
+        cpuAt = cpu;
+        gap.restart();
+        if (until() || total.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    probe.start();
+    QTimer::singleShot(0, &loop, [&] {
+        if (start)
+            start();
+    });
+    loop.exec();
+    return longestMs;
+}
+
+void figure(const char *key, double value)
+{
+    std::printf("figure %s %.3f\n", key, value);
+}
+
+// One measurement in this process: the data folder `folder` holds the
+// account; `mode` is one of kModes. Prints "figure <key> <value>" lines.
+int child(const QString &folder, const std::string &mode)
+{
+    DataFolder::setOverride(folder);
+    AccountWindow opened;
+    if (const QString failed = opened.start(); !failed.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failed));
+        return 1;
+    }
+    frmmain &w = opened.window;
+    MainViewPage *view = w.mainView();
+    std::unique_ptr<EventTrace> trace;
+    if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
+        trace = std::make_unique<EventTrace>();
+        qApp->installEventFilter(trace.get());
+    }
+    UserListView *list = nullptr;
+    bool finished = false;
+    Clock::time_point opening, clicked;
+    double firstMs = -1;
+    const auto click = [&] {
+        clicked = Clock::now();
+        view->openNode(Text::get(u"Module1.Followers"));
+        Page *page = view->workPages().ensure(Nav::Followers);
+        list = page ? page->findChild<UserListView *>(QStringLiteral("blist1")) : nullptr;
+        if (list)
+            QObject::connect(list, &UserListView::loadFinished, list,
+                             [&](const DbStatus &) { finished = true; });
+    };
+    const bool atOnce = mode == "at_once";
+    double gap = 0, cpu = 0, openGap = 0, openCpu = 0;
+    if (!atOnce) {
+        bool ok = false;
+        openGap = gapsUntil(
+            [&] {
+                opening = Clock::now();
+                (void)w.openAccount(kLogin);
+            },
+            [&] {
+                AccountSession *s = opened.program.currentAccount().current();
+                ok = s && s->isReady();
+                return ok;
+            },
+            openCpu, 60000);
+        if (!ok) {
+            std::fprintf(stderr, "the account did not open\n");
+            return 1;
+        }
+        figure("open_account_ms", msSince(opening));
+    }
+    gap = gapsUntil(
+        [&] {
+            if (atOnce) {
+                opening = Clock::now();
+                (void)w.openAccount(kLogin);
+            }
+            click();
+        },
+        [&] {
+            if (list && firstMs < 0 && list->count() > 0)
+                firstMs = msSince(clicked);
+            return !list || (finished && list->count() >= kFollowers);
+        },
+        cpu, 120000);
+    const double readyMs = msSince(clicked);
+    if (!list || list->count() < kFollowers) {
+        std::fprintf(stderr, "the list did not fill (%d users)\n", list ? list->count() : -1);
+        return 1;
+    }
+    double afterCpu = 0;
+    QElapsedTimer after;
+    after.start();
+    const double afterGap = gapsUntil(
+        {}, [&] { return after.elapsed() >= 1000; }, afterCpu, 5000);
+    if (trace) {
+        qApp->removeEventFilter(trace.get());
+        std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");
+        trace->printSteps(opening, 8);
+    }
+    int rows = 0;
+    const double plain = plainRead(kLogin, kFollowersSql, rows);
+    figure("first_screen_ms", firstMs);
+    figure("ready_ms", readyMs);
+    figure("ready_from_open_user_ms",
+           std::chrono::duration<double, std::milli>(clicked - opening).count() + readyMs);
+    figure("gui_gap_ms", std::max(gap, openGap));
+    figure("gui_cpu_ms", std::max(cpu, openCpu));
+    figure("after_gap_ms", afterGap);
+    figure("plain_read_ms", plain);
+    figure("ready_vs_plain", readyMs / plain);
+    return 0;
+}
+
+void BM_FirstOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Folder folder;
+        if (!makeLargeAccount(state, kLogin))
+            return;
+        Figures fig;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const char *mode : kModes) {
+                QProcess process;
+                process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                process.start(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--child"), DataFolder::path(), QString::fromLatin1(mode)});
+                if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
+                    process.exitCode() != 0) {
+                    state.SkipWithError("a measuring process failed");
+                    return;
+                }
+                std::printf("round %d, %s:\n", round + 1, mode);
+                for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+                    if (line.startsWith("figure ")) {
+                        const QList<QByteArray> parts = line.split(' ');
+                        if (parts.size() == 3)
+                            fig.add(std::string(mode) + "_" + parts[1].toStdString(), parts[2].toDouble());
+                    }
+                    if (!line.isEmpty())
+                        std::printf("  %s\n", line.constData());
+                }
+            }
+        }
+        std::printf("\nmedians of %d processes each:\n", kRounds);
+        fig.print(state);
+        for (const char *mode : kModes) {
+            const auto &gaps = fig.values[std::string(mode) + "_gui_gap_ms"];
+            const auto &ready = fig.values[std::string(mode) + "_ready_vs_plain"];
+            if (!gaps.empty())
+                std::printf("  %s: longest GUI gap of all %.1f ms, ready vs plain %.2f-%.2f\n", mode,
+                            *std::max_element(gaps.begin(), gaps.end()),
+                            *std::min_element(ready.begin(), ready.end()),
+                            *std::max_element(ready.begin(), ready.end()));
+        }
+    }
+}
+
+BENCHMARK(BM_FirstOpen)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return child(QString::fromLocal8Bit(argv[2]), argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
