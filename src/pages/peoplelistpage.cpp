@@ -213,40 +213,29 @@ void PeopleListPage::loadRefreshed(
     if (!sessionToLoad() || !m_list)
         return;
     const std::optional<qint64> days = ageLimit();
-    // Written by the fill's task, read here after its end (loadFinished).
-    auto staleIds = std::make_shared<QStringList>();
-    m_afterFill = [this, staleIds, reader, after, head] {
-        if (staleIds->isEmpty()) {
-            if (after)
-                after();
-            return;
-        }
-        refresh({.ids = *staleIds}, [this, reader, after, head] {
-            fill(reader, head);
-            m_afterFill = after;
-        });
+    // The stale-profile query runs once the list is filled, as a step of its
+    // own on the same connection: on a file not read yet it reads the whole
+    // profile table, and the list does not wait for that. Stale profiles are
+    // then refreshed in the progress window and the list is filled again.
+    m_afterFill = [this, days, stale = std::move(stale), reader, after, head] {
+        step<QStringList>([stale, days](Database &db) { return stale(db, days); },
+                          [this, reader, after, head](const QStringList &staleIds) {
+                              if (staleIds.isEmpty()) {
+                                  if (after)
+                                      after();
+                                  return;
+                              }
+                              refresh({.ids = staleIds}, [this, reader, after, head] {
+                                  fill(reader, head);
+                                  m_afterFill = after;
+                              });
+                          });
     };
-    // The stale-profile query runs after the head, so the first screenful
-    // shows without waiting for it; when it finds stale profiles, the load
-    // ends there (the first rows stay shown while they are refreshed).
-    const Gate gate = [days, stale = std::move(stale), staleIds](Database &db) -> std::optional<DbStatus> {
-        const DbResult<QStringList> ids = stale(db, days);
-        if (!ids)
-            return ids.status();
-        if (!ids->isEmpty()) {
-            *staleIds = *ids;
-            return DbStatus();
-        }
-        return std::nullopt;
-    };
-    fillHeaded([gate, reader, head](Database &db, const Profiles::ProfileVisitor &first,
-                                    const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) {
-        return readHeaded(db, head, gate, reader, first, all, stop);
-    });
+    fill(std::move(reader), std::move(head));
 }
 
-DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const Gate &gate,
-                                    const ListReader &reader, const Profiles::ProfileVisitor &first,
+DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
+                                    const Profiles::ProfileVisitor &first,
                                     const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
 {
     // One read transaction: every statement sees the file as it was at the
@@ -258,9 +247,6 @@ DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const 
         snapshot.emplace(db, Transaction::Mode::Deferred);
         (void)head(db, UserListView::kFirstBatch, first);
     }
-    if (gate)
-        if (std::optional<DbStatus> end = gate(db))
-            return *end;
     return reader(db, all, stop);
 }
 
@@ -287,24 +273,16 @@ void PeopleListPage::refresh(DownloadRequest request, std::function<void(bool ca
 
 void PeopleListPage::fill(ListReader reader, HeadReader head)
 {
-    fillHeaded([reader = std::move(reader),
-                head = std::move(head)](Database &db, const Profiles::ProfileVisitor &first,
-                                        const Profiles::ProfileVisitor &all, const std::atomic_bool &stop) {
-        return readHeaded(db, head, {}, reader, first, all, stop);
-    });
-}
-
-void PeopleListPage::fillHeaded(HeadedListReader reader)
-{
     AccountSession *shown = openSession();
     if (!shown || !m_list)
         return;
-    m_list->load(UserListView::HeadedReader([connection = connectionOf(shown), reader = std::move(reader)](
-                                                const Profiles::ProfileVisitor &first,
-                                                const Profiles::ProfileVisitor &all,
-                                                const std::atomic_bool &stop) -> DbStatus {
-        return connection->use(&stop, [&](Database &db) { return reader(db, first, all, stop); });
-    }));
+    m_list->load(UserListView::HeadedReader(
+        [connection = connectionOf(shown), reader = std::move(reader),
+         head = std::move(head)](const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
+                                 const std::atomic_bool &stop) -> DbStatus {
+            return connection->use(
+                &stop, [&](Database &db) { return readHeaded(db, head, reader, first, all, stop); });
+        }));
 }
 
 bool PeopleListPage::listFilling() const

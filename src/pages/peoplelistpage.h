@@ -108,13 +108,12 @@ protected:
     void fill(ListReader reader, HeadReader head = {});
     // Starts a new load: later steps of earlier loads are dropped.
     void beginLoad();
-    // The plain loader: empties the list, refreshes the stale profiles by id
-    // that `stale` names for the account's age limit, then fills the list;
-    // `after` (if any) runs once the list is filled. The stale-profile query
-    // runs in the fill's own task, just before the read: with nothing stale
-    // (the usual case) the rows follow at once; stale profiles end that fill
-    // (empty, or with the head's first screenful only), are refreshed in the
-    // progress window, and the list is filled again.
+    // The plain loader: empties the list, fills it, then refreshes the stale
+    // profiles by id that `stale` names for the account's age limit and,
+    // when there were any, fills the list again; `after` (if any) runs once
+    // that is done. The stale-profile query runs after the fill, so the list
+    // is complete without waiting for it (with nothing stale, the usual
+    // case, the list is not read again).
     // With `head`, each fill shows its first screenful first (fill()).
     void loadRefreshed(std::function<DbResult<QStringList>(Database &db, std::optional<qint64> days)> stale,
                        ListReader reader, std::function<void()> after = {}, HeadReader head = {});
@@ -176,16 +175,10 @@ private:
     template <typename T>
     void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then,
                    const char16_t *failedKey);
-    using HeadedListReader =
-        std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &head,
-                               const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)>;
-    void fillHeaded(HeadedListReader reader);
-    // A step between the head and the full read; a status ends the read there.
-    using Gate = std::function<std::optional<DbStatus>(Database &db)>;
-    // `head` (if any) into `first`, then `gate` (if any), then `reader` into `all`.
-    static DbStatus readHeaded(Database &db, const HeadReader &head, const Gate &gate,
-                               const ListReader &reader, const Profiles::ProfileVisitor &first,
-                               const Profiles::ProfileVisitor &all, const std::atomic_bool &stop);
+    // `head` (if any) into `first`, then `reader` into `all`.
+    static DbStatus readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
+                               const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
+                               const std::atomic_bool &stop);
 
     ListRole m_role;
     const char *m_listName;

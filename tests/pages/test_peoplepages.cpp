@@ -457,6 +457,33 @@ TEST_F(PeoplePages, FollowersShowTheFirstScreenThenTheWholeListInOrder)
     EXPECT_EQ(screenNames(list), expected);
 }
 
+// A follower whose stored profile is older than the account's age limit:
+// the list is complete before the profile is refreshed (the query that
+// finds it does not hold the list back), then filled again with the
+// profile as the service gives it.
+TEST_F(PeoplePages, FollowersFillBeforeTheirStaleProfilesAreRefreshed)
+{
+    const QStringList fresh = addFollowers(m_db, 2500, QStringLiteral("f"));
+    exec("insert into followers (id, status, dateadded) values (9001, 1, '2030-01-01 00:00:00')");
+    exec("insert into userinfo (id, screenname, lastupdated) values (9001, 'old', '2001-01-01 00:00:00')");
+    m_fake.addUser(9001, "renamed");
+    m_fake.intercept([&](const FakeRequest &request, int) -> std::optional<FakeReply> {
+        if (request.path == "/1.1/users/lookup.json")
+            while (m_hold.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::nullopt;
+    });
+    auto *page = show<FollowersPage>(Nav::Followers);
+    UserListView *list = page->c.userList;
+    page->load();
+    ASSERT_TRUE(waitFor([&] { return m_top.findChild<ProfileRefreshWindow *>() != nullptr; }));
+    EXPECT_FALSE(list->loading());
+    EXPECT_EQ(screenNames(list), fresh + QStringList{QStringLiteral("old")});
+    m_hold = false;
+    ASSERT_TRUE(waitFor([&] { return !list->loading() && screenNames(list).value(2500) == u"renamed"; }));
+    EXPECT_EQ(screenNames(list), fresh + QStringList{QStringLiteral("renamed")});
+}
+
 // An account switch while the list fills: the rows of the account left
 // never reach the list, which then shows the new account's alone (or
 // nothing, with no account).
