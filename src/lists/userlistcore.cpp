@@ -2,24 +2,78 @@
 
 #include <algorithm>
 
+RecordSnapshot::RecordSnapshot(std::shared_ptr<Shared> shared) : m_shared(std::move(shared))
+{
+    m_shared->readers.fetch_add(1, std::memory_order_relaxed);
+}
+
+RecordSnapshot::RecordSnapshot(const RecordSnapshot &other) : m_shared(other.m_shared)
+{
+    if (m_shared)
+        m_shared->readers.fetch_add(1, std::memory_order_relaxed);
+}
+
+RecordSnapshot &RecordSnapshot::operator=(const RecordSnapshot &other)
+{
+    if (this != &other)
+        *this = RecordSnapshot(other);
+    return *this;
+}
+
+RecordSnapshot &RecordSnapshot::operator=(RecordSnapshot &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_shared = std::exchange(other.m_shared, nullptr);
+    }
+    return *this;
+}
+
+const std::vector<ItemPtr> &RecordSnapshot::records() const
+{
+    static const std::vector<ItemPtr> none;
+    return m_shared ? m_shared->records : none;
+}
+
+void RecordSnapshot::release()
+{
+    if (!m_shared)
+        return;
+    // Every read of the records comes before this: the list that sees no
+    // reader left may change them.
+    m_shared->readers.fetch_sub(1, std::memory_order_release);
+    m_shared.reset();
+}
+
+std::vector<ItemPtr> &UserListCore::items()
+{
+    if (m_items->readers.load(std::memory_order_acquire) > 0) {
+        auto own = std::make_shared<RecordSnapshot::Shared>();
+        own->records = m_items->records;
+        m_items = std::move(own);
+    }
+    return m_items->records;
+}
+
 ItemPtr UserListCore::at(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
-    return m_items[size_t(index)];
+    return m_items->records[size_t(index)];
 }
 
 int UserListCore::indexOf(const itemdata *record) const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
+    const std::vector<ItemPtr> &records = m_items->records;
+    const auto it = std::find_if(records.begin(), records.end(),
                                  [record](const ItemPtr &p) { return p.get() == record; });
-    return it == m_items.end() ? -1 : int(it - m_items.begin());
+    return it == records.end() ? -1 : int(it - records.begin());
 }
 
 void UserListCore::AddItem(ItemPtr record)
 {
     if (record)
-        m_items.push_back(std::move(record));
+        items().push_back(std::move(record));
 }
 
 void UserListCore::setRecords(std::vector<ItemPtr> records)
@@ -29,7 +83,7 @@ void UserListCore::setRecords(std::vector<ItemPtr> records)
     cancelSort();
     std::erase(records, nullptr);
     dropAll();
-    m_items = std::move(records);
+    items() = std::move(records);
 }
 
 void UserListCore::Removeall()
@@ -43,12 +97,13 @@ void UserListCore::Removeall()
 
 void UserListCore::dropAll()
 {
+    std::vector<ItemPtr> &records = items();
     if (m_dropped.empty())
-        m_dropped.swap(m_items);
+        m_dropped.swap(records);
     else
-        m_dropped.insert(m_dropped.end(), std::make_move_iterator(m_items.begin()),
-                         std::make_move_iterator(m_items.end()));
-    m_items.clear();
+        m_dropped.insert(m_dropped.end(), std::make_move_iterator(records.begin()),
+                         std::make_move_iterator(records.end()));
+    records.clear();
     for (Queued &batch : m_queued)
         m_dropped.insert(m_dropped.end(), std::make_move_iterator(batch.records.begin()),
                          std::make_move_iterator(batch.records.end()));
@@ -59,7 +114,8 @@ bool UserListCore::Removeitem(int index)
 {
     if (index < 0 || index >= count())
         return false;
-    m_items.erase(m_items.begin() + index);
+    std::vector<ItemPtr> &records = items();
+    records.erase(records.begin() + index);
     if (m_sortPending)
         m_removedWhileSorting = true;
     return true;
@@ -83,12 +139,13 @@ bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
         return false;
     // Room grows by doubling: an exact reserve per batch moved the whole
     // array at every batch of a long fill.
-    const size_t needed = m_items.size() + batch.size();
-    if (m_items.capacity() < needed)
-        m_items.reserve(std::max(needed, 2 * m_items.capacity()));
+    std::vector<ItemPtr> &records = items();
+    const size_t needed = records.size() + batch.size();
+    if (records.capacity() < needed)
+        records.reserve(std::max(needed, 2 * records.capacity()));
     for (ItemPtr &item : batch) {
         if (item)
-            m_items.push_back(std::move(item));
+            records.push_back(std::move(item));
     }
     return true;
 }
@@ -128,7 +185,7 @@ void UserListCore::setOrder(SortOrder order)
 {
     cancelSort();
     m_order = order;
-    listsort(m_items, order);
+    listsort(items(), order);
 }
 
 void UserListCore::cancelSort()
@@ -143,8 +200,8 @@ UserListCore::SortRequest UserListCore::requestSort(SortOrder order)
     m_order = order;
     m_sortPending = true;
     m_removedWhileSorting = false;
-    m_sortBase = m_items.size();
-    return {m_sortToken, order, m_items};
+    m_sortBase = m_items->records.size();
+    return {m_sortToken, order, RecordSnapshot(m_items)};
 }
 
 UserListCore::SortResult UserListCore::applySort(quint64 token, const std::vector<quint32> &permutation)
@@ -154,13 +211,16 @@ UserListCore::SortResult UserListCore::applySort(quint64 token, const std::vecto
     m_sortPending = false;
     if (m_removedWhileSorting)
         return SortResult::Again;
+    // The records move to their places: no record is touched (a copy of the
+    // shared pointers would write to each one's count).
+    std::vector<ItemPtr> &records = items();
     std::vector<ItemPtr> sorted;
-    sorted.reserve(m_items.size());
+    sorted.reserve(records.size());
     for (const quint32 i : permutation)
-        sorted.push_back(std::move(m_items[i]));
-    for (size_t i = m_sortBase; i < m_items.size(); ++i)
-        sorted.push_back(std::move(m_items[i]));
-    m_items = std::move(sorted);
+        sorted.push_back(std::move(records[i]));
+    for (size_t i = m_sortBase; i < records.size(); ++i)
+        sorted.push_back(std::move(records[i]));
+    records = std::move(sorted);
     return SortResult::Applied;
 }
 

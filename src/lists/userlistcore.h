@@ -4,9 +4,47 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
+
+// A list's records as they stood when a sort asked for them, shared with the
+// list instead of copied (a copy of 100,000 shared pointers touches every
+// record): while a snapshot holds them, a change of the list changes a copy
+// of the list's own, made at its first change, so the snapshot's records
+// stay alive and as they were. release() (or the snapshot's end) lets go of
+// them: the list changes them in place again.
+//
+// Thread: a snapshot may be handed to, read and released on any one thread
+// at a time; the list stays on the GUI thread.
+class RecordSnapshot final
+{
+public:
+    RecordSnapshot() = default;
+    RecordSnapshot(const RecordSnapshot &other);
+    RecordSnapshot &operator=(const RecordSnapshot &other);
+    RecordSnapshot(RecordSnapshot &&other) noexcept : m_shared(std::exchange(other.m_shared, nullptr)) {}
+    RecordSnapshot &operator=(RecordSnapshot &&other) noexcept;
+    ~RecordSnapshot() { release(); }
+
+    // The records; empty once released.
+    const std::vector<ItemPtr> &records() const;
+    void release();
+
+    // The list's side: its records and how many snapshots read them now.
+    struct Shared
+    {
+        std::vector<ItemPtr> records;
+        std::atomic_int readers{0};
+    };
+
+private:
+    friend class UserListCore;
+    explicit RecordSnapshot(std::shared_ptr<Shared> shared);
+    std::shared_ptr<Shared> m_shared;
+};
 
 // The state of one user list without any window: its records (`tidata`) in
 // display order, the Order By and Display choices, the scroll position
@@ -30,14 +68,19 @@
 class UserListCore final
 {
 public:
+    UserListCore() = default;
+    // One list, one owner of its records.
+    UserListCore(const UserListCore &) = delete;
+    UserListCore &operator=(const UserListCore &) = delete;
+
     static constexpr int kPoolSize = 15;
     static constexpr int kCardHeight = 85;
     static constexpr int kCardsTop = 34;
     static constexpr int kHoldOffMs = 500;
     static constexpr int kTickMs = 100;
 
-    const std::vector<ItemPtr> &tidata() const { return m_items; }
-    int count() const { return int(m_items.size()); }
+    const std::vector<ItemPtr> &tidata() const { return m_items->records; }
+    int count() const { return int(m_items->records.size()); }
     // The record at `index`, or null past either end.
     ItemPtr at(int index) const;
     // The position of a record (by identity), or -1.
@@ -82,19 +125,18 @@ public:
 
     // Sorting a long list off the GUI thread (the view does so above
     // kSortInPlaceLimit records): requestSort() sets the Order By row at once
-    // and hands out the order, a copy of the records and a token; the copy is
-    // sorted elsewhere (sortPermutation) and applySort() puts the list in that
-    // order. Meanwhile the list shows its old order and may change: records
-    // appended since (a fill's batches) stay after the sorted ones; a record
-    // removed since makes the sort ask to be run again (Again); a newer sort,
-    // setOrder(), setRecords() or an emptying (a new fill too) drops the
-    // result (Dropped).
+    // and hands out the order, a snapshot of the records (no copy) and a
+    // token; the snapshot is sorted elsewhere (sortPermutation) and released
+    // there, and applySort() puts the list in that order. Meanwhile the list shows its old order and may
+    // change: records appended since (a fill's batches) stay after the sorted ones; a record removed since
+    // makes the sort ask to be run again (Again); a newer sort, setOrder(), setRecords() or an emptying (a
+    // new fill too) drops the result (Dropped).
     static constexpr int kSortInPlaceLimit = 5000;
     struct SortRequest
     {
         quint64 token = 0;
         SortOrder order = SortOrder::None;
-        std::vector<ItemPtr> records;
+        RecordSnapshot records;
     };
     SortRequest requestSort(SortOrder order);
     enum class SortResult { Applied, Again, Dropped };
@@ -138,11 +180,14 @@ public:
     void tick() { m_loaddelay = qMax(0, m_loaddelay - kTickMs); }
 
 private:
+    // The records, to change: a copy of the list's own first when a
+    // snapshot still reads them.
+    std::vector<ItemPtr> &items();
     // Moves every record, and those of queued batches, to m_dropped.
     void dropAll();
     void cancelSort();
 
-    std::vector<ItemPtr> m_items;
+    std::shared_ptr<RecordSnapshot::Shared> m_items = std::make_shared<RecordSnapshot::Shared>();
     std::vector<ItemPtr> m_dropped;
     struct Queued
     {

@@ -313,14 +313,14 @@ void UserListView::chooseOrder(SortOrder order)
 void UserListView::startSort(SortOrder order)
 {
     UserListCore::SortRequest request = m_core.requestSort(order);
-    // The task frees its copy itself; its result reaches the list unless a
-    // newer sort, fill or emptying came since.
+    // The task lets go of the records as soon as it has their order, before
+    // its result is posted: the list then puts them in order in place. The
+    // result reaches the list unless a newer sort, fill or emptying came since.
     taskList().start(
         m_slot + QStringLiteral(" sort"), this,
         [records = std::move(request.records), order](Task &) mutable {
-            std::vector<quint32> permutation = sortPermutation(records, order);
-            records.clear();
-            records.shrink_to_fit();
+            std::vector<quint32> permutation = sortPermutation(records.records(), order);
+            records.release();
             return permutation;
         },
         [this, token = request.token, order](const std::vector<quint32> &permutation) {

@@ -189,17 +189,17 @@ TEST(UserListCoreSort, ASortFromElsewhereKeepsTheListWholeWhateverCameMeanwhile)
     EXPECT_TRUE(list.sorting());
     ASSERT_TRUE(list.appendFill(token, {testItem({.id = "4", .screenname = "0"})}));
     EXPECT_EQ(screenNames(list), (QStringList{"c", "a", "b", "0"}));
-    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records.records(), request.order)),
               UserListCore::SortResult::Applied);
     EXPECT_EQ(screenNames(list), (QStringList{"a", "b", "c", "0"}));
     EXPECT_FALSE(list.sorting());
     // The same result twice is dropped.
-    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records.records(), request.order)),
               UserListCore::SortResult::Dropped);
 
     request = list.requestSort(SortOrder::Followers);
     ASSERT_TRUE(list.Removeitem(0));
-    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+    EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records.records(), request.order)),
               UserListCore::SortResult::Again);
     EXPECT_EQ(screenNames(list), (QStringList{"b", "c", "0"}));
 
@@ -209,13 +209,48 @@ TEST(UserListCoreSort, ASortFromElsewhereKeepsTheListWholeWhateverCameMeanwhile)
         request = list.requestSort(SortOrder::ScreenName);
         meanwhile();
         const QStringList before = screenNames(list);
-        EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records, request.order)),
+        EXPECT_EQ(list.applySort(request.token, sortPermutation(request.records.records(), request.order)),
                   UserListCore::SortResult::Dropped);
         EXPECT_EQ(screenNames(list), before);
     }
     // The emptying handed its records over to be freed elsewhere.
     EXPECT_EQ(list.takeDropped().size(), 3u);
     EXPECT_TRUE(list.takeDropped().empty());
+}
+
+// A sort is handed the list's records without a copy: while it holds them, a
+// change of the list (an append, a removal, an emptying) leaves them as they
+// were, alive; once it let go of them, the list is put in order in place.
+TEST(UserListCoreSort, TheSortedRecordsStayAsTheyWereWhileTheListChanges)
+{
+    UserListCore list;
+    list.setRecords({testItem({.id = "1", .screenname = "c"}), testItem({.id = "2", .screenname = "a"}),
+                     testItem({.id = "3", .screenname = "b"})});
+    const auto names = [](const std::vector<ItemPtr> &records) {
+        QStringList out;
+        for (const ItemPtr &r : records)
+            out.append(r->screenname());
+        return out;
+    };
+    UserListCore::SortRequest request = list.requestSort(SortOrder::ScreenName);
+    EXPECT_EQ(&request.records.records(), &list.tidata());
+    list.AddItem(testItem({.id = "4", .screenname = "d"}));
+    ASSERT_TRUE(list.Removeitem(0));
+    EXPECT_EQ(names(list.tidata()), (QStringList{"a", "b", "d"}));
+    list.Removeall();
+    (void)list.takeDropped();
+    EXPECT_EQ(names(request.records.records()), (QStringList{"c", "a", "b"}));
+    request.records.release();
+    EXPECT_TRUE(request.records.records().empty());
+
+    list.setRecords({testItem({.id = "1", .screenname = "c"}), testItem({.id = "2", .screenname = "a"})});
+    const std::vector<ItemPtr> *shared = &list.tidata();
+    request = list.requestSort(SortOrder::ScreenName);
+    const std::vector<quint32> permutation = sortPermutation(request.records.records(), request.order);
+    request.records.release();
+    EXPECT_EQ(list.applySort(request.token, permutation), UserListCore::SortResult::Applied);
+    EXPECT_EQ(&list.tidata(), shared);
+    EXPECT_EQ(names(list.tidata()), (QStringList{"a", "c"}));
 }
 
 } // namespace
