@@ -806,7 +806,10 @@ protected:
             int required = 0;
             for (const Asked &a : asked)
                 if (a.login == login && a.table == u"settings" && a.op == key) {
-                    want.append(a.value);
+                    // A value typed again right after itself is no change
+                    // (nothing is written), as repeats of the stored ones are one.
+                    if (want.isEmpty() || want.last() != a.value)
+                        want.append(a.value);
                     if (killedAt == 0 || a.at < killedAt - 1000)
                         required = int(want.size());
                 }
