@@ -14,7 +14,7 @@
 // also holds the time the thread waited for a processor). Prints the longest, the 95th
 // percentile and the median of each, how many rounds had a gap over 16 ms,
 // and the process's resident memory and threads with all accounts open.
-// The process caps Qt's paint helper threads as the program does. With
+// The process paints as the program does (setUpPainting). With
 // PLUMORA_BENCH_TRACE set, a round whose longest step is over 16 ms (or
 // over 8 ms of processor time) prints the events that ran in that step.
 #include <benchmark/benchmark.h>
@@ -208,7 +208,7 @@ void BM_Switching(benchmark::State &state)
             return;
         }
         std::printf("%d accounts made in %.0f ms\n", accounts, msSince(made));
-        limitPaintHelpers(); // as the program does
+        setUpPainting(); // as the program does
         const long rssBefore = statusValue("VmRSS:");
         AccountWindow opened;
         if (const QString failed = opened.open(loginOf(1)); !failed.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "pages/support.h"
 #include "platform/usermessages.h"
 #include "platform/widgets/messageboxes.h"
+#include "platform/widgets/scrollbarstyle.h"
 #include "platform/workerthread.h"
 #include "program/program.h"
 #include "store/activitylog.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -150,15 +152,20 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, 
     return s;
 }
 
-void limitPaintHelpers()
+void setUpPainting()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(2);
+    // The style chosen so far (a -style argument or the platform's) goes on
+    // under the scroll bars' keeping; once.
+    if (dynamic_cast<ScrollBarStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new ScrollBarStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 int runPlumora(int argc, char **argv)
 {
     App app(argc, argv);
-    limitPaintHelpers();
+    setUpPainting();
     QCoreApplication::setApplicationName(QStringLiteral("Plumora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLUMORA_VERSION));
     // The shutdown hides the main window and ends the program itself.

@@ -49,11 +49,12 @@ void openProgram(Program &program, frmmain &window);
 // The update check of the window's File menu, owned by the window.
 UpdateChecker *makeUpdateChecker(Program &program, frmmain &window);
 
-// What the program sets for the whole process once its application object
-// exists: Qt's raster painter spreads large fills over the global thread
-// pool, one helper a core, each kept idle for 30 s afterwards; the
-// program's windows gain nothing from more than two.
-void limitPaintHelpers();
+// How the program paints, set once its application object exists and before
+// its first window: Qt's raster painter spreads large fills over the global
+// thread pool, one helper a core, each kept idle for 30 s afterwards, and the
+// program's windows gain nothing from more than two; the application's
+// style keeps its scroll bars as drawn (ScrollBarStyle).
+void setUpPainting();
 
 // main(): the application object, the start-up, the event loop.
 int runPlumora(int argc, char **argv);

@@ -6,6 +6,7 @@
 // screen's home button is pressed too (the program must go on running).
 // PLUMORA_TRY_DIR names a data folder, PLUMORA_TRY_SHOTS the screenshots'
 // folder; without them the walk skips.
+#include "app/app.h"
 #include "app/startupgeometry.h"
 #include "mainwindow/frmmain.h"
 #include "pages/mainview.h"
@@ -42,6 +43,7 @@ protected:
             GTEST_SKIP() << "PLUMORA_TRY_DIR and PLUMORA_TRY_SHOTS not set";
         QDir().mkpath(m_shots);
         DataFolder::setOverride(m_dir + QStringLiteral("/Plumora3"));
+        setUpPainting(); // as the program paints
         program = std::make_unique<Program>();
         w = std::make_unique<frmmain>(*program);
         m_recorder.emplace(m_told);
