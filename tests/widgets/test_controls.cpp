@@ -286,8 +286,9 @@ TEST(ListBox, PercentageColumnWidths)
 }
 
 // A list that shows its owner's model reads its rows, headings and selection
-// from it, moves its selection by keyboard over it, and leaves it alone on
-// the row calls; without it, the list's own rows come back as they were.
+// from it, moves its selection by keyboard from row to row (Home and End: the
+// first and last row), and leaves it alone on the row calls; without it, the
+// list's own rows come back as they were.
 TEST(ListBox, ShowsAModelOfItsOwner)
 {
     ListBox list;
@@ -316,6 +317,10 @@ TEST(ListBox, ShowsAModelOfItsOwner)
     EXPECT_EQ(list.listIndex(), 1);
     QTest::keyClick(&list, Qt::Key_End);
     EXPECT_EQ(list.listIndex(), 2);
+    QTest::keyClick(&list, Qt::Key_Left);
+    EXPECT_EQ(list.listIndex(), 2);
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_EQ(list.listIndex(), 0);
     list.setListIndex(5);
     EXPECT_EQ(list.listIndex(), -1);
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/listbox.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -154,32 +155,40 @@ private:
     int m_columns = 1;
 };
 
-ListBox::ListBox(QWidget *parent) : QTreeView(parent), m_rows(new Rows(this))
+ListBox::ListBox(QWidget *parent) : QTableView(parent), m_rows(new Rows(this))
 {
-    QTreeView::setModel(m_rows);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setIndentation(0);
-    setUniformRowHeights(true);
+    QTableView::setModel(m_rows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragEnabled(false);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
-    header()->setSectionsClickable(false);
-    header()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *rowsHeading = verticalHeader();
+    rowsHeading->hide();
+    rowsHeading->setSectionResizeMode(QHeaderView::Fixed);
+    rowsHeading->setMinimumSectionSize(1);
+    QHeaderView *heading = horizontalHeader();
+    heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setHighlightSections(false);
+    heading->setStretchLastSection(false);
+    heading->setSectionsMovable(false);
+    heading->setSectionsClickable(false);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
     setItemDelegate(new ListBoxDelegate(this));
     setHasHeading(false);
+    fitRowHeight();
 }
 
 ListBox::~ListBox() = default;
 
 void ListBox::setModel(QAbstractItemModel *model)
 {
-    QTreeView::setModel(model ? model : m_rows);
-    header()->setSectionResizeMode(QHeaderView::Fixed);
+    QTableView::setModel(model ? model : m_rows);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     applyWidths();
 }
 
@@ -202,7 +211,7 @@ int ListBox::columnCount() const
 
 void ListBox::setHasHeading(bool heading)
 {
-    setHeaderHidden(!heading);
+    horizontalHeader()->setVisible(heading);
 }
 
 void ListBox::setHeading(int column, const QString &text)
@@ -257,8 +266,41 @@ void ListBox::applyWidths()
 
 void ListBox::resizeEvent(QResizeEvent *event)
 {
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     applyWidths();
+}
+
+void ListBox::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowHeight();
+}
+
+void ListBox::fitRowHeight()
+{
+    // The height the item delegate gives a line of text in the list's font.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const QSize line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(std::max(1, line.height()));
+}
+
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveHome:
+    case MoveEnd:
+        // The first or last row, not the first or last cell of the row.
+        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    case MoveLeft:
+    case MoveRight:
+        return currentIndex(); // rows are selected whole: nothing to move to
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
 }
 
 int ListBox::rowCount() const

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <QVariant>
 #include <functional>
 
@@ -13,7 +13,11 @@ class QPainter;
 // of pixels, or "*" for an equal share of what is left; they follow the
 // list's width.
 //
-// The list is a view over a model. By default it shows rows of its own,
+// The list is a view over a model, a table view that looks and moves as a
+// list: no grid or row headings, rows as high as a line of its font, Home and
+// End go to the first and last row, Tab leaves the list. It keeps no item per
+// row (8 bytes per row in its row heading), so a list of 100,000 rows lays
+// out at once. By default it shows rows of its own,
 // which the row calls below (addRow ... setRowData) change. Its owner may
 // give it a model of its own instead (setModel), such as a page's model over
 // a vector of rows, which it can replace or empty in one reset: the row
@@ -27,7 +31,7 @@ class QPainter;
 // even the selection).
 //
 // Thread: GUI thread only.
-class ListBox final : public QTreeView
+class ListBox final : public QTableView
 {
     Q_OBJECT
 public:
@@ -76,10 +80,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class Rows;
     void applyWidths();
+    // Rows as high as a line of text in the list's font.
+    void fitRowHeight();
     // The own rows when they are shown, else null.
     Rows *ownRows() const;
     Rows *m_rows;
