@@ -37,7 +37,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <time.h>
@@ -248,6 +251,8 @@ void BM_Switching(benchmark::State &state)
             {}, [] { return false; }, nullptr, 1000);
         const long rssOpen = statusValue("VmRSS:");
         const long threads = statusValue("Threads:");
+        const struct mallinfo2 heap = mallinfo2();
+        const double sqliteMiB = double(sqlite3_memory_used()) / (1 << 20);
 
         std::unique_ptr<EventTrace> trace;
         if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
@@ -314,6 +319,10 @@ void BM_Switching(benchmark::State &state)
             "resident memory: %.1f MiB before the program, %.1f MiB with every account open, %.1f MiB "
             "after the rounds; %ld threads\n",
             rssBefore / 1024.0, rssOpen / 1024.0, rssAfter / 1024.0, threads);
+        std::printf("  with every account open: %.1f MiB of heap in use (%.1f MiB of it SQLite's), %.1f MiB "
+                    "free in the heap\n",
+                    double(heap.uordblks + heap.hblkhd) / (1 << 20), sqliteMiB,
+                    double(heap.fordblks) / (1 << 20));
         if (!opened.told.isEmpty())
             std::printf("told %lld times, first: %s\n", qint64(opened.told.size()),
                         qPrintable(opened.told.first()));

@@ -139,6 +139,12 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
         return fail(std::move(error));
     };
 
+    // Once, before the process's first connection: a connection's page cache
+    // takes room for each page as it reads it, instead of room for a hundred
+    // pages at its first read that it keeps while idle (an open account holds
+    // three connections, most of them idle most of the time).
+    static const bool pagesOneByOne = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    (void)pagesOneByOne;
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(native.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw); // closed again below on failure; open_v2 may return a handle even then
