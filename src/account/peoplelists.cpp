@@ -43,51 +43,40 @@ std::optional<QDate> freshSince(std::optional<qint64> days)
 
 } // namespace
 
-// The followers and friends lists are read whole in their shown order, by
-// follow date and then id, through a sort of the whole list ("+" keeps the
-// date index out of the order, so the rows come from the sorter, not from a
-// walk of that index). The heads read the same first rows without that sort:
-// they walk the follow-date index and look the other tables up by key
-// ("cross join" fixes the outer table; the unary plus keeps the followers'
-// status index, which would force the sort, out of the plan).
+// The followers and friends lists are read in their shown order, by follow
+// date and then id, by a walk of the follow-date index that looks the other
+// tables up by key ("cross join" fixes the outer table; the unary plus keeps
+// the followers' status index, which would force a sort, out of the plan):
+// the rows come as they are read, without a sort of the whole list first
+// (which held every row of a 100,000-user list in memory before the first
+// one came). The heads read the first rows of the same walk.
+#define FOLLOWERS_IN_ORDER                                                                                   \
+    " from followers cross join userinfo where +followers.status=1 and userinfo.id = followers.id order by " \
+    "followers.dateadded, followers.id"
+#define FRIENDS_IN_ORDER                                                                                     \
+    " from ids cross join following cross join userinfo where following.id = ids.id and following.id > 0 "   \
+    "and userinfo.id = ids.id order by ids.followdate, ids.id"
+
 DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
-    return Profiles::readProfiles(
-        db,
-        QStringLiteral(PROFILE_SELECT
-                       " from userinfo, followers where followers.status=1 and "
-                       "userinfo.id = followers.id order by +followers.dateadded, +followers.id"),
-        {}, visit, stop);
+    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FOLLOWERS_IN_ORDER), {}, visit, stop);
 }
 
 DbStatus readFollowersHead(Database &db, int count, const Visitor &visit)
 {
-    return Profiles::readProfiles(
-        db,
-        QStringLiteral(PROFILE_SELECT " from followers cross join userinfo where +followers.status=1 and "
-                                      "userinfo.id = followers.id order by followers.dateadded, followers.id "
-                                      "limit ?"),
-        {count}, visit);
+    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FOLLOWERS_IN_ORDER " limit ?"), {count},
+                                  visit);
 }
 
 DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
-    return Profiles::readProfiles(db,
-                                  QStringLiteral(PROFILE_SELECT
-                                                 " from userinfo, following, ids where following.id > 0 and "
-                                                 "userinfo.id = following.id and userinfo.id = ids.id "
-                                                 "order by +ids.followdate, +ids.id"),
-                                  {}, visit, stop);
+    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FRIENDS_IN_ORDER), {}, visit, stop);
 }
 
 DbStatus readFriendsHead(Database &db, int count, const Visitor &visit)
 {
-    return Profiles::readProfiles(
-        db,
-        QStringLiteral(PROFILE_SELECT " from ids cross join following cross join userinfo where "
-                                      "following.id = ids.id and following.id > 0 and "
-                                      "userinfo.id = ids.id order by ids.followdate, ids.id limit ?"),
-        {count}, visit);
+    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FRIENDS_IN_ORDER " limit ?"), {count},
+                                  visit);
 }
 
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop)
