@@ -133,7 +133,7 @@ quint64 UserListCore::beginFill()
     return m_fillToken;
 }
 
-bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
+bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> room)
 {
     if (!m_filling || token != m_fillToken)
         return false;
@@ -141,6 +141,11 @@ bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
     // array at every batch of a long fill.
     std::vector<ItemPtr> &records = items();
     const size_t needed = records.size() + batch.size();
+    if (records.capacity() < needed && room.empty() && room.capacity() >= needed) {
+        room.insert(room.end(), std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
+        records.swap(room);
+    }
     if (records.capacity() < needed)
         records.reserve(std::max(needed, 2 * records.capacity()));
     for (ItemPtr &item : batch) {
@@ -150,11 +155,12 @@ bool UserListCore::appendFill(quint64 token, std::vector<ItemPtr> batch)
     return true;
 }
 
-bool UserListCore::queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn)
+bool UserListCore::queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn,
+                             std::vector<ItemPtr> room)
 {
     if (!m_filling || token != m_fillToken)
         return false;
-    m_queued.push_back({std::move(batch), std::move(withdrawn)});
+    m_queued.push_back({std::move(batch), std::move(withdrawn), std::move(room)});
     return true;
 }
 
@@ -164,7 +170,7 @@ bool UserListCore::appendQueued()
         return false;
     Queued batch = std::move(m_queued.front());
     m_queued.pop_front();
-    if (!appendFill(m_fillToken, std::move(batch.records)))
+    if (!appendFill(m_fillToken, std::move(batch.records), std::move(batch.room)))
         return false;
     for (const ItemPtr &record : batch.withdrawn)
         remove(record.get());

@@ -101,12 +101,18 @@ public:
     // A fill: empties the list and returns the fill's token.
     quint64 beginFill();
     // Appends a batch of the fill `token`; false (dropped) when another fill
-    // or an emptying came since.
-    bool appendFill(quint64 token, std::vector<ItemPtr> batch);
+    // or an emptying came since. `room` (if any) is an empty array that the
+    // list takes for its records when it has to grow for the batch and
+    // `room` holds them all: a loader makes it on its own thread, its memory
+    // already touched, as the first touch of fresh memory is slow and a
+    // list of 100,000 users grows by megabytes.
+    bool appendFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> room = {});
     // Queues a batch of the fill `token` for appendQueued(); false (dropped)
     // when another fill or an emptying came since. The records `withdrawn`
-    // (of an earlier batch) leave the list when the batch is appended.
-    bool queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn = {});
+    // (of an earlier batch) leave the list when the batch is appended;
+    // `room` as for appendFill().
+    bool queueFill(quint64 token, std::vector<ItemPtr> batch, std::vector<ItemPtr> withdrawn = {},
+                   std::vector<ItemPtr> room = {});
     // Appends the oldest queued batch (and takes its withdrawn records out);
     // false when none waits.
     bool appendQueued();
@@ -193,6 +199,7 @@ private:
     {
         std::vector<ItemPtr> records;
         std::vector<ItemPtr> withdrawn;
+        std::vector<ItemPtr> room;
     };
     std::deque<Queued> m_queued; // batches of the current fill
     quint64 m_sortToken = 0;

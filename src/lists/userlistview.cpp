@@ -163,12 +163,23 @@ void UserListView::load(HeadedReader reader)
             auto batch = std::make_shared<Batch>();
             auto withdrawn = std::make_shared<Batch>();
             int limit = kFirstBatch;
+            // The rows posted so far, and the room the list has for them as
+            // it grows its array (by doubling, as UserListCore does): when a
+            // batch needs more, the larger array is made and touched here.
+            size_t posted = 0, listRoom = 0;
             auto flush = [&] {
                 if (batch->empty() && withdrawn->empty())
                     return;
-                UiBridge::post(context, [self, token, batch, withdrawn] {
+                auto room = std::make_shared<Batch>();
+                posted += batch->size();
+                if (posted > listRoom) {
+                    listRoom = std::max(posted, 2 * listRoom);
+                    room->resize(listRoom);
+                    room->clear();
+                }
+                UiBridge::post(context, [self, token, batch, withdrawn, room] {
                     if (self)
-                        self->batchArrived(token, std::move(*batch), *withdrawn);
+                        self->batchArrived(token, std::move(*batch), *withdrawn, std::move(*room));
                 });
                 batch = std::make_shared<Batch>();
                 withdrawn = std::make_shared<Batch>();
@@ -227,12 +238,12 @@ void UserListView::load(HeadedReader reader)
 }
 
 void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch,
-                                const std::vector<ItemPtr> &withdrawn)
+                                const std::vector<ItemPtr> &withdrawn, std::vector<ItemPtr> room)
 {
     // Batches that queued up while the window was busy arrive back to back;
     // they are appended on the following turns of the event loop, a few at a
     // time, with the window's other events in between.
-    if (!m_core.queueFill(token, std::move(batch), withdrawn) || m_appendPending)
+    if (!m_core.queueFill(token, std::move(batch), withdrawn, std::move(room)) || m_appendPending)
         return;
     m_appendPending = true;
     QTimer::singleShot(0, this, &UserListView::appendArrived);

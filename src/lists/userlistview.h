@@ -178,8 +178,9 @@ private:
     bool picturesOn() const;
     void pictureReady(const QString &id, const QImage &picture);
     // A batch of the load `token`; `withdrawn` (records of an earlier batch)
-    // leave the list as it is appended.
-    void batchArrived(quint64 token, std::vector<ItemPtr> batch, const std::vector<ItemPtr> &withdrawn);
+    // leave the list as it is appended; `room` as for UserListCore::appendFill().
+    void batchArrived(quint64 token, std::vector<ItemPtr> batch, const std::vector<ItemPtr> &withdrawn,
+                      std::vector<ItemPtr> room);
     // Appends queued batches for up to kFillStepMs, then redraws once; runs
     // again on a later turn of the event loop while batches wait, and ends
     // the fill after the last one.

@@ -15,6 +15,31 @@ std::vector<ItemPtr> batch(int from, int count)
     return out;
 }
 
+// A fill's batch may bring an empty array made elsewhere: the list takes it
+// for its records when it must grow and the array holds them all, and keeps
+// its own array otherwise.
+TEST(UserListCore, AFillTakesTheRoomItsLoaderMade)
+{
+    UserListCore list;
+    const quint64 token = list.beginFill();
+    std::vector<ItemPtr> room;
+    room.reserve(10);
+    const ItemPtr *made = room.data();
+    ASSERT_TRUE(list.appendFill(token, batch(0, 4), std::move(room)));
+    EXPECT_EQ(list.tidata().data(), made);
+    std::vector<ItemPtr> small;
+    small.reserve(12);
+    ASSERT_TRUE(list.appendFill(token, batch(4, 4), std::move(small))); // room enough already
+    EXPECT_EQ(list.tidata().data(), made);
+    std::vector<ItemPtr> tooSmall;
+    tooSmall.reserve(12);
+    const ItemPtr *refused = tooSmall.data();
+    ASSERT_TRUE(list.appendFill(token, batch(8, 5), std::move(tooSmall)));
+    EXPECT_NE(list.tidata().data(), refused);
+    EXPECT_EQ(list.count(), 13);
+    EXPECT_EQ(list.at(12)->id(), u"1012");
+}
+
 TEST(UserListCore, RemovesByIdentityWhileAFillRuns)
 {
     UserListCore list;
