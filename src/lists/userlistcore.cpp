@@ -217,16 +217,30 @@ UserListCore::SortResult UserListCore::applySort(quint64 token, const std::vecto
     m_sortPending = false;
     if (m_removedWhileSorting)
         return SortResult::Again;
-    // The records move to their places: no record is touched (a copy of the
-    // shared pointers would write to each one's count).
+    // The records move to their places within the array, cycle by cycle: no
+    // record is touched (a copy of the shared pointers would write to each
+    // one's count), and no new array of megabytes is made (the first touch
+    // of fresh memory is slow). Records appended since stay where they are.
     std::vector<ItemPtr> &records = items();
-    std::vector<ItemPtr> sorted;
-    sorted.reserve(records.size());
-    for (const quint32 i : permutation)
-        sorted.push_back(std::move(records[i]));
-    for (size_t i = m_sortBase; i < records.size(); ++i)
-        sorted.push_back(std::move(records[i]));
-    records = std::move(sorted);
+    std::vector<bool> placed(m_sortBase);
+    for (size_t start = 0; start < m_sortBase; ++start) {
+        if (placed[start])
+            continue;
+        ItemPtr held = std::move(records[start]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const size_t from = permutation[to];
+            // (`from` is never placed before its cycle closes: the check only
+            // keeps a malformed permutation from running on.)
+            if (from == start || from >= m_sortBase || placed[from]) {
+                records[to] = std::move(held);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
     return SortResult::Applied;
 }
 

@@ -243,6 +243,24 @@ TEST(UserListCoreSort, ASortFromElsewhereKeepsTheListWholeWhateverCameMeanwhile)
     EXPECT_TRUE(list.takeDropped().empty());
 }
 
+// A long shuffled list sorted elsewhere ends in the same order as one sorted
+// at once, every record in its place once.
+TEST(UserListCoreSort, ASortFromElsewherePutsEveryRecordInItsPlace)
+{
+    std::vector<ItemPtr> records;
+    for (int n = 0; n < 3000; ++n)
+        records.push_back(numberedItem((n * 7919) % 3000));
+    UserListCore elsewhere, atOnce;
+    elsewhere.setRecords(records);
+    atOnce.setRecords(records);
+    atOnce.setOrder(SortOrder::ScreenName);
+    UserListCore::SortRequest request = elsewhere.requestSort(SortOrder::ScreenName);
+    const std::vector<quint32> permutation = sortPermutation(request.records.records(), request.order);
+    request.records.release();
+    ASSERT_EQ(elsewhere.applySort(request.token, permutation), UserListCore::SortResult::Applied);
+    EXPECT_EQ(elsewhere.tidata(), atOnce.tidata());
+}
+
 // A sort is handed the list's records without a copy: while it holds them, a
 // change of the list (an append, a removal, an emptying) leaves them as they
 // were, alive; once it let go of them, the list is put in order in place.
