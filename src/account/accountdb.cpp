@@ -106,9 +106,9 @@ QStringList namesOf(bool tables)
     return out;
 }
 
-// Steps after the connection: journal mode, schema, purge, and (for a
-// worker's opening) the proxies upgrade.
-void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradeProxies)
+// Steps after the connection: journal mode, schema, purge (unless left for
+// later), and (for a worker's opening) the proxies upgrade.
+void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradeProxies, bool purge = true)
 {
     // Write-ahead log: a long write (a list sync on the worker) does not
     // block the readers on other connections (the pages). Where the file
@@ -135,8 +135,9 @@ void bringUpToDate(Database &db, AccountDb::OpenOutcome &outcome, bool upgradePr
             (void)tx.commit();
     }
 
-    if (DbStatus st = db.exec(QString::fromLatin1(kPurge)); !st)
-        outcome.purgeError = st.error();
+    if (purge)
+        if (DbStatus st = db.exec(QString::fromLatin1(kPurge)); !st)
+            outcome.purgeError = st.error();
 
     if (upgradeProxies) {
         SqlStatement st = db.prepare(QStringLiteral("select * from proxies"));
@@ -214,18 +215,23 @@ QString messageKey(OpenResult result)
     return QStringLiteral("Module1.Could_not_connect_to_dat");
 }
 
-OpenOutcome openPath(Database &db, const QString &path, const QByteArray &key)
+OpenOutcome openPath(Database &db, const QString &path, const QByteArray &key, bool purge)
 {
     OpenOutcome outcome = connect(db, path, key);
     if (outcome.ok())
-        bringUpToDate(db, outcome, true);
+        bringUpToDate(db, outcome, true, purge);
     return outcome;
 }
 
-OpenOutcome open(Database &db, const QString &login)
+OpenOutcome open(Database &db, const QString &login, bool purge)
 {
     const QString path = filePath(login);
-    return openPath(db, path, path.isEmpty() ? QByteArray() : DataFolder::encryptionKey());
+    return openPath(db, path, path.isEmpty() ? QByteArray() : DataFolder::encryptionKey(), purge);
+}
+
+DbStatus purgeProfiles(Database &db)
+{
+    return db.exec(QString::fromLatin1(kPurge));
 }
 
 DbStatus openConnection(Database &db, const QString &login)

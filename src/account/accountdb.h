@@ -53,9 +53,13 @@ QString messageKey(OpenResult result);
 // created in one transaction, the profiles that nothing references purged, a two-column proxies table given
 // its user and pass columns. The default settings are the settings store's
 // (AccountSettings::writeDefaultsIfFew). On failure `db` stays closed.
-OpenOutcome open(Database &db, const QString &login);
+// With `purge` false the purge is left to purgeProfiles(), so that the
+// opening does not wait for its read of the whole profile table.
+OpenOutcome open(Database &db, const QString &login, bool purge = true);
 // The same with an explicit file path and key (tests, the rename copy).
-OpenOutcome openPath(Database &db, const QString &path, const QByteArray &key);
+OpenOutcome openPath(Database &db, const QString &path, const QByteArray &key, bool purge = true);
+// The purge of open(): deletes the profiles that nothing references.
+DbStatus purgeProfiles(Database &db);
 
 // Another connection to an existing account database, with the program's
 // key, for a thread other than the account worker's. Nothing is created or

@@ -148,7 +148,8 @@ void userthread::serveRequests()
 
 bool userthread::openDB()
 {
-    const AccountDb::OpenOutcome outcome = AccountDb::open(m_userDB, m_login);
+    // The purge of unreferenced profiles follows the start (purgeProfiles()).
+    const AccountDb::OpenOutcome outcome = AccountDb::open(m_userDB, m_login, false);
     if (!outcome.ok()) {
         const QString message = Text::get(AccountDb::messageKey(outcome.result));
         updatestatus(message);
@@ -156,10 +157,14 @@ bool userthread::openDB()
         return false;
     }
     databasePath.set(m_userDB.path());
-    if (outcome.purgeError.isError())
-        m_env.window->showMessage(outcome.purgeError.message());
     settings.writeDefaultsIfFew(m_userDB);
     return true;
+}
+
+void userthread::purgeProfiles()
+{
+    if (const DbStatus st = AccountDb::purgeProfiles(m_userDB); !st)
+        m_env.window->showMessage(st.error().message());
 }
 
 void userthread::loadsettings()

@@ -152,6 +152,8 @@ public:
     // default settings where the table holds fewer than 4. On failure marks
     // the overview row with the message and returns false.
     bool openDB();
+    // Deletes the stored profiles that nothing references; a failure is shown.
+    void purgeProfiles();
     // The settings load: fills the cache and sets isenabled, the tokens and
     // the counts. A database error is reported (activity log and message).
     void loadsettings();

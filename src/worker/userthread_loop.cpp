@@ -22,6 +22,10 @@ void userthread::Event_Run()
     }
     loadsettings();
     startDone = true;
+    // The purge reads the whole profile table: it runs once the account's
+    // other connections may open, so that a list shown right after the start
+    // does not wait for it.
+    purgeProfiles();
 
     bool authorizationFailed = false;
     if (isenabled) {

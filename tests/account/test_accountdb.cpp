@@ -116,6 +116,15 @@ TEST_F(AccountDbTest, ReopeningChangesNothingButThePurgeOfUnreferencedProfiles)
     // 6 is only in tempsearch, 7 nowhere; ids in whitelist/blacklist are text and still match.
     EXPECT_EQ(column(db, QStringLiteral("select id from userinfo order by id")),
               (QStringList{"1", "2", "3", "4", "5"}));
+
+    // An opening that leaves the purge for later (the worker's) keeps an
+    // unreferenced profile until purgeProfiles() runs.
+    ASSERT_TRUE(db.exec(QStringLiteral("insert into userinfo (id, screenname) values (8, 'u8')")));
+    db.close();
+    ASSERT_TRUE(AccountDb::open(db, QStringLiteral("bob"), false).ok());
+    EXPECT_EQ(column(db, QStringLiteral("select id from userinfo where id = 8")), QStringList{"8"});
+    ASSERT_TRUE(AccountDb::purgeProfiles(db));
+    EXPECT_TRUE(column(db, QStringLiteral("select id from userinfo where id = 8")).isEmpty());
 }
 
 TEST_F(AccountDbTest, TwoColumnProxiesTableGainsUserAndPassOthersStay)
