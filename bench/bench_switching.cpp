@@ -128,11 +128,17 @@ public:
     std::vector<Entry> entries;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (QThread::currentThread() == thread())
-            entries.push_back({Clock::now(), threadCpuMs(),
-                               QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
-                                   watched->objectName() + QLatin1Char(' ') +
-                                   QString::number(int(event->type()))});
+        if (QThread::currentThread() != thread())
+            return false;
+        // An object without a name is told by its parent's class (the probe
+        // is a timer without parent).
+        QString name = watched->objectName();
+        if (name.isEmpty() && watched->parent())
+            name = QLatin1Char('<') + QString::fromLatin1(watched->parent()->metaObject()->className()) +
+                   QLatin1Char('>');
+        entries.push_back({Clock::now(), threadCpuMs(),
+                           QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') + name +
+                               QLatin1Char(' ') + QString::number(int(event->type()))});
         return false;
     }
     // The events between `from` and `to` in the order they ran, each with its
