@@ -934,7 +934,9 @@ TEST_F(PeoplePages, AFileThatCannotBeOpenedEndsTheRunAndIsTold)
     later->load();
     ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty() && !later->c.userList->loading(); }));
     EXPECT_EQ(m_told.first(), message);
-    EXPECT_EQ(m_top.findChild<ProfileRefreshWindow *>(), nullptr);
+    // The closed window is deleted on a later turn of the event loop, which
+    // can come after the list has loaded.
+    EXPECT_TRUE(waitFor([&] { return m_top.findChild<ProfileRefreshWindow *>() == nullptr; }));
     EXPECT_EQ(m_service.requestCount(), 0u);
     EXPECT_TRUE(uses.uses().isEmpty()) << uses.text();
 }
