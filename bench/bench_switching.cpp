@@ -2,7 +2,13 @@
 // 50 accounts (2 and 5 for comparison), each with its worker running (without
 // actions, so nothing reaches the network) and a few rows in its proxy list,
 // tweet queue and settings; every work page built once, then each account
-// opened once so its session is open. Then rounds of switches to a random
+// opened once so its session is open. With `live` (the third argument) every
+// worker logs in to the fake service on 127.0.0.1 with its access token and
+// syncs its follower and friend lists (3,000 and 1,000 ids, with the
+// profiles) before the rounds, and during the rounds each round asks the next
+// account in turn to sync them again; the jobs do nothing, so the queued
+// tweets stay as they are (it also prints how many requests the fake service
+// served during the rounds). Then rounds of switches to a random
 // other account, as the overview's Open User does (frmmain::openAccount),
 // each followed by 50-200 ms of the window's own work, with the page that
 // the round shows (the main view's first page, Account Settings or Tweets)
@@ -31,6 +37,7 @@
 #include "pages/pageregistry.h"
 #include "platform/transaction.h"
 #include "store/globaldb.h"
+#include "support/syncingservice.h"
 #include "text/catalogue.h"
 
 #include <QApplication>
@@ -70,11 +77,18 @@ QString loginOf(int i)
 }
 
 // The accounts acct01.., each with the new-account settings, 20 proxies and
-// 20 queued tweets.
-bool makeAccounts(int count)
+// 20 queued tweets. With `service`, each one logs in to it when its worker
+// starts, all at once (no stagger).
+bool makeAccounts(int count, SyncingService *service)
 {
     GlobalDb global;
     if (global.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()) != GlobalDb::OpenResult::Ok)
+        return false;
+    if (service && (!SyncingService::saveConsumer(global) ||
+                    !global
+                         .saveSettings({{QStringLiteral("logindelaymin"), QStringLiteral("0")},
+                                        {QStringLiteral("logindelaymax"), QStringLiteral("0")}})
+                         .ok()))
         return false;
     for (int i = 1; i <= count; ++i) {
         const QString login = loginOf(i);
@@ -86,6 +100,11 @@ bool makeAccounts(int count)
         AccountSettings store;
         if (!store.writeDefaultsIfFew(db))
             return false;
+        if (service) {
+            service->addAccount(login, i);
+            if (!store.saveSettings(db, SyncingService::loginSettings(login)))
+                return false;
+        }
         QList<ProxyEntry> proxies;
         for (int p = 0; p < 20; ++p)
             proxies.append(ProxyEntry{QStringLiteral("10.0.%1.%2").arg(i).arg(p), QStringLiteral("8080"),
@@ -209,10 +228,14 @@ void BM_Switching(benchmark::State &state)
 {
     const int accounts = int(state.range(0));
     const int rounds = int(state.range(1));
+    const bool live = state.range(2) != 0;
     for (auto _ : state) {
         Folder folder;
+        std::unique_ptr<SyncingService> service;
+        if (live)
+            service = std::make_unique<SyncingService>(3000, 1000);
         const auto made = Clock::now();
-        if (!makeAccounts(accounts)) {
+        if (!makeAccounts(accounts, service.get())) {
             state.SkipWithError("the accounts could not be made");
             return;
         }
@@ -220,6 +243,8 @@ void BM_Switching(benchmark::State &state)
         setUpPainting(); // as the program does
         const long rssBefore = statusValue("VmRSS:");
         AccountWindow opened;
+        if (live)
+            opened.actions = [](userthread &worker) { return std::make_unique<SyncOnlyActions>(worker); };
         if (const QString failed = opened.open(loginOf(1)); !failed.isEmpty()) {
             state.SkipWithError(qPrintable(failed));
             return;
@@ -235,10 +260,12 @@ void BM_Switching(benchmark::State &state)
         guiGapUntil(
             {}, [] { return false; }, nullptr, 500);
         // Logged in, as running accounts are (a switch to a logged-out one
-        // tells so).
-        for (int i = 1; i <= accounts; ++i)
-            if (const std::shared_ptr<userthread> worker = opened.program.accounts().find(loginOf(i)))
-                worker->isloggedin = true;
+        // tells so); live, by their own log-in.
+        const auto worker = [&](int i) { return opened.program.accounts().find(loginOf(i)); };
+        if (!live)
+            for (int i = 1; i <= accounts; ++i)
+                if (const std::shared_ptr<userthread> each = worker(i))
+                    each->isloggedin = true;
         // Each account opened once: its session stays open.
         for (int i = 2; i <= accounts; ++i) {
             const QString login = loginOf(i);
@@ -255,6 +282,28 @@ void BM_Switching(benchmark::State &state)
         }
         guiGapUntil(
             {}, [] { return false; }, nullptr, 1000);
+        if (live) {
+            // Every worker logged in and its first sync over.
+            const auto synced = Clock::now();
+            guiGapUntil(
+                {},
+                [&] {
+                    for (int i = 1; i <= accounts; ++i) {
+                        const std::shared_ptr<userthread> each = worker(i);
+                        if (!each || !each->isloggedin || !each->listsloaded)
+                            return false;
+                    }
+                    return true;
+                },
+                &ok, 120000);
+            if (!ok) {
+                state.SkipWithError("an account did not log in or sync its lists");
+                return;
+            }
+            std::printf("every worker logged in and synced its lists %.0f ms after the last account opened; "
+                        "the fake service served %zu requests so far\n",
+                        msSince(synced), service->service().requestCount());
+        }
         const long rssOpen = statusValue("VmRSS:");
         const long threads = statusValue("Threads:");
         const struct mallinfo2 heap = mallinfo2();
@@ -268,6 +317,7 @@ void BM_Switching(benchmark::State &state)
         std::mt19937 random(43);
         std::vector<double> gaps, cpus, calls;
         int over = 0;
+        const size_t requestsBefore = live ? service->service().requestCount() : 0;
         int shown = 1;
         const char16_t *nodes[] = {nullptr, u"Module1.Settings1", u"Module1.Tweets"};
         for (int round = 0; round < rounds; ++round) {
@@ -278,6 +328,9 @@ void BM_Switching(benchmark::State &state)
             const QString login = loginOf(shown);
             const char16_t *node = nodes[round % 3];
             const int spanMs = 50 + int(random() % 151);
+            // Live: the next account in turn syncs its lists again.
+            if (live)
+                (void)opened.program.loadLists(loginOf(1 + round % accounts));
             double callMs = 0;
             QElapsedTimer span;
             if (trace)
@@ -313,10 +366,16 @@ void BM_Switching(benchmark::State &state)
             }
         }
         const long rssAfter = statusValue("VmRSS:");
-        std::printf("%d accounts, %d rounds: GUI gap longest %.1f ms, p95 %.1f ms, median %.1f ms, %d rounds "
-                    "over 16 ms; the switch call longest %.1f ms, median %.1f ms\n",
-                    accounts, rounds, percentile(gaps, 1.0), percentile(gaps, 0.95), median(gaps), over,
-                    percentile(calls, 1.0), median(calls));
+        const size_t requests = live ? service->service().requestCount() - requestsBefore : 0;
+        if (live)
+            std::printf(
+                "the workers synced against the fake service: it served %zu requests during the rounds\n",
+                requests);
+        std::printf(
+            "%d accounts%s, %d rounds: GUI gap longest %.1f ms, p95 %.1f ms, median %.1f ms, %d rounds "
+            "over 16 ms; the switch call longest %.1f ms, median %.1f ms\n",
+            accounts, live ? " (workers live)" : "", rounds, percentile(gaps, 1.0), percentile(gaps, 0.95),
+            median(gaps), over, percentile(calls, 1.0), median(calls));
         std::printf(
             "  the same steps in the GUI thread's processor time: longest %.1f ms, p95 %.1f ms, median "
             "%.1f ms\n",
@@ -341,13 +400,17 @@ void BM_Switching(benchmark::State &state)
         state.counters["switch_call_longest_ms"] = percentile(calls, 1.0);
         state.counters["rss_open_mib"] = rssOpen / 1024.0;
         state.counters["threads"] = double(threads);
+        if (live)
+            state.counters["service_requests"] = double(requests);
     }
 }
 
 BENCHMARK(BM_Switching)
-    ->Args({50, 200})
-    ->Args({5, 100})
-    ->Args({2, 100})
+    ->ArgNames({"accounts", "rounds", "live"})
+    ->Args({50, 200, 0})
+    ->Args({50, 200, 1})
+    ->Args({5, 100, 0})
+    ->Args({2, 100, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -38,7 +38,8 @@
 namespace Bench {
 
 // The program and its main window with `login` shown and its session open;
-// the account's worker runs without actions, with its lists marked loaded.
+// the account's worker runs without actions, with its lists marked loaded
+// (unless `actions` gives the workers their actions).
 // What the window tells goes to `told`.
 struct AccountWindow
 {
@@ -47,6 +48,7 @@ struct AccountWindow
     AccountSession *session = nullptr;
     QStringList told;
     MessageRecorder recorder{told};
+    WorkerEnvironment::ActionsFactory actions;
 
     // Opens the window on the overview, with no account shown; an error
     // text when it could not.
@@ -54,7 +56,10 @@ struct AccountWindow
     {
         recorder.answer = true;
         program.setQueueWorkerFactory([] { return std::shared_ptr<WorkerThread>(); });
-        program.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
+        if (actions)
+            program.setActionsFactory(actions);
+        else
+            program.setActionsFactory([](userthread &) { return std::make_unique<NoAccountActions>(); });
         window.resize(1024, 700);
         window.show();
         openProgram(program, window);
@@ -77,9 +82,11 @@ struct AccountWindow
             {}, [&] { return session && session->isReady(); }, &ok, 60000);
         if (!ok)
             return QStringLiteral("the account's session did not open");
-        const std::shared_ptr<userthread> worker = program.accounts().find(login);
-        worker->followersloaded = true;
-        worker->followingloaded = true;
+        if (!actions) {
+            const std::shared_ptr<userthread> worker = program.accounts().find(login);
+            worker->followersloaded = true;
+            worker->followingloaded = true;
+        }
         return QString();
     }
 };

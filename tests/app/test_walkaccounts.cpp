@@ -33,22 +33,18 @@
 #include "pages/mainview.h"
 #include "pages/navigation.h"
 #include "pages/pagelist.h"
-#include "platform/endpoints.h"
 #include "platform/transaction.h"
 #include "platform/widgets/pagepanel.h"
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "program/currentaccount.h"
-#include "service/oauthconsumer.h"
 #include "shellfixture.h"
 #include "store/globaldb.h"
-#include "support/fakeoauth.h"
-#include "support/fakeservice_lists.h"
 #include "support/messagerecorder.h"
+#include "support/syncingservice.h"
 #include "support/tempdatadir.h"
 #include "text/catalogue.h"
 #include "trydriver.h"
-#include "worker/accountactionsimpl.h"
 #include "worker/accountsession.h"
 
 #include <QAbstractEventDispatcher>
@@ -232,23 +228,6 @@ bool addAudit(Database &db)
     return db.execScript(sql).ok();
 }
 
-// The syncing account's actions: the real log-in and list sync against the
-// fake service; the jobs do nothing (they would post what the walk queues).
-class SyncOnlyActions final : public NoAccountActions
-{
-public:
-    explicit SyncOnlyActions(userthread &w) : m_real(w) {}
-    bool Setproxy() override { return m_real.Setproxy(); }
-    bool RequestToken() override { return m_real.RequestToken(); }
-    bool DoLogin(const QString &u, const QString &p) override { return m_real.DoLogin(u, p); }
-    void enableAcct() override { m_real.enableAcct(); }
-    void DisableAcct() override { m_real.DisableAcct(); }
-    void loadlists() override { m_real.loadlists(); }
-
-private:
-    AccountActionsImpl m_real;
-};
-
 // A content page as the walk drives it, by its controls' object names.
 struct ContentPageUse
 {
@@ -295,8 +274,7 @@ protected:
         program.reset();
         m_recorder.reset();
         Database::setGuiUseObserver(std::move(m_previousObserver));
-        OAuthConsumer::set({});
-        Endpoints::reset();
+        m_service.reset();
         DataFolder::setOverride(QString());
     }
 
@@ -334,8 +312,7 @@ protected:
             for (const QString &login : kLogins)
                 ASSERT_TRUE(g.addAccount(login));
             // The opening reads the consumer key and secret from here.
-            ASSERT_TRUE(OAuthConsumer::save(g, {QString::fromLatin1(FakeOAuth::consumerKey),
-                                                QString::fromLatin1(FakeOAuth::consumerSecret)}));
+            ASSERT_TRUE(SyncingService::saveConsumer(g));
         }
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int i = 0; i < kLogins.size(); ++i) {
@@ -347,9 +324,7 @@ protected:
             for (const QString &key : kSwitchKeys)
                 pairs.append({key, QStringLiteral("false")});
             if (i == kBig)
-                pairs += AccountSettings::Pairs{{"gOAuth_Access_Token", "5-walktoken"},
-                                                {"gOAuth_Access_Token_Secret", "walksecret"},
-                                                {"isenabled", "true"}};
+                pairs += SyncingService::loginSettings(kLogins[i]);
             ASSERT_TRUE(store.saveSettings(db, pairs));
             if (i != kBig) {
                 Transaction tx(db);
@@ -372,21 +347,8 @@ protected:
     // friend lists.
     void startService()
     {
-        m_service = std::make_unique<FakeService>();
-        m_oauth = std::make_unique<FakeOAuth>(*m_service);
-        m_oauth->addAccount({"5-walktoken", "walksecret", kLogins[kBig].toStdString(), "5"});
-        m_lists = std::make_unique<FakeLists>(*m_service);
-        std::vector<long long> followers(size_t(m_options.followers));
-        for (size_t i = 0; i < followers.size(); ++i)
-            followers[i] = static_cast<long long>(i + 1);
-        m_lists->setFollowers(std::move(followers));
-        std::vector<long long> friends(2000);
-        for (size_t i = 0; i < friends.size(); ++i)
-            friends[i] = static_cast<long long>(i * 3 + 1);
-        m_lists->setFriends(std::move(friends));
-        Endpoints::pointAllAt(m_service->baseUrl());
-        OAuthConsumer::set(
-            {QString::fromLatin1(FakeOAuth::consumerKey), QString::fromLatin1(FakeOAuth::consumerSecret)});
+        m_service = std::make_unique<SyncingService>(size_t(m_options.followers), 2000);
+        m_service->addAccount(kLogins[kBig], 5);
     }
 
     // The program on the data folder, as a start-up makes it, with the
@@ -695,7 +657,7 @@ protected:
         }
         flushTyped();
         std::printf("walk: the fake service answered %d requests (the sync's)\n",
-                    int(m_service->requestCount()));
+                    int(m_service->service().requestCount()));
     }
 
     // The walk's end: the program quits as the user quits it.
@@ -862,9 +824,7 @@ protected:
 
     WalkOptions m_options;
     TempDataDir m_tmp;
-    std::unique_ptr<FakeService> m_service;
-    std::unique_ptr<FakeOAuth> m_oauth;
-    std::unique_ptr<FakeLists> m_lists;
+    std::unique_ptr<SyncingService> m_service;
     std::unique_ptr<Program> program;
     std::unique_ptr<frmmain> w; // goes before the program
     QStringList m_told;
