@@ -705,7 +705,11 @@ TEST_P(LongListWrites, StoredWholeOnTheirOwnAccountBeforeTheWriteAskedAfter)
     const qint64 whole = c.failsAt ? PeopleLists::kFollowAllLaterBatch : kUsers;
     static_assert(PeopleLists::kFollowAllLaterBatch == ListImports::kBatch);
     EXPECT_EQ(written(m_db), whole);
-    EXPECT_EQ(m_db.scalar("select count(*) from blacklist where txtid = 'zed'")->toInt64(), 1);
+    // The add was stored once, after the long write. It is counted by its
+    // trigger, not by its row: the Black List's reload after it may already
+    // have refreshed the entry's profile against the fake service, which does
+    // not know the user, and taken the entry out again.
+    EXPECT_EQ(m_db.scalar("select count(*) from seen")->toInt64(), 1);
     EXPECT_EQ(m_db.scalar("select stored from seen")->toInt64(), whole);
     EXPECT_EQ(otherDb.scalar("select count(*) from blacklist")->toInt64(), 0);
     EXPECT_EQ(otherDb.scalar("select count(*) from ids")->toInt64(), 0);
