@@ -56,45 +56,6 @@ const QString kFollowersSql = QStringLiteral(
     "friends, updates, listed, protect, verified, lasttweet, lasttweetdate from userinfo, followers where "
     "followers.status=1 and userinfo.id = followers.id order by followers.dateadded");
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// guiGapUntil() that also gives the longest step in the GUI thread's own
-// processor time.
-double gapsUntil(const std::function<void()> &start, const std::function<bool()> &until, double &cpuMs,
-                 int timeoutMs)
-{
-    double longestMs = 0;
-    cpuMs = 0;
-    QElapsedTimer gap, total;
-    double cpuAt = threadCpuMs();
-    QEventLoop loop;
-    QTimer probe;
-    probe.setInterval(0);
-    gap.start();
-    total.start();
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
-        const double cpu = threadCpuMs();
-        cpuMs = std::max(cpuMs, cpu - cpuAt);
-        cpuAt = cpu;
-        gap.restart();
-        if (until() || total.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    probe.start();
-    QTimer::singleShot(0, &loop, [&] {
-        if (start)
-            start();
-    });
-    loop.exec();
-    return longestMs;
-}
-
 void figure(const char *key, double value)
 {
     std::printf("figure %s %.3f\n", key, value);
@@ -134,7 +95,7 @@ int child(const QString &folder, const std::string &mode)
     double gap = 0, cpu = 0, openGap = 0, openCpu = 0;
     if (!atOnce) {
         bool ok = false;
-        openGap = gapsUntil(
+        openGap = guiGapUntil(
             [&] {
                 opening = Clock::now();
                 (void)w.openAccount(kLogin);
@@ -144,14 +105,14 @@ int child(const QString &folder, const std::string &mode)
                 ok = s && s->isReady();
                 return ok;
             },
-            openCpu, 60000);
+            nullptr, 60000, &openCpu);
         if (!ok) {
             std::fprintf(stderr, "the account did not open\n");
             return 1;
         }
         figure("open_account_ms", msSince(opening));
     }
-    gap = gapsUntil(
+    gap = guiGapUntil(
         [&] {
             if (atOnce) {
                 opening = Clock::now();
@@ -164,7 +125,7 @@ int child(const QString &folder, const std::string &mode)
                 firstMs = msSince(clicked);
             return !list || (finished && list->count() >= kFollowers);
         },
-        cpu, 120000);
+        nullptr, 120000, &cpu);
     const double readyMs = msSince(clicked);
     if (!list || list->count() < kFollowers) {
         std::fprintf(stderr, "the list did not fill (%d users)\n", list ? list->count() : -1);
@@ -173,8 +134,8 @@ int child(const QString &folder, const std::string &mode)
     double afterCpu = 0;
     QElapsedTimer after;
     after.start();
-    const double afterGap = gapsUntil(
-        {}, [&] { return after.elapsed() >= 1000; }, afterCpu, 5000);
+    const double afterGap = guiGapUntil(
+        {}, [&] { return after.elapsed() >= 1000; }, nullptr, 5000, &afterCpu);
     if (trace) {
         qApp->removeEventFilter(trace.get());
         std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");

@@ -93,11 +93,9 @@ struct ThreadUse
 };
 ThreadUse threadUse()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return {double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6, usage.ru_minflt};
+    return {threadCpuMs(), usage.ru_minflt};
 }
 
 // The eight orders on `list`, each after another one; the most CPU time the

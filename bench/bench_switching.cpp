@@ -122,14 +122,6 @@ bool makeAccounts(int count, SyncingService *service)
     return true;
 }
 
-// The GUI thread's own processor time, in milliseconds.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // With PLUMORA_BENCH_TRACE set: every event the GUI thread delivers, with
 // the wall and processor time until the next one began, so that a long step
 // can be told apart by what ran in it (an event's own time includes the

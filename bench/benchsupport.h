@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -122,16 +123,29 @@ inline bool addProfiles(Database &db, const char *table, const std::vector<qint6
     return true;
 }
 
+// The calling thread's own processor time, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Runs `start` in the event loop, then spins it until `until` holds; the
 // longest time between two ticks of a 0 ms timer meanwhile (a zero-interval
 // timer fires between every two events the GUI thread handles, so the gap
 // between two ticks is the step in between; `start` included), in
 // milliseconds. `ok` (when given) is false when `until` did not come within
-// `timeoutMs`.
+// `timeoutMs`. `cpuMs` (when given) gets the longest step in the GUI thread's
+// own processor time: on a loaded machine a step's wall time holds the time
+// the thread waited for a processor, its processor time does not.
 inline double guiGapUntil(const std::function<void()> &start, const std::function<bool()> &until,
-                          bool *ok = nullptr, int timeoutMs = 600000)
+                          bool *ok = nullptr, int timeoutMs = 600000, double *cpuMs = nullptr)
 {
     double longestMs = 0;
+    double cpuAt = threadCpuMs();
+    if (cpuMs)
+        *cpuMs = 0;
     QElapsedTimer gap;
     QEventLoop loop;
     QTimer probe;
@@ -142,6 +156,11 @@ inline double guiGapUntil(const std::function<void()> &start, const std::functio
     QObject::connect(&probe, &QTimer::timeout, [&] {
         longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
         gap.restart();
+        if (cpuMs) {
+            const double cpu = threadCpuMs();
+            *cpuMs = std::max(*cpuMs, cpu - cpuAt);
+            cpuAt = cpu;
+        }
         if (until() || total.elapsed() > timeoutMs)
             loop.quit();
     });
