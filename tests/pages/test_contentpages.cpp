@@ -21,6 +21,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
+#include "support/heldpageconnection.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -608,17 +609,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnection)
 {
     Frame f(Content::TextTable::tweetQueue());
-    std::atomic_bool reading{false}, release{false};
-    std::thread reader([&] {
-        (void)f.session.pageConnection()->use(nullptr, [&](Database &) {
-            reading = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return DbStatus();
-        });
-    });
-    while (!reading)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HeldPageConnection reader(*f.session.pageConnection());
 
     f.composer.setText("first");
     f.frame.add();
@@ -637,8 +628,7 @@ TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnect
     f.composer.setText("second");
     f.frame.add();
     const bool stored = QTest::qWaitFor([&] { return saved && !f.frame.busy(); }, 20000);
-    release = true;
-    reader.join();
+    reader.release();
     ASSERT_TRUE(stored);
     EXPECT_EQ(queued(), (QStringList{"first", "second"}));
     EXPECT_EQ(f.frame.texts(), (QStringList{"first", "second"}));
@@ -652,17 +642,7 @@ TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnect
 TEST_F(ContentPagesTest, AnAddAskedBeforeTheEndIsStored)
 {
     Frame f(Content::TextTable::tweetQueue());
-    std::atomic_bool reading{false}, release{false};
-    std::thread reader([&] {
-        (void)f.session.pageConnection()->use(nullptr, [&](Database &) {
-            reading = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return DbStatus();
-        });
-    });
-    while (!reading)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HeldPageConnection reader(*f.session.pageConnection());
     Database holder;
     ASSERT_TRUE(AccountDb::openConnection(holder, QStringLiteral("poster")));
     ASSERT_TRUE(holder.exec(QStringLiteral("begin immediate")));
@@ -670,8 +650,7 @@ TEST_F(ContentPagesTest, AnAddAskedBeforeTheEndIsStored)
     f.composer.setText("before the end");
     f.frame.add();
     f.tasks.stopAll();
-    release = true;
-    reader.join();
+    reader.release();
     ASSERT_TRUE(holder.exec(QStringLiteral("commit")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.tasks.allEnded(); }, 20000));
     EXPECT_EQ(queued(), QStringList{"before the end"});

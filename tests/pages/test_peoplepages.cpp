@@ -33,6 +33,7 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/guithreaduses.h"
+#include "support/heldpageconnection.h"
 #include "support/messagerecorder.h"
 #include "support/tempdatadir.h"
 #include "support/workerstate.h"
@@ -595,23 +596,12 @@ TEST_F(PeoplePages, ListWritesAskedBeforeASwitchAreStoredOnTheirOwnAccount)
     auto *black = show<BlackWhiteListPage>(Nav::BlackList);
     ASSERT_TRUE(waitFor([&] { return !black->c.userList->loading() && !later->c.userList->loading(); }));
 
-    std::atomic_bool reading{false}, release{false};
-    std::thread reader([&] {
-        (void)m_session->pageConnection()->use(nullptr, [&](Database &) {
-            reading = true;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return DbStatus();
-        });
-    });
-    while (!reading)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HeldPageConnection reader(*m_session->pageConnection());
     black->c.userNameField->setText(QStringLiteral("dave"));
     black->c.addButton->click();
     later->c.removeAllButton->click();
     m_registry->setSession(&other);
-    release = true;
-    reader.join();
+    reader.release();
     ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
     EXPECT_EQ(m_db.scalar("select count(*) from blacklist where txtid = 'dave'")->toInt64(), 1);
     EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 0);
