@@ -92,6 +92,10 @@ Outcome run(Database &db, QIODevice &file, const StoreBatch &store, const std::f
         }
     }
     out.counts.rejected += reader.overlong();
+    if (!out.error.isError() && !out.stopped && reader.readFailed()) {
+        out.readFailed = true;
+        out.readError = reader.readError();
+    }
     return out;
 }
 

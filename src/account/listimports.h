@@ -65,13 +65,17 @@ struct Counts
 };
 
 // The end of an import: its counts, the kind of its file (Names for a file
-// without values), and the failure that ended it early (error.isError()), or
-// stopped when `stopped` asked it to end.
+// without values), and the failure that ended it early: a database error
+// (error.isError()), or a read of the file that failed part-way (readFailed,
+// with the device's reason in readError; the batches read before it are
+// stored); or stopped when `stopped` asked it to end.
 struct Outcome
 {
     Counts counts;
     Kind kind = Kind::Names;
     DbError error;
+    bool readFailed = false;
+    QString readError;
     bool stopped = false;
 };
 

@@ -88,7 +88,7 @@ std::optional<ProxyEntry> parseLine(const QString &line)
     return std::nullopt;
 }
 
-QList<ProxyEntry> parse(QIODevice &file)
+QList<ProxyEntry> parse(QIODevice &file, QString *readError)
 {
     QList<ProxyEntry> out;
     TextLineReader reader(file, kMaxLineBytes);
@@ -98,6 +98,12 @@ QList<ProxyEntry> parse(QIODevice &file)
             continue;
         if (std::optional<ProxyEntry> entry = parseLine(QString::fromUtf8(line)))
             out.append(*entry);
+    }
+    // Part of a list is not the list: nothing is taken from a damaged file.
+    if (reader.failed()) {
+        out.clear();
+        if (readError)
+            *readError = reader.error();
     }
     return out;
 }

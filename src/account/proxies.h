@@ -55,8 +55,9 @@ constexpr qsizetype kMaxLineBytes = 4096;
 // The proxy of one line, or nullopt for a line of another form.
 std::optional<ProxyEntry> parseLine(const QString &line);
 // The proxies of a file (open for reading), in order, other lines skipped;
-// the file is read line by line.
-QList<ProxyEntry> parse(QIODevice &file);
+// the file is read line by line. A read that fails part-way gives no
+// proxies and the device's reason in `readError` (when given).
+QList<ProxyEntry> parse(QIODevice &file, QString *readError = nullptr);
 // The same for a file's contents in memory.
 QList<ProxyEntry> parse(const QByteArray &contents);
 // The line of one proxy: the two-field form when its user, trimmed, is empty

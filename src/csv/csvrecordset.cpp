@@ -26,7 +26,7 @@ CSVRecordSet::CSVRecordSet(QIODevice *device, Limits limits) : m_device(device)
 {
     m_limits.maxCells = std::max<std::int32_t>(1, limits.maxCells);
     m_limits.maxCellBytes = limits.maxCellBytes < 0 ? -1 : std::max<qsizetype>(1, limits.maxCellBytes);
-    m_limits.firstCellOnOneLine = limits.firstCellOnOneLine;
+    m_limits.recordPerLine = limits.recordPerLine;
     if (!device)
         return;
     if (openInput())
@@ -63,11 +63,18 @@ bool CSVRecordSet::inputAtEnd() const
 bool CSVRecordSet::nextByte(char &c)
 {
     if (m_pos >= m_block.size()) {
+        if (readFailed())
+            return false;
         constexpr qsizetype kBlock = 64 * 1024;
         m_block.resize(kBlock);
         const qint64 got = inputFile->read(m_block.data(), kBlock);
         m_block.resize(got > 0 ? got : 0);
         m_pos = 0;
+        if (got < 0) {
+            // Not the end of the input: what follows could not be read.
+            m_readFailed = true;
+            m_readError = inputFile->errorString();
+        }
         if (got <= 0)
             return false;
     }
@@ -77,7 +84,7 @@ bool CSVRecordSet::nextByte(char &c)
 
 bool CSVRecordSet::Eof() const
 {
-    return !inputFile || (inputAtEnd() && currentRow.isEmpty());
+    return !inputFile || ((inputAtEnd() || readFailed()) && currentRow.isEmpty());
 }
 
 void CSVRecordSet::Close()
@@ -89,6 +96,8 @@ void CSVRecordSet::Close()
     m_file.reset();
     m_block.clear();
     m_pos = 0;
+    m_readFailed = false;
+    m_readError.clear();
     currentRow.clear();
     m_cut.clear();
     fieldBuffer.clear();
@@ -120,6 +129,8 @@ void CSVRecordSet::MoveFirst()
         inputFile->seek(0);
         m_block.clear();
         m_pos = 0;
+        m_readFailed = false;
+        m_readError.clear();
     }
     MoveNext();
 }
@@ -159,15 +170,15 @@ void CSVRecordSet::MoveNext()
     char c = 0;
     while (nextByte(c)) {
         // Outside the quotes of a quoted cell a comma ends the cell and a line
-        // break the record (also right after a closing quote); a first cell
-        // kept on one line ends at its line break even inside quotes.
+        // break the record (also right after a closing quote); with one
+        // record per line a line break ends it even inside quotes.
         const bool outside = state != kQuoted;
         if (outside && c == ',') {
             emitCell();
             state = kCellStart;
             continue;
         }
-        if ((c == '\n' || c == '\r') && (outside || (m_limits.firstCellOnOneLine && currentRow.isEmpty()))) {
+        if ((c == '\n' || c == '\r') && (outside || m_limits.recordPerLine)) {
             emitCell();
             // After a CR that ends a record: a directly following LF belongs to it.
             char next = 0;
@@ -207,6 +218,15 @@ void CSVRecordSet::MoveNext()
         default:
             return;
         }
+    }
+    // A failed read cut the record short: none of it is handed out (a cut
+    // cell could read as another user id or text).
+    if (readFailed()) {
+        currentRow.clear();
+        m_cut.clear();
+        fieldBuffer.clear();
+        m_fieldCut = false;
+        return;
     }
     // End of input: the bytes of the last cell form a cell when there are any,
     // also when its quote was never closed.

@@ -14,11 +14,11 @@ struct CSVRecordLimits
 {
     std::int32_t maxCells = INT32_MAX; // at least 1
     qsizetype maxCellBytes = -1;       // -1: unbounded; else at least 1
-    // The first cell never spans lines: a line break ends the record also
-    // inside a quoted first cell, so a quote left open there ends that cell
-    // at its line's end instead of taking in every later line. Quoted later
-    // cells still span lines.
-    bool firstCellOnOneLine = false;
+    // One record per line: a line break ends the record also inside a
+    // quoted cell, so a quote left open in any cell ends that cell at its
+    // line's end instead of taking in every later line. Without it, quoted
+    // cells span lines (an export's cells may hold line breaks).
+    bool recordPerLine = false;
 };
 
 // Forward-only reader of comma-separated text, one record at a time, offered
@@ -36,8 +36,8 @@ struct CSVRecordLimits
 //  - text after a closing quote is added to that cell, which then goes on as
 //    an unquoted cell up to the next separator;
 //  - a quoted cell still open at the end of the input ends its record with the
-//    bytes read so far (with Limits::firstCellOnOneLine, a quoted first cell
-//    also ends at the end of its line).
+//    bytes read so far (with Limits::recordPerLine, a quoted cell also ends
+//    at the end of its line).
 //
 // What a record may hold can be bounded (Limits): cells after the first
 // `maxCells` are read past and not kept, and a kept cell keeps its first
@@ -45,8 +45,10 @@ struct CSVRecordLimits
 // blocks, so a file of any length, on one line or not, costs one block and
 // the kept cells of one record.
 //
-// Not thread-safe; use from one thread. Errors are not reported: a file that
-// cannot be opened reads as an empty set (EOF true, no cells).
+// Not thread-safe; use from one thread. A file that cannot be opened reads as
+// an empty set (EOF true, no cells). A read that fails part-way ends the set
+// there: the record it cut short is dropped, EOF turns true and readFailed()
+// tells it, so that a caller never takes a damaged file for a complete one.
 class CSVRecordSet final
 {
 public:
@@ -89,6 +91,10 @@ public:
     // True when cell `index` (from 1) of the current record lost bytes to the
     // limit; false for a cell out of range.
     bool cellCut(std::int32_t index) const;
+    // True when a read of the input failed: the records before it were
+    // handed out, the rest of the input was not read. readError() says why.
+    bool readFailed() const { return m_readFailed; }
+    const QString &readError() const { return m_readError; }
 
     // The file given to the constructor ("" for a device or no file).
     QString myFile;
@@ -114,6 +120,8 @@ private:
     QByteArray m_block;            // the block of input being read
     qsizetype m_pos = 0;           // the next byte of m_block
     Limits m_limits;
+    bool m_readFailed = false;
+    QString m_readError;     // the input's error string once a read failed
     bool m_fieldCut = false; // fieldBuffer lost bytes to the limit
     QList<bool> m_cut;       // per kept cell of currentRow
 };

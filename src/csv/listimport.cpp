@@ -7,7 +7,8 @@
 #include <utility>
 
 ListImportReader::ListImportReader(QIODevice &device)
-    : m_set(std::make_unique<CSVRecordSet>(&device, CSVRecordSet::Limits{1, kMaxCellBytes, true}))
+    : m_set(std::make_unique<CSVRecordSet>(&device,
+                                           CSVRecordSet::Limits{1, kMaxCellBytes, /*recordPerLine=*/true}))
 {
 }
 
@@ -39,6 +40,16 @@ bool ListImportReader::read(QStringList &values, int max)
         ++taken;
     }
     return any;
+}
+
+bool ListImportReader::readFailed() const
+{
+    return m_set->readFailed();
+}
+
+QString ListImportReader::readError() const
+{
+    return m_set->readError();
 }
 
 QStringList readImportValues(QIODevice &device, qint64 *overlong)

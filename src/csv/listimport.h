@@ -16,10 +16,11 @@ class QIODevice;
 //  - a UTF-8 byte-order mark before the first cell is dropped, so that a
 //    header saved with one is still known as the header;
 //  - empty first cells (blank lines) are left out, as they name no user;
-//  - each line holds one value: a double quote that opens the first cell and
-//    is not closed on its line ends that value at the line's end, so a stray
-//    quote costs its own line at most, never the lines after it (a quoted
-//    later cell, read past, may still span lines, as an export's may);
+//  - each line is one record: every cell ends at its line's end, also inside
+//    a double quote that is not closed on its line, so a stray quote in any
+//    cell costs its own line at most, never the lines after it (a line break
+//    inside a quoted cell of an export, in a column that keeps them, starts
+//    a record whose first cell names no user);
 //  - what a record may hold is bounded: cells after the first are read past
 //    and never kept, and a first cell longer than kMaxCellBytes is read past
 //    and counted (overlong()) instead of handed out: no user id or screen
@@ -48,6 +49,10 @@ public:
     qint64 overlong() const { return m_overlong; }
     // True once the first record was read and was the "id" header.
     bool headerSkipped() const { return m_header; }
+    // True once a read of the file failed: read() then returns false, and
+    // the values handed out before are all the file gave. readError() says why.
+    bool readFailed() const;
+    QString readError() const;
 
 private:
     std::unique_ptr<CSVRecordSet> m_set;

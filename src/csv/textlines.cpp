@@ -12,9 +12,20 @@ TextLineReader::TextLineReader(QIODevice &device, qsizetype maxLineBytes)
 
 bool TextLineReader::fill()
 {
-    m_block = m_device.read(kBlockBytes);
     m_pos = 0;
-    return !m_block.isEmpty();
+    if (m_failed) {
+        m_block.clear();
+        return false;
+    }
+    m_block.resize(kBlockBytes);
+    const qint64 got = m_device.read(m_block.data(), kBlockBytes);
+    m_block.resize(got > 0 ? got : 0);
+    if (got < 0) {
+        // Not the end of the file: what follows could not be read.
+        m_failed = true;
+        m_error = m_device.errorString();
+    }
+    return got > 0;
 }
 
 TextLineReader::Line TextLineReader::next(QByteArray &line)
@@ -49,7 +60,9 @@ TextLineReader::Line TextLineReader::next(QByteArray &line)
             return overlong ? Line::Overlong : Line::Text;
         }
     }
-    if (!any)
+    if (!any || m_failed) {
+        line.clear();
         return Line::End;
+    }
     return overlong ? Line::Overlong : Line::Text;
 }

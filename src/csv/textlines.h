@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 
 class QIODevice;
 
@@ -9,6 +10,9 @@ class QIODevice;
 // input is read in blocks, so a file of any length, on one line or not, costs
 // one block and one line of at most the bound. No character set is assumed:
 // the lines are bytes.
+// A read that fails part-way ends the file there: the line it cut short is
+// dropped, next() says End, and failed() tells it, so that a caller never
+// takes a damaged file for a complete one.
 //
 // Thread: any; one reader is used by one thread.
 class TextLineReader final
@@ -28,6 +32,9 @@ public:
     };
     // The next line. A file that ends with a line end has no empty line after it.
     Line next(QByteArray &line);
+    // True once a read of the device failed; error() is the device's reason.
+    bool failed() const { return m_failed; }
+    const QString &error() const { return m_error; }
 
 private:
     bool fill();
@@ -37,4 +44,6 @@ private:
     QByteArray m_block;
     qsizetype m_pos = 0;
     bool m_afterCr = false; // the previous line ended with CR: a LF next belongs to it
+    bool m_failed = false;
+    QString m_error;
 };

@@ -127,10 +127,8 @@ void ContentFrame::importFile(const QString &path)
                                                   imported.readError);
                 return;
             }
-            if (imported.counts.skipped > 0)
-                UserMessages::showModal(this, Text::get(u"App.kText_import_counts")
-                                                  .arg(imported.counts.added)
-                                                  .arg(imported.counts.skipped));
+            if (const QString told = Content::importReport(imported.counts); !told.isEmpty())
+                UserMessages::showModal(this, told);
             m_list->show(std::move(imported.rows));
         });
 }

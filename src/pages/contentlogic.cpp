@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/textcharacters.h"
 #include "store/screenname.h"
+#include "text/catalogue.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -94,7 +95,22 @@ DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus
             return st.error();
         ++counts.added;
     }
+    counts.readFailed = reader.failed();
+    counts.readError = reader.error();
     return counts;
+}
+
+QString importReport(const ImportCounts &counts)
+{
+    if (!counts.readFailed && counts.skipped == 0)
+        return {};
+    QStringList told;
+    if (counts.readFailed)
+        told << Text::get(u"App.kImport_not_read_to_end").arg(counts.readError);
+    told << Text::count(u"App.kText_import_added", counts.added);
+    if (counts.skipped > 0)
+        told << Text::count(u"App.kText_import_skipped", counts.skipped);
+    return told.join(QLatin1Char(' '));
 }
 
 QByteArray exportText(const QStringList &texts)

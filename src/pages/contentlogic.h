@@ -65,13 +65,21 @@ std::optional<QString> importedText(QByteArrayView line, bool firstLine);
 struct ImportCounts
 {
     qint64 added = 0;
-    qint64 skipped = 0; // lines that were not text
+    qint64 skipped = 0;      // lines that were not text
+    bool readFailed = false; // a read of the file failed part-way: the texts
+    QString readError;       // before it were handed to `store`; the reason
 };
 // Reads `file` (open for reading) and hands each text to `store`, in file
 // order. Ends at the first failure of `store` (its error) or when `stopped`
-// (may be empty) turns true (an error too).
+// (may be empty) turns true (an error too). A read of the file that fails
+// part-way ends it too, told in the counts.
 DbResult<ImportCounts> importTexts(QIODevice &file, const std::function<DbStatus(const QString &text)> &store,
                                    const std::function<bool()> &stopped = {});
+
+// What the user is told of an import: a read that failed part-way, then the
+// texts added and the lines left out; nothing when every line was read and
+// none was left out.
+QString importReport(const ImportCounts &counts);
 
 // The texts as a file that importTexts reads back: UTF-8, one per line, each
 // ending with a line feed.

@@ -109,6 +109,28 @@ QString importCounts(const ListImports::Outcome &outcome, const char16_t *addedK
 
 } // namespace
 
+bool PeopleListPage::importFailed(const ListImports::Outcome &outcome)
+{
+    return outcome.readFailed || outcome.error.isError();
+}
+
+QString PeopleListPage::importMessage(const ListImports::Outcome &outcome, const char16_t *addedKey,
+                                      bool allCounts)
+{
+    if (outcome.readFailed)
+        return Text::get(u"App.kImport_not_read_to_end").arg(outcome.readError) + QLatin1Char(' ') +
+               importCounts(outcome, addedKey, true);
+    if (outcome.error.isError()) {
+        // The catalogue text ends the sentence before the counts follow.
+        QString message = outcome.error.message().trimmed();
+        while (message.endsWith(u'.'))
+            message.chop(1);
+        return Text::get(u"App.kImport_failed").arg(message) + QLatin1Char(' ') +
+               importCounts(outcome, addedKey, true);
+    }
+    return importCounts(outcome, addedKey, allCounts);
+}
+
 void PeopleListPage::importList(const QString &path, ListImports::StoreBatch store, const char16_t *addedKey,
                                 ImportReport report)
 {
@@ -144,16 +166,10 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
             if (!result->readError.isEmpty())
                 return tellFor(failedOn,
                                Text::get(u"App.kFile_not_read") + QLatin1Char(' ') + result->readError);
-            const ListImports::Outcome &outcome = result->outcome;
-            if (outcome.error.isError()) {
-                // The catalogue text ends the sentence before the counts follow.
-                QString message = outcome.error.message().trimmed();
-                while (message.endsWith(u'.'))
-                    message.chop(1);
-                tellFor(failedOn, Text::get(u"App.kImport_failed").arg(message) + QLatin1Char(' ') +
-                                      importCounts(outcome, addedKey, true));
-            } else if (const QString text = importCounts(outcome, addedKey, report == ImportReport::Counts);
-                       shownNow && !text.isEmpty())
+            const QString text = importMessage(result->outcome, addedKey, report == ImportReport::Counts);
+            if (importFailed(result->outcome))
+                tellFor(failedOn, text);
+            else if (shownNow && !text.isEmpty())
                 tell(text);
             if (shownNow)
                 load();

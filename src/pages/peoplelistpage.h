@@ -41,6 +41,17 @@ signals:
     void exported();
 
 public:
+    // Whether an import ended with a failure: a database error, or a read of
+    // its file that failed part-way.
+    static bool importFailed(const ListImports::Outcome &outcome);
+    // What an import tells: a failure with every count of what was done
+    // until then; otherwise the users added and listed already when
+    // `allCounts`, and the lines left out when there were any (empty when
+    // there is nothing to tell).
+    static QString importMessage(const ListImports::Outcome &outcome, const char16_t *addedKey,
+                                 bool allCounts);
+
+public:
     // Loads run in this many steps at most; each step's result is dropped
     // when a newer load (or an account switch) overtook it.
     using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;

@@ -1,6 +1,7 @@
 // The list imports: one kind (ids or screen names) per file, what is not of
 // that kind and hostile bytes refused and counted, files stored batch by
 // batch.
+#include "support/failingdevice.h"
 #include "support/openaccountfixture.h"
 
 #include "account/listimports.h"
@@ -217,6 +218,28 @@ TEST_F(ListImportRun, FailureOrStopEndsAfterTheStoredBatches)
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.counts.duplicates, ListImports::kBatch); // the first batch, stored before
     EXPECT_EQ(stopped.counts.added, 0);
+}
+
+// A read of the file that fails part-way ends the import as a failure that
+// names the reason; the values read before it are stored, the line it cut
+// short is not (its digits so far would name another user).
+TEST_F(ListImportRun, AReadThatFailsPartWayIsAFailureAfterWhatWasStored)
+{
+    QByteArray file;
+    for (int i = 1; i <= 5000; ++i)
+        file += QByteArray::number(100000 + i) + '\n';
+    const qint64 failAt = file.size() / 2 + 3; // "102501" cut after "102"
+    FailingDevice device(file, failAt);
+    const ListImports::Outcome out = ListImports::run(
+        m_db, device, [](Database &db, const std::vector<User> &users, ListImports::Counts &counts) {
+            return UserLists::importEntries(db, UserLists::Table::Blacklist, users, counts);
+        });
+    EXPECT_TRUE(out.readFailed);
+    EXPECT_EQ(out.readError, QStringLiteral("Input/output error"));
+    EXPECT_FALSE(out.error.isError());
+    EXPECT_EQ(out.counts.added, 2500);
+    EXPECT_EQ(count(m_db, "select count(*) from blacklist"), 2500);
+    EXPECT_EQ(count(m_db, "select max(id) from blacklist"), 102500);
 }
 
 // The follow-later queue: the ids and names of a file each get their

@@ -1,4 +1,5 @@
 #include "support/accountfixture.h"
+#include "support/failingdevice.h"
 
 #include "account/accountdb.h"
 #include "account/proxies.h"
@@ -52,6 +53,19 @@ TEST(ProxyListFile, SkipsALineTooLongForAProxy)
     EXPECT_EQ(got[0].proxy, "a");
     EXPECT_EQ(got[1], (ProxyEntry{QString(ProxyListFile::kMaxLineBytes - 2, u'h'), "3", "", "", false}));
     EXPECT_EQ(got[2].proxy, "b");
+}
+
+// A file whose read fails part-way gives no proxies, and says why: the
+// import stores nothing of a list it could not read whole.
+TEST(ProxyListFile, AReadThatFailsPartWayGivesNoProxies)
+{
+    QByteArray file;
+    for (int i = 0; i < 2000; ++i)
+        file += "10.0.0." + QByteArray::number(i % 250) + ":8080\n";
+    FailingDevice device(file, file.size() / 2);
+    QString error;
+    EXPECT_TRUE(ProxyListFile::parse(device, &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("Input/output error"));
 }
 
 TEST(ProxyListFile, WhatTheExportWritesImportsBackToTheSameProxies)

@@ -1,4 +1,5 @@
 #include "csv/csvrecordset.h"
+#include "support/failingdevice.h"
 #include "support/tempdatadir.h"
 
 #include <QBuffer>
@@ -184,6 +185,40 @@ TEST(CSVRecordSet, LimitsBoundWhatARecordHolds)
     EXPECT_EQ(cut, (QList<QList<bool>>{{true, false}, {false, false}, {true}, {false}}));
     EXPECT_FALSE(set.cellCut(0));
     EXPECT_FALSE(set.cellCut(2));
+}
+
+// A read that fails part-way ends the set and says so: the records read
+// before it are handed out whole, the one it cut short not at all (its cut
+// cell would read as another value), and the set is at its end.
+TEST(CSVRecordSet, AReadThatFailsPartWayEndsTheSetAndSaysSo)
+{
+    QByteArray data;
+    for (int i = 1; i <= 5000; ++i)
+        data += QByteArray::number(1000000 + i) + ",\"a\nb\"\n";
+    const qint64 half = data.size() / 2 + 3; // inside a line
+    const int whole = static_cast<int>(data.left(half).count("\"\n"));
+    FailingDevice device(data, half);
+    CSVRecordSet set(&device);
+    int records = 0;
+    QByteArray last;
+    for (; !set.Eof() && records <= 5000; set.MoveNext()) {
+        ASSERT_EQ(set.FieldCount(), 2) << "record " << records;
+        last = set.IdxField(1)->bytes();
+        ++records;
+    }
+    EXPECT_EQ(records, whole);
+    EXPECT_EQ(last, QByteArray::number(1000000 + whole));
+    EXPECT_TRUE(set.readFailed());
+    EXPECT_EQ(set.readError(), "Input/output error");
+    set.MoveNext();
+    EXPECT_TRUE(set.Eof());
+
+    QByteArray complete = data;
+    QBuffer buffer(&complete);
+    CSVRecordSet read(&buffer);
+    while (!read.Eof())
+        read.MoveNext();
+    EXPECT_FALSE(read.readFailed());
 }
 
 TEST(CSVRecordSet, FieldDecodesUtf8AndCanBeReplaced)

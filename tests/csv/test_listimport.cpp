@@ -65,17 +65,20 @@ TEST(ListImport, ExportedListImportsAsIds)
     a.description = "line\nbreak, \"quoted\"";
     UserRecord b;
     b.id = "1002";
-    b.screenname = "second\nname"; // a line feed that is not replaced on export
+    UserRecord c;
+    c.id = "1003";
+    c.screenname = "third\nname"; // a line feed that is not replaced on export
     QBuffer buffer;
     ASSERT_TRUE(buffer.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(writeUserListCsv(buffer, {a, b}));
+    ASSERT_TRUE(writeUserListCsv(buffer, {a, b, c}));
     buffer.seek(0);
-    EXPECT_EQ(readImportValues(buffer), (QStringList{"1001", "1002"}));
+    // The import takes each line as a record, so the line that the quoted
+    // line feed begins is a value of its own, which names no user.
+    EXPECT_EQ(readImportValues(buffer), (QStringList{"1001", "1002", "1003", "name\""}));
 }
 
-// Each line holds one value: a quote left open in a first cell ends that
-// value at its line's end (LF, CR or CR LF) instead of taking in every later
-// line; a quoted later cell, read past, still spans lines.
+// Each line holds one value: a quote left open in any cell ends that cell
+// at its line's end (LF, CR or CR LF) instead of taking in every later line.
 TEST(ListImport, AnOpenQuoteEndsItsLinesValue)
 {
     const struct
@@ -89,7 +92,9 @@ TEST(ListImport, AnOpenQuoteEndsItsLinesValue)
          {"alice", "bob", "carol", "dave", "erin"}},
         {"OpenQuoteHoldsAComma", "\"x,y\r\nz\r\"w\rv", {"x,y", "z", "w", "v"}},
         {"ClosedQuotesStayCsv", "\"a\"\"b\",c\n\"d\"\n", {"a\"b", "d"}},
-        {"LaterCellSpansLines", "1,\"two\nlines\"\n2\n", {"1", "2"}},
+        {"OpenQuoteInALaterCell", "10,\"x\n11\n12\r\n13\r", {"10", "11", "12", "13"}},
+        {"OpenQuoteInALaterCellBeforeAComma", "1,\"a,b\n2,\"\"\"c\n3\n", {"1", "2", "3"}},
+        {"QuotedLaterCellEndsAtItsLine", "1,\"two\nlines\"\n2\n", {"1", "lines\"", "2"}},
     };
     for (const auto &c : cases) {
         QByteArray data = c.file;

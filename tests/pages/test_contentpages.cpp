@@ -21,6 +21,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
+#include "support/failingdevice.h"
 #include "support/heldpageconnection.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
@@ -698,7 +699,49 @@ TEST_F(ContentPagesTest, ImportStoresTextLinesOnlyAndCountsTheRest)
                              QString::fromUtf8("tab\tinside \xE2\x99\xA5"), "last without end"};
     EXPECT_EQ(queued(), stored);
     EXPECT_EQ(f.frame.texts(), stored);
-    EXPECT_EQ(f.told, QStringList{Text::get(u"App.kText_import_counts").arg(4).arg(4)});
+    EXPECT_EQ(f.told, QStringList{"4 texts added. 4 lines were left out: they were not text, or longer than "
+                                  "any message."});
+}
+
+// What an import tells agrees with its numbers: one text, one line.
+TEST(ContentLogic, ImportReportSaysOneOrMany)
+{
+    Content::ImportCounts counts;
+    EXPECT_EQ(Content::importReport(counts), QString());
+    counts.added = 1;
+    EXPECT_EQ(Content::importReport(counts), QString());
+    counts.skipped = 1;
+    EXPECT_EQ(Content::importReport(counts),
+              u"1 text added. 1 line was left out: it was not text, or longer than any message.");
+    counts.added = 0;
+    counts.skipped = 2;
+    EXPECT_EQ(Content::importReport(counts),
+              u"0 texts added. 2 lines were left out: they were not text, or longer than any message.");
+}
+
+// A read of the file that fails part-way ends the import: the texts read
+// before it are stored, the line it cut short is not, and the import is told
+// as a failure with what was stored.
+TEST(ContentLogic, AReadThatFailsPartWayIsToldWithWhatWasStored)
+{
+    QByteArray data;
+    for (int i = 1; i <= 5000; ++i)
+        data += "text number " + QByteArray::number(10000 + i) + '\n';
+    const qint64 failAt = data.size() / 2 + 5; // inside a line
+    FailingDevice device(data, failAt);
+    QStringList stored;
+    const DbResult<Content::ImportCounts> counts = Content::importTexts(device, [&](const QString &text) {
+        stored << text;
+        return DbStatus();
+    });
+    ASSERT_TRUE(counts);
+    EXPECT_TRUE(counts->readFailed);
+    EXPECT_EQ(counts->added, 2500);
+    EXPECT_EQ(stored.size(), 2500);
+    EXPECT_EQ(stored.last(), u"text number 12500");
+    EXPECT_EQ(Content::importReport(*counts),
+              u"The import stopped part-way: the file could not be read to its end (Input/output error). "
+              "2500 texts added.");
 }
 
 // Lines end at CR, LF or CR LF, also when a CR LF or a long line is split

@@ -729,6 +729,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     "u1500"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// An import whose file could not be read to its end is told as a failure,
+// with what was stored, whether the page tells counts or only refusals.
+TEST(PeopleListImport, AReadThatFailedIsToldAsAFailureWithTheCounts)
+{
+    ListImports::Outcome outcome;
+    outcome.kind = ListImports::Kind::Ids;
+    outcome.counts.added = 2500;
+    outcome.counts.rejected = 1;
+    EXPECT_FALSE(PeopleListPage::importFailed(outcome));
+    EXPECT_EQ(PeopleListPage::importMessage(outcome, u"App.kImport_added_later", false),
+              u"1 line was left out: it is not a user id.");
+    outcome.readFailed = true;
+    outcome.readError = QStringLiteral("Input/output error");
+    EXPECT_TRUE(PeopleListPage::importFailed(outcome));
+    for (const bool allCounts : {false, true})
+        EXPECT_EQ(PeopleListPage::importMessage(outcome, u"App.kImport_added_later", allCounts),
+                  u"The import stopped part-way: the file could not be read to its end (Input/output error). "
+                  "2500 users added to the Follow Later List. 0 were in the list already. 1 line was left "
+                  "out: it is not a user id.");
+}
+
 // The follow-later import tells nothing when every line was taken; lines
 // left out are told, in words that agree with their number.
 TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
