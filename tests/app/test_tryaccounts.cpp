@@ -26,8 +26,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -207,5 +209,28 @@ TEST_F(TryAccounts, DISABLED_Phase2_RestartShowsTheSettingsKept)
     EXPECT_EQ(minDelay->text(), QStringLiteral("45"));
     EXPECT_TRUE(window->isChecked());
     shot("7-restart-settings-kept");
+    quit();
+}
+
+// Phase 3, on the same data folder: the Tweets composer takes a paste of the
+// X selection with the middle button only up to its limit, as every other
+// paste (the counter stays at 0 or above).
+TEST_F(TryAccounts, DISABLED_Phase3_MiddleButtonPasteIntoTheTweetsComposer)
+{
+    ASSERT_TRUE(openRow(1));
+    ASSERT_TRUE(clickNode(u"Module1.Tweets", Nav::TweetQueue));
+    Page *tweets = w->mainView()->workPages().page(Nav::TweetQueue);
+    ASSERT_TRUE(tweets);
+    auto *composer = tweets->controls().get<QLineEdit>(QStringLiteral("TextField6"));
+    auto *counter = tweets->controls().get<QLabel>(QStringLiteral("StaticText45"));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection()) << "the display has no selection";
+    clipboard->setText(QString(300, u'x'), QClipboard::Selection);
+    QTest::mouseClick(composer, Qt::MiddleButton, {}, composer->rect().center());
+    std::printf("composer: %lld characters, counter %s\n", static_cast<long long>(composer->text().size()),
+                qPrintable(counter->text()));
+    EXPECT_EQ(composer->text().size(), 140);
+    EXPECT_EQ(counter->text(), QStringLiteral("0"));
+    shot("8-middle-button-paste");
     quit();
 }

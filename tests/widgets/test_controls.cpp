@@ -101,6 +101,38 @@ TEST(TextField, LimitTextCutsTypingAndPasteButNotCode)
     EXPECT_EQ(field.text(), "012345678");
 }
 
+// The middle button pastes the selection (X11), cut to the room left as
+// every other paste. Offscreen has no selection: the test skips there, and
+// ctest runs it again under a virtual X display, where it must run.
+TEST(TextField, MiddleButtonPasteOfTheSelectionIsCutToTheLimit)
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        if (qEnvironmentVariableIsSet("PLUMORA_REQUIRE_SELECTION"))
+            FAIL() << "the platform " << QGuiApplication::platformName().toStdString() << " has no selection";
+        GTEST_SKIP() << "the platform has no selection to paste";
+    }
+    TextField field;
+    field.setLimitText(5);
+    field.resize(200, 24);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    field.setText("ab");
+    clipboard->setText(QStringLiteral("123456"), QClipboard::Selection);
+    const QPoint end(field.width() - 4, field.height() / 2); // the press puts the cursor after "ab"
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(field.text(), "ab123");
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(field.text(), "ab123") << "full: nothing more is taken";
+    field.setLimitText(0);
+    field.setText("ab");
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(field.text(), "ab123456") << "without a limit the whole selection";
+    field.setReadOnly(true);
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, end);
+    EXPECT_EQ(field.text(), "ab123456");
+}
+
 // The limit counts characters as the service does (code points after NFC
 // normalization), as the composers' counters do: an emoji (two UTF-16 units)
 // and "e" with a combining accent are one each, a flag and a Devanagari

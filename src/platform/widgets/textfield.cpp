@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -124,6 +125,20 @@ void TextField::paste()
     if (isReadOnly())
         return;
     insertLimited(QGuiApplication::clipboard()->text());
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection (X11): cut to the room left, as
+    // every other way in. The press has put the cursor where it landed.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        insertLimited(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)

@@ -14,7 +14,9 @@
 //  - LimitText: the most characters the user can type or paste (0: no limit),
 //    counted as the service and the counters count them (TextCharacters::count:
 //    code points after NFC normalization, so "e" with a combining accent is
-//    one and a flag two). A paste is cut between letters to what fits, so an
+//    one and a flag two). A paste (Ctrl+V, the Edit menu, the middle
+//    button's paste of the selection, a drop, the input method's text) is
+//    cut between letters to what fits, so an
 //    accent stays with its letter; a combining accent typed after a letter it
 //    composes with is taken at the limit. Text set by code is never cut.
 //
@@ -48,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // The longest start of `insertion` (cut between letters) that keeps the
