@@ -18,19 +18,6 @@ bool isPage(QStyle::SubControl part)
 {
     return part == QStyle::SC_ScrollBarSubPage || part == QStyle::SC_ScrollBarAddPage;
 }
-
-// Whether the style draws the two options alike: everything of them that
-// option() sets or takes from the owner.
-bool sameLook(const QStyleOptionSlider &a, const QStyleOptionSlider &b)
-{
-    return a.rect.size() == b.rect.size() && a.state == b.state &&
-           a.activeSubControls == b.activeSubControls && a.subControls == b.subControls &&
-           a.minimum == b.minimum && a.maximum == b.maximum && a.sliderPosition == b.sliderPosition &&
-           a.sliderValue == b.sliderValue && a.pageStep == b.pageStep && a.singleStep == b.singleStep &&
-           a.orientation == b.orientation && a.direction == b.direction &&
-           a.palette.currentColorGroup() == b.palette.currentColorGroup() &&
-           (a.palette.cacheKey() == b.palette.cacheKey() || a.palette == b.palette);
-}
 } // namespace
 
 NavrailScrollBar::NavrailScrollBar(QWidget *owner, const QRect &rect, bool visible, Callbacks callbacks)
@@ -86,22 +73,17 @@ void NavrailScrollBar::Draw(QPainter &painter) const
 {
     if (!m_visible)
         return;
+    // Straight onto the control: the program's style keeps each look of a
+    // scroll bar as drawn (ScrollBarStyle), so a bar that did not change is
+    // a copy. Styles lay a scroll bar out from its own origin and may draw
+    // a little past its edges, as a QScrollBar, which its own bounds clip,
+    // lets them: the painter moves to the bar and is clipped to it.
     const QStyleOptionSlider opt = option();
-    const QStyle *style = m_owner->style();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    if (m_drawn.isNull() || m_drawnStyle != style || m_drawn.devicePixelRatio() != ratio ||
-        !sameLook(opt, m_drawnFrom)) {
-        QPixmap drawn(opt.rect.size() * ratio);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter onto(&drawn);
-        style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &onto, m_owner);
-        onto.end();
-        m_drawn = drawn;
-        m_drawnFrom = opt;
-        m_drawnStyle = style;
-    }
-    painter.drawPixmap(m_rect.topLeft(), m_drawn);
+    painter.save();
+    painter.translate(m_rect.topLeft());
+    painter.setClipRect(opt.rect, Qt::IntersectClip);
+    m_owner->style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, m_owner);
+    painter.restore();
 }
 
 bool NavrailScrollBar::HandleMouseDown(const QPoint &point)

@@ -11,7 +11,6 @@
 //
 // Thread: GUI thread only. Coordinates: the owner widget's.
 
-#include <QPixmap>
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -98,13 +97,4 @@ private:
     int m_dragAnchor = 0;
     int m_dragAnchorValue = 0;
     QTimer m_repeatTimer;
-
-    // The bar as last drawn and the option it was drawn from. The style's
-    // scroll bar costs milliseconds a draw (its tall gradient and outlines
-    // go through Qt's parallel fills, which wait for helper threads), while
-    // the control is drawn whole at every change of its texts or marks and
-    // the bar itself seldom changes.
-    mutable QPixmap m_drawn;
-    mutable QStyleOptionSlider m_drawnFrom;
-    mutable const QStyle *m_drawnStyle = nullptr;
 };

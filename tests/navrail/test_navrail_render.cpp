@@ -1,5 +1,6 @@
 // The control drawn to an image and compared with the committed reference.
 #include "navrailfixture.h"
+#include "support/pixels.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -33,21 +34,7 @@ QString artefactPath()
 // Share of pixels whose colour differs by more than threshold in any channel.
 double differingShare(const QImage &a, const QImage &b, int threshold)
 {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 differing = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
-        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
-        for (int column = 0; column < x.width(); ++column) {
-            const int diff = std::max({std::abs(qRed(p[column]) - qRed(q[column])),
-                                       std::abs(qGreen(p[column]) - qGreen(q[column])),
-                                       std::abs(qBlue(p[column]) - qBlue(q[column]))});
-            if (diff > threshold)
-                ++differing;
-        }
-    }
-    return double(differing) / (double(x.width()) * x.height());
+    return double(differingPixels(a, b, threshold)) / (double(a.width()) * a.height());
 }
 
 using NavrailRenderTest = NavrailFixture;

@@ -1,8 +1,14 @@
 // The side panel's scroll bar: arrow and page steps, auto-repeat, thumb drag
 // and the scroll position it drives.
 #include "navrailfixture.h"
+#include "platform/widgets/scrollbarstyle.h"
+#include "support/pixels.h"
 
+#include <QImage>
+#include <QStyleFactory>
 #include <QWheelEvent>
+
+#include <string_view>
 
 namespace {
 
@@ -191,6 +197,39 @@ TEST_F(NavrailScrollBarTest, TheBarIsDrawnAfreshWhenItsThumbOrStateChanges)
     EXPECT_EQ(bar(), top) << "back at the top";
     widget->setEnabled(false);
     EXPECT_NE(bar(), top) << "a disabled bar looks disabled";
+}
+
+// The panel draws its bar straight through the widget's style, so the
+// program's style (ScrollBarStyle) is the one keeper of its picture: a bar
+// drawn again in a look drawn before is the style's copy, and at every ratio
+// it is pixel for pixel what the base style draws, also where the bar falls
+// between device pixels (x 155 is 193.75 at 1.25).
+TEST_F(NavrailScrollBarTest, TheProgramsStyleKeepsTheBarAsItsBaseDrawsItAtEveryRatio)
+{
+    build(28, 300);
+    click(track(250));
+    const auto rendered = [this](qreal ratio) {
+        QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        widget->render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    ScrollBarStyle keeping{QStyleFactory::create(QStringLiteral("Fusion"))};
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        widget->setStyle(nullptr); // the application's plain Fusion
+        const QImage plain = rendered(ratio);
+        widget->setStyle(&keeping);
+        for (const char *pass : {"drawn", "copied"}) {
+            const int copiedBefore = keeping.copied();
+            EXPECT_EQ(differingPixels(rendered(ratio), plain), 0) << "ratio " << ratio << ", " << pass;
+            if (std::string_view(pass) == "copied") {
+                EXPECT_EQ(keeping.copied(), copiedBefore + 1) << "ratio " << ratio;
+            }
+        }
+    }
+    widget->setStyle(nullptr);
 }
 
 TEST_F(NavrailScrollBarTest, DisabledControlHasAnInertBarButTakesClicks)

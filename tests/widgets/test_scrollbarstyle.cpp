@@ -1,10 +1,14 @@
 // The style that keeps scroll bars as drawn: a bar looks as its base style
 // draws it in every state, also when its picture was kept from before.
 #include "platform/widgets/scrollbarstyle.h"
+#include "support/pixels.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +75,87 @@ TEST(ScrollBarStyle, ABarLooksAsItsBaseDrawsItAlsoFromAKeptPicture)
         EXPECT_EQ(drawn(bars.kept), drawn(bars.plain));
     }
     EXPECT_GE(bars.keeping.copied(), 2) << "the top and the enabled bar were drawn before";
+}
+
+// A bar drawn onto an image of `ratio` at 5, 7, as a widget there draws it
+// (the painter moved there and clipped to the bar, the bar at its own
+// origin): a place that falls between device pixels at ratios such as 1.25
+// and 1.5 (6.25, 8.75 at 1.25).
+QImage drawnAt(const QStyle &style, const QStyleOptionSlider &bar, qreal ratio)
+{
+    const QPoint at(5, 7);
+    QImage image((bar.rect.size() + QSize(2 * at.x(), 2 * at.y())) * ratio,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(at);
+    painter.setClipRect(bar.rect);
+    style.drawComplexControl(QStyle::CC_ScrollBar, &bar, &painter);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// At every ratio, and at a place between device pixels, the kept picture is
+// pixel for pixel what the base style draws there, the first time and when
+// it is copied.
+TEST(ScrollBarStyle, ABarLooksAsItsBaseDrawsItAtEveryRatio)
+{
+    const std::unique_ptr<QStyle> plain{QStyleFactory::create(QStringLiteral("Fusion"))};
+    ScrollBarStyle keeping{QStyleFactory::create(QStringLiteral("Fusion"))};
+    QStyleOptionSlider bar;
+    bar.rect = QRect(0, 0, 16, 240);
+    bar.state = QStyle::State_Enabled;
+    bar.subControls = QStyle::SC_All;
+    bar.orientation = Qt::Vertical;
+    bar.minimum = 0;
+    bar.maximum = 100;
+    bar.pageStep = 20;
+    bar.singleStep = 1;
+    bar.sliderPosition = bar.sliderValue = 30;
+    bar.palette = QApplication::palette();
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        for (const char *pass : {"drawn", "copied"}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", " << pass);
+            EXPECT_EQ(differingPixels(drawnAt(keeping, bar, ratio), drawnAt(*plain, bar, ratio)), 0);
+        }
+    }
+    EXPECT_EQ(keeping.copied(), 4);
+}
+
+// A widget rendered into an image of another ratio than its screen's gets
+// its bar drawn at the image's ratio: as sharp as the base style draws it
+// onto such an image, not a picture of the screen's ratio scaled up.
+TEST(ScrollBarStyle, ABarRenderedIntoAnImageIsDrawnAtTheImagesRatio)
+{
+    struct Bar : QScrollBar
+    {
+        using QScrollBar::initStyleOption;
+    };
+    const std::unique_ptr<QStyle> plain{QStyleFactory::create(QStringLiteral("Fusion"))};
+    ScrollBarStyle keeping{QStyleFactory::create(QStringLiteral("Fusion"))};
+    Bar bar;
+    bar.setStyle(&keeping);
+    bar.resize(16, 240);
+    bar.setRange(0, 100);
+    bar.setPageStep(20);
+    bar.setValue(30);
+    QStyleOptionSlider option;
+    bar.initStyleOption(&option);
+    option.subControls = QStyle::SC_All; // as the bar's paint asks
+    for (const qreal ratio : {1.25, 2.0}) {
+        for (const char *pass : {"drawn", "copied"}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", " << pass);
+            QImage image((bar.size() + QSize(10, 14)) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            bar.render(&image, QPoint(5, 7), QRegion(), QWidget::DrawChildren);
+            image.setDevicePixelRatio(1);
+            EXPECT_EQ(differingPixels(image, drawnAt(*plain, option, ratio)), 0);
+        }
+    }
+    EXPECT_EQ(keeping.copied(), 2);
 }
 
 } // namespace

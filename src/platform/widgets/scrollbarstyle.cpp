@@ -1,8 +1,10 @@
 #include "platform/widgets/scrollbarstyle.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <QtMath>
 
 #include <memory>
 
@@ -27,9 +29,14 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
                                         QPainter *painter, const QWidget *widget) const
 {
     const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
-    const bool plain = painter && painter->device() &&
-                       painter->transform().type() <= QTransform::TxTranslate && painter->opacity() == 1.0 &&
-                       painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    // Logical to device: the scale is the ratio the bar is drawn at, which
+    // is the target's (a widget rendered into an image of another ratio is
+    // drawn at the image's), not always that of painter->device().
+    const QTransform toDevice = painter ? painter->deviceTransform() : QTransform();
+    const bool plain =
+        painter && painter->device() && painter->transform().type() <= QTransform::TxTranslate &&
+        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m11() == toDevice.m22() &&
+        painter->opacity() == 1.0 && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
     // A bar that fades in and out (a style's transient bars) is drawn from
     // its animation as well, which its option does not show.
     if (control != CC_ScrollBar || !bar || !plain || bar->rect.isEmpty() ||
@@ -37,23 +44,54 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    const qreal ratio = painter->device()->devicePixelRatio();
-    const QString look = lookOf(*bar, ratio);
-    if (const QPixmap *kept = m_drawn.object(look)) {
+    const qreal ratio = toDevice.m11();
+    // Where the bar lands in device pixels: a whole pixel and, at a ratio
+    // such as 1.25 or 1.5, a fraction of one. The style's outlines and fills
+    // fall on device pixels by that fraction, so the picture is drawn with
+    // the same fraction and kept by it, and is then copied to the whole
+    // pixel unscaled: pixel for pixel what the style draws there.
+    const QPointF at = toDevice.map(QPointF(bar->rect.topLeft()));
+    constexpr qreal kSteps = 256; // fractions kept apart, in 1/256 pixel
+    QPoint whole(qFloor(at.x()), qFloor(at.y()));
+    QPoint phaseSteps(qRound((at.x() - whole.x()) * kSteps), qRound((at.y() - whole.y()) * kSteps));
+    if (phaseSteps.x() == kSteps) {
+        whole.rx() += 1;
+        phaseSteps.setX(0);
+    }
+    if (phaseSteps.y() == kSteps) {
+        whole.ry() += 1;
+        phaseSteps.setY(0);
+    }
+    const QString look = lookOf(*bar, ratio) + QString::asprintf(" f%d,%d", phaseSteps.x(), phaseSteps.y());
+    const QImage *kept = m_drawn.object(look);
+    if (kept) {
         ++m_copied;
-        painter->drawPixmap(bar->rect.topLeft(), *kept);
-        return;
+    } else {
+        const QPointF phase = QPointF(phaseSteps) / kSteps;
+        const QSize size(qCeil(bar->rect.width() * ratio + phase.x()),
+                         qCeil(bar->rect.height() * ratio + phase.y()));
+        auto drawn = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+        drawn->fill(Qt::transparent);
+        // The style sees a device of the bar's ratio, as it does drawing
+        // straight onto the target.
+        drawn->setDevicePixelRatio(ratio);
+        {
+            QStyleOptionSlider atOrigin = *bar;
+            atOrigin.rect.moveTo(0, 0);
+            QPainter onto(drawn.get());
+            onto.translate(phase / ratio);
+            QProxyStyle::drawComplexControl(control, &atOrigin, &onto, widget);
+        }
+        drawn->setDevicePixelRatio(1.0);
+        const int kib = std::max(1, int(drawn->sizeInBytes() / 1024));
+        kept = drawn.get();
+        m_drawn.insert(look, drawn.release(), kib);
     }
-    auto drawn = std::make_unique<QPixmap>(bar->rect.size() * ratio);
-    drawn->setDevicePixelRatio(ratio);
-    drawn->fill(Qt::transparent);
-    {
-        QStyleOptionSlider atOrigin = *bar;
-        atOrigin.rect.moveTo(0, 0);
-        QPainter onto(drawn.get());
-        QProxyStyle::drawComplexControl(control, &atOrigin, &onto, widget);
-    }
-    painter->drawPixmap(bar->rect.topLeft(), *drawn);
-    const int kib = std::max(1, int(qint64(drawn->width()) * drawn->height() * drawn->depth() / 8 / 1024));
-    m_drawn.insert(look, drawn.release(), kib);
+    // Copied in device pixels: the painter's transform is taken down to a
+    // move to the whole pixel the bar starts at.
+    painter->save();
+    painter->setWorldTransform(QTransform::fromTranslate(whole.x(), whole.y()) * toDevice.inverted() *
+                               painter->worldTransform());
+    painter->drawImage(QPoint(0, 0), *kept);
+    painter->restore();
 }

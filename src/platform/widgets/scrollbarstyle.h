@@ -1,7 +1,9 @@
 #pragma once
 // The application's style with its scroll bars kept as drawn: a scroll bar
-// is drawn once for each look (size, range, position, state, colours) into
-// a picture that later draws of the same look copy. The styles' scroll bars
+// is drawn once for each look (size, range, position, state, colours, and
+// the device pixel ratio it is drawn at with the fraction of a device pixel
+// it starts at) into a picture that later draws of the same look copy pixel
+// for pixel. The styles' scroll bars
 // are among the costliest things a window draws (a tall gradient and tall
 // outlines, which Qt's raster painter spreads over helper threads and waits
 // for), and a window that shows another account draws its lists' bars again
@@ -13,7 +15,7 @@
 // Thread: GUI thread only.
 
 #include <QCache>
-#include <QPixmap>
+#include <QImage>
 #include <QProxyStyle>
 
 class ScrollBarStyle final : public QProxyStyle
@@ -29,7 +31,7 @@ public:
     int copied() const { return m_copied; }
 
 private:
-    // The pictures by look, at most about 1 MiB of them.
-    mutable QCache<QString, QPixmap> m_drawn;
+    // The pictures by look, in device pixels, at most about 1 MiB of them.
+    mutable QCache<QString, QImage> m_drawn;
     mutable int m_copied = 0;
 };
