@@ -12,6 +12,7 @@
 #include "pages/pagelist.h"
 #include "pages/rawreply.h"
 #include "platform/database.h"
+#include "platform/pluginfolder.h"
 #include "platform/transaction.h"
 #include "platform/transfersettings.h"
 #include "platform/widgets/editmenu.h"
@@ -75,6 +76,24 @@ protected:
         ShellTest::TearDown();
     }
     QAction *item(const char *name) { return w->toolbar()->findChild<QAction *>(QString::fromLatin1(name)); }
+    // The caption of the side panel's first category (the shown account's
+    // name); without a side panel, or a category in it, a failure that says
+    // so and an empty text, so that a test fails instead of crashing.
+    QString sidePanelTitle() const
+    {
+        Navrail *panel = w->mainView() ? w->mainView()->navrail() : nullptr;
+        if (!panel) {
+            ADD_FAILURE() << "the program found no side panel (the navrail plug-in) in "
+                          << pluginFolder().toStdString();
+            return {};
+        }
+        const auto first = panel->Categories()->GetAt(0);
+        if (!first) {
+            ADD_FAILURE() << "the side panel has no category";
+            return {};
+        }
+        return first->Text();
+    }
 
     std::unique_ptr<Program> program;
     std::unique_ptr<frmmain> w; // goes before the program
@@ -602,7 +621,7 @@ TEST_F(OpenedAccount, OpeningHandsTheSessionToThePagesAndShowsItsSettings)
             "bob is not currently logged in. (Turned On)\n\nYou can change settings while the account is "
             "logged out, but you must login before following, unfollowing, posting tweets, and "
             "performing searches.  Click 'Turn Account On' on the overview screen to login.")});
-    EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), QStringLiteral("bob"));
+    EXPECT_EQ(sidePanelTitle(), QStringLiteral("bob"));
 
     ASSERT_TRUE(clickNode(u"Module1.Settings1"));
     EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::AccountSettings);
@@ -1024,7 +1043,7 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->login(), QLatin1String(t.switched ? "Alice" : "bob"));
     EXPECT_EQ(w->screenPanel()->value(), Screen::MainView);
-    EXPECT_EQ(w->mainView()->navrail()->Categories()->GetAt(0)->Text(), shown->login());
+    EXPECT_EQ(sidePanelTitle(), shown->login());
 
     const bool asked_ = t.running && t.row != 2;
     EXPECT_EQ(recorder->asked,
