@@ -135,7 +135,9 @@ bool PageConnection::queue(Work work, After after)
     std::optional<DbError> refused;
     {
         std::lock_guard lock(m_queueLock);
-        if (m_closed)
+        if (m_lastQueued)
+            refused = *m_lastQueued;
+        else if (m_closed)
             refused = closedError();
         else if (m_queueFailed)
             refused = *m_queueFailed;
@@ -167,15 +169,21 @@ bool PageConnection::openQueue(Database db)
     return true;
 }
 
-void PageConnection::failQueue(const DbError &error)
+bool PageConnection::failQueue(const DbError &error)
 {
     {
         std::lock_guard lock(m_queueLock);
         if (m_queueOpen)
-            return;
+            return false;
         m_queueFailed = error;
     }
     failHeld(error);
+    // A last job held for the queue still runs.
+    std::lock_guard lock(m_queueLock);
+    if (m_jobs.empty() || m_draining)
+        return false;
+    m_draining = true;
+    return true;
 }
 
 void PageConnection::failHeld(const DbError &error)
@@ -186,9 +194,64 @@ void PageConnection::failHeld(const DbError &error)
         if (m_queueOpen)
             return; // a drain runs them
         held.swap(m_jobs);
+        // The last job is not told: it runs whatever became of the queue.
+        for (auto it = held.begin(); it != held.end();)
+            if (it->last) {
+                m_jobs.push_back(std::move(*it));
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
     }
     for (const Job &job : held)
         tell(job.after, error);
+}
+
+bool PageConnection::queueLast(Before before, const DbError &ended, std::function<DbStatus()> last,
+                               After after)
+{
+    std::deque<Job> endedJobs;
+    {
+        std::lock_guard lock(m_queueLock);
+        if (!m_lastQueued) {
+            m_lastQueued = ended;
+            if (before == Before::End) {
+                m_ending = true;
+                endedJobs.swap(m_jobs);
+            }
+            m_jobs.push_back({{}, std::move(after), std::move(last)});
+        } else {
+            endedJobs.push_back({{}, std::move(after), {}}); // one last job only: a second is told
+        }
+    }
+    for (const Job &job : endedJobs)
+        tell(job.after, ended);
+    std::lock_guard lock(m_queueLock);
+    if (m_draining || m_jobs.empty() || !(m_queueOpen || m_queueFailed || m_closed))
+        return false; // a drain runs it, or the opening (or its failure) starts one
+    m_draining = true;
+    return true;
+}
+
+void PageConnection::runLast(const Job &job)
+{
+    // Nothing of this connection opens again, and neither connection is
+    // open while the last job runs.
+    m_closed = true;
+    {
+        const Turn turn(*this, nullptr);
+        m_db.close();
+    }
+    m_writer.close();
+    DbStatus status;
+    try {
+        status = job.last();
+    } catch (const std::exception &e) {
+        status = DbError(DbError::Kind::Usage, 0, QString::fromUtf8(e.what()));
+    } catch (...) {
+        status = DbError(DbError::Kind::Usage, 0, QStringLiteral("the account's last job failed"));
+    }
+    tell(job.after, status);
 }
 
 void PageConnection::drain()
@@ -211,6 +274,10 @@ void PageConnection::drain()
         }
         if (closeWriter) {
             m_writer.close();
+            continue;
+        }
+        if (job.last) {
+            runLast(job);
             continue;
         }
         // No stop flag: a queued write is made even while the program ends.

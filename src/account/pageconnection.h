@@ -33,6 +33,14 @@
 // the shutdown is made before the program ends (the shutdown waits for the
 // tasks).
 //
+// The last job (the account is removed or renamed): queueLast() appends a
+// job after which nothing is queued. It runs once the jobs queued before it
+// ran (or, when the account is being removed, once they were ended: those
+// not begun are told the error, and a long job that looks at ending() stops
+// at its next step), with both connections closed, on the draining thread
+// (or the one that found the queue cannot open): whatever the queue's
+// connection did, it runs.
+//
 // Closing (the account is removed): close() marks the connection closed at
 // once (nothing opens or queues any more, and a held job is told), then
 // closes both connections as soon as their users are done, so the file's
@@ -85,8 +93,21 @@ public:
     // caller must drain them. Refused (the connection is closed) when closed.
     bool openQueue(Database db);
     // The queue's connection could not be opened: each held job is told
-    // `error`, and so is every job queued later.
-    void failQueue(const DbError &error);
+    // `error`, and so is every job queued later. True when a last job is
+    // held: the caller must drain (it runs all the same).
+    bool failQueue(const DbError &error);
+    // What becomes of the jobs queued before the last one.
+    enum class Before {
+        Run, // they run first (a rename: they belong in the copy)
+        End, // they are ended (a removal): told `ended`, the running one asked to stop
+    };
+    // Appends the queue's last job; `last` runs with both connections
+    // closed, then `after` gets its status. From now on queue() is told
+    // `ended`. True when the caller must start a drain.
+    bool queueLast(Before before, const DbError &ended, std::function<DbStatus()> last, After after);
+    // True once a last job that ends the jobs before it was queued: a long
+    // job stops at its next step.
+    bool ending() const { return m_ending.load(); }
     // Runs the queued jobs in order until none is left (the thread of a task).
     void drain();
     // True while jobs wait or run.
@@ -122,7 +143,10 @@ private:
     {
         Work work;
         After after;
+        std::function<DbStatus()> last; // set for the last job
     };
+    // Closes both connections, then runs the last job (the draining thread).
+    void runLast(const Job &job);
     // Pops the queue's jobs and tells each `error` (outside the lock).
     void failHeld(const DbError &error);
 
@@ -131,5 +155,7 @@ private:
     bool m_draining = false;              // under m_queueLock: a drain runs
     bool m_queueOpen = false;             // under m_queueLock: m_writer is open
     std::optional<DbError> m_queueFailed; // under m_queueLock: it cannot open
+    std::optional<DbError> m_lastQueued;  // under m_queueLock: what a job queued after the last is told
+    std::atomic_bool m_ending{false};
     Database m_writer; // the queue's; only the draining thread (or the one that hands it over)
 };

@@ -16,6 +16,7 @@
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
 #include "pages/rawreply.h"
+#include "platform/database.h"
 #include "platform/pluginfolder.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
@@ -29,8 +30,6 @@
 #include "program/program.h"
 #include "program/searchcentre.h"
 #include "store/activitylog.h"
-#include "store/datafolder.h"
-#include "store/dbmaintenance.h"
 #include "store/globalsettings.h"
 #include "text/catalogue.h"
 #include "windows/frmconsumer.h"
@@ -648,17 +647,21 @@ void frmmain::optimizeAccount(const QString &login)
     if (!ask(Text::get(u"App.kOptimizeTitle"), Text::displayText(u"App.kOptimizeQuestion").arg(login)))
         return;
 
-    const QString file = AccountDb::filePath(login);
-    if (file.isEmpty()) {
+    if (AccountDb::filePath(login).isEmpty()) {
         tell(Text::get(u"App.kNotAValidAccount").arg(login));
         return;
     }
-    const QByteArray key = DataFolder::encryptionKey();
+    // A job of the account's ordered path, on its connection: what was asked
+    // before it is stored first, what is asked after it waits for it.
     m_optimizing = true;
     m_manage->c.optimizeDatabaseButton->setEnabled(false);
-    m_program.tasks().start(
-        QStringLiteral("optimize"), this, [file, key](Task &) { return vacuumDatabase(file, key); },
-        [this, login](DbStatus result) { optimizeFinished(login, result); });
+    const bool queued = m_program.onAccountPath(
+        login, [](Database &db) { return db.exec(QStringLiteral("VACUUM")); }, this,
+        [this, login](const DbStatus &result) { optimizeFinished(login, result); });
+    if (!queued)
+        optimizeFinished(login,
+                         DbError(DbError::Kind::NotOpen, 0,
+                                 Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login));
 }
 
 void frmmain::optimizeFinished(const QString &login, const DbStatus &result)

@@ -2,7 +2,7 @@
 
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
-#include "platform/task.h"
+#include "platform/database.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
@@ -30,6 +30,8 @@ ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
     connect(c.resetUserDataButton, &PictureButton::Action, this, &ManageUsersPage::resetUserData);
     connect(c.optimizeDatabaseButton, &PictureButton::Action, this, &ManageUsersPage::optimizeDatabase);
     connect(c.doneButton, &PictureButton::Action, this, &ManageUsersPage::showOverview);
+    if (context().removals)
+        connect(context().removals, &AccountRemoval::finished, this, &ManageUsersPage::removalFinished);
     // Only the user's edits: the clean-up's own writes raise no second change.
     connect(c.usernameField, &QLineEdit::textEdited, this, &ManageUsersPage::cleanUsername);
     EditMenu::attach(c.usernameField);
@@ -93,13 +95,24 @@ void ManageUsersPage::addUser()
 {
     if (!context().accounts)
         return;
+    add(c.usernameField->text());
+}
+
+void ManageUsersPage::add(const QString &typed)
+{
     c.addUserButton->setEnabled(false);
-    const ManageAccounts::AddResult r = context().accounts->addUser(c.usernameField->text());
+    const ManageAccounts::AddResult r = context().accounts->addUser(typed);
     c.addUserButton->setEnabled(true);
     switch (r.outcome) {
     case ManageAccounts::AddResult::Outcome::Added:
         addAccount(r.login);
-        c.usernameField->clear();
+        if (LoginEntry::cleaned(c.usernameField->text()).compare(r.login, Qt::CaseInsensitive) == 0)
+            c.usernameField->clear();
+        break;
+    case ManageAccounts::AddResult::Outcome::BeingRemoved:
+        // Added once the removed account let go of its file (removalFinished).
+        if (!m_waitingAdds.contains(r.login, Qt::CaseInsensitive))
+            m_waitingAdds.append(r.login);
         break;
     case ManageAccounts::AddResult::Outcome::Refused:
         tell(Text::displayText(LoginEntry::messageKey(r.verdict)));
@@ -136,6 +149,21 @@ void ManageUsersPage::removeUser()
     context().removals->add(std::move(removal));
 }
 
+void ManageUsersPage::removalFinished(const QString &login, ManageAccounts::DeleteOutcome outcome)
+{
+    const qsizetype waiting = m_waitingAdds.indexOf(login, 0, Qt::CaseInsensitive);
+    if (waiting < 0)
+        return;
+    const QString added = m_waitingAdds.takeAt(waiting);
+    // A file the removal could not delete would give the new account the
+    // removed one's data.
+    if (outcome == ManageAccounts::DeleteOutcome::Failed) {
+        tell(Text::get(u"App.kAccount_not_added_file_left").arg(added));
+        return;
+    }
+    add(added);
+}
+
 void ManageUsersPage::resetOAuth()
 {
     const QString login = selectedLogin();
@@ -156,25 +184,31 @@ void ManageUsersPage::resetUserData()
 
 void ManageUsersPage::reset(const QString &login, bool userData)
 {
-    if (!context().accounts || !context().tasks)
+    if (!context().accounts)
         return;
     const std::shared_ptr<userthread> worker = context().accounts->worker(login);
     if (!worker) {
         tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
         return;
     }
-    // The account is turned off and its statements run on a connection of
-    // the task's own: a keyed open never runs on the GUI thread.
-    context().tasks->start(
-        QStringLiteral("reset ") + login.toLower(), this,
-        [worker, userData](Task &) {
-            return userData ? ManageAccounts::resetUserData(*worker) : ManageAccounts::resetOAuth(*worker);
+    // A job of the account's ordered path: it runs after everything asked on
+    // the account before it, on the path's connection (off the GUI thread),
+    // and whatever is asked after it lands after it.
+    auto failedTable = std::make_shared<QString>(); // written by the job before its status is posted
+    const bool queued = context().accounts->onAccountPath(
+        login,
+        [worker, userData, failedTable](Database &db) {
+            ManageAccounts::ResetResult r = userData ? ManageAccounts::resetUserData(*worker, db)
+                                                     : ManageAccounts::resetOAuth(*worker, db);
+            *failedTable = r.failedTable;
+            return r.status;
         },
-        [this, worker, userData](const ManageAccounts::ResetResult &r) {
-            if (!r.status) {
-                const QString why = r.failedTable.isEmpty()
-                                        ? r.status.error().message()
-                                        : r.failedTable + QStringLiteral(": ") + r.status.error().message();
+        this,
+        [this, worker, userData, failedTable](const DbStatus &status) {
+            if (!status) {
+                const QString why = failedTable->isEmpty()
+                                        ? status.error().message()
+                                        : *failedTable + QStringLiteral(": ") + status.error().message();
                 tell(Text::get(u"App.kReset_failed").arg(worker->login(), why));
                 return;
             }
@@ -182,6 +216,8 @@ void ManageUsersPage::reset(const QString &login, bool userData)
             emit accountReset(worker->login());
             tell(Text::displayText(userData ? u"App.kReset_user_data_done" : u"App.kReset_oauth_done"));
         });
+    if (!queued)
+        tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
 }
 
 bool ManageUsersPage::exportTo(const QString &path)

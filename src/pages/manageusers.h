@@ -7,9 +7,12 @@
 //
 // A command on one account needs exactly one selected row; without it the
 // page says so and changes nothing. Nothing here waits for a worker: a
-// removed account's file is deleted by AccountRemoval once its worker has
-// ended, and the resets run as tasks.
+// removed account's file is deleted by AccountRemoval as the last job of its
+// ordered path, and the resets are jobs of that path. Add User of a login
+// whose removal has not finished is held and made once the removal let go
+// of the file: the account is then listed (and the field emptied).
 #include "pages/page.h"
+#include "worker/manageaccounts.h"
 
 class PictureButton;
 class StyleGrid;
@@ -70,6 +73,10 @@ signals:
     void accountReset(const QString &login);
 
 private:
+    // Add User of a cleaned or typed login.
+    void add(const QString &typed);
+    // A removal finished: an Add of its login held for it is made now.
+    void removalFinished(const QString &login, ManageAccounts::DeleteOutcome outcome);
     // The grid's header.
     void setUpGrid();
     void updateUsername();
@@ -79,4 +86,6 @@ private:
     int selectedRow() const;
     QString selectedLogin() const;
     void reset(const QString &login, bool userData);
+
+    QStringList m_waitingAdds; // logins whose Add waits for their removal
 };

@@ -146,14 +146,23 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
     // after it lands after the whole file, and the worker gets the file
     // between two batches.
     const bool queued = shown->write<Result>(
-        [path, store = std::move(store)](Database &db) -> DbResult<Result> {
+        [path, store = std::move(store), pages = std::weak_ptr<PageConnection>(shown->pageConnection()),
+         login = shown->login()](Database &db) -> DbResult<Result> {
             Result result;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 result.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
                 return result;
             }
-            result.outcome = ListImports::run(db, file, store);
+            // The account being removed ends the import at its next batch.
+            const auto removed = [&pages] {
+                const std::shared_ptr<PageConnection> held = pages.lock();
+                return held && held->ending();
+            };
+            result.outcome = ListImports::run(db, file, store, removed);
+            if (result.outcome.stopped && removed())
+                return DbError(DbError::Kind::NotOpen, 0,
+                               Text::get(u"App.kAccount_being_removed").arg(login));
             return result;
         },
         this,

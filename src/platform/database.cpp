@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "platform/fileholders.h"
+
 #include "platform/uibridge.h"
 
 #include <QFile>
@@ -114,6 +116,11 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
     m_path = path;
     checkGuiThread(QStringLiteral("<keyed open>"));
     m_created = false;
+    // A file that changes hands (deleted, copied to another name) is opened
+    // by no one but the thread that hands it over.
+    if (!FileHolders::mayOpen(path))
+        return fail(DbError(DbError::Kind::CannotOpen, SQLITE_CANTOPEN,
+                            QStringLiteral("the file %1 is being closed").arg(QFileInfo(path).fileName())));
     if (key.isEmpty())
         return fail(DbError(DbError::Kind::Usage, SQLITE_MISUSE,
                             QStringLiteral("an empty key would leave the database unencrypted")));
@@ -165,6 +172,7 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
         const bool wrongKey = (check & 0xff) == SQLITE_NOTADB;
         return failOpen(errorFromDb(wrongKey ? DbError::Kind::WrongKey : DbError::Kind::CannotOpen, check));
     }
+    m_holder = FileHolders::hold(path);
     return succeed();
 }
 
@@ -188,6 +196,7 @@ int Database::waitWhileBusy(void *wait, int tries)
 void Database::close()
 {
     m_db.reset();
+    m_holder.reset();
 }
 
 DbStatus Database::setBusyTimeout(int ms)

@@ -77,7 +77,9 @@ public:
     // closed. An empty key is refused (it would leave the file unencrypted).
     // A file this call creates is made owner-only (0600) before anything is
     // written to it; the folder must exist. Sets a busy time-out of 20 s.
-    // An open connection is closed first.
+    // An open connection is closed first. While it is open the connection
+    // is counted among the file's holders (FileHolders); a file barred by
+    // another thread is not opened (CannotOpen).
     DbStatus open(const QString &path, const QByteArray &key, OpenMode mode = OpenMode::OpenOrCreate);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -146,6 +148,7 @@ private:
 
     std::unique_ptr<BusyWait> m_busy = std::make_unique<BusyWait>();
     std::unique_ptr<sqlite3, Closer> m_db;
+    std::shared_ptr<void> m_holder; // counts the open connection (FileHolders)
     QString m_path;
     bool m_created = false;
     bool m_offGuiOnly = false;

@@ -11,8 +11,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class Database;
+class QObject;
 class userthread;
 
 class AccountCommands
@@ -27,6 +30,14 @@ public:
     virtual std::unique_ptr<ManageAccounts::Removal> beginRemove(const QString &login) = 0;
     // The worker registered under `login`; null when there is none.
     virtual std::shared_ptr<userthread> worker(const QString &login) const = 0;
+    // Queues `work` (Reset User Data, Reset 0Auth, Optimize Database) on the
+    // account's ordered path behind everything asked on it before (its
+    // session; one is made and opened, not shown, when none is held); `done`
+    // gets the status on the GUI thread unless `context` is gone. False (and
+    // nothing queued) when there is no such account.
+    using PathWork = std::function<DbStatus(Database &db)>;
+    virtual bool onAccountPath(const QString &login, PathWork work, QObject *context,
+                               std::function<void(const DbStatus &status)> done) = 0;
     // Turn Account On / Retry Login, and Update Followers/Following Lists
     // (AccountsOverview).
     virtual AccountsOverview::Outcome turnOn(const QString &login) = 0;

@@ -57,6 +57,29 @@ AccountSession *CurrentAccount::session(const QString &login) const
     return it == m_sessions.end() ? nullptr : it->second.get();
 }
 
+AccountSession *CurrentAccount::held(const QString &login)
+{
+    if (AccountSession *found = session(login))
+        return found;
+    std::unique_ptr<AccountSession> made = m_factory && !login.isEmpty() ? m_factory(login) : nullptr;
+    if (!made)
+        return nullptr;
+    made->open();
+    return (m_sessions[login.toLower()] = std::move(made)).get();
+}
+
+std::unique_ptr<AccountSession> CurrentAccount::release(const QString &login)
+{
+    const auto it = m_sessions.find(login.toLower());
+    if (it == m_sessions.end())
+        return nullptr;
+    if (m_current == it->second.get())
+        show(nullptr);
+    std::unique_ptr<AccountSession> out = std::move(it->second);
+    m_sessions.erase(it);
+    return out;
+}
+
 void CurrentAccount::show(AccountSession *session)
 {
     if (m_current == session)

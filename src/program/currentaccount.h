@@ -38,6 +38,13 @@ public:
     void close(const QString &login);
     // The held session of a login, shown or not; nullptr when none.
     AccountSession *session(const QString &login) const;
+    // The held session of a login, made and opened (not shown) when none is
+    // held; nullptr when the factory refuses the login.
+    AccountSession *held(const QString &login);
+    // Hands the login's session over (the account is removed or renamed:
+    // the command keeps it until its last job ran); when it is shown, none
+    // is shown first. Null when none is held.
+    std::unique_ptr<AccountSession> release(const QString &login);
 
 signals:
     // The session now shown (nullptr: none). The previous one stays valid

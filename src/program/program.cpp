@@ -40,14 +40,30 @@ Program::Program(QObject *parent)
     m_searches = new SearchCentre(*m_tasks, this);
     m_searches->rawReply = [this](const QString &body) { windowServices().rawReply(body.toUtf8()); };
     connect(m_current.get(), &CurrentAccount::switched, m_searches, &SearchCentre::setShown);
-    m_removals = new AccountRemoval(this);
-    m_accountServices = {m_accounts.get(), &m_overview, &m_db,
-                         [this](const QString &login) { return startAccount(login); }};
+    m_removals = new AccountRemoval(*m_tasks, this);
+    m_accountServices = {
+        m_accounts.get(), &m_overview, &m_db, [this](const QString &login) { return startAccount(login); },
+        // A command that takes the account's file from its owners: the
+        // searches on it stop, and its session leaves the pages (its last
+        // job closes it).
+        [this](const QString &login, const std::shared_ptr<userthread> &worker) {
+            m_searches->stopAccount(login);
+            std::unique_ptr<AccountSession> session = m_current->release(login);
+            return session ? std::move(session) : std::make_unique<AccountSession>(login, worker, *m_tasks);
+        },
+        [this] { return m_removals->pending(); }};
 }
 
 ManageAccounts::AddResult Program::addUser(const QString &typed)
 {
-    return ManageAccounts::addUser(typed, m_accountServices);
+    return ManageAccounts::addUser(typed, m_accountServices, m_removals->pending());
+}
+
+bool Program::onAccountPath(const QString &login, PathWork work, QObject *context,
+                            std::function<void(const DbStatus &status)> done)
+{
+    AccountSession *session = m_current->held(login);
+    return session && session->write(std::move(work), context, std::move(done));
 }
 
 std::unique_ptr<ManageAccounts::Removal> Program::beginRemove(const QString &login)
@@ -78,6 +94,10 @@ AccountsOverview::Outcome Program::turnOff(const QString &login)
 Program::~Program()
 {
     m_current.reset();
+    // The sessions of accounts being removed use the tasks; their last jobs
+    // still run (the tasks are joined below).
+    delete m_removals;
+    m_removals = nullptr;
     // The searches and the tasks stop and join before the workers they use go.
     delete m_searches;
     m_searches = nullptr;
@@ -92,10 +112,6 @@ Program::~Program()
         w->close();
         m_accounts->take(w->login());
     }
-    // So do the workers of removed accounts: every worker has ended before
-    // the overview table, the shared state and the settings go.
-    delete m_removals;
-    m_removals = nullptr;
 }
 
 void Program::setWindowServices(std::unique_ptr<WindowServices> services)

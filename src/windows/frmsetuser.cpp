@@ -26,6 +26,9 @@ QString refusalText(AccountRename::Outcome outcome)
         return GlobalDb::loginRefusal(QStringLiteral("Settings"));
     case AccountRename::Outcome::Taken:
         return QStringLiteral("Another account already has this username.");
+    case AccountRename::Outcome::BeingRemoved:
+        return QStringLiteral(
+            "An account of this username is still being removed. Try again once its removal has finished.");
     case AccountRename::Outcome::FileExists:
         return QStringLiteral(
             "A database file of this username already exists in the data folder. Move it away "
@@ -102,6 +105,9 @@ frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
 
 frmsetuser::~frmsetuser()
 {
+    // A rename on the old login's path (m_oldSession) lets its last job run
+    // on; the accounts table still names the old login, which the next start
+    // opens.
     if (m_copyStep) {
         // Only a window destroyed with its parent gets here mid-rename: the
         // copy is let finish, and the account is started again either way.
@@ -112,7 +118,7 @@ frmsetuser::~frmsetuser()
 
 bool frmsetuser::isRenaming() const
 {
-    return m_copyStep != nullptr;
+    return m_copyStep != nullptr || m_oldSession != nullptr;
 }
 
 void frmsetuser::closeEvent(QCloseEvent *event)
@@ -155,7 +161,8 @@ void frmsetuser::renameAccount()
 
     // Refusals are found before anything changes.
     const AccountRename::Outcome checked =
-        AccountRename::check(oldLogin, typed, AccountRename::otherLogins(oldLogin, m_services));
+        AccountRename::check(oldLogin, typed, AccountRename::otherLogins(oldLogin, m_services),
+                             m_services.beingRemoved ? m_services.beingRemoved() : QStringList());
     if (checked != AccountRename::Outcome::Renamed) {
         m_result = {checked, AccountRename::cleaned(typed), AccountRename::Copy::Failed, nullptr};
         UserMessages::show(this, refusalText(checked));
@@ -172,19 +179,40 @@ void frmsetuser::renameAccount()
         UserMessages::show(this, refusalText(m_result.outcome));
         return;
     }
-    // The old worker is only asked to stop here: the wait for it and the
-    // copy run on a thread of their own, and finishRename() follows.
+    // The old worker is only asked to stop here: the copy runs off the GUI
+    // thread as the last job of the account's ordered path, after every job
+    // asked on it before, and finishRename() follows.
+    if (m_services.takeSession) {
+        m_oldSession = m_services.takeSession(oldLogin, pending.old);
+        m_pending = pending;
+        m_copied = std::make_shared<std::atomic<AccountRename::Copy>>(AccountRename::Copy::Failed);
+        m_oldSession->end(
+            PageConnection::Before::Run,
+            DbError(DbError::Kind::NotOpen, 0, Text::get(u"App.kAccount_being_renamed").arg(oldLogin)),
+            [pending, copied = m_copied] {
+                *copied = AccountRename::stopAndCopy(pending);
+                return DbStatus();
+            },
+            this, [this](const DbStatus &) { finishRename(); });
+        return;
+    }
     m_copyStep = std::make_unique<CopyStep>(*this, std::move(pending));
     m_copyStep->start();
 }
 
 void frmsetuser::finishRename()
 {
-    if (!m_copyStep)
+    if (m_oldSession) {
+        // Its last job ran: the jobs before it are in the copy.
+        m_oldSession.reset();
+        m_result = AccountRename::finish(m_pending, m_copied->load(), m_services);
+    } else if (m_copyStep) {
+        m_copyStep->wait(-1); // it has posted its last call: the end is at hand
+        const std::unique_ptr<CopyStep> step = std::move(m_copyStep);
+        m_result = AccountRename::finish(step->pending(), step->copy(), m_services);
+    } else {
         return;
-    m_copyStep->wait(-1); // it has posted its last call: the end is at hand
-    const std::unique_ptr<CopyStep> step = std::move(m_copyStep);
-    m_result = AccountRename::finish(step->pending(), step->copy(), m_services);
+    }
     PictureButton *done = c.doneButton;
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));

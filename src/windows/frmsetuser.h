@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/widgets/layoutbuilder.h"
 #include "worker/accountrename.h"
+#include "worker/accountsession.h"
 
 #include <QDialog>
 
+#include <atomic>
 #include <memory>
 
 class PictureButton;
@@ -70,5 +72,10 @@ private:
     AccountRename::Services m_services;
     ControlMap m_controls;
     AccountRename::Result m_result;
+    // Without a session (no takeSession): the copy on a thread of its own.
     std::unique_ptr<CopyStep> m_copyStep;
+    // With one: the copy is the last job of the old login's ordered path.
+    std::unique_ptr<AccountSession> m_oldSession;
+    AccountRename::Pending m_pending;
+    std::shared_ptr<std::atomic<AccountRename::Copy>> m_copied;
 };

@@ -4,6 +4,7 @@
 #include "account/overviewrow.h"
 #include "store/datafolder.h"
 #include "store/globaldb.h"
+#include "worker/accounthandover.h"
 #include "worker/userthread.h"
 
 #include "platform/database.h"
@@ -46,7 +47,7 @@ QString AccountRename::withoutFirstAt(const QString &text)
 }
 
 AccountRename::Outcome AccountRename::check(const QString &oldLogin, const QString &typed,
-                                            const QStringList &otherLogins)
+                                            const QStringList &otherLogins, const QStringList &beingRemoved)
 {
     const QString login = cleaned(typed);
     if (login.isEmpty())
@@ -59,6 +60,9 @@ AccountRename::Outcome AccountRename::check(const QString &oldLogin, const QStri
         if (other.compare(oldLogin, Qt::CaseInsensitive) != 0 &&
             other.compare(login, Qt::CaseInsensitive) == 0)
             return Outcome::Taken;
+    if (login.compare(oldLogin, Qt::CaseInsensitive) != 0 &&
+        beingRemoved.contains(login, Qt::CaseInsensitive))
+        return Outcome::BeingRemoved;
     const QString to = AccountDb::filePath(login);
     if (to != AccountDb::filePath(oldLogin) && QFileInfo::exists(to))
         return Outcome::FileExists;
@@ -129,7 +133,8 @@ AccountRename::Result AccountRename::begin(const QString &oldLogin, const QStrin
 {
     Result result;
     result.newLogin = cleaned(typed);
-    result.outcome = check(oldLogin, typed, otherLogins(oldLogin, services));
+    result.outcome = check(oldLogin, typed, otherLogins(oldLogin, services),
+                           services.beingRemoved ? services.beingRemoved() : QStringList());
     if (result.outcome != Outcome::Renamed)
         return result;
     pending = {oldLogin, result.newLogin, nullptr};
@@ -144,11 +149,10 @@ AccountRename::Result AccountRename::begin(const QString &oldLogin, const QStrin
 
 AccountRename::Copy AccountRename::stopAndCopy(const Pending &pending)
 {
-    // The worker ends before its file is copied: close() waits for its
-    // thread and closes its database.
-    if (pending.old)
-        pending.old->close();
-    return copyDatabase(pending.oldLogin, pending.newLogin);
+    Copy copy = Copy::Failed;
+    AccountHandOver::run(AccountDb::filePath(pending.oldLogin), pending.old,
+                         [&] { copy = copyDatabase(pending.oldLogin, pending.newLogin); });
+    return copy;
 }
 
 AccountRename::Result AccountRename::finish(const Pending &pending, Copy copy, const Services &services)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class AccountSession;
 class GlobalDb;
 class OverviewTable;
 class UserThreads;
@@ -42,6 +43,7 @@ public:
         NotAScreenName, // letters, digits and underscore, 1 to 15
         Reserved,       // the service reserves the login ("Settings", any letter case)
         Taken,          // another account has the login
+        BeingRemoved,   // an account of the login is being removed: its file is still in use
         FileExists,     // a file of the new login's name exists: the account stays under its old login
         CopyFailed,     // the database could not be copied: the account stays under its old login
         NotRecorded, // the accounts or queue rows could not be renamed: the account stays under its old login
@@ -73,12 +75,21 @@ public:
         OverviewTable *overview = nullptr;
         GlobalDb *db = nullptr;
         std::function<std::shared_ptr<userthread>(const QString &login)> createuser;
+        // Takes the account's session (its ordered path) from whoever holds
+        // it, or makes one (not opened) when none is held, and stops the
+        // searches on its file. Empty: the commands run without one.
+        std::function<std::unique_ptr<AccountSession>(const QString &login,
+                                                      const std::shared_ptr<userthread> &worker)>
+            takeSession;
+        // The logins whose removal has not finished (may be empty).
+        std::function<QStringList()> beingRemoved;
     };
 
     // The login the typed text stands for.
     static QString cleaned(const QString &typed);
     // The checks alone: what rename() would refuse, or Renamed.
-    static Outcome check(const QString &oldLogin, const QString &typed, const QStringList &otherLogins);
+    static Outcome check(const QString &oldLogin, const QString &typed, const QStringList &otherLogins,
+                         const QStringList &beingRemoved = {});
     // The logins of the other accounts (registry and accounts table).
     static QStringList otherLogins(const QString &oldLogin, const Services &services);
 
@@ -100,8 +111,12 @@ public:
     // than Renamed changed nothing; `pending` is filled for Renamed only.
     static Result begin(const QString &oldLogin, const QString &typed, const Services &services,
                         Pending &pending);
-    // Step 2, any thread but the GUI thread: waits for the old worker to end
-    // and copies its database.
+    // Step 2, any thread but the GUI thread: takes the old login's file from
+    // its owners (AccountHandOver: the old worker ended, no connection of the
+    // process left on it, none opened meanwhile) and copies it. As the last
+    // job of the account's ordered path it runs after everything asked
+    // before the rename, so the copy holds all of it, and nothing is written
+    // to the old file after it.
     static Copy stopAndCopy(const Pending &pending);
     // Step 3, GUI thread: the rows and the new worker (or the old one again).
     static Result finish(const Pending &pending, Copy copy, const Services &services);

@@ -73,10 +73,10 @@ Opened openSession(const QString &login, const std::shared_ptr<userthread> &work
                    const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
 {
     Opened out = openConnection(login, worker, settings, pages, task);
-    if (!out.ok)
-        pages.failQueue(
-            DbError(DbError::Kind::CannotOpen, 0,
-                    out.error.isEmpty() ? QStringLiteral("the account was not opened") : out.error));
+    if (!out.ok && pages.failQueue(DbError(DbError::Kind::CannotOpen, 0,
+                                           out.error.isEmpty() ? QStringLiteral("the account was not opened")
+                                                               : out.error)))
+        pages.drain(); // the account's last job, held for the queue, runs all the same
     return out;
 }
 
@@ -194,6 +194,25 @@ bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *
         m_tasks.start(
             QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});
     return true;
+}
+
+void AccountSession::end(PageConnection::Before before, const DbError &ended, std::function<DbStatus()> last,
+                         QObject *context, Done done)
+{
+    // A session that never opened has nothing queued: its last job runs at once.
+    if (!m_opening && !m_ready && !m_failed)
+        (void)m_pages->failQueue(ended);
+    const QPointer<QObject> target(context ? context : this);
+    const bool startDrain = m_pages->queueLast(before, ended, std::move(last),
+                                               [target, done = std::move(done)](const DbStatus &st) {
+                                                   UiBridge::post(target, [target, done, st] {
+                                                       if (done && target)
+                                                           done(st);
+                                                   });
+                                               });
+    if (startDrain)
+        m_tasks.start(
+            QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});
 }
 
 bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *context, Done done)

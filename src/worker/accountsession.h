@@ -122,6 +122,17 @@ public:
     // True while queued jobs wait or run.
     bool writing() const { return m_pages->queueBusy(); }
 
+    // The account's last job on its ordered path (it is removed or renamed):
+    // `last` runs off the GUI thread after every job queued before it
+    // (Before::End: those not begun are told `ended` instead, and a long one
+    // that looks at PageConnection::ending() stops), with the session's
+    // connections closed; `done` gets its status on the GUI thread, unless
+    // `context` (the session when null) is gone by then. Every write asked
+    // later is told `ended`. Keep the session until `done` ran: the jobs it
+    // ended are told through it.
+    void end(PageConnection::Before before, const DbError &ended, std::function<DbStatus()> last,
+             QObject *context, Done done);
+
     // Sets the request's flag and wakes the worker (userthread::request()).
     // False (and workerEnded()) when there is no worker or its thread has ended.
     bool request(Request request);

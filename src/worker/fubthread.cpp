@@ -1,5 +1,7 @@
 #include "worker/fubthread.h"
 
+#include "platform/fileholders.h"
+
 #include "account/accountdb.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -109,6 +111,9 @@ void fubthread::run()
             }
         }
 
+        // An account's file that changes hands (removed, renamed) is let go.
+        std::erase_if(connections.open,
+                      [](const auto &held) { return FileHolders::barred(held.second->path()); });
         const qint64 now = nowSeconds();
         std::erase_if(m_heldUntil, [now](const auto &held) { return held.second <= now; });
         qint64 rowid = 0;

@@ -4,12 +4,15 @@
 #include "account/accountreset.h"
 #include "account/overviewrow.h"
 #include "store/globaldb.h"
+#include "text/catalogue.h"
+#include "worker/accounthandover.h"
 #include "worker/userthread.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimer>
+
+#include <algorithm>
 
 namespace ManageAccounts {
 
@@ -34,13 +37,19 @@ QStringList listedLogins(const Services &services)
     return out;
 }
 
-AddResult addUser(const QString &typed, const Services &services)
+AddResult addUser(const QString &typed, const Services &services, const QStringList &beingRemoved)
 {
     AddResult result;
     result.login = LoginEntry::cleaned(typed);
     result.verdict = LoginEntry::check(result.login, listedLogins(services));
     if (result.verdict != LoginEntry::Verdict::Ok)
         return result;
+    // A new worker would open the file while the removed account's
+    // connections still hold it, and then lose it to the removal.
+    if (beingRemoved.contains(result.login, Qt::CaseInsensitive)) {
+        result.outcome = AddResult::Outcome::BeingRemoved;
+        return result;
+    }
     // Stored first: an account that could not be stored would be gone at the
     // next start without a word.
     if (storing(services)) {
@@ -73,6 +82,8 @@ std::unique_ptr<Removal> beginRemove(const QString &login, const Services &servi
     // Before its row goes: what it reports from now on reaches no row.
     worker->removed = true;
     worker->requestStop();
+    if (services.takeSession)
+        removal->session = services.takeSession(removal->login, worker);
     if (services.overview)
         services.overview->removeLogin(removal->login);
     if (storing(services)) {
@@ -102,6 +113,11 @@ DeleteOutcome deleteDatabase(const Removal &removal)
     QString file = removal.worker ? removal.worker->databasePath.get() : QString();
     if (file.isEmpty())
         file = removal.file;
+    return deleteFile(file);
+}
+
+DeleteOutcome deleteFile(const QString &file)
+{
     if (file.isEmpty())
         return DeleteOutcome::NoFile;
     QStringList files{file};
@@ -122,22 +138,20 @@ DeleteOutcome deleteDatabase(const Removal &removal)
 }
 
 namespace {
-// Turns the account off, then runs `statements` on a connection of its own.
-template <typename Statements> ResetResult afterTurningOff(userthread &worker, Statements statements)
+// Turns the account off, then runs `statements` on `db`.
+template <typename Statements>
+ResetResult afterTurningOff(userthread &worker, Database &db, Statements statements)
 {
     worker.actions().DisableAcct();
     ResetResult result;
-    Database db;
-    result.status = AccountDb::openConnection(db, worker.login());
-    if (result.status)
-        result.status = statements(db, result);
+    result.status = statements(db, result);
     return result;
 }
 } // namespace
 
-ResetResult resetUserData(userthread &worker)
+ResetResult resetUserData(userthread &worker, Database &db)
 {
-    return afterTurningOff(worker, [&worker](Database &db, ResetResult &result) {
+    return afterTurningOff(worker, db, [&worker](Database &db, ResetResult &result) {
         DbStatus st = AccountReset::resetUserData(db, &result.failedTable);
         if (st)
             for (const QString &key : AccountReset::automationSwitches())
@@ -146,9 +160,9 @@ ResetResult resetUserData(userthread &worker)
     });
 }
 
-ResetResult resetOAuth(userthread &worker)
+ResetResult resetOAuth(userthread &worker, Database &db)
 {
-    return afterTurningOff(worker, [&worker](Database &db, ResetResult &) {
+    return afterTurningOff(worker, db, [&worker](Database &db, ResetResult &) {
         DbStatus st = AccountReset::resetOAuth(db, worker.settings);
         if (st) {
             worker.gOAuth_Access_Token.set(QString());
@@ -180,11 +194,15 @@ bool exportUsers(const QString &path, const QStringList &logins, QString *error)
 
 // ---------------------------------------------------------------- AccountRemoval
 
-AccountRemoval::AccountRemoval(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+struct AccountRemoval::Entry
 {
-    m_timer->setInterval(50);
-    connect(m_timer, &QTimer::timeout, this, &AccountRemoval::poll);
-}
+    std::unique_ptr<ManageAccounts::Removal> removal;
+    // Set by the last job before its outcome is posted; read after.
+    std::shared_ptr<std::atomic<ManageAccounts::DeleteOutcome>> outcome =
+        std::make_shared<std::atomic<ManageAccounts::DeleteOutcome>>(ManageAccounts::DeleteOutcome::NoFile);
+};
+
+AccountRemoval::AccountRemoval(TaskList &tasks, QObject *parent) : QObject(parent), m_tasks(tasks) {}
 
 AccountRemoval::~AccountRemoval() = default;
 
@@ -192,38 +210,48 @@ void AccountRemoval::add(std::unique_ptr<ManageAccounts::Removal> removal)
 {
     if (!removal)
         return;
-    m_removals.push_back(std::move(removal));
-    if (!m_timer->isActive())
-        m_timer->start();
-    // A worker that never ran is done at once (on the next turn of the loop).
-    QTimer::singleShot(0, this, &AccountRemoval::poll);
+    auto entry = std::make_shared<Entry>();
+    entry->removal = std::move(removal);
+    ManageAccounts::Removal &r = *entry->removal;
+    if (!r.session)
+        r.session = std::make_unique<AccountSession>(r.login, r.worker, m_tasks);
+    m_removals.push_back(entry);
+    // The file the worker opened; the one its login names when it opened none.
+    QString file = r.worker ? r.worker->databasePath.get() : QString();
+    if (file.isEmpty())
+        file = r.file;
+    r.session->end(
+        PageConnection::Before::End,
+        DbError(DbError::Kind::NotOpen, 0, Text::get(u"App.kAccount_being_removed").arg(r.login)),
+        [worker = r.worker, file, outcome = entry->outcome] {
+            AccountHandOver::run(file, worker, [&] { *outcome = ManageAccounts::deleteFile(file); });
+            return DbStatus();
+        },
+        this, [this, raw = entry.get()](const DbStatus &) { complete(raw); });
 }
 
 QStringList AccountRemoval::pending() const
 {
     QStringList out;
-    for (const auto &r : m_removals)
-        out.append(r->login);
+    for (const auto &e : m_removals)
+        out.append(e->removal->login);
     return out;
 }
 
-void AccountRemoval::poll()
+bool AccountRemoval::isPending(const QString &login) const
 {
-    std::vector<std::unique_ptr<ManageAccounts::Removal>> done;
-    for (auto it = m_removals.begin(); it != m_removals.end();) {
-        if (ManageAccounts::workerEnded(**it)) {
-            done.push_back(std::move(*it));
-            it = m_removals.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (m_removals.empty())
-        m_timer->stop();
-    for (auto &removal : done) {
-        // Joins the ended thread (it returns at once) before its file goes.
-        if (removal->worker)
-            removal->worker->close();
-        emit finished(removal->login, ManageAccounts::deleteDatabase(*removal));
-    }
+    return pending().contains(login, Qt::CaseInsensitive);
+}
+
+void AccountRemoval::complete(const Entry *entry)
+{
+    const auto it = std::find_if(m_removals.begin(), m_removals.end(),
+                                 [entry](const std::shared_ptr<Entry> &e) { return e.get() == entry; });
+    if (it == m_removals.end())
+        return;
+    const std::shared_ptr<Entry> done = *it;
+    m_removals.erase(it);
+    // The session told the jobs it ended before this; it goes now.
+    done->removal->session.reset();
+    emit finished(done->removal->login, done->outcome->load());
 }

@@ -2,15 +2,18 @@
 #include "platform/sqlstatement.h"
 #include "store/loginentry.h"
 #include "worker/accountrename.h"
+#include "worker/accountsession.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
-class QTimer;
+class Database;
+class TaskList;
 class userthread;
 
 // The commands of the manage-accounts screen over the account registry:
@@ -20,8 +23,10 @@ class userthread;
 // Every login that enters passes LoginEntry's rule; a login listed already in
 // any letter case is refused. Remove never waits for the worker: the account
 // leaves the registry, the overview and the accounts table at once, its
-// worker is asked to stop, and its database file is deleted only once the
-// worker's thread has ended (AccountRemoval).
+// worker is asked to stop, and its database file is deleted as the last job
+// of the account's ordered path, once what was queued on it was ended and
+// every connection of the process to the file is closed (AccountRemoval).
+// Until then a new account of the login is not started (Add User says so).
 //
 // Thread: GUI thread (the registry and tables themselves are thread-safe).
 namespace ManageAccounts {
@@ -37,9 +42,10 @@ struct AddResult
 {
     enum class Outcome {
         Added,
-        Refused,    // the login broke the rule (see verdict)
-        NotStored,  // the accounts table refused the row: nothing was started
-        NotStarted, // the worker could not be made: the row was taken back
+        BeingRemoved, // the login's removal has not finished: its file is still in use
+        Refused,      // the login broke the rule (see verdict)
+        NotStored,    // the accounts table refused the row: nothing was started
+        NotStarted,   // the worker could not be made: the row was taken back
     };
     Outcome outcome = Outcome::Refused;
     LoginEntry::Verdict verdict = LoginEntry::Verdict::Ok;
@@ -48,8 +54,9 @@ struct AddResult
     std::shared_ptr<userthread> worker;
 };
 // Add User: the typed text cleaned and checked, stored at the end of the
-// accounts table, then its worker started.
-AddResult addUser(const QString &typed, const Services &services);
+// accounts table, then its worker started. `beingRemoved` lists the logins
+// whose removal has not finished: one of them is not added (BeingRemoved).
+AddResult addUser(const QString &typed, const Services &services, const QStringList &beingRemoved = {});
 
 // One account on its way out.
 struct Removal
@@ -58,12 +65,15 @@ struct Removal
     std::shared_ptr<userthread> worker;
     QString file;      // the database file to delete once the worker has ended
     DbError notStored; // the accounts-table row could not be deleted
+    // The account's ordered path, taken from whoever held it (Services::
+    // takeSession); null when there was none.
+    std::unique_ptr<AccountSession> session;
 };
 
 // Remove User, first step: takes the account out of the registry, the
-// overview table and the accounts table and asks its worker to stop (without
-// waiting). Null when no worker is registered under the login ("no such
-// account").
+// overview table and the accounts table, asks its worker to stop (without
+// waiting) and takes its session. Null when no worker is registered under
+// the login ("no such account").
 std::unique_ptr<Removal> beginRemove(const QString &login, const Services &services);
 
 // True once the removal's worker thread has ended (or never ran).
@@ -79,11 +89,13 @@ enum class DeleteOutcome {
 // file the login names when the worker never opened one) with its journal
 // files.
 DeleteOutcome deleteDatabase(const Removal &removal);
+// The file with its journal files (no check of who holds it).
+DeleteOutcome deleteFile(const QString &file);
 
-// The resets of a registered account. Each turns the account off first
-// (DisableAcct), then runs its statements in one transaction on a connection
-// of its own to the account's file, which waits for the worker's writes.
-// Opening a keyed connection takes a while: call these off the GUI thread.
+// The resets of a registered account, run as jobs of its ordered path on
+// the path's connection `db`. Each turns the account off first
+// (DisableAcct), then runs its statements in one transaction, which waits
+// for the worker's writes. Off the GUI thread.
 struct ResetResult
 {
     DbStatus status;
@@ -91,9 +103,9 @@ struct ResetResult
 };
 // Reset User Data; on success the worker's nine automation switches read as
 // off from its cache too.
-ResetResult resetUserData(userthread &worker);
+ResetResult resetUserData(userthread &worker, Database &db);
 // Reset 0Auth: the stored token and the worker's token properties emptied.
-ResetResult resetOAuth(userthread &worker);
+ResetResult resetOAuth(userthread &worker, Database &db);
 
 // Export Users: the logins, one per line ("\n"), written to `path` in one go
 // (the file is replaced only when the whole text was written). False with
@@ -102,27 +114,35 @@ bool exportUsers(const QString &path, const QStringList &logins, QString *error)
 
 } // namespace ManageAccounts
 
-// Finishes removals on the GUI thread: watches each worker until its thread
-// has ended, then deletes its database file and reports. Never blocks.
+// Finishes removals: queues each as the last job of its account's ordered
+// path (AccountSession::end), which ends the jobs queued before it (an
+// import running stops; each is told `App.kAccount_being_removed`), closes
+// the session's connections, waits for the worker and every other
+// connection of the process to the file (AccountHandOver), deletes the file
+// with its journal files, and reports on the GUI thread. Never blocks.
+//
+// Thread: GUI thread. Destroy it before the TaskList it is given.
 class AccountRemoval final : public QObject
 {
     Q_OBJECT
 public:
-    explicit AccountRemoval(QObject *parent = nullptr);
+    explicit AccountRemoval(TaskList &tasks, QObject *parent = nullptr);
     ~AccountRemoval() override;
 
     // Takes a removal made by beginRemove over.
     void add(std::unique_ptr<ManageAccounts::Removal> removal);
     // Logins whose files are not deleted yet.
     QStringList pending() const;
+    bool isPending(const QString &login) const;
 
 signals:
     // The removal of `login` is complete; `outcome` tells what became of its file.
     void finished(const QString &login, ManageAccounts::DeleteOutcome outcome);
 
 private:
-    void poll();
+    struct Entry;
+    void complete(const Entry *entry);
 
-    std::vector<std::unique_ptr<ManageAccounts::Removal>> m_removals;
-    QTimer *m_timer = nullptr;
+    TaskList &m_tasks;
+    std::vector<std::shared_ptr<Entry>> m_removals;
 };

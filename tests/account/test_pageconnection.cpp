@@ -1,6 +1,7 @@
 #include "support/openaccountfixture.h"
 
 #include "account/pageconnection.h"
+#include "platform/fileholders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -198,6 +199,68 @@ TEST_F(QueueTest, AFailedOrClosedQueueTellsEveryJobAndTheFileIsLetGo)
     EXPECT_EQ(openFiles(QStringLiteral("erin")), 0);
     EXPECT_FALSE(pages.use(nullptr, [](Database &) { return DbStatus(); }));
     EXPECT_EQ(pages.opens(), 1);
+}
+
+
+// The queue's last job (its account removed or renamed) runs whatever became
+// of the queue: after the jobs queued before it (or once they were ended),
+// with both of the connection's connections closed, so that no connection of
+// the process holds the file; every job asked later is told.
+TEST_F(QueueTest, TheLastJobRunsWithTheFileLetGoAfterOrInsteadOfTheJobsBeforeIt)
+{
+    using Before = PageConnection::Before;
+    struct Case
+    {
+        const char *name;
+        Before before;
+        // Hands the queue its connection, or not (opening / failing).
+        std::function<bool(PageConnection &)> settle;
+        const char *firstTold; // what the job queued before the last one is told
+    };
+    const std::vector<Case> cases{
+        {"runAfterOpen", Before::Run, [](PageConnection &p) { return p.openQueue(queueConnection()); }, "ok"},
+        {"endAfterOpen", Before::End, [](PageConnection &p) { return p.openQueue(queueConnection()); },
+         "removed"},
+        {"runAfterAFailedOpen", Before::Run,
+         [](PageConnection &p) { return p.failQueue(DbError(DbError::Kind::CannotOpen, 0, "no file")); },
+         "no file"},
+    };
+    m_db.close(); // the fixture's own connection
+    const QString file = AccountDb::filePath(QStringLiteral("erin"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageConnection pages(QStringLiteral("erin"));
+        ASSERT_TRUE(pages.use(nullptr, [](Database &) { return DbStatus(); }));
+        QStringList told;
+        const auto note = [&told](const DbStatus &st) {
+            told << (st ? QStringLiteral("ok") : st.error().message());
+        };
+        EXPECT_FALSE(pages.queue(
+            [](Database &db) { return db.exec(QStringLiteral("insert into followers (id, status) values (1, 1)")); },
+            note));
+        int heldInLast = -1;
+        bool startDrain = pages.queueLast(c.before, DbError(DbError::Kind::NotOpen, 0, "removed"),
+                                          [&] {
+                                              heldInLast = FileHolders::count(file);
+                                              told << QStringLiteral("last");
+                                              return DbStatus();
+                                          },
+                                          note);
+        EXPECT_FALSE(startDrain); // held until the queue settles
+        EXPECT_EQ(pages.ending(), c.before == Before::End);
+        startDrain = c.settle(pages);
+        if (startDrain)
+            pages.drain();
+        EXPECT_EQ(told, (QStringList{QString::fromLatin1(c.firstTold), "last", "ok"}));
+        EXPECT_EQ(heldInLast, 0);
+        EXPECT_EQ(openFiles(QStringLiteral("erin")), 0);
+        EXPECT_FALSE(pages.queue([](Database &) { return DbStatus(); }, note));
+        EXPECT_EQ(told.last(), QStringLiteral("removed"));
+        EXPECT_FALSE(pages.use(nullptr, [](Database &) { return DbStatus(); }));
+        Database check; // not marked: the test's own, on this thread
+        ASSERT_TRUE(check.open(file, DataFolder::encryptionKey()));
+        (void)check.exec(QStringLiteral("delete from followers"));
+    }
 }
 
 } // namespace

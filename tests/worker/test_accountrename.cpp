@@ -74,7 +74,9 @@ TEST_F(Rename, RefusedLoginsChangeNothing)
         {"settings", AccountRename::Outcome::Reserved},
         {" SETTINGS ", AccountRename::Outcome::Reserved},
         {"stray", AccountRename::Outcome::FileExists},
+        {"Leaving", AccountRename::Outcome::BeingRemoved}, // its removal has not finished
     };
+    m_services.beingRemoved = [] { return QStringList{QStringLiteral("leaving")}; };
     for (const auto &[typed, expected] : cases) {
         const auto r = AccountRename::rename(QStringLiteral("OldName"), QString::fromUtf8(typed), m_services);
         EXPECT_EQ(r.outcome, expected) << typed;

@@ -3,6 +3,7 @@
 #include "worker/manageaccounts.h"
 
 #include "account/accountdb.h"
+#include "platform/task.h"
 #include "worker/userthread.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ using Verdict = LoginEntry::Verdict;
 class ManageFixture : public RenameFixture
 {
 protected:
+    TaskList m_tasks; // the removals' last jobs
     // Runs the event loop until the removal of `login` is reported.
     ManageAccounts::DeleteOutcome finishRemoval(AccountRemoval &removal, const QString &login)
     {
@@ -138,7 +140,7 @@ TEST_F(ManageFixture, RemoveOfAMixedCaseLoginDeletesExactlyItsFileAfterItsWorker
         f.write("not ours");
     }
 
-    AccountRemoval removal;
+    AccountRemoval removal(m_tasks);
     auto r = ManageAccounts::beginRemove(QStringLiteral("GATEKEEPER"), m_services);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->login, QStringLiteral("GateKeeper"));
@@ -181,7 +183,7 @@ TEST_F(ManageFixture, ARemovedWorkersLateReportsNeverReachANewRowOfItsLogin)
         ASSERT_EQ(ManageAccounts::addUser(QStringLiteral("gate"), m_services).outcome, Outcome::Added);
         const auto old = m_threads.find(QStringLiteral("gate"));
         ASSERT_TRUE(waitFor([&] { return old->startDone.load(); }));
-        AccountRemoval removal;
+        AccountRemoval removal(m_tasks);
         auto r = ManageAccounts::beginRemove(QStringLiteral("gate"), m_services);
         ASSERT_TRUE(r);
         removal.add(std::move(r));
@@ -258,17 +260,18 @@ TEST_F(ManageFixture, ResetsTurnTheAccountOffFirstAndLeaveTheWorkerInStepWithThe
     const auto worker = m_threads.find(QStringLiteral("OldName"));
     ASSERT_TRUE(waitFor([&] { return !worker->gOAuth_Access_Token.isEmpty(); }));
 
-    ASSERT_TRUE(ManageAccounts::resetOAuth(*worker).status);
+    // On a connection of the test's own, as the account's ordered path runs them.
+    Database db;
+    ASSERT_TRUE(db.open(AccountDb::filePath(QStringLiteral("OldName")), DataFolder::encryptionKey()));
+    ASSERT_TRUE(ManageAccounts::resetOAuth(*worker, db).status);
     EXPECT_EQ(m_script.calls.count(QStringLiteral("OldName:DisableAcct")), 1);
     EXPECT_TRUE(worker->gOAuth_Access_Token.isEmpty());
     EXPECT_TRUE(worker->gOAuth_Access_Token_Secret.isEmpty());
-    Database db;
-    ASSERT_TRUE(AccountDb::openConnection(db, QStringLiteral("OldName")));
     EXPECT_EQ(column(db, QStringLiteral("select setval from settings where setname='gOAuth_Access_Token'")),
               QStringList{QString()});
 
     ASSERT_EQ(worker->settings.value(QStringLiteral("autorss")), QStringLiteral("true"));
-    const ManageAccounts::ResetResult r = ManageAccounts::resetUserData(*worker);
+    const ManageAccounts::ResetResult r = ManageAccounts::resetUserData(*worker, db);
     ASSERT_TRUE(r.status);
     EXPECT_TRUE(r.failedTable.isEmpty());
     EXPECT_EQ(worker->settings.value(QStringLiteral("autorss")), QString());
