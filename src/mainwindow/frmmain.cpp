@@ -626,11 +626,8 @@ void frmmain::renameAccount(int row, const QString &login)
     // The window lists the new login on the manage screen itself.
     auto *window = new frmsetuser(m_program.accountServices(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // A renamed account's session (on the old login's file) goes; shown, none is shown.
-    connect(window, &QDialog::finished, this, [this, window, login] {
-        if (window->lastResult().outcome == AccountRename::Outcome::Renamed)
-            m_program.currentAccount().close(login);
-    });
+    // Done takes the account's session from the pages (shown, none is
+    // shown): the copy is its last job (Program's takeSession).
     window->setPreviousLogin(login);
     window->userindex = row;
     window->manageGrid = m_manage->c.accountGrid;

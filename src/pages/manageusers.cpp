@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <algorithm>
+
 ManageUsersPage::ManageUsersPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
@@ -151,10 +153,13 @@ void ManageUsersPage::removeUser()
 
 void ManageUsersPage::removalFinished(const QString &login, ManageAccounts::DeleteOutcome outcome)
 {
-    const qsizetype waiting = m_waitingAdds.indexOf(login, 0, Qt::CaseInsensitive);
-    if (waiting < 0)
+    const auto waiting = std::find_if(m_waitingAdds.begin(), m_waitingAdds.end(), [&login](const QString &l) {
+        return l.compare(login, Qt::CaseInsensitive) == 0;
+    });
+    if (waiting == m_waitingAdds.end())
         return;
-    const QString added = m_waitingAdds.takeAt(waiting);
+    const QString added = *waiting;
+    m_waitingAdds.erase(waiting);
     // A file the removal could not delete would give the new account the
     // removed one's data.
     if (outcome == ManageAccounts::DeleteOutcome::Failed) {

@@ -201,7 +201,6 @@ TEST_F(QueueTest, AFailedOrClosedQueueTellsEveryJobAndTheFileIsLetGo)
     EXPECT_EQ(pages.opens(), 1);
 }
 
-
 // The queue's last job (its account removed or renamed) runs whatever became
 // of the queue: after the jobs queued before it (or once they were ended),
 // with both of the connection's connections closed, so that no connection of
@@ -236,16 +235,19 @@ TEST_F(QueueTest, TheLastJobRunsWithTheFileLetGoAfterOrInsteadOfTheJobsBeforeIt)
             told << (st ? QStringLiteral("ok") : st.error().message());
         };
         EXPECT_FALSE(pages.queue(
-            [](Database &db) { return db.exec(QStringLiteral("insert into followers (id, status) values (1, 1)")); },
+            [](Database &db) {
+                return db.exec(QStringLiteral("insert into followers (id, status) values (1, 1)"));
+            },
             note));
         int heldInLast = -1;
-        bool startDrain = pages.queueLast(c.before, DbError(DbError::Kind::NotOpen, 0, "removed"),
-                                          [&] {
-                                              heldInLast = FileHolders::count(file);
-                                              told << QStringLiteral("last");
-                                              return DbStatus();
-                                          },
-                                          note);
+        bool startDrain = pages.queueLast(
+            c.before, DbError(DbError::Kind::NotOpen, 0, "removed"),
+            [&] {
+                heldInLast = FileHolders::count(file);
+                told << QStringLiteral("last");
+                return DbStatus();
+            },
+            note);
         EXPECT_FALSE(startDrain); // held until the queue settles
         EXPECT_EQ(pages.ending(), c.before == Before::End);
         startDrain = c.settle(pages);
