@@ -468,16 +468,14 @@ TEST_F(RenameWiring, ButtonOpensTheWindowForTheSelectedAccount)
     EXPECT_EQ(program->db().accounts(), (QStringList{"Alicia", "bob"}));
 }
 
-class Optimisation : public MainWindow
+// The accounts Alice and bob (RenameWiring's).
+class Optimisation : public RenameWiring
 {
 protected:
-    void makeAccountFile(const QString &login)
+    void SetUp() override
     {
-        Database db;
-        ASSERT_TRUE(db.open(DataFolder::filePath(login.toLower() + QStringLiteral(".pl3")),
-                            DataFolder::encryptionKey()));
-        ASSERT_TRUE(db.exec(QStringLiteral("create table t (x text)")));
-        manageGrid(*w)->AddRow({login});
+        RenameWiring::SetUp();
+        recorder->modelessPrefix.clear();
     }
     void select(std::initializer_list<int> rows)
     {
@@ -489,8 +487,6 @@ protected:
 
 TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
 {
-    makeAccountFile(QStringLiteral("Alice"));
-    makeAccountFile(QStringLiteral("bob"));
     for (auto rows : {std::initializer_list<int>{}, std::initializer_list<int>{1, 2}}) {
         told.clear();
         select(rows);
@@ -502,7 +498,6 @@ TEST_F(Optimisation, NeedsExactlyOneSelectedAccount)
 
 TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
 {
-    makeAccountFile(QStringLiteral("Alice"));
     select({1});
     recorder->answer = false;
     screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
@@ -522,8 +517,8 @@ TEST_F(Optimisation, AsksThenCompactsOffTheGuiThread)
 
 TEST_F(Optimisation, FailureShowsTheDatabasesMessageNotSuccess)
 {
-    manageGrid(*w)->AddRow({QStringLiteral("ghost")}); // no database file
-    select({1});
+    manageGrid(*w)->AddRow({QStringLiteral("ghost")}); // no account, no database file
+    select({3});
     screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
     ASSERT_EQ(told.size(), 1);
