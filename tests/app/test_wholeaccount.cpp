@@ -358,8 +358,10 @@ TEST_F(WholeAccount, OptimizeKeepsEveryWriteAroundIt)
     screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton43")->click();
     for (int i = 12; i < 24; ++i)
         save(*alice, QStringLiteral("add%1").arg(i), QStringLiteral("after"));
-    *gate.open = true;
     const QString done = Text::get(u"App.kDatabaseOptimized");
+    // Behind the long job it cannot have run yet.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return told.contains(done); }, 1500));
+    *gate.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.contains(done); }, 20000))
         << told.join(u'\n').toStdString();
     for (int i = 0; i < 12; ++i)
