@@ -98,6 +98,21 @@ protected:
         return page->exportFile(file) && exported.wait(10000) && exported.first().first().toBool();
     }
 
+    // Another account, "fay", with one proxy of its own, opened.
+    std::unique_ptr<AccountSession> openOther()
+    {
+        {
+            Database other;
+            EXPECT_TRUE(AccountDb::open(other, QStringLiteral("fay")).ok());
+            EXPECT_TRUE(Proxies::addAll(other, {ProxyEntry{"10.9.9.9", "3128", "", "", true}}));
+        }
+        auto fay = std::make_unique<AccountSession>(QStringLiteral("fay"), nullptr, tasks);
+        QSignalSpy ready(fay.get(), &AccountSession::ready);
+        fay->open();
+        EXPECT_TRUE(ready.wait(10000));
+        return fay;
+    }
+
     QHash<QString, QString> reloaded()
     {
         AccountSettings fresh;
@@ -301,17 +316,10 @@ TEST_F(AccountSettingsPageTest, ASwitchEmptiesTheListAndExportWritesOnlyTheShown
     ASSERT_TRUE(showAccount());
     auto *list = control<ListBox>("Listbox3");
     ASSERT_EQ(list->rowCount(), 1);
-    {
-        Database other;
-        ASSERT_TRUE(AccountDb::open(other, QStringLiteral("fay")).ok());
-        ASSERT_TRUE(Proxies::addAll(other, {ProxyEntry{"10.9.9.9", "3128", "", "", true}}));
-    }
-    AccountSession fay(QStringLiteral("fay"), nullptr, tasks);
-    QSignalSpy ready(&fay, &AccountSession::ready);
-    fay.open();
-    ASSERT_TRUE(ready.wait(10000));
+    const std::unique_ptr<AccountSession> fay = openOther();
+    ASSERT_TRUE(fay->isReady());
 
-    page->accountSwitched(&fay);
+    page->accountSwitched(fay.get());
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_TRUE(page->proxies().isEmpty());
     const QString file = m_tmp.file(QStringLiteral("proxies.txt"));
@@ -321,7 +329,7 @@ TEST_F(AccountSettingsPageTest, ASwitchEmptiesTheListAndExportWritesOnlyTheShown
 
     QElapsedTimer waited;
     waited.start();
-    while ((page->busy() || fay.writing()) && waited.elapsed() < 10000)
+    while ((page->busy() || fay->writing()) && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->cell(0, 0), QStringLiteral("10.9.9.9"));
@@ -331,5 +339,71 @@ TEST_F(AccountSettingsPageTest, ASwitchEmptiesTheListAndExportWritesOnlyTheShown
     const QByteArray contents = written.readAll();
     EXPECT_TRUE(contents.contains("10.9.9.9")) << contents.toStdString();
     EXPECT_FALSE(contents.contains("10.0.0.1")) << contents.toStdString();
+    page->accountSwitched(nullptr);
+}
+
+// An import asked for just before the user shows another account is stored
+// on the account it was asked on, whole; the other account's list shows none
+// of it. What went wrong is told with the account's name: a file that cannot
+// be read, a write the database refuses.
+TEST_F(AccountSettingsPageTest, AnImportBeforeASwitchIsStoredOnItsOwnAccountAndItsFailureNamesIt)
+{
+    const QString good = m_tmp.file(QStringLiteral("good.txt"));
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("10.0.0.1:8080\n10.0.0.2:3128:ann:pw\n");
+    }
+    const QString missing = m_tmp.file(QStringLiteral("missing.txt"));
+    const QString refuse = QStringLiteral(
+        "create trigger refuse before insert on proxies begin select raise(abort, 'refused'); end");
+    struct Case
+    {
+        const char *name;
+        QString file;
+        bool refused;
+        int stored;
+        QString told; // the start of what is told
+    };
+    const Case cases[] = {
+        {"stored", good, false, 2, QString()},
+        {"file not read", missing, false, 0,
+         QStringLiteral("erin: ") + Text::displayText(u"App.kFile_not_read")},
+        {"write refused", good, true, 0,
+         QStringLiteral("erin: ") + Text::displayText(u"App.kProxies_not_stored")},
+    };
+    const std::unique_ptr<AccountSession> fay = openOther();
+    ASSERT_TRUE(fay->isReady());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        ASSERT_TRUE(Proxies::clear(db));
+        if (c.refused) {
+            ASSERT_TRUE(db.exec(refuse));
+        }
+        ASSERT_TRUE(showAccount());
+        page->accountSwitched(shown.get());
+        ASSERT_TRUE(settle());
+        page->importFile(c.file);
+        page->accountSwitched(fay.get()); // before the import's outcome comes back
+        QElapsedTimer waited;
+        waited.start();
+        while ((page->busy() || shown->writing() || fay->writing()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(page->busy());
+        EXPECT_EQ(Proxies::list(db)->size(), c.stored);
+        auto *list = control<ListBox>("Listbox3");
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(list->cell(0, 0), QStringLiteral("10.9.9.9"));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith(c.told)) << told[0].toStdString();
+        }
+        if (c.refused) {
+            ASSERT_TRUE(db.exec(QStringLiteral("drop trigger refuse")));
+        }
+    }
     page->accountSwitched(nullptr);
 }
