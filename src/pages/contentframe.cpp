@@ -93,18 +93,19 @@ void ContentFrame::importFile(const QString &path)
 {
     struct Imported
     {
-        QString readError;
         Content::ImportCounts counts;
         ContentList::Rows rows;
     };
     m_list->run<Imported>(
         [table = m_table, path](Database &db) -> DbResult<Imported> {
-            Imported out;
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                out.readError = QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString();
-                return out;
-            }
+            // A file that cannot be read fails the import as a failed
+            // statement does: it is told whatever account is shown by then,
+            // after its account's name when another one is.
+            if (!file.open(QIODevice::ReadOnly))
+                return DbError(DbError::Kind::CannotOpen, 0,
+                               Text::get(u"App.kFile_not_read") + QLatin1Char(' ') +
+                                   QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString());
             Transaction txn(db);
             if (!txn.ok())
                 return txn.status().error();
@@ -114,19 +115,15 @@ void ContentFrame::importFile(const QString &path)
                 return counts.error();
             if (DbStatus st = txn.commit(); !st)
                 return st.error();
+            Imported out;
             out.counts = *counts;
             DbResult<ContentList::Rows> rows = readAll(table, db);
             if (!rows)
                 return rows.error();
-            out.rows = std::move(*rows);
+            out.rows = rows.take();
             return out;
         },
         [this](Imported &imported) {
-            if (!imported.readError.isEmpty()) {
-                UserMessages::showModal(this, Text::get(u"App.kFile_not_read") + QLatin1Char(' ') +
-                                                  imported.readError);
-                return;
-            }
             if (const QString told = Content::importReport(imported.counts); !told.isEmpty())
                 UserMessages::showModal(this, told);
             m_list->show(std::move(imported.rows));

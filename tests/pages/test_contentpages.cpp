@@ -30,6 +30,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -212,6 +213,49 @@ TEST_F(ContentPagesTest, ImportAddsTrimmedLinesInOneGoAndExportReadsBack)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("one\ntwo \"q\"\nthree\n"));
     EXPECT_EQ(queued(), QStringList{"zero"}); // another table
+}
+
+// An import whose file cannot be read is told as a failed write is: on its
+// own while its account is shown, after the account's name once another one
+// is shown, on each of the three text lists.
+TEST_F(ContentPagesTest, AnImportWhoseFileCannotBeReadIsToldAfterASwitchWithItsAccount)
+{
+    {
+        Database other;
+        ASSERT_TRUE(AccountDb::open(other, QStringLiteral("other")).ok());
+    }
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.txt");
+    const QString notRead = Text::get(u"App.kFile_not_read") + QLatin1Char(' ');
+    const std::pair<const char *, Content::TextTable> tables[] = {
+        {"tweets", Content::TextTable::tweetQueue()},
+        {"thank you", Content::TextTable::pool(DirectMessages::Pool::ThankYou)},
+        {"direct messages", Content::TextTable::pool(DirectMessages::Pool::Messages)},
+    };
+    for (const auto &[name, table] : tables) {
+        SCOPED_TRACE(name);
+        Frame f(table);
+        f.frame.importFile(missing);
+        f.settle();
+        ASSERT_EQ(f.told.size(), 1);
+        EXPECT_TRUE(f.told[0].startsWith(notRead)) << f.told[0].toStdString();
+
+        AccountSession other(QStringLiteral("other"), nullptr, f.tasks);
+        other.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.isReady(); }, 20000));
+        f.told.clear();
+        f.frame.importFile(missing);
+        f.shown = &other; // the switch comes before the import's outcome
+        f.frame.load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.session.writing() && !f.frame.busy(); }, 20000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.told.size(), 1);
+        EXPECT_TRUE(f.told[0].startsWith(QStringLiteral("poster: ") + notRead)) << f.told[0].toStdString();
+        EXPECT_TRUE(f.told[0].contains(QDir::toNativeSeparators(missing))) << f.told[0].toStdString();
+        f.shown = nullptr;
+        f.frame.load();
+        f.settle();
+    }
 }
 
 TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
