@@ -79,11 +79,21 @@ DbStatus readFriendsHead(Database &db, int count, const Visitor &visit)
                                   visit);
 }
 
+// The ids of the follow-later queue as they stand once backFillIds() and
+// markQueuedFollowed() ran: the queued ids not followed, and for a queued
+// entry known by screen name alone the id its back-fill would store (one
+// that no other entry holds) when that is not followed either.
+#define QUEUED_IDS                                                                                           \
+    "select id from ids where status=0 and id notnull and id not in (select id from following) union all "   \
+    "select x from (select (select u.id from userinfo u where u.screenname = i.txtid collate nocase and "    \
+    "u.id notnull order by u.lastupdated desc limit 1) as x from ids i where i.status=0 and i.id isnull "    \
+    "and i.txtid notnull) where x notnull and x not in (select id from ids where id notnull) and x not in "  \
+    "(select id from following)"
+
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop)
 {
     return Profiles::readProfiles(
-        db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (select id from ids where status=0)"),
-        {}, visit, stop);
+        db, QStringLiteral(PROFILE_SELECT " from userinfo where id in (" QUEUED_IDS ")"), {}, visit, stop);
 }
 
 DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visitor &visit,
@@ -141,14 +151,16 @@ DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days)
 DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days)
 {
     return firstColumnOf(
-        db.query(QStringLiteral("select id from ids where status=0 and id notnull and id not in " FRESH),
+        db.query(QStringLiteral("select id from ids where status=0 and id notnull and id not in (select id "
+                                "from following) and id not in " FRESH),
                  {daysValue(days)}));
 }
 
 DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days)
 {
     return firstColumnOf(
-        db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and "
+        db.query(QStringLiteral("select txtid from ids where status=0 and txtid notnull and (id isnull or id "
+                                "not in (select id from following)) and "
                                 "lower(txtid) not in (select lower(screenname) from userinfo "
                                 "where lastupdated > date('now', '-' || ? || ' days', 'localtime'))"),
                  {daysValue(days)}));

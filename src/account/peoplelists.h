@@ -41,7 +41,11 @@ DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool 
 // order, read without a sort of the whole list (a first screenful at once).
 DbStatus readFollowersHead(Database &db, int count, const Visitor &visit);
 DbStatus readFriendsHead(Database &db, int count, const Visitor &visit);
-// Queued follow-later entries with a stored profile.
+// Queued follow-later entries with a stored profile, as the queue stands
+// once backFillIds() and markQueuedFollowed() ran, read without their having
+// run (a read never waits for a write): the entries the account follows
+// already are left out, and an entry known by screen name alone is read by
+// the id its back-fill would store.
 DbStatus readFollowLater(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
 // The search results (`tempsearch`); with a filter, its clauses and order.
 DbStatus readSearchResults(Database &db, const ResultFilter *filter, const Visitor &visit,
@@ -59,6 +63,7 @@ DbResult<qint64> hiddenFollowerCount(Database &db);
 DbResult<QStringList> followersStale(Database &db, std::optional<qint64> days);
 DbResult<QStringList> friendsStale(Database &db, std::optional<qint64> days);
 DbResult<QStringList> followBackStale(Database &db, std::optional<qint64> days);
+// The queued entries (not followed already) by id, and by screen name.
 DbResult<QStringList> followLaterStaleIds(Database &db, std::optional<qint64> days);
 DbResult<QStringList> followLaterStaleNames(Database &db, std::optional<qint64> days);
 

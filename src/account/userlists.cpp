@@ -76,7 +76,10 @@ struct ListStatements
             "update or ignore " T " set id = (select u.id from userinfo u where u.screenname = " T           \
             ".txtid collate nocase) where id is null and (select count(*) from userinfo u where "            \
             "u.screenname = " T ".txtid collate nocase) = 1",                                                \
-            "select %1 from userinfo where id in (select id from " T ") order by screenname collate nocase"  \
+            "select %1 from userinfo where id in (select id from " T " union all select (select u.id from "  \
+            "userinfo u where u.screenname = " T ".txtid collate nocase) from " T " where id is null and "   \
+            "(select count(*) from userinfo u where u.screenname = " T ".txtid collate nocase) = 1) order "  \
+            "by screenname collate nocase"                                                                   \
     }
 
 const ListStatements kWhitelist = LIST_STATEMENTS("whitelist");

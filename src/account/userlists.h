@@ -82,7 +82,10 @@ DbResult<QStringList> staleScreenNames(Database &db, Table table, const QString 
 DbStatus backFillScreenNames(Database &db, Table table);
 DbStatus backFillIds(Database &db, Table table);
 // The stored profiles of the table's ids, by screen name, letter case
-// ignored. Rows without a stored profile are not read.
+// ignored, with those of the rows without an id that backFillIds() would
+// give one: the list as it stands after the back-fill, read without it
+// having run (a read never waits for a write). Rows without a stored
+// profile are not read.
 DbStatus readProfiles(Database &db, Table table, const Profiles::ProfileVisitor &visit,
                       const std::atomic_bool *stop = nullptr);
 

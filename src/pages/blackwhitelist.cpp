@@ -75,22 +75,25 @@ void BlackWhiteListPage::byName()
     const QString name = QString::fromLatin1(kindOf(value()).tableName);
     const std::optional<qint64> limit = ageLimit();
     const QString days = limit ? QString::number(*limit) : QString();
-    step<QStringList>(
-        [table, days](Database &db) -> DbResult<QStringList> {
-            if (DbStatus st = UserLists::backFillScreenNames(db, table); !st)
-                return st.error();
-            return UserLists::staleScreenNames(db, table, days);
-        },
-        [=, this](const QStringList &names) {
-            refresh({names, false, name, true, QStringLiteral("txtid")}, [=, this] {
-                fill([table](Database &db, const Profiles::ProfileVisitor &visit,
-                             const std::atomic_bool &stop) {
-                    if (DbStatus st = UserLists::backFillIds(db, table); !st)
-                        return st;
-                    return UserLists::readProfiles(db, table, visit, &stop);
-                });
-            });
-        });
+    step<QStringList>([table, days](Database &db) { return UserLists::staleScreenNames(db, table, days); },
+                      [=, this](const QStringList &names) {
+                          refresh({names, false, name, true, QStringLiteral("txtid")}, [=, this] {
+                              // The missing halves of the entries are stored on the
+                              // ordered path; the list reads them as they will be, without
+                              // waiting for that write.
+                              queueUpkeep(
+                                  [table](Database &db) {
+                                      if (DbStatus st = UserLists::backFillScreenNames(db, table); !st)
+                                          return st;
+                                      return UserLists::backFillIds(db, table);
+                                  },
+                                  u"App.kList_upkeep_failed");
+                              fill([table](Database &db, const Profiles::ProfileVisitor &visit,
+                                           const std::atomic_bool &stop) {
+                                  return UserLists::readProfiles(db, table, visit, &stop);
+                              });
+                          });
+                      });
 }
 
 void BlackWhiteListPage::checkUserName()

@@ -5,11 +5,13 @@
 // The loader (side panel, Add, Import): empties the list; refreshes the
 // stored profiles of the entries with an id whose profile is missing or
 // older than `_datadays` days (entries the service reports unknown are
-// deleted, only after a lookup that covered them); fills in missing screen
-// names from the stored profiles; refreshes the entries known by screen
-// name alone the same way; fills in missing ids from the one profile of
-// exactly that name (letter case ignored); then shows the stored profile of
-// every entry, by screen name.
+// deleted, only after a lookup that covered them); refreshes the entries
+// with a screen name the same way; then shows the stored profile of every
+// entry, by screen name, an entry without an id by the one profile of
+// exactly its name (letter case ignored). Its reads never write: the missing
+// screen names and ids are filled in from the stored profiles by a job of
+// its own on the account's ordered path, which the list does not wait for
+// (a failure of it is told as such, not as a read's).
 //
 // Add stores a screen name ("This user is already in this list" only when
 // the table refuses a duplicate; any other failure shows the database's

@@ -27,11 +27,7 @@ void FollowLaterPage::load()
         return;
     const std::optional<qint64> days = ageLimit();
     step<QStringList>(
-        [days](Database &db) -> DbResult<QStringList> {
-            if (DbStatus st = PeopleLists::markQueuedFollowed(db); !st)
-                return st.error();
-            return PeopleLists::followLaterStaleIds(db, days);
-        },
+        [days](Database &db) { return PeopleLists::followLaterStaleIds(db, days); },
         [this, days](const QStringList &staleIds) {
             refresh({.ids = staleIds, .numeric = true, .db = QStringLiteral("ids"), .deletebad = true},
                     [this, days](bool cancelled) { afterIdRefresh(days, cancelled); });
@@ -40,37 +36,39 @@ void FollowLaterPage::load()
 
 void FollowLaterPage::afterIdRefresh(std::optional<qint64> days, bool cancelled)
 {
-    // The screen names of the stored profiles always fill in. A user who
-    // cancelled the refresh by id wants no second download: the pass by
-    // screen name and the id back-fill are skipped, and the list shows
-    // what is stored. Only this load's own Cancel counts.
-    step<QStringList>(
-        [days, cancelled](Database &db) -> DbResult<QStringList> {
-            if (DbResult<int> filled = PeopleLists::backFillScreenNames(db); !filled)
-                return filled.error();
-            if (cancelled)
-                return QStringList();
-            return PeopleLists::followLaterStaleNames(db, days);
-        },
-        [this, cancelled](const QStringList &staleNames) {
-            if (cancelled) {
-                fillQueue();
-                return;
-            }
-            refresh({.ids = staleNames,
-                     .numeric = false,
-                     .db = QStringLiteral("ids"),
-                     .deletebad = true,
-                     .dbfield = QStringLiteral("txtid")},
-                    [this] {
-                        step<int>([](Database &db) { return PeopleLists::backFillIds(db); },
-                                  [this](int) { fillQueue(); });
-                    });
-        });
+    // A user who cancelled the refresh by id wants no second download: the
+    // pass by screen name is skipped, and the list shows what is stored.
+    // Only this load's own Cancel counts.
+    if (cancelled) {
+        fillQueue();
+        return;
+    }
+    step<QStringList>([days](Database &db) { return PeopleLists::followLaterStaleNames(db, days); },
+                      [this](const QStringList &staleNames) {
+                          refresh({.ids = staleNames,
+                                   .numeric = false,
+                                   .db = QStringLiteral("ids"),
+                                   .deletebad = true,
+                                   .dbfield = QStringLiteral("txtid")},
+                                  [this] { fillQueue(); });
+                      });
 }
 
 void FollowLaterPage::fillQueue()
 {
+    // The queue is brought up to date on the ordered path: the missing
+    // halves of its entries from the stored profiles, and the users the
+    // account follows already out of it. The list reads it as it will be,
+    // without waiting for that write.
+    queueUpkeep(
+        [](Database &db) -> DbStatus {
+            if (DbResult<int> names = PeopleLists::backFillScreenNames(db); !names)
+                return names.error();
+            if (DbResult<int> ids = PeopleLists::backFillIds(db); !ids)
+                return ids.error();
+            return PeopleLists::markQueuedFollowed(db);
+        },
+        u"App.kList_upkeep_failed");
     fill([](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
         return PeopleLists::readFollowLater(db, visit, &stop);
     });

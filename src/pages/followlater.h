@@ -1,10 +1,12 @@
 #pragma once
 // The Follow Later List work page (Nav::FollowLater): the account's
-// follow-later queue. Its loader takes queued users the account follows
-// already out of the queue, refreshes stale profiles by id and by screen
-// name, fills in the missing half of each entry and lists the queued users
-// with a stored profile. Import queues the ids or screen names of a file,
-// Remove All empties the queue, Export writes the list as CSV.
+// follow-later queue. Its loader refreshes the stale profiles of the queued
+// users the account does not follow yet, by id and by screen name, and
+// lists those with a stored profile. Its reads never write: a job of its own
+// on the account's ordered path, which the list does not wait for, takes the
+// users the account follows already out of the queue and fills in the
+// missing half of each entry. Import queues the ids or screen names of a
+// file, Remove All empties the queue, Export writes the list as CSV.
 #include "pages/peoplelistpage.h"
 
 class PictureButton;
@@ -33,9 +35,10 @@ public:
     } c;
 
 private:
-    // The load after its refresh by id: the back-fills, the refresh by
-    // screen name unless the user cancelled, then the list.
+    // The load after its refresh by id: the refresh by screen name unless
+    // the user cancelled, then the list.
     void afterIdRefresh(std::optional<qint64> days, bool cancelled);
+    // The queue's upkeep job, and the list.
     void fillQueue();
     // Import: the file the user picks, queued (importFile()).
     void importChosenFile();

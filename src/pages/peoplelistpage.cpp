@@ -275,6 +275,27 @@ DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const 
     return reader(db, all, stop);
 }
 
+void PeopleListPage::queueUpkeep(std::function<DbStatus(Database &db)> work, const char16_t *failedKey)
+{
+    AccountSession *shown = openSession();
+    // One queued job does what a second one would: it runs on the file as it
+    // stands by then.
+    if (!shown || m_upkeep.value(shown) == shown)
+        return;
+    m_upkeep.removeIf([](const auto &entry) { return entry.value().isNull(); });
+    m_upkeep.insert(shown, shown);
+    const bool queued =
+        shown->write(std::move(work), this,
+                     [this, account = QPointer<AccountSession>(shown), key = shown, login = shown->login(),
+                      failedKey](const DbStatus &status) {
+                         m_upkeep.remove(key);
+                         if (!status)
+                             showFailure(status.error(), failedKey, shows(account) ? QString() : login);
+                     });
+    if (!queued)
+        m_upkeep.remove(shown);
+}
+
 void PeopleListPage::refresh(DownloadRequest request, std::function<void()> then)
 {
     refresh(std::move(request), std::function<void(bool)>([then = std::move(then)](bool) { then(); }));

@@ -19,6 +19,7 @@
 #include "search/downloadprofiles.h"
 #include "worker/accountsession.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -86,7 +87,8 @@ protected:
     // Step: `work` on a connection of the account's own, then `then` with its
     // result on the GUI thread (dropped when overtaken). A failure is shown
     // with the catalogue text `failedKey` (%1 the database's message) and
-    // ends the load; a step that writes names its action there.
+    // ends the load. A step only reads: the connection is the page
+    // connection, which never writes (see queueUpkeep()).
     template <typename T>
     void step(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
               const char16_t *failedKey = u"App.kList_not_read");
@@ -109,6 +111,15 @@ protected:
     template <typename T>
     void writeStep(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
                    const char16_t *failedKey);
+    // A write the loader makes of its own (the back-fills of a list's
+    // entries), queued on the account's ordered path as a job of its own
+    // and waited for by nothing: the loader's reads run on the page
+    // connection, which never writes, and read the list as it stands once
+    // the job ran. While one of the page's is still queued for the account,
+    // none is queued again. A failure is told with `failedKey` (a write's
+    // text, not the read's), after the account's name when another account
+    // is shown by then.
+    void queueUpkeep(std::function<DbStatus(Database &db)> work, const char16_t *failedKey);
     // Step: refreshes the stale entries (none: goes on at once).
     void refresh(DownloadRequest request, std::function<void()> then);
     // The same, telling `then` whether the user cancelled this refresh.
@@ -203,6 +214,8 @@ private:
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
     QString m_exportSlot;
+    // The accounts with an upkeep job of the page still queued.
+    QHash<AccountSession *, QPointer<AccountSession>> m_upkeep;
 };
 
 template <typename T>

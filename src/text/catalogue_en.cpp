@@ -210,6 +210,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kRemove_All", "Remove All"},
     {"App.kList_not_read", "The list could not be read: %1"},
     {"App.kList_add_failed", "The user could not be added to the list: %1"},
+    {"App.kList_upkeep_failed", "The list was read, but the usernames and ids missing from its entries could not be stored: %1"},
     {"App.kList_clear_failed", "The list could not be cleared: %1"},
     {"App.kFollow_later_remove_failed", "The Follow Later List could not be emptied: %1"},
     {"App.kFollow_all_later_failed", "The users could not be added to the Follow Later List: %1"},

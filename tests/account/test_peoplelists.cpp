@@ -310,17 +310,35 @@ TEST_F(PeopleListsTest, BackFillMatchesNamesExactlyWithoutRegardToCase)
     exec("insert into ids (txtid, status) values ('DUP', 0)");
     exec("insert into ids (txtid, status) values ('nobody_known', 0)");
     exec("insert into ids (id, status) values (12, 0)");
+    // A queued entry the account follows, by id and by the id of its name.
+    add("userinfo", {.id = 14, .screenname = "followed"});
+    add("userinfo", {.id = 15, .screenname = "byname"});
+    exec("insert into following (id) values (14), (15)");
+    exec("insert into ids (id, status) values (14, 0)");
+    exec("insert into ids (txtid, status) values ('ByName', 0)");
+    // The queue reads as the back-fill and the removal of the users followed
+    // will leave it, before they ran (the loader does not wait for them).
+    const auto queued = [this] {
+        QStringList out = PeopleListsTest::ids(
+            [&](const auto &visit) { return PeopleLists::readFollowLater(m_db, visit); });
+        out.sort();
+        return out;
+    };
+    const QStringList before = queued();
+    EXPECT_EQ(before, (QStringList{"10", "11", "12", "21"}));
 
     const auto ids = PeopleLists::backFillIds(m_db);
     ASSERT_TRUE(ids.ok()) << ids.error().message().toStdString();
-    EXPECT_EQ(*ids, 3);
+    EXPECT_EQ(*ids, 4);
     const auto names = PeopleLists::backFillScreenNames(m_db);
     ASSERT_TRUE(names.ok()) << names.error().message().toStdString();
-    EXPECT_EQ(*names, 1);
+    EXPECT_EQ(*names, 2);
 
     EXPECT_EQ(column(m_db, "select txtid || '=' || ifnull(id, '<null>') from ids order by rowid"),
               (QStringList{"a_b=11", "AXB=10", "ZED=21", "dupold=13", "DUP=<null>", "nobody_known=<null>",
-                           "Carl=12"}));
+                           "Carl=12", "followed=14", "ByName=15"}));
+    ASSERT_TRUE(PeopleLists::markQueuedFollowed(m_db).ok());
+    EXPECT_EQ(queued(), before);
 }
 
 TEST_F(PeopleListsTest, QueueStepsAndFollowAllLater)

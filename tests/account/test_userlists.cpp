@@ -54,6 +54,9 @@ TEST_F(UserListsTest, BackFillMatchesNamesExactlyAndNeverAsPatterns)
                             "insert into blacklist (txtid, id) values (null, '99')",
                             "insert into whitelist (txtid, id) values ('a_b', null)"})
         exec(QString::fromLatin1(sql));
+    // The list reads as the back-fill will leave it, before it ran (the
+    // loader does not wait for it).
+    const QStringList before = shown(Table::Blacklist);
 
     ASSERT_TRUE(UserLists::backFillScreenNames(m_db, Table::Blacklist));
     ASSERT_TRUE(UserLists::backFillIds(m_db, Table::Blacklist));
@@ -66,6 +69,7 @@ TEST_F(UserListsTest, BackFillMatchesNamesExactlyAndNeverAsPatterns)
     EXPECT_EQ(rows("whitelist"), QStringList{"a_b -"});
     // Shown: the rows with a stored profile, by name without regard to case.
     EXPECT_EQ(shown(Table::Blacklist), (QStringList{"a_b", "axb", "carol", "dave"}));
+    EXPECT_EQ(before, shown(Table::Blacklist));
 }
 
 TEST_F(UserListsTest, StaleEntriesByIdAndByName)

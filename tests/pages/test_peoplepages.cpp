@@ -772,6 +772,7 @@ TEST_F(PeoplePages, FollowLaterImportQueuesAndReloads)
     // The load refreshes the name, fills in its id and lists the user.
     ASSERT_TRUE(waitFor([&] { return page->c.userList->count() == 1 && !page->c.userList->loading(); }));
     EXPECT_EQ(screenNames(page->c.userList), QStringList{"ann_b"});
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Ann_B'")->toInt64(), 77);
 
     page->importFile(write("ids.txt", "78\n77\n"));
@@ -839,8 +840,8 @@ TEST_F(PeoplePages, FailedWritesNameTheirAction)
 }
 
 // Cancelling the follow-later load's refresh by id fills in the screen
-// names that are stored, skips the pass by screen name and the id back-fill,
-// and lists what is stored. Only the load's own Cancel counts: the next load
+// names that are stored, skips the pass by screen name, and lists what is
+// stored. Only the load's own Cancel counts: the next load
 // without a refresh by id runs its pass by screen name.
 TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
 {
@@ -875,6 +876,7 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     window->c.cancelButton->click();
     m_hold = false;
     ASSERT_TRUE(waitFor([&] { return listed(page->c.userList).contains(QStringLiteral("eleven")); }));
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
     EXPECT_EQ(m_db.scalar("select txtid from ids where id = 11")->toString(), u"eleven");
     EXPECT_TRUE(m_db.scalar("select id from ids where txtid = 'named'")->isNull());
     EXPECT_EQ(byName(), 0u);
@@ -885,7 +887,72 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     page->load();
     ASSERT_TRUE(waitFor([&] { return listed(page->c.userList) == QStringList{"eleven", "named"}; }));
     EXPECT_EQ(byName(), 1u);
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'named'")->toInt64(), 12);
+}
+
+// The Black List and Follow Later loaders only read on the page connection.
+// While another connection holds the file's write lock (a worker's long
+// write), each list shows as it stands once the missing halves of its
+// entries are filled in and the users followed already are out of the
+// queue, and the Followers list opened after them is not held up; those
+// writes are stored on the ordered path once the file is free. One that
+// fails is told as a write, not as a read of the list.
+TEST_F(PeoplePages, ListLoadersReadWithoutWaitingForTheirWrites)
+{
+    addFollowers(m_db, 30, QStringLiteral("f"));
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto &[id, name] : std::vector<std::pair<int, const char *>>{
+             {101, "named"}, {102, "byid"}, {111, "later"}, {112, "followed"}, {113, "queued"}})
+        exec("insert into userinfo (id, screenname, lastupdated) values (?, ?, ?)",
+             {id, QString::fromLatin1(name), now});
+    exec("insert into blacklist (txtid, id) values ('Named', null), (null, '102')");
+    exec("insert into following (id) values (112)");
+    exec("insert into ids (id, txtid, status) values (null, 'Later', 0), (112, null, 0), (113, null, 0)");
+    const auto listed = [](const UserListView *list) {
+        QStringList names = screenNames(list);
+        names.sort();
+        return list->loading() ? QStringList() : names;
+    };
+
+    exec("begin immediate");
+    auto *black = show<BlackWhiteListPage>(Nav::BlackList);
+    black->load();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return listed(black->c.userList) == QStringList{"byid", "named"};
+        },
+        60000))
+        << m_told.join(u'|').toStdString();
+    auto *followers = show<FollowersPage>(Nav::Followers);
+    followers->load();
+    ASSERT_TRUE(waitFor([&] { return listed(followers->c.userList).size() == 30; }, 60000));
+    auto *later = show<FollowLaterPage>(Nav::FollowLater);
+    later->load();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return listed(later->c.userList) == QStringList{"later", "queued"};
+        },
+        60000))
+        << m_told.join(u'|').toStdString();
+    EXPECT_TRUE(m_session->writing()); // the writes wait for the file
+    exec("commit");
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
+    EXPECT_EQ(m_db.scalar("select id from blacklist where txtid = 'Named'")->toInt64(), 101);
+    EXPECT_EQ(m_db.scalar("select txtid from blacklist where id = '102'")->toString(), u"byid");
+    EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'Later'")->toInt64(), 111);
+    EXPECT_EQ(m_db.scalar("select status from ids where id = 112")->toInt64(), 1);
+    EXPECT_EQ(m_db.scalar("select txtid from ids where id = 113")->toString(), u"queued");
+
+    exec("insert into blacklist (txtid, id) values ('queued', null)");
+    exec("create trigger refuse before update on blacklist begin select raise(abort, 'refused'); end");
+    black = show<BlackWhiteListPage>(Nav::BlackList);
+    black->load();
+    ASSERT_TRUE(waitFor([&] { return !m_told.isEmpty() && !listed(black->c.userList).isEmpty(); }, 60000));
+    EXPECT_EQ(listed(black->c.userList), (QStringList{"byid", "named", "queued"}));
+    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kList_upkeep_failed").arg(QStringLiteral("refused"))});
 }
 
 // A search or a profile refresh whose account file cannot be opened (it is

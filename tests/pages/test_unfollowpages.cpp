@@ -58,13 +58,20 @@ protected:
         m_pages.emplace_back(made);
         return *made;
     }
-    // Runs the page's loader and waits until its list has been filled.
+    // Runs the page's loader and waits until its list has been filled and
+    // the writes it queued beside (the back-fills) are stored.
     void loadAndWait(PeopleListPage &p, UserListView &list)
     {
         QSignalSpy filled(&list, &UserListView::loadFinished);
         p.load();
         ASSERT_TRUE(filled.wait(20000))
             << "the list was not filled; told: " << m_told.join(" | ").toStdString();
+        ASSERT_TRUE(stored());
+    }
+    // True once the account's queued writes are stored.
+    bool stored()
+    {
+        return waitUntil([this] { return !m_session->writing(); });
     }
     static QStringList names(const UserListView &list)
     {
@@ -153,6 +160,7 @@ TEST_F(UnfollowPagesTest, AddSaysAlreadyListedOnlyForADuplicate)
     QSignalSpy filled(black.list(), &UserListView::loadFinished);
     black.addUser();
     ASSERT_TRUE(filled.wait(20000));
+    ASSERT_TRUE(stored());
     EXPECT_EQ(rows("blacklist"), QStringList{"carol 5"});
     EXPECT_TRUE(black.c.userNameField->text().isEmpty());
 
@@ -192,6 +200,7 @@ TEST_F(UnfollowPagesTest, ImportStoresValidRowsAndTellsTheCounts)
     QSignalSpy filled(white.list(), &UserListView::loadFinished);
     white.importFile(file);
     ASSERT_TRUE(filled.wait(20000)) << m_told.join(" | ").toStdString();
+    ASSERT_TRUE(stored());
     EXPECT_EQ(m_told,
               QStringList{"2 users added to this list. 1 was in the list already. 2 lines were left out: "
                           "they are not usernames."});
