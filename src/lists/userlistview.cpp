@@ -378,16 +378,22 @@ void UserListView::listupdate()
     m_redrawing = true;
     const int fitting = fittingRows();
     const int maximum = m_core.scrollMaximum(fitting);
-    {
-        const QSignalBlocker block(c.scrollBar);
-        c.scrollBar->setMaximum(maximum);
-    }
     // A top card that no control could reach now (users gone, or a taller
     // list) comes back to the furthest one; the arrow keys' place past the
     // scroll bar's maximum stays.
     if (const int furthest = m_core.furthestCursor(fitting); m_core.cursor() > furthest) {
         m_core.holdOff();
         m_core.setCursor(furthest);
+    }
+    {
+        // The bar shows the cursor, or its end while the cursor is past it.
+        // Its value follows every new range here: a value left behind (the
+        // bar clamped it to a shorter range, or a longer one kept it) would
+        // read as a move at the next step's write of the cursor, and pull
+        // the cursor back.
+        const QSignalBlocker block(c.scrollBar);
+        c.scrollBar->setMaximum(maximum);
+        c.scrollBar->setValue(qMin(m_core.cursor(), maximum));
     }
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
         const int i = m_core.indexForCard(j, fitting);

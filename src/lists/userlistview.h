@@ -60,10 +60,14 @@ struct UserRecord;
 // An emptied list's records are freed on a task too. records()
 // hands the users, in display order, to the CSV export.
 //
-// After every change the cursor (the user on the top card) equals the
-// scroll bar's value: a redraw whose range no longer reaches the cursor
-// (users removed near the end, a taller list) scrolls back to the new
-// maximum, and the down arrow stops where the scroll bar does.
+// The scroll bar's value is the cursor (the user on the top card), or the
+// bar's maximum while the cursor lies past it: the down arrow goes on until
+// the top card shows the third user from the end, past the bar's end when
+// more than three cards fit. Every redraw keeps the bar's value so (a new
+// range, users arrived or gone, a resize), and a redraw whose range no
+// longer reaches the cursor (users removed near the end, a taller list)
+// scrolls back to the furthest place the keys reach. A step at its limit
+// (the wheel at the bar's end, the down arrow at its own) changes nothing.
 //
 // Pictures follow the setting `loadimages` of the settings model it is given
 // (setPictureSwitch): off, every card shows the placeholder; turning it off

@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -491,6 +493,77 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollLimitCase{"FourUsers", 4, 0, 1}, ScrollLimitCase{"ThreeUsers", 3, 0, 0},
                       ScrollLimitCase{"NoUsers", 0, 0, 0}),
     [](const ::testing::TestParamInfo<ScrollLimitCase> &info) { return std::string(info.param.name); });
+
+// With the top card past the scroll bar's end (the down arrow's place in a
+// list where five cards fit), a change that gives the bar a new range and
+// back, or one more user: the bar's value follows (its end), so that a step
+// at its limit changes nothing and the next step moves by one.
+struct LimitStepCase
+{
+    const char *name;
+    std::function<void(UserListView &)> change;
+    int wheelStops;              // the cursor after a wheel step down
+    std::vector<int> arrowSteps; // the cursor after each further down arrow
+};
+
+class StepsAtTheLimit : public ::testing::TestWithParam<LimitStepCase>
+{
+};
+
+TEST_P(StepsAtTheLimit, ChangeNothing)
+{
+    const LimitStepCase &c = GetParam();
+    UserListView list(ListRole::SearchResults);
+    list.resize(575, 468);
+    list.show(); // a hidden list gets its resize events only when shown
+    list.setRecords(users(20));
+    ASSERT_EQ(list.fittingRows(), 5);
+    const auto barFollows = [&list] {
+        EXPECT_EQ(list.scrollBar()->value(), qMin(list.core().cursor(), list.scrollBar()->maximum()));
+    };
+    const auto press = [&list](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&list, &event);
+    };
+    for (int i = 0; i < 20; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(list.core().cursor(), 17);
+    c.change(list);
+    barFollows();
+    QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &down);
+    EXPECT_EQ(list.core().cursor(), c.wheelStops);
+    barFollows();
+    for (size_t i = 0; i < c.arrowSteps.size(); ++i) {
+        press(Qt::Key_Down);
+        EXPECT_EQ(list.core().cursor(), c.arrowSteps[i]) << "down arrow " << i + 1;
+        barFollows();
+    }
+    expectCardsMatch(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, StepsAtTheLimit,
+    ::testing::Values(LimitStepCase{"NoChange", [](UserListView &) {}, 17, {17}},
+                      LimitStepCase{"ResizedTallerAndBack",
+                                    [](UserListView &list) {
+                                        list.resize(575, 568); // six cards: the bar ends at 14
+                                        list.resize(575, 468);
+                                    },
+                                    17,
+                                    {17, 17}},
+                      LimitStepCase{"OneMoreUserArrives",
+                                    [](UserListView &list) {
+                                        itemdata::Columns columns;
+                                        columns[itemdata::Id] = QStringLiteral("1020");
+                                        columns[itemdata::ScreenName] = QStringLiteral("user_20");
+                                        list.AddItem(columns);
+                                        list.listupdate(); // as a load's batch
+                                    },
+                                    17,
+                                    {18, 18}}),
+    [](const ::testing::TestParamInfo<LimitStepCase> &info) { return std::string(info.param.name); });
 
 // The tab key reaches the Display menu before Order By on the follower
 // lists, Order By first on the others.
