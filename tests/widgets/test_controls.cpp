@@ -371,3 +371,41 @@ TEST(ListBox, ShowsAModelOfItsOwner)
     list.deleteAllRows();
     EXPECT_EQ(list.rowCount(), 0);
 }
+
+// Rows reloaded while the list has the focus leave no row current: End then
+// selects the last row, and the other keys enter the list at its first row.
+TEST(ListBox, KeysAfterTheRowsWereReloaded)
+{
+    const struct
+    {
+        Qt::Key key;
+        int selects;
+    } cases[] = {{Qt::Key_End, 3}, {Qt::Key_Home, 0}, {Qt::Key_Down, 0}, {Qt::Key_Up, 0}};
+    for (const bool ownRows : {true, false}) {
+        for (const auto &c : cases) {
+            ListBox list;
+            QStandardItemModel model(0, 1);
+            if (!ownRows)
+                list.setModel(&model);
+            const auto reload = [&] {
+                if (ownRows) {
+                    list.deleteAllRows();
+                    list.addRows({{"a"}, {"b"}, {"c"}, {"d"}});
+                } else {
+                    model.clear();
+                    for (const char *host : {"a", "b", "c", "d"})
+                        model.appendRow(new QStandardItem(host));
+                }
+            };
+            list.resize(300, 200);
+            list.show();
+            list.setFocus();
+            reload();
+            list.setListIndex(1);
+            reload();
+            ASSERT_EQ(list.listIndex(), -1);
+            QTest::keyClick(&list, c.key);
+            EXPECT_EQ(list.listIndex(), c.selects) << (ownRows ? "own rows, key " : "model, key ") << c.key;
+        }
+    }
+}

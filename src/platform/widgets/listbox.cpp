@@ -291,8 +291,16 @@ void ListBox::fitRowHeight()
 QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     switch (action) {
-    case MoveHome:
     case MoveEnd:
+        // Without a current row (the rows were reloaded) the table would go
+        // to the first cell, as it does for every key then: End still goes
+        // to the last row.
+        if (!currentIndex().isValid()) {
+            const int rows = model()->rowCount(rootIndex());
+            return rows > 0 ? model()->index(rows - 1, 0, rootIndex()) : QModelIndex();
+        }
+        [[fallthrough]];
+    case MoveHome:
         // The first or last row, not the first or last cell of the row.
         return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
     case MoveLeft:

@@ -15,7 +15,9 @@ class QPainter;
 //
 // The list is a view over a model, a table view that looks and moves as a
 // list: no grid or row headings, rows as high as a line of its font, Home and
-// End go to the first and last row, Tab leaves the list. It keeps no item per
+// End go to the first and last row (also when no row is current, as after
+// its rows were reloaded: the other keys then go to the first row), Tab
+// leaves the list. It keeps no item per
 // row (8 bytes per row in its row heading), so a list of 100,000 rows lays
 // out at once. By default it shows rows of its own,
 // which the row calls below (addRow ... setRowData) change. Its owner may
