@@ -4,6 +4,7 @@
 #include "platform/transaction.h"
 
 #include <QBuffer>
+#include <QHostAddress>
 #include <QStringList>
 
 namespace Proxies {
@@ -76,9 +77,39 @@ DbStatus clear(Database &db)
 
 namespace ProxyListFile {
 
+namespace {
+
+// The IPv6 address that `host` is, in brackets or not, without them; "" when
+// it is none.
+QString ipv6Address(QString host)
+{
+    host = host.trimmed();
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2).trimmed();
+    QHostAddress address;
+    if (!host.contains(u':') || !address.setAddress(host) ||
+        address.protocol() != QAbstractSocket::IPv6Protocol)
+        return QString();
+    return host;
+}
+
+} // namespace
+
 std::optional<ProxyEntry> parseLine(const QString &line)
 {
-    QStringList fields = line.split(QLatin1Char(':'));
+    QStringList fields;
+    // A bracketed IPv6 address is the host; the ":" after its "]" begins the port.
+    const QString trimmed = line.trimmed();
+    const qsizetype close = trimmed.startsWith(u'[') ? trimmed.indexOf(u']') : -1;
+    if (const QString host = close > 0 ? ipv6Address(trimmed.left(close + 1)) : QString(); !host.isEmpty()) {
+        const QString rest = trimmed.mid(close + 1).trimmed();
+        if (!rest.startsWith(u':'))
+            return std::nullopt;
+        fields = rest.mid(1).split(QLatin1Char(':'));
+        fields.prepend(host);
+    } else {
+        fields = line.split(QLatin1Char(':'));
+    }
     for (QString &f : fields)
         f = f.trimmed();
     if (fields.size() == 2)
@@ -118,7 +149,9 @@ QList<ProxyEntry> parse(const QByteArray &contents)
 
 QString formatLine(const ProxyEntry &e)
 {
-    const QString hostPort = e.proxy + QLatin1Char(':') + e.port;
+    const QString ipv6 = ipv6Address(e.proxy);
+    const QString host = ipv6.isEmpty() ? e.proxy : u'[' + ipv6 + u']';
+    const QString hostPort = host + QLatin1Char(':') + e.port;
     if (e.user.trimmed().isEmpty())
         return hostPort;
     return hostPort + QLatin1Char(':') + e.user + QLatin1Char(':') + e.pass;
@@ -131,7 +164,8 @@ bool fits(const ProxyEntry &e)
                !field.contains(QLatin1Char('\r'));
     };
     const bool credentials = !e.user.trimmed().isEmpty();
-    return plain(e.proxy) && plain(e.port) && (!credentials || (plain(e.user) && plain(e.pass)));
+    return (plain(e.proxy) || !ipv6Address(e.proxy).isEmpty()) && plain(e.port) &&
+           (!credentials || (plain(e.user) && plain(e.pass)));
 }
 
 QByteArray format(const QList<ProxyEntry> &entries, int *left)

@@ -43,9 +43,12 @@ DbStatus clear(Database &db);
 
 // The proxy list file: plain UTF-8 text, one proxy per line, either
 // host ":" port or host ":" port ":" user ":" password, each field trimmed.
-// There is no quoting: no field can hold ":". Any other line (empty, one
-// field, three, five or more, or longer than kMaxLineBytes) is skipped on
-// reading. Lines end with "\n" when written; "\n", "\r\n" and "\r" are read.
+// There is no quoting: no field can hold ":", but a host that is an IPv6
+// address is written in brackets ("[::1]:8080") and read without them (a
+// line that begins with "[" and an IPv6 address up to its "]"). Any other
+// line (empty, one field, three, five or more, or longer than kMaxLineBytes)
+// is skipped on reading. Lines end with "\n" when written; "\n", "\r\n" and
+// "\r" are read.
 namespace ProxyListFile {
 
 // The longest line read, in bytes: far above any host, port, user and
@@ -64,7 +67,8 @@ QList<ProxyEntry> parse(const QByteArray &contents);
 // (the password is then not written), else the four-field form.
 QString formatLine(const ProxyEntry &entry);
 // Whether the line of a proxy reads back as that proxy: none of the fields
-// it writes holds ":" or a line break.
+// it writes holds ":" or a line break, but for a host that is an IPv6
+// address (in brackets or not; it reads back without them).
 bool fits(const ProxyEntry &entry);
 // The whole file: the lines of the proxies that fit, in order, so that every
 // line written is read back; `left` (when given) gets how many did not fit.

@@ -4,7 +4,31 @@
 #include "store/activitylog.h"
 #include "text/catalogue.h"
 
+#include <QHostAddress>
 #include <QUrl>
+
+QString proxyHost(const QString &host)
+{
+    const QString trimmed = host.trimmed();
+    QHostAddress address;
+    if (!trimmed.contains(u':') || trimmed.startsWith(u'[') || !address.setAddress(trimmed) ||
+        address.protocol() != QAbstractSocket::IPv6Protocol)
+        return host;
+    const qsizetype zone = trimmed.indexOf(u'%');
+    if (zone < 0)
+        return u'[' + trimmed + u']';
+    return u'[' + trimmed.left(zone) + QStringLiteral("%25") + trimmed.mid(zone + 1) + u']';
+}
+
+void setTransferProxy(CurlTransfer &t, const ProxySettings &proxy)
+{
+    t.setOptionProxy(proxyHost(proxy.host));
+    t.setOptionProxyPort(proxy.port);
+    if (!proxy.user.isEmpty() && !proxy.password.isEmpty()) {
+        t.setOptionProxyUsername(proxy.user);
+        t.setOptionProxyPassword(proxy.password);
+    }
+}
 
 std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, const ProxySettings &proxy)
 {
@@ -17,14 +41,8 @@ std::unique_ptr<MyCURL> makeSignedTransfer(const OAuth::SignedRequest &request, 
     if (request.hasBody)
         t->setOptionPostFields(request.body);
     t->setOptionCustomRequest(request.method);
-    if (proxy.use) {
-        t->setOptionProxy(proxy.host);
-        t->setOptionProxyPort(proxy.port);
-        if (!proxy.user.isEmpty() && !proxy.password.isEmpty()) {
-            t->setOptionProxyUsername(proxy.user);
-            t->setOptionProxyPassword(proxy.password);
-        }
-    }
+    if (proxy.use)
+        setTransferProxy(*t, proxy);
     t->setOptionHTTPHeader(
         {QStringLiteral("Content-Type: application/x-www-form-urlencoded"), request.authorization});
     return t;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CurlTransfer;
 class MyCURL;
 
 // The proxy an account's requests go through.
@@ -16,6 +17,15 @@ struct ProxySettings
     QString user;     // both empty when the proxy needs no credentials
     QString password; // never shown or logged
 };
+
+// A proxy's host as the transfer library reads it: an IPv6 address in
+// brackets ("::1" gives "[::1]", a zone as "%25" and its name, as in an
+// address), anything else (a name, an IPv4 address, a host in brackets
+// already) as it is. Without brackets the library refuses an IPv6 address.
+QString proxyHost(const QString &host);
+// Sends the transfer through `proxy`: its host (proxyHost), its port, and its
+// user and password when it has both (else none).
+void setTransferProxy(CurlTransfer &t, const ProxySettings &proxy);
 
 // What signing an account's request needs: the application's consumer
 // credentials, the account's access token and its proxy.

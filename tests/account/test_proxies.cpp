@@ -42,6 +42,29 @@ TEST(ProxyListFile, ReadsTheTwoFormsAndSkipsEveryOtherLine)
     EXPECT_EQ(got[2], entry("h", "x", "user", ""));
 }
 
+// A host in brackets is an IPv6 address (read without its brackets), whose
+// ":" do not split the line; the files written before read as ever.
+TEST(ProxyListFile, ReadsAnIPv6AddressInBrackets)
+{
+    const QByteArray file = "[::1]:8080\n"
+                            " [ 2001:db8::7 ] : 3128 : bob : pw\r\n"
+                            "[fe80::1%eth0]:80\n"
+                            "[::1]8080\n"
+                            "[::1]\n"
+                            "[::1]:1:2\n"
+                            "10.0.0.1:8080\n";
+    const QList<ProxyEntry> got = ProxyListFile::parse(file);
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0], (ProxyEntry{"::1", "8080", "", "", false}));
+    EXPECT_EQ(got[1], entry("2001:db8::7", "3128", "bob", "pw"));
+    EXPECT_EQ(got[2], (ProxyEntry{"fe80::1%eth0", "80", "", "", false}));
+    EXPECT_EQ(got[3], (ProxyEntry{"10.0.0.1", "8080", "", "", false}));
+    // Written in brackets, whether it was stored with them or not.
+    EXPECT_EQ(ProxyListFile::formatLine(entry("::1", "8080")), QStringLiteral("[::1]:8080"));
+    EXPECT_EQ(ProxyListFile::formatLine(entry("[::1]", "8080", "bob", "pw")),
+              QStringLiteral("[::1]:8080:bob:pw"));
+}
+
 // A line too long for a proxy is skipped without being kept whole: the
 // lines after it are read as ever.
 TEST(ProxyListFile, SkipsALineTooLongForAProxy)
@@ -100,7 +123,8 @@ TEST(ProxyListFile, OnlyProxiesThatReadBackAreWritten)
     } cases[] = {
         {"host and port", entry("10.0.0.1", "8080"), true},
         {"credentials", entry("h", "1", "bob", "pw"), true},
-        {"IPv6 host", entry("::1", "8080"), false},
+        {"IPv6 host", entry("::1", "8080"), true},
+        {"IPv6 host with credentials", entry("2001:db8::7", "3128", "bob", "pw"), true},
         {"host with port", entry("h:80", "8080"), false},
         {"colon in port", entry("h", "1:2"), false},
         {"colon in user", entry("h", "1", "us:er", "pw"), false},
@@ -119,7 +143,7 @@ TEST(ProxyListFile, OnlyProxiesThatReadBackAreWritten)
     }
     int left = -1;
     const QList<ProxyEntry> back = ProxyListFile::parse(ProxyListFile::format(all, &left));
-    EXPECT_EQ(left, 6);
+    EXPECT_EQ(left, 5);
     ASSERT_EQ(back.size(), written.size());
     for (qsizetype i = 0; i < back.size(); ++i) {
         EXPECT_EQ(back[i].proxy, written[i].proxy);

@@ -117,3 +117,26 @@ TEST_F(SignedRequests, ProxyIsIgnoredWhileTheAccountDoesNotUseProxies)
     EXPECT_EQ(t->GetInfoResponseCode(), 200);
     EXPECT_TRUE(proxy.seen().empty());
 }
+
+// The proxy's host as the transfer takes it: an IPv6 address in brackets,
+// which the transfer library refuses without them; every other host as it is.
+TEST(ProxyHost, PutsAnIPv6AddressInBrackets)
+{
+    const struct
+    {
+        const char *host;
+        const char *given;
+    } cases[] = {
+        {"::1", "[::1]"},
+        {" 2001:db8::7 ", "[2001:db8::7]"},
+        {"::ffff:10.0.0.1", "[::ffff:10.0.0.1]"},
+        {"fe80::1%eth0", "[fe80::1%25eth0]"},
+        {"[::1]", "[::1]"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"proxy.example", "proxy.example"},
+        {"h:80", "h:80"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(proxyHost(QString::fromLatin1(c.host)), QString::fromLatin1(c.given)) << c.host;
+}

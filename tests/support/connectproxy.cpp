@@ -74,23 +74,34 @@ int connectLoopback(int port)
 
 } // namespace
 
-ConnectProxy::ConnectProxy(Mode mode, std::string user, std::string password) : m_mode(mode)
+ConnectProxy::ConnectProxy(Mode mode, std::string user, std::string password, Loopback on) : m_mode(mode)
 {
     if (!user.empty() || !password.empty())
         m_expectedAuthorization = "Basic " + base64(user + ":" + password);
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+    sockaddr_storage addr{};
+    socklen_t len = 0;
+    if (on == Loopback::IPv6) {
+        auto &in6 = reinterpret_cast<sockaddr_in6 &>(addr);
+        in6.sin6_family = AF_INET6;
+        in6.sin6_addr = in6addr_loopback;
+        len = sizeof in6;
+    } else {
+        auto &in4 = reinterpret_cast<sockaddr_in &>(addr);
+        in4.sin_family = AF_INET;
+        in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        len = sizeof in4;
+    }
+    m_listener = ::socket(addr.ss_family, SOCK_STREAM, 0);
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), len) != 0 ||
         ::listen(m_listener, 64) != 0 ||
         ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
         if (m_listener >= 0)
             ::close(m_listener);
-        throw std::runtime_error("ConnectProxy: no port on 127.0.0.1");
+        throw std::runtime_error(on == Loopback::IPv6 ? "ConnectProxy: no port on ::1"
+                                                      : "ConnectProxy: no port on 127.0.0.1");
     }
-    m_port = ntohs(addr.sin_port);
+    m_port = ntohs(on == Loopback::IPv6 ? reinterpret_cast<sockaddr_in6 &>(addr).sin6_port
+                                        : reinterpret_cast<sockaddr_in &>(addr).sin_port);
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-// A tunnelling HTTP proxy on 127.0.0.1, as an account's proxy for an https
+// A tunnelling HTTP proxy on 127.0.0.1 (or on ::1), as an account's proxy for an https
 // service: it takes "CONNECT 127.0.0.1:PORT HTTP/1.1", checks the
 // Proxy-Authorization it got when it was given credentials (407 otherwise),
 // answers 200 and then copies the bytes both ways (the TLS of the client and
@@ -33,8 +33,13 @@ public:
         bool tunnelled = false;         // it answered 200 and copied the bytes
     };
 
-    // Empty user and password: the proxy needs no credentials.
-    explicit ConnectProxy(Mode mode = Mode::Tunnel, std::string user = {}, std::string password = {});
+    // The loopback address the proxy listens on.
+    enum class Loopback { IPv4, IPv6 };
+
+    // Empty user and password: the proxy needs no credentials. Throws
+    // std::runtime_error when it gets no port (IPv6: no ::1 on this machine).
+    explicit ConnectProxy(Mode mode = Mode::Tunnel, std::string user = {}, std::string password = {},
+                          Loopback on = Loopback::IPv4);
     ~ConnectProxy();
     ConnectProxy(const ConnectProxy &) = delete;
     ConnectProxy &operator=(const ConnectProxy &) = delete;

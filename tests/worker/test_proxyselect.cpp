@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 using namespace std::chrono_literals;
 
@@ -94,6 +95,8 @@ struct BrokenProxy
     const char *name;
     // Adds the proxy to the list; returns what must live while it is tested.
     std::function<std::shared_ptr<void>(ProxySelection &)> add;
+    // Why the row could not be tried, as the log says it (none: it was tried).
+    const char *why = nullptr;
 };
 
 class BrokenProxies : public ProxySelection, public testing::WithParamInterface<BrokenProxy>
@@ -105,8 +108,11 @@ TEST_P(BrokenProxies, TurnTheAccountOff)
     useProxies();
     const std::shared_ptr<void> keep = GetParam().add(*this);
     EXPECT_FALSE(m_auth->Setproxy());
-    EXPECT_EQ(activity(), (QStringList{QStringLiteral("Testing Proxy1"),
-                                       QStringLiteral("No working proxies found - Turning account off")}));
+    QStringList expected{QStringLiteral("Testing Proxy1")};
+    if (GetParam().why)
+        expected << QStringLiteral("Testing Proxy1 FAILED - ") + QString::fromLatin1(GetParam().why);
+    expected << QStringLiteral("No working proxies found - Turning account off");
+    EXPECT_EQ(activity(), expected);
     EXPECT_FALSE(m_worker->isenabled);
     EXPECT_EQ(status(QStringLiteral("someone")), QStringLiteral("Turned Off"));
     EXPECT_EQ(m_service.requestCount(), 0u);
@@ -155,13 +161,29 @@ INSTANTIATE_TEST_SUITE_P(
                         auto proxy = std::make_shared<ConnectProxy>();
                         t.addProxy(QString(), QString::number(proxy->port()));
                         return std::shared_ptr<void>(proxy);
-                    }},
+                    },
+                    "the proxy has no address"},
         // A port that is no number reads as 0, which is no port.
         BrokenProxy{"PortIsNoNumber",
                     [](ProxySelection &t) {
                         t.addProxy(QStringLiteral("127.0.0.1"), QStringLiteral("port"));
                         return std::shared_ptr<void>();
-                    }}),
+                    },
+                    "the proxy's port is not a number from 1 to 65535"},
+        BrokenProxy{"PortOutOfRange",
+                    [](ProxySelection &t) {
+                        t.addProxy(QStringLiteral("127.0.0.1"), QStringLiteral("65536"));
+                        return std::shared_ptr<void>();
+                    },
+                    "the proxy's port is not a number from 1 to 65535"},
+        // An address libcurl cannot read.
+        BrokenProxy{"HostIsNoAddress",
+                    [](ProxySelection &t) {
+                        auto proxy = std::make_shared<ConnectProxy>();
+                        t.addProxy(QStringLiteral("no proxy"), QString::number(proxy->port()));
+                        return std::shared_ptr<void>(proxy);
+                    },
+                    "the proxy's address could not be resolved"}),
     [](const testing::TestParamInfo<BrokenProxy> &info) { return std::string(info.param.name); });
 
 // The tunnel reaches a server whose certificate is not trusted: the TLS
@@ -225,6 +247,37 @@ TEST_F(ProxySelection, PicksTheWorkingProxyAndEveryRequestGoesThroughIt)
     EXPECT_TRUE(failures(m_oauth).empty()) << failures(m_oauth);
     for (const QString &line : activity())
         EXPECT_FALSE(line.contains(QStringLiteral("p@ss"))) << line.toStdString();
+}
+
+// A proxy stored as an IPv6 address (as typed, without brackets) is tried
+// and used: the account's requests go through it.
+TEST_F(ProxySelection, AProxyGivenAsAnIPv6AddressWorks)
+{
+    std::unique_ptr<ConnectProxy> proxy;
+    try {
+        proxy = std::make_unique<ConnectProxy>(ConnectProxy::Mode::Tunnel, "u", "p",
+                                               ConnectProxy::Loopback::IPv6);
+    } catch (const std::runtime_error &e) {
+        GTEST_SKIP() << e.what();
+    }
+    useProxies();
+    addProxy(QStringLiteral("::1"), QString::number(proxy->port()), QStringLiteral("u"), QStringLiteral("p"));
+    EXPECT_TRUE(m_auth->Setproxy()) << activity().join(u'|').toStdString();
+    const QString where = QStringLiteral("[::1]:") + QString::number(proxy->port());
+    EXPECT_EQ(activity(), (QStringList{QStringLiteral("Testing Proxy1"),
+                                       QStringLiteral("Proxy worked - using proxy ") + where}));
+    EXPECT_TRUE(m_worker->isenabled);
+
+    giveToken();
+    m_service.clearRequests();
+    auto show =
+        m_auth->GetTwitterCURL(QStringLiteral("GET"), Request::apiUrl(QStringLiteral("/1.1/users/show.json")),
+                               QStringLiteral("screen_name=x"));
+    EXPECT_EQ(show->Perform(), CURLE_OK) << show->errorText().toStdString();
+    EXPECT_EQ(m_service.requestCount(), 1u);
+    EXPECT_EQ(proxy->tunnels(), 2u);
+    for (const auto &seen : proxy->seen())
+        EXPECT_TRUE(seen.admitted);
 }
 
 TEST_F(ProxySelection, WhenNoneWorksEveryRowIsTestedOnce)
