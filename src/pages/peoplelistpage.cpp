@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include <algorithm>
+
 PeopleListPage::PeopleListPage(const PageSetup &setup, ListRole role, const char *listName)
     : Page(setup), m_role(role), m_listName(listName), m_centre(setup.context->searches)
 {
@@ -225,7 +227,6 @@ void PeopleListPage::beginLoad()
     ++m_load;
     m_afterFill = {};
     m_stepPending = false;
-    m_writing = false;
     tasks().stop(m_slot);
 }
 
@@ -338,10 +339,24 @@ bool PeopleListPage::listFilling() const
 
 bool PeopleListPage::refuseWhileFilling() const
 {
-    if (!listFilling())
+    const bool writing = adding(session());
+    if (!writing && !listFilling())
         return false;
-    tell(Text::get(m_writing ? u"App.kUsers_still_being_added" : u"App.kList_still_loading"));
+    tell(Text::get(writing ? u"App.kUsers_still_being_added" : u"App.kList_still_loading"));
     return true;
+}
+
+bool PeopleListPage::adding(AccountSession *account) const
+{
+    return account && std::find(m_adding.begin(), m_adding.end(), account) != m_adding.end();
+}
+
+void PeopleListPage::addingEnded(AccountSession *account)
+{
+    // Entries of sessions gone (their results never come back) go too.
+    std::erase_if(m_adding, [](const QPointer<AccountSession> &a) { return a.isNull(); });
+    if (const auto it = std::find(m_adding.begin(), m_adding.end(), account); it != m_adding.end())
+        m_adding.erase(it);
 }
 
 void PeopleListPage::showFailure(const DbError &error, const char16_t *failedKey, const QString &login) const

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SearchCentre;
 class UserListView;
@@ -98,16 +99,18 @@ protected:
     // first. `then` gets its result while the load is still current; a
     // failure is shown with `failedKey` whatever the page shows by then
     // (after the account's name when another one is shown). False when
-    // nothing was queued (the failure is shown).
+    // nothing was queued (the failure is shown). `ended` (if any) runs when
+    // the write's result is back, whatever the page shows by then.
     template <typename T>
     bool store(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
-               const char16_t *failedKey);
+               const char16_t *failedKey, std::function<void()> ended = {});
     // Step: a long write of the list's users (Follow All Later), queued as
     // store() does, so that it is stored whole on its own account and a later
     // write of the account comes after it. `work` makes it in short
     // transactions one after the other, so that the account's other
     // connections (its worker's) get the file in between. Until it ends,
-    // refuseWhileFilling() says that the users are still being added.
+    // refuseWhileFilling() says that the users are still being added, also
+    // after the page showed another account and this one again.
     template <typename T>
     void writeStep(std::function<DbResult<T>(Database &db)> work, std::function<void(const T &value)> then,
                    const char16_t *failedKey);
@@ -192,6 +195,9 @@ protected:
 
 private:
     bool current(quint64 load) const { return load == m_load; }
+    // Whether a write of the list's users (writeStep) of `account` is on its way.
+    bool adding(AccountSession *account) const;
+    void addingEnded(AccountSession *account);
     // A step of the load `load` ended: its failure is shown (`failedKey`),
     // its value goes to `then`; nothing when a newer load overtook it.
     template <typename T>
@@ -209,7 +215,9 @@ private:
     std::unique_ptr<SessionListAccount> m_account;
     quint64 m_load = 0;
     bool m_stepPending = false; // a step or refresh of the current load runs
-    bool m_writing = false;     // that step is a write of the list's users (writeStep)
+    // The accounts with a write of the list's users on its way (writeStep),
+    // one entry per write: a new load or a switch does not end them.
+    std::vector<QPointer<AccountSession>> m_adding;
     QString m_slot;
     // What the current load does once its list is filled (beginLoad() drops it).
     std::function<void()> m_afterFill;
@@ -225,7 +233,6 @@ void PeopleListPage::stepEnded(quint64 load, const DbResult<T> &result,
     if (!current(load))
         return;
     m_stepPending = false;
-    m_writing = false;
     if (!result) {
         showFailure(result.error(), failedKey);
         return;
@@ -252,7 +259,8 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
 
 template <typename T>
 bool PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
-                           std::function<void(const T &value)> then, const char16_t *failedKey)
+                           std::function<void(const T &value)> then, const char16_t *failedKey,
+                           std::function<void()> ended)
 {
     AccountSession *shown = openSession();
     if (!shown)
@@ -262,7 +270,9 @@ bool PeopleListPage::store(std::function<DbResult<T>(Database &db)> work,
     const bool queued = shown->template write<T>(
         std::move(work), this,
         [this, load, account = QPointer<AccountSession>(shown), login = shown->login(),
-         then = std::move(then), failedKey](DbResult<T> result) {
+         then = std::move(then), failedKey, ended = std::move(ended)](DbResult<T> result) {
+            if (ended)
+                ended();
             if (current(load))
                 stepEnded(load, result, then, failedKey);
             else if (!result)
@@ -281,6 +291,7 @@ template <typename T>
 void PeopleListPage::writeStep(std::function<DbResult<T>(Database &db)> work,
                                std::function<void(const T &value)> then, const char16_t *failedKey)
 {
-    if (store<T>(std::move(work), std::move(then), failedKey))
-        m_writing = true;
+    const QPointer<AccountSession> account(openSession());
+    if (store<T>(std::move(work), std::move(then), failedKey, [this, account] { addingEnded(account); }))
+        m_adding.push_back(account);
 }

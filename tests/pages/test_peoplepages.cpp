@@ -120,6 +120,19 @@ protected:
         return m_registry->page<T>(value);
     }
     SearchCentre &centre() { return *m_centre; }
+    // Another account, `login`, with a worker and its session open; its
+    // file is open on `db` too. Null when it could not be opened.
+    std::unique_ptr<AccountSession> openAccount(const QString &login, Database &db)
+    {
+        if (!AccountDb::open(db, login).ok())
+            return nullptr;
+        auto session = std::make_unique<AccountSession>(
+            login, std::make_shared<userthread>(login, m_workerState.environment()), m_tasks);
+        session->open();
+        if (!waitFor([&] { return session->isReady(); }))
+            return nullptr;
+        return session;
+    }
     void exec(const QString &sql, const SqlParams &params = {})
     {
         ASSERT_TRUE(m_db.exec(sql, params).ok()) << m_db.lastError().message().toStdString();
@@ -265,6 +278,40 @@ TEST_F(PeoplePages, WholeListActionsWaitForTheFill)
     ASSERT_TRUE(waitFor([&] { return results->c.userList->count() == 0; }));
     EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 4500);
     EXPECT_EQ(m_told.size(), 3);
+}
+
+// Follow All Later pressed again after the page showed another account and
+// this one again, while the first one still waits for the file: the users
+// are still being added, as without the switch, and nothing more is queued.
+TEST_F(PeoplePages, FollowAllLaterAgainAfterASwitchWhileTheFirstStillWrites)
+{
+    Database otherDb;
+    const std::unique_ptr<AccountSession> other = openAccount(QStringLiteral("other"), otherDb);
+    ASSERT_TRUE(other);
+    addResults(30);
+    auto *results = show<SearchResultsPage>(Nav::SearchResults);
+    results->FilterSearchResults(false);
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 30; }));
+
+    exec("begin immediate"); // the write waits for the file
+    results->c.followAllLaterButton->click();
+    m_registry->setSession(other.get());
+    m_registry->setSession(m_session.get());
+    ASSERT_TRUE(
+        waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == 30; }));
+    ASSERT_TRUE(m_session->writing());
+    results->c.followAllLaterButton->click();
+    EXPECT_EQ(m_told, QStringList{Text::get(u"App.kUsers_still_being_added")});
+    exec("commit");
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing(); }));
+    EXPECT_EQ(m_db.scalar("select count(*) from ids where status = 0")->toInt64(), 30);
+    // Once it is stored, the list's users may be queued again (they are
+    // queued already: nothing is told).
+    QCoreApplication::processEvents();
+    results->c.followAllLaterButton->click();
+    ASSERT_TRUE(waitFor([&] { return !m_session->writing() && results->c.userList->count() == 0; }));
+    EXPECT_EQ(m_told.size(), 1) << m_told.join(u'|').toStdString();
 }
 
 // Follow All Later queues a long list batch by batch; a search's refill
