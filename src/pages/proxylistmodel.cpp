@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-ProxyListModel::ProxyListModel(QObject *parent) : QAbstractTableModel(parent), m_headings(kColumns) {}
+ProxyListModel::ProxyListModel(QObject *parent) : ListBoxModel(kColumns, Columns::Fixed, parent) {}
 
 QString ProxyListModel::masked(const QString &password)
 {
@@ -60,17 +60,10 @@ int ProxyListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int ProxyListModel::columnCount(const QModelIndex &parent) const
+QString ProxyListModel::cellText(int row, int column) const
 {
-    return parent.isValid() ? 0 : kColumns;
-}
-
-QVariant ProxyListModel::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
-        return {};
-    const ProxyEntry &e = m_rows.at(index.row());
-    switch (index.column()) {
+    const ProxyEntry &e = m_rows.at(row);
+    switch (column) {
     case 0:
         return e.proxy;
     case 1:
@@ -80,27 +73,4 @@ QVariant ProxyListModel::data(const QModelIndex &index, int role) const
     default:
         return masked(e.pass);
     }
-}
-
-Qt::ItemFlags ProxyListModel::flags(const QModelIndex &index) const
-{
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                           : Qt::NoItemFlags;
-}
-
-QVariant ProxyListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return m_headings.value(section);
-}
-
-bool ProxyListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
-{
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 ||
-        section >= kColumns)
-        return false;
-    m_headings[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the Account Settings page's proxy list, as its list box shows
-// them: a table model over the stored proxies in their order, four columns
-// (host, port, user, password), the password masked.
+// them (a ListBoxModel, with its headings): the stored proxies in their
+// order, four columns (host, port, user, password), the password masked.
 //
 // Replacing or emptying the rows is one reset over a swap, however many rows
 // there are. The rows let go are freed a slice at a time between the
@@ -10,14 +10,13 @@
 //
 // Thread: GUI thread only.
 #include "account/proxies.h"
+#include "platform/widgets/listbox.h"
 
-#include <QAbstractTableModel>
 #include <QList>
-#include <QStringList>
 
 #include <vector>
 
-class ProxyListModel final : public QAbstractTableModel
+class ProxyListModel final : public ListBoxModel
 {
     Q_OBJECT
 public:
@@ -38,19 +37,14 @@ public:
     bool freeing() const { return !m_released.empty(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Sets a column's heading (DisplayRole, horizontal).
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
-                       int role = Qt::EditRole) override;
+
+protected:
+    QString cellText(int row, int column) const override;
 
 private:
     void release(QList<ProxyEntry> &&rows);
     void freeSlice();
 
     QList<ProxyEntry> m_rows;
-    QStringList m_headings;
     std::vector<QList<ProxyEntry>> m_released; // let go, not yet freed
 };

@@ -1,6 +1,5 @@
 #include "platform/widgets/listbox.h"
 
-#include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -38,11 +37,71 @@ private:
 };
 } // namespace
 
-// The list's own rows: their cells, a value each, and the headings.
-class ListBox::Rows final : public QAbstractTableModel
+ListBoxModel::ListBoxModel(int columns, Columns kind, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(std::max(1, columns)), m_kind(kind)
+{
+}
+
+int ListBoxModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ListBoxModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    return cellText(index.row(), index.column());
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return m_headings.value(section);
+}
+
+bool ListBoxModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0)
+        return false;
+    if (section >= m_columns) {
+        if (m_kind == Columns::Fixed)
+            return false;
+        setColumns(section + 1);
+    }
+    if (m_headings.size() <= section)
+        m_headings.resize(section + 1);
+    m_headings[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void ListBoxModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (columns > m_columns) {
+        beginInsertColumns({}, m_columns, columns - 1);
+        m_columns = columns;
+        endInsertColumns();
+    } else if (columns < m_columns) {
+        beginRemoveColumns({}, columns, m_columns - 1);
+        m_columns = columns;
+        endRemoveColumns();
+    }
+}
+
+// The list's own rows: their cells and a value each.
+class ListBox::Rows final : public ListBoxModel
 {
 public:
-    explicit Rows(QObject *parent) : QAbstractTableModel(parent) {}
+    explicit Rows(QObject *parent) : ListBoxModel(1, Columns::Growing, parent) {}
 
     struct Row
     {
@@ -54,53 +113,8 @@ public:
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_columns;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
-            return {};
-        return m_rows.at(index.row()).cells.value(index.column());
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                               : Qt::NoItemFlags;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return m_headings.value(section);
-    }
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override
-    {
-        if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0)
-            return false;
-        if (section >= m_columns)
-            setColumns(section + 1);
-        if (m_headings.size() <= section)
-            m_headings.resize(section + 1);
-        m_headings[section] = value.toString();
-        emit headerDataChanged(orientation, section, section);
-        return true;
-    }
+    using ListBoxModel::setColumns;
 
-    void setColumns(int columns)
-    {
-        columns = std::max(1, columns);
-        if (columns > m_columns) {
-            beginInsertColumns({}, m_columns, columns - 1);
-            m_columns = columns;
-            endInsertColumns();
-        } else if (columns < m_columns) {
-            beginRemoveColumns({}, columns, m_columns - 1);
-            m_columns = columns;
-            endRemoveColumns();
-        }
-    }
     void append(const QList<QStringList> &cells)
     {
         if (cells.isEmpty())
@@ -136,8 +150,8 @@ public:
             shown.resize(last + 1);
         for (int i = 0; i < cells.size(); ++i)
             shown[firstColumn + i] = cells.at(i);
-        if (firstColumn < m_columns)
-            emit dataChanged(index(row, firstColumn), index(row, std::min(last, m_columns - 1)));
+        if (const int columns = columnCount(); firstColumn < columns)
+            emit dataChanged(index(row, firstColumn), index(row, std::min(last, columns - 1)));
     }
     void setValue(int row, const QVariant &value)
     {
@@ -149,10 +163,11 @@ public:
         return row >= 0 && row < m_rows.size() ? m_rows.at(row).value : QVariant();
     }
 
+protected:
+    QString cellText(int row, int column) const override { return m_rows.at(row).cells.value(column); }
+
 private:
     QList<Row> m_rows;
-    QStringList m_headings;
-    int m_columns = 1;
 };
 
 ListBox::ListBox(QWidget *parent) : QTableView(parent), m_rows(new Rows(this))

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -6,6 +7,43 @@
 #include <functional>
 
 class QPainter;
+
+// Rows of text cells as a ListBox shows them: cells that are read, not
+// edited, and are selected with their row, and a heading per column that the
+// model keeps (setHeaderData, DisplayRole). A subclass gives the rows
+// (rowCount) and each cell's text (cellText): the list's own rows are one, a
+// page's model over rows of its own (the proxy list's) another.
+//
+// Thread: GUI thread only.
+class ListBoxModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // How a heading set past the last column is taken.
+    enum class Columns {
+        Fixed,   // refused
+        Growing, // columns are added up to it
+    };
+    ListBoxModel(int columns, Columns kind, QObject *parent = nullptr);
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+
+protected:
+    // The text of a cell of a row and column that exist.
+    virtual QString cellText(int row, int column) const = 0;
+    // Adds or removes columns at the end (at least 1 stays).
+    void setColumns(int columns);
+
+private:
+    QStringList m_headings;
+    int m_columns;
+    Columns m_kind;
+};
 
 // A list of rows of text cells, rows and columns counted from 0, single
 // selection of whole rows, no grid lines. Column widths are given as a list
