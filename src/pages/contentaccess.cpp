@@ -19,7 +19,7 @@ bool isOpen(AccountSession *session)
 
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session)
 {
-    return session && session->isReady() ? session->pageConnection() : nullptr;
+    return isOpen(session) ? session->pageConnection() : nullptr;
 }
 
 bool loggedIn(AccountSession *session)
@@ -29,7 +29,8 @@ bool loggedIn(AccountSession *session)
 
 void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
 {
-    if (!tasks || !session || !session->isReady() || !session->worker())
+    std::shared_ptr<PageConnection> connection = pageConnection(session);
+    if (!tasks || !connection || !session->worker())
         return;
     // The counts read whole follow lists (a few hundred milliseconds at
     // 100,000 users), so they run on the page connection; the row reaches
@@ -37,7 +38,7 @@ void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
     // the account overtakes one still waiting for the connection.
     tasks->start(
         QStringLiteral("overview row %1").arg(session->login().toLower()), nullptr,
-        [worker = session->worker(), connection = session->pageConnection(), status](Task &task) {
+        [worker = session->worker(), connection = std::move(connection), status](Task &task) {
             bool counted = false;
             (void)connection->use(&task.stopFlag(), [&](Database &db) {
                 counted = true;

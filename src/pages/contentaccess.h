@@ -25,7 +25,7 @@ namespace ContentAccess {
 // Whether the session is open (its connections can be used).
 bool isOpen(AccountSession *session);
 // The session's page connection (for work off the GUI thread); null without
-// a session or before it is open.
+// a session or before it is open (isOpen). Every page takes it from here.
 std::shared_ptr<PageConnection> pageConnection(AccountSession *session);
 // Whether the account's worker is logged in.
 bool loggedIn(AccountSession *session);

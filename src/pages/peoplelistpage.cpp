@@ -204,11 +204,6 @@ QString PeopleListPage::loginOf(AccountSession *session)
     return session ? session->login() : QString();
 }
 
-std::shared_ptr<PageConnection> PeopleListPage::connectionOf(AccountSession *session)
-{
-    return session ? session->pageConnection() : nullptr;
-}
-
 TaskList &PeopleListPage::tasks() const
 {
     return centre().tasks();
@@ -324,7 +319,7 @@ void PeopleListPage::fill(ListReader reader, HeadReader head)
     if (!shown || !m_list)
         return;
     m_list->load(UserListView::HeadedReader(
-        [connection = connectionOf(shown), reader = std::move(reader),
+        [connection = ContentAccess::pageConnection(shown), reader = std::move(reader),
          head = std::move(head)](const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
                                  const std::atomic_bool &stop) -> DbStatus {
             return connection->use(

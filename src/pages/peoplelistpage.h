@@ -14,6 +14,7 @@
 #include "account/listimports.h"
 #include "account/profiles.h"
 #include "lists/listrole.h"
+#include "pages/contentaccess.h"
 #include "pages/page.h"
 #include "pages/peopleaccess.h"
 #include "search/downloadprofiles.h"
@@ -189,7 +190,6 @@ protected:
                     ImportReport report);
 
     static QString loginOf(AccountSession *session);
-    static std::shared_ptr<PageConnection> connectionOf(AccountSession *session);
     // The people pages' tasks (the centre's).
     TaskList &tasks() const;
 
@@ -250,7 +250,7 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
     const quint64 load = m_load;
     m_stepPending = true;
     PeopleAccess::onConnection<T>(
-        tasks(), m_slot, this, connectionOf(shown),
+        tasks(), m_slot, this, ContentAccess::pageConnection(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
         [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
             stepEnded(load, result, then, failedKey);
