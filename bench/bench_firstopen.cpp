@@ -84,7 +84,7 @@ int child(const QString &folder, const std::string &mode)
     double firstMs = -1;
     const auto click = [&] {
         clicked = Clock::now();
-        view->openNode(Text::get(u"Module1.Followers"));
+        view->openNodeByKey(u"Module1.Followers");
         Page *page = view->workPages().ensure(Nav::Followers);
         list = page ? page->findChild<UserListView *>(QStringLiteral("blist1")) : nullptr;
         if (list)

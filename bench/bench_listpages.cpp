@@ -207,7 +207,7 @@ void BM_ListPages(benchmark::State &state)
                     [&] {
                         t = Clock::now();
                         if (p.node)
-                            view->openNode(Text::get(QStringView(p.node)));
+                            view->openNodeByKey(QStringView(p.node));
                         else {
                             view->showWorkPage(p.page);
                             page->load();

@@ -248,7 +248,7 @@ void BM_Switching(benchmark::State &state)
         // looked around would have them.
         for (const char16_t *node : {u"Module1.Settings1", u"Module1.Tweets", u"Module1.Followers",
                                      u"Module1.Following", u"App.kBlack_List"})
-            guiGapUntil([&] { view->openNode(Text::get(QStringView(node))); }, [] { return true; });
+            guiGapUntil([&] { view->openNodeByKey(QStringView(node)); }, [] { return true; });
         guiGapUntil(
             {}, [] { return false; }, nullptr, 500);
         // Logged in, as running accounts are (a switch to a logged-out one
@@ -334,7 +334,7 @@ void BM_Switching(benchmark::State &state)
                     const auto t = Clock::now();
                     (void)w.openAccount(login);
                     if (node)
-                        view->openNode(Text::get(QStringView(node)));
+                        view->openNodeByKey(QStringView(node));
                     callMs = msSince(t);
                 },
                 [&] { return span.isValid() && span.elapsed() >= spanMs; }, wall, cpu);

@@ -121,7 +121,7 @@ void BM_WindowWaits(benchmark::State &state)
                     [&] {
                         t = Clock::now();
                         if (p.node) {
-                            view->openNode(Text::get(QStringView(p.node)));
+                            view->openNodeByKey(QStringView(p.node));
                         } else {
                             view->showWorkPage(p.page);
                             pages.page(p.page)->load();
@@ -201,7 +201,7 @@ void BM_WindowWaits(benchmark::State &state)
                     }
                     const auto open = [&] {
                         if (f.node) {
-                            view->openNode(Text::get(QStringView(f.node)));
+                            view->openNodeByKey(QStringView(f.node));
                         } else {
                             view->showWorkPage(f.page);
                             page->load();

@@ -206,10 +206,12 @@ void MainViewPage::fillSidePanel()
         std::shared_ptr<NavrailCategory> item =
             m_factory->CreateCategory(Nav::caption(category), category.expanded);
         m_navrail->AddCategory(item);
+        // A node carries its key, by which a click finds it: its caption may change.
         for (const Nav::Node *node : Nav::nodesOf(i))
             item->AddNode(m_factory->CreateNode(
                 Nav::caption(*node),
-                node->picture ? Pictures::get(QString::fromLatin1(node->picture)) : QPixmap()));
+                node->picture ? Pictures::get(QString::fromLatin1(node->picture)) : QPixmap(),
+                QString::fromLatin1(node->key)));
     }
 }
 
@@ -230,11 +232,11 @@ void MainViewPage::changeicon(int category, int node, const QString &picture)
 void MainViewPage::openClickedNode(const std::shared_ptr<NavrailNode> &node)
 {
     if (node)
-        openNode(node->Text());
+        openNodeByKey(node->ItemData().toString());
 }
 
-bool MainViewPage::openNode(const QString &caption)
+bool MainViewPage::openNodeByKey(QStringView key)
 {
     saveUserSettings();
-    return Nav::openNode(*m_workPages, caption);
+    return Nav::openNodeByKey(*m_workPages, key);
 }

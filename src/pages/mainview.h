@@ -46,10 +46,13 @@ public:
     PageRegistry &workPages() { return *m_workPages; }
     // Shows a work page (Nav::WorkPage) after the shown one saved.
     void showWorkPage(int value) { m_workPages->show(value); }
-    // A click on the side-panel node captioned `caption`: the account's
-    // bound settings are written first, then the node's page is shown
-    // (Nav::openNode). False when no node has that caption.
-    bool openNode(const QString &caption);
+    // A click on the side-panel node of catalogue key `key` (Nav::Node): the
+    // account's bound settings are written first, then the node's page is
+    // shown (Nav::openNodeByKey). False when no node has that key.
+    bool openNodeByKey(QStringView key);
+    // A click on a node of the side panel: the same for the node's key, its
+    // item data, whatever caption it shows.
+    void openClickedNode(const std::shared_ptr<NavrailNode> &node);
 
     void accountSwitched(AccountSession *session) override;
     // The bound settings, the automation nodes and the proxy list are read
@@ -76,7 +79,6 @@ private:
     void placeSidePanel(QWidget *panel);
     void fillSidePanel();
     bool openHomePage(int x, int y);
-    void openClickedNode(const std::shared_ptr<NavrailNode> &node);
     // Shows the session's account: bound settings, the first category's
     // title, the automation nodes; while it opens, its login only, with the
     // work pages greyed (loadUserSettings() again once it is ready).

@@ -80,10 +80,10 @@ QString caption(const Node &node)
     return Text::get(QString::fromLatin1(node.key));
 }
 
-const Node *nodeForCaption(const QString &text)
+const Node *nodeForKey(QStringView key)
 {
     for (const Node &node : kNodes)
-        if (caption(node) == text)
+        if (key == QLatin1StringView(node.key))
             return &node;
     return nullptr;
 }
@@ -93,10 +93,10 @@ const Node *nodeForCaption(const QString &text)
 #include "pages/pageregistry.h"
 #include "platform/widgets/pagepanel.h"
 
-bool Nav::openNode(PageRegistry &workPages, const QString &text)
+bool Nav::openNodeByKey(PageRegistry &workPages, QStringView key)
 {
     workPages.saveShown();
-    const Node *node = nodeForCaption(text);
+    const Node *node = nodeForKey(key);
     if (!node)
         return false;
     Page *page = workPages.ensure(node->page);

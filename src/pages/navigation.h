@@ -3,10 +3,10 @@
 // panel's categories and nodes, with the page each node opens and when the
 // page's loader runs.
 //
-// Navigation goes by caption: the side panel carries no page numbers, and a
-// clicked node is found by comparing its text with the captions the panel
-// was built from (captions are unique among nodes). Captions are catalogue
-// texts, looked up afresh on every use.
+// Navigation goes by a node's role, its catalogue key: the side panel's node
+// carries the key as its item data, and a clicked node is found by it (keys
+// are unique among nodes), whatever caption it shows. Captions are
+// catalogue texts, looked up afresh on every use.
 #include "platform/widgets/layouttable.h"
 
 #include <optional>
@@ -78,8 +78,8 @@ std::vector<const Node *> nodesOf(int category);
 
 QString caption(const Category &category);
 QString caption(const Node &node);
-// The node whose caption is `text`, if any.
-const Node *nodeForCaption(const QString &text);
+// The node whose catalogue key is `key`, if any.
+const Node *nodeForKey(QStringView key);
 
 // The title row of each work page that has one (built by the page's base
 // before its own table; a page not built yet shows just its title). The
@@ -94,9 +94,9 @@ inline constexpr QRect kWorkPanelRect{219, 0, 579, 524};
 class PageRegistry;
 
 namespace Nav {
-// A click on the node captioned `text` in the side panel: the shown work page
-// saves, then the node's page is shown, with its loader before or after the
-// switch and its title text as the node table says. False (nothing shown)
-// when no node has that caption.
-bool openNode(PageRegistry &workPages, const QString &text);
+// A click on the side panel's node of catalogue key `key`: the shown work
+// page saves, then the node's page is shown, with its loader before or after
+// the switch and its title text as the node table says. False (nothing
+// shown) when no node has that key.
+bool openNodeByKey(PageRegistry &workPages, QStringView key);
 } // namespace Nav

@@ -549,6 +549,24 @@ TEST_F(OpenAccount, OpenUserShowsTheMainViewWithTheSidePanel)
     EXPECT_EQ(w->mainView()->navrail()->Categories()->Count(), 6);
 }
 
+// A click on a side-panel node opens the node's page by the node's role,
+// whatever caption it shows by then.
+TEST_F(OpenAccount, ASidePanelNodeWithAnotherCaptionStillOpensItsPage)
+{
+    ASSERT_NE(w->mainView()->navrail(), nullptr) << "the program found no side panel";
+    w->show();
+    overviewGrid(*w)->SelectRow(2);
+    w->findChild<PictureButton *>(QStringLiteral("PictureButton24"))->click();
+    ASSERT_EQ(w->screenPanel()->value(), Screen::MainView);
+    const std::shared_ptr<NavrailNode> node =
+        w->mainView()->navrail()->Categories()->GetAt(0)->Nodes()->GetAt(1);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->Text(), Text::get(u"App.kBlack_List"));
+    node->setText(QStringLiteral("Blocked people"));
+    w->mainView()->openClickedNode(node);
+    EXPECT_EQ(w->mainView()->c.workPanel->value(), Nav::BlackList);
+}
+
 namespace {
 
 // A setting as the account's file holds it, read on a connection of the test's own.
@@ -593,7 +611,7 @@ protected:
             ->controls()
             .get<QLineEdit>(QString::fromLatin1(name));
     }
-    bool clickNode(QStringView key) { return w->mainView()->openNode(Text::get(key)); }
+    bool clickNode(QStringView key) { return w->mainView()->openNodeByKey(key); }
 };
 
 } // namespace

@@ -530,7 +530,7 @@ protected:
     Page *openPage(const char *nodeKey, int value)
     {
         flushTyped();
-        w->mainView()->openNode(Text::get(QString::fromLatin1(nodeKey)));
+        w->mainView()->openNodeByKey(QString::fromLatin1(nodeKey));
         Page *page = w->mainView()->workPages().page(value);
         return page && w->mainView()->c.workPanel->value() == value ? page : nullptr;
     }

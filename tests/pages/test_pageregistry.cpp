@@ -168,13 +168,13 @@ TEST(SidePanel, SixCategoriesAndTwentySevenNodesWithUniqueCaptionsAndTitledPages
         EXPECT_TRUE(Text::contains(QString::fromLatin1(node.key))) << node.key;
         EXPECT_FALSE(captions.contains(caption)) << caption.toStdString();
         captions.insert(caption);
-        EXPECT_EQ(Nav::nodeForCaption(caption), &node);
+        EXPECT_EQ(Nav::nodeForKey(QString::fromLatin1(node.key)), &node);
         EXPECT_FALSE(Nav::titleRows(node.page).empty()) << node.key << " opens a page without a title";
     }
     const int perCategory[] = {5, 8, 8, 3, 2, 1};
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(Nav::nodesOf(c).size(), size_t(perCategory[c])) << c;
-    EXPECT_EQ(Nav::nodeForCaption("Nothing"), nullptr);
+    EXPECT_EQ(Nav::nodeForKey(u"Nothing"), nullptr);
 }
 
 // Every node of the side panel: its caption, the work panel value it shows,
@@ -218,12 +218,19 @@ TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
         {"Search Trends", 21, After}, // its loader starts the trends download
     };
     ASSERT_EQ(std::size(cases), Nav::nodes().size());
+    // The node shown with the caption.
+    const auto keyOf = [](const char *caption) {
+        for (const Nav::Node &node : Nav::nodes())
+            if (Nav::caption(node) == QString::fromUtf8(caption))
+                return QString::fromLatin1(node.key);
+        return QString();
+    };
     for (const Case &c : cases) {
         WorkPanel w;
         w.record(c.page);
         w.panel->setValue(Nav::Trends == c.page ? Nav::AccountSettings
                                                 : Nav::Trends); // no page: nothing to save
-        ASSERT_TRUE(Nav::openNode(*w.registry, QString::fromUtf8(c.caption))) << c.caption;
+        ASSERT_TRUE(Nav::openNodeByKey(*w.registry, keyOf(c.caption))) << c.caption;
         EXPECT_EQ(w.panel->value(), c.page) << c.caption;
         QStringList expected{QStringLiteral("built %1").arg(c.page)};
         if (c.when != None)
@@ -231,7 +238,7 @@ TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
         EXPECT_EQ(w.log, expected) << c.caption;
         // A second click on the shown node saves it first, then loads again.
         w.log.clear();
-        Nav::openNode(*w.registry, QString::fromUtf8(c.caption));
+        Nav::openNodeByKey(*w.registry, keyOf(c.caption));
         EXPECT_EQ(w.log.value(0), QStringLiteral("save %1").arg(c.page)) << c.caption;
     }
 }
@@ -239,12 +246,12 @@ TEST(SidePanel, NodeClickSavesShowsAndLoadsInTheTablesOrder)
 TEST(SidePanel, TweetAndLocationSearchShareAPageAndRetitleIt)
 {
     WorkPanel w;
-    ASSERT_TRUE(Nav::openNode(*w.registry, Text::get(u"Module1.Location_Search")));
+    ASSERT_TRUE(Nav::openNodeByKey(*w.registry, u"Module1.Location_Search"));
     EXPECT_EQ(w.panel->value(), Nav::TweetSearch);
     auto *title = qobject_cast<QLabel *>(w.registry->page(Nav::TweetSearch)->titleLabel());
     EXPECT_EQ(title->text(), "Location Search");
-    Nav::openNode(*w.registry, Text::get(u"Module1.Tweet_Search"));
+    Nav::openNodeByKey(*w.registry, u"Module1.Tweet_Search");
     EXPECT_EQ(title->text(), "Tweet Search");
-    EXPECT_FALSE(Nav::openNode(*w.registry, "Nothing"));
+    EXPECT_FALSE(Nav::openNodeByKey(*w.registry, u"Nothing"));
     EXPECT_EQ(w.panel->value(), Nav::TweetSearch);
 }

@@ -611,7 +611,7 @@ TEST_P(ListOpenedWhileOpening, FillsOnceTheAccountIsOpen)
     other.open(); // the opening ends on a later turn of the event loop
     m_registry->setSession(&other);
     ASSERT_FALSE(other.isReady());
-    ASSERT_TRUE(Nav::openNode(*m_registry, Text::get(QString::fromLatin1(c.node))));
+    ASSERT_TRUE(Nav::openNodeByKey(*m_registry, QString::fromLatin1(c.node)));
     auto *list = m_registry->page<Page>(c.page)->findChild<UserListView *>();
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitFor([&] { return other.isReady(); }));
