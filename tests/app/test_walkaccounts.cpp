@@ -61,6 +61,7 @@
 #include <QToolBar>
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <map>
@@ -253,6 +254,11 @@ constexpr ContentPageUse kContentPages[] = {
 };
 const char *const kSettingFields[] = {"TextField81", "TextField97"}; // as kSettingKeys
 
+// The least number of actions of each kind a walk makes (see WalkOptions).
+const std::map<QString, int> kLeastActions{{QStringLiteral("add"), 10},    {QStringLiteral("remove"), 3},
+                                           {QStringLiteral("switch"), 2},  {QStringLiteral("setting"), 2},
+                                           {QStringLiteral("card"), 2}};
+
 struct WalkOptions
 {
     QString dir;
@@ -262,6 +268,10 @@ struct WalkOptions
     qint64 killedAt = 0;
     quint32 seed = 1;
     bool calm = false;
+    // The least number of actions of each kind the walk makes: when the
+    // rounds asked end short of one, it walks on (up to three times as many
+    // rounds) until it has them all; a walk that cannot make them fails.
+    std::map<QString, int> least;
 };
 
 class WalkAccounts : public ::testing::Test
@@ -500,8 +510,29 @@ protected:
         const Asked a{nowMs(), login, table, op, value};
         m_journal->write(a);
         m_asked.append(a);
+        ++m_made[kindOf(a)];
         if (table == u"settings")
             m_lastValue[login + QLatin1Char(' ') + op] = value;
+    }
+
+    // The kind of an action, as the walk's least numbers count them.
+    static QString kindOf(const Asked &a)
+    {
+        if (a.table == u"settings")
+            return kSwitchKeys.contains(a.op) ? QStringLiteral("switch") : QStringLiteral("setting");
+        if (a.table == u"blacklist")
+            return QStringLiteral("card");
+        return a.op == u"+" ? QStringLiteral("add") : QStringLiteral("remove");
+    }
+
+    // The kinds the walk has not made enough of yet.
+    QStringList shortKinds() const
+    {
+        QStringList out;
+        for (const auto &[kind, least] : m_options.least)
+            if (m_made.value(kind) < least)
+                out.append(QStringLiteral("%1 %2 of %3").arg(kind).arg(m_made.value(kind)).arg(least));
+        return out;
     }
 
     // Typed settings are asked for when the page saves them: at the next
@@ -627,7 +658,11 @@ protected:
         std::printf("walk: seed %u, %d rounds, %d followers\n", m_options.seed, m_options.rounds,
                     m_options.followers);
         int account = -1;
-        for (int round = 0; m_options.rounds == 0 || round < m_options.rounds; ++round) {
+        const int cap = m_options.rounds * 3;
+        int round = 0;
+        for (; m_options.rounds == 0 || round < m_options.rounds ||
+               (round < cap && !shortKinds().isEmpty());
+             ++round) {
             int next = random(0, kLogins.size() - 2);
             account = next >= account && account >= 0 ? next + 1 : next;
             openAccount(account);
@@ -656,6 +691,12 @@ protected:
                             int(m_asked.size()), m_turns);
         }
         flushTyped();
+        QStringList made;
+        for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+            made.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        std::printf("walk: %d rounds, actions made: %s\n", round, qPrintable(made.join(QStringLiteral(", "))));
+        for (const QString &missing : shortKinds())
+            m_failures.add(QStringLiteral("too-few-actions"), missing);
         std::printf("walk: the fake service answered %d requests (the sync's)\n",
                     int(m_service->service().requestCount()));
     }
@@ -840,6 +881,7 @@ protected:
     QList<Asked> m_typed;
     QHash<QString, QString> m_lastValue; // "login key" -> the value asked last
     QSet<QString> m_blacklisted;
+    QMap<QString, int> m_made; // actions asked, by kind
     int m_texts = 0;
     Failures m_failures;
 };
@@ -848,10 +890,10 @@ protected:
 
 // The short walk: 5 accounts, one syncing 20,000 followers, 25 rounds, quit.
 // It fails on every kind of failure, as the full walk of scripts/walk-accounts
-// does.
+// does, and when it could not make a few actions of each kind.
 TEST_F(WalkAccounts, Short)
 {
-    m_options = fromEnvironment({});
+    m_options = fromEnvironment({.least = kLeastActions});
     m_options.dir = m_tmp.path();
     m_options.rounds = std::min(m_options.rounds, 25);
     m_options.followers = std::min(m_options.followers, 20000);
@@ -873,7 +915,7 @@ TEST_F(WalkAccounts, Short)
 // walks until the script kills it.
 TEST_F(WalkAccounts, DISABLED_Walk)
 {
-    m_options = fromEnvironment({.rounds = 200, .followers = 200000});
+    m_options = fromEnvironment({.rounds = 200, .followers = 200000, .least = kLeastActions});
     if (m_options.dir.isEmpty())
         GTEST_SKIP() << "PLUMORA_WALK_DIR not set";
     if (!m_options.quit)
