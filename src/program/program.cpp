@@ -334,5 +334,7 @@ void Program::runShutdown()
             QCoreApplication::exit(0);
     };
     m_shutdown = new ShutdownSequence(std::move(hooks), this);
+    if (m_shutdownBoundMs > 0)
+        m_shutdown->setWaitBound(m_shutdownBoundMs);
     m_shutdown->start();
 }

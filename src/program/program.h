@@ -124,6 +124,9 @@ public:
     bool allWorkersEnded() const { return m_allEnded; }
     // What the end of the shutdown calls (QCoreApplication::exit by default).
     void setExitHandler(std::function<void(int)> exit) { m_exit = std::move(exit); }
+    // How long the shutdown waits for a worker before it gives up on it
+    // (ShutdownSequence::setWaitBound; its own bound when 0).
+    void setShutdownWaitBound(int ms) { m_shutdownBoundMs = ms; }
 
 signals:
     // The opening began: nothing that needs the global database may start.
@@ -174,4 +177,5 @@ private:
     ShutdownSequence *m_shutdown = nullptr;
     bool m_allEnded = true;
     std::function<void(int)> m_exit;
+    int m_shutdownBoundMs = 0;
 };

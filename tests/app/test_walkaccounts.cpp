@@ -12,6 +12,15 @@
 // - the GUI thread never uses an account's file;
 // - after a kill -9 the next start is clean and loses at most the last second
 //   of clicks.
+// With the whole-account commands (PLUMORA_WALK_ACCOUNTS=1) it also renames,
+// resets, optimizes, and removes and adds again the account shown while an
+// import and adds are queued on it, opens an account whose file cannot be
+// opened that once (then opens it again), and quits during an import longer
+// than the shutdown's bound; then it checks that each account's file holds
+// what was asked on it since its last reset (a reset is the removal of every
+// row it empties), that the old file of a rename got nothing after its copy,
+// that a file made anew by Add again passes integrity_check and keeps its
+// adds, and that the process holds no deleted account file open.
 // Each kind of failure is counted and reported with its first examples.
 //
 // WalkAccounts.Short is the short walk ctest runs; the DISABLED_ phases are the
@@ -24,7 +33,10 @@
 //   PLUMORA_WALK_SEED      the random walk's seed
 //   PLUMORA_WALK_CALM      1: wait for each account to open and a second
 //                          after each action (the walk's own check)
+//   PLUMORA_WALK_ACCOUNTS  1: the whole-account commands (the full walk's
+//                          default), 0: none (the short walk's default)
 #include "account/accountdb.h"
+#include "account/accountreset.h"
 #include "account/accountsettings.h"
 #include "lists/userrowcard.h"
 #include "mainwindow/frmmain.h"
@@ -38,6 +50,7 @@
 #include "platform/widgets/picturebutton.h"
 #include "platform/widgets/stylegrid.h"
 #include "program/currentaccount.h"
+#include "program/shutdownsequence.h"
 #include "shellfixture.h"
 #include "store/globaldb.h"
 #include "support/messagerecorder.h"
@@ -45,17 +58,25 @@
 #include "support/tempdatadir.h"
 #include "text/catalogue.h"
 #include "trydriver.h"
+#include "windows/frmsetuser.h"
+#include "worker/accountrename.h"
 #include "worker/accountsession.h"
+#include "worker/userthread.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -64,16 +85,37 @@
 #include <QMap>
 #include <QSet>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
 const QStringList kLogins{"alpha", "bravo", "charlie", "delta", "bigsync"};
 constexpr int kBig = 4; // logged in, syncing its followers
+// With the whole-account commands: one every few rounds; the account whose
+// file fails to open once; the shutdown's bound (short, so that the import
+// before the quit lasts longer).
+constexpr int kCommandRounds = 5;
+constexpr int kFailingOnce = 2;
+constexpr int kShutdownBoundMs = 500;
 const QStringList kSwitchKeys{"autotweet", "autothanks", "autorss", "autoretweet"};
 const QStringList kSettingKeys{"_updatelistsmindelay", "_datadays"};
+
+// An account of the walk keeps its first login as its name: the texts,
+// values and follower names it gets carry that name, and a rename adds a
+// number to it (alpha2, alpha3, ...).
+QString slotOf(const QString &login)
+{
+    QString slot = login.toLower();
+    while (!slot.isEmpty() && slot.back().isDigit())
+        slot.chop(1);
+    return slot;
+}
 
 qint64 nowMs()
 {
@@ -207,25 +249,27 @@ constexpr Audited kAudited[] = {
 // Adds the audit table and its triggers to an account file (fixed SQL text).
 bool addAudit(Database &db)
 {
+    // `at`: when the row reached the table (ms since the epoch).
     QString sql = QStringLiteral("create table if not exists walkaudit (seq integer primary key "
-                                 "autoincrement, tbl text, op text, val text);");
+                                 "autoincrement, tbl text, op text, val text, at integer);");
+    const QString now = QStringLiteral("cast((julianday('now') - 2440587.5) * 86400000 as integer)");
     for (const Audited &a : kAudited) {
         const QString table = QString::fromLatin1(a.table);
         sql += QStringLiteral("create trigger if not exists walk_add_%1 after insert on %1 begin insert into "
-                              "walkaudit (tbl, op, val) values ('%1', '+', %2); end;")
-                   .arg(table, QString::fromLatin1(a.value).arg(QStringLiteral("new")));
+                              "walkaudit (tbl, op, val, at) values ('%1', '+', %2, %3); end;")
+                   .arg(table, QString::fromLatin1(a.value).arg(QStringLiteral("new")), now);
         sql += QStringLiteral("create trigger if not exists walk_del_%1 after delete on %1 begin insert into "
-                              "walkaudit (tbl, op, val) values ('%1', '-', %2); end;")
-                   .arg(table, QString::fromLatin1(a.value).arg(QStringLiteral("old")));
+                              "walkaudit (tbl, op, val, at) values ('%1', '-', %2, %3); end;")
+                   .arg(table, QString::fromLatin1(a.value).arg(QStringLiteral("old")), now);
     }
     const QString keys =
         QStringLiteral("'") + (kSwitchKeys + kSettingKeys).join(QStringLiteral("','")) + QStringLiteral("'");
     for (const char *when : {"insert", "update"})
         sql +=
             QStringLiteral("create trigger if not exists walk_set_%1 after %1 on settings when new.setname "
-                           "in (%2) begin insert into walkaudit (tbl, op, val) values ('settings', "
-                           "new.setname, new.setval); end;")
-                .arg(QString::fromLatin1(when), keys);
+                           "in (%2) begin insert into walkaudit (tbl, op, val, at) values ('settings', "
+                           "new.setname, new.setval, %3); end;")
+                .arg(QString::fromLatin1(when), keys, now);
     return db.execScript(sql).ok();
 }
 
@@ -238,26 +282,36 @@ struct ContentPageUse
     const char *grid, *field, *add, *remove;
     const char *switchButton; // null: no automation switch
     const char *switchKey;
-    const char *tag; // in the texts added
+    const char *tag;          // in the texts added
+    const char *importButton; // null: no import
 };
 constexpr ContentPageUse kContentPages[] = {
     {"Module1.Tweets", Nav::TweetQueue, "updatestosend", "StyleGrid7", "TextField6", "PictureButton34",
-     "PictureButton29", "PictureButton53", "autotweet", "tw"},
+     "PictureButton29", "PictureButton53", "autotweet", "tw", "PictureButton25"},
     {"Module1.Thank_You_Message", Nav::ThankYou, "thankyoumessages", "StyleGrid20", "TextField66",
-     "PictureButton110", "PictureButton116", "PictureButton52", "autothanks", "ty"},
+     "PictureButton110", "PictureButton116", "PictureButton52", "autothanks", "ty", "PictureButton109"},
     {"Module1.Other_Messages", Nav::DirectMessages, "messagestosend", "StyleGrid21", "TextField69",
-     "PictureButton121", "PictureButton122", nullptr, nullptr, "dm"},
+     "PictureButton121", "PictureButton122", nullptr, nullptr, "dm", "PictureButton125"},
     {"Module1.RSS_Feed", Nav::RssFeeds, "autorss", "StyleGrid14", "TextField37", "PictureButton92",
-     "PictureButton61", "PictureButton54", "autorss", "rss"},
+     "PictureButton61", "PictureButton54", "autorss", "rss", nullptr},
     {"Module1.Re_Tweets", Nav::ReTweets, "autoretweet", "StyleGrid15", "TextField41", "PictureButton93",
-     "PictureButton94", "PictureButton55", "autoretweet", "rt"},
+     "PictureButton94", "PictureButton55", "autoretweet", "rt", nullptr},
 };
 const char *const kSettingFields[] = {"TextField81", "TextField97"}; // as kSettingKeys
 
 // The least number of actions of each kind a walk makes (see WalkOptions).
-const std::map<QString, int> kLeastActions{{QStringLiteral("add"), 10},    {QStringLiteral("remove"), 3},
-                                           {QStringLiteral("switch"), 2},  {QStringLiteral("setting"), 2},
+const std::map<QString, int> kLeastActions{{QStringLiteral("add"), 10},
+                                           {QStringLiteral("remove"), 3},
+                                           {QStringLiteral("switch"), 2},
+                                           {QStringLiteral("setting"), 2},
                                            {QStringLiteral("card"), 2}};
+
+// ... and of the whole-account commands, when the walk makes them.
+const std::map<QString, int> kLeastCommands{
+    {QStringLiteral("account remove"), 1},   {QStringLiteral("account add"), 1},
+    {QStringLiteral("account rename"), 1},   {QStringLiteral("account reset"), 1},
+    {QStringLiteral("account optimize"), 1}, {QStringLiteral("account import"), 4},
+    {QStringLiteral("account fail-open"), 1}};
 
 struct WalkOptions
 {
@@ -268,6 +322,13 @@ struct WalkOptions
     qint64 killedAt = 0;
     quint32 seed = 1;
     bool calm = false;
+    // The commands on whole accounts (PLUMORA_WALK_ACCOUNTS): rename,
+    // reset, optimize, remove and add again, each while an import and adds
+    // are queued on the account; an account whose file fails to open once;
+    // a quit during an import longer than the shutdown's bound.
+    bool accounts = false;
+    int importLines = 5000;       // the import queued before each command
+    int quitImportLines = 100000; // the import the quit comes during
     // The least number of actions of each kind the walk makes: when the
     // rounds asked end short of one, it walks on (up to three times as many
     // rounds) until it has them all; a walk that cannot make them fails.
@@ -284,6 +345,7 @@ protected:
         program.reset();
         m_recorder.reset();
         Database::setGuiUseObserver(std::move(m_previousObserver));
+        Database::setOpenObserver({});
         m_service.reset();
         DataFolder::setOverride(QString());
     }
@@ -298,6 +360,8 @@ protected:
         o.quit = qEnvironmentVariable("PLUMORA_WALK_QUIT") != u"0";
         o.killedAt = qEnvironmentVariable("PLUMORA_WALK_KILLED_AT").toLongLong();
         o.calm = qEnvironmentVariable("PLUMORA_WALK_CALM") == u"1";
+        if (qEnvironmentVariableIsSet("PLUMORA_WALK_ACCOUNTS"))
+            o.accounts = qEnvironmentVariable("PLUMORA_WALK_ACCOUNTS") == u"1";
         if (qEnvironmentVariableIsSet("PLUMORA_WALK_SEED"))
             o.seed = quint32(qEnvironmentVariableIntValue("PLUMORA_WALK_SEED"));
         else
@@ -368,6 +432,8 @@ protected:
     {
         m_recorder.emplace(m_told);
         m_recorder->answer = true;
+        // Set before any thread opens a file (see failOnce()).
+        Database::setOpenObserver([this](const QString &path) { failIfArmed(path); });
         m_previousObserver = Database::setGuiUseObserver([this](const Database &db, const QString &sql) {
             m_failures.add(QStringLiteral("gui-thread-db"),
                            db.path().section(QLatin1Char('/'), -1) + QStringLiteral(": ") + sql.left(80));
@@ -376,11 +442,13 @@ protected:
         w = std::make_unique<frmmain>(*program);
         w->setOpenUrl([](const QUrl &) {});
         program->setActionsFactory([](userthread &worker) -> std::unique_ptr<AccountActions> {
-            if (worker.login().compare(kLogins[kBig], Qt::CaseInsensitive) == 0)
+            if (slotOf(worker.login()) == kLogins[kBig])
                 return std::make_unique<SyncOnlyActions>(worker);
             return std::make_unique<NoAccountActions>();
         });
         program->setExitHandler([this](int) { m_ended = true; });
+        if (m_options.accounts)
+            program->setShutdownWaitBound(kShutdownBoundMs);
         standInQueue(*program);
         ASSERT_TRUE(openWindow(*program, *w));
         w->show();
@@ -394,10 +462,11 @@ protected:
 
     // ---------------------------------------------------------------- every turn
 
+    // The walk's name of the account shown.
     QString shownLogin() const
     {
         const AccountSession *s = program->currentAccount().current();
-        return s ? s->login().toLower() : QString();
+        return s ? slotOf(s->login()) : QString();
     }
 
     // Counted once per stretch of turns that show it.
@@ -456,7 +525,7 @@ protected:
         const QString shown = shownLogin();
         MainViewPage *view = w->mainView();
         if (Navrail *rail = view->navrail()) {
-            const QString title = rail->Categories()->GetAt(0)->Text().toLower();
+            const QString title = slotOf(rail->Categories()->GetAt(0)->Text());
             if (kLogins.contains(title))
                 wrongAccount(QStringLiteral("shows-other-name"), title, shown,
                              QStringLiteral("side panel title"));
@@ -512,12 +581,14 @@ protected:
         m_asked.append(a);
         ++m_made[kindOf(a)];
         if (table == u"settings")
-            m_lastValue[login + QLatin1Char(' ') + op] = value;
+            m_lastValue[slotOf(login) + QLatin1Char(' ') + op] = value;
     }
 
     // The kind of an action, as the walk's least numbers count them.
     static QString kindOf(const Asked &a)
     {
+        if (a.table == u"account")
+            return QStringLiteral("account ") + a.op;
         if (a.table == u"settings")
             return kSwitchKeys.contains(a.op) ? QStringLiteral("switch") : QStringLiteral("setting");
         if (a.table == u"blacklist")
@@ -549,7 +620,7 @@ protected:
         QAction *overview = w->toolbar()->findChild<QAction *>(QStringLiteral("overview"));
         click(w->toolbar()->widgetForAction(overview));
         StyleGrid *grid = overviewGrid(*w);
-        const std::optional<int> row = program->overview().find(kLogins[account]);
+        const std::optional<int> row = program->overview().find(m_logins[account]);
         ASSERT_TRUE(row);
         const QRect cell = grid->visualRect(grid->model()->index(*row, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -571,7 +642,7 @@ protected:
         Page *page = openPage(use.node, use.page);
         if (!page)
             return;
-        const QString login = kLogins[account];
+        const QString login = m_logins[account], slot = kLogins[account];
         const QString table = QString::fromLatin1(use.table);
         auto *grid = page->controls().get<StyleGrid>(QString::fromLatin1(use.grid));
         const int choice = random(0, 99);
@@ -580,7 +651,7 @@ protected:
             const QString key = QString::fromLatin1(use.switchKey);
             if (!button || !button->isEnabled())
                 return;
-            const QString last = m_lastValue.value(login + QLatin1Char(' ') + key, QStringLiteral("false"));
+            const QString last = m_lastValue.value(slot + QLatin1Char(' ') + key, QStringLiteral("false"));
             ask(login, QStringLiteral("settings"), key,
                 last == u"true" ? QStringLiteral("false") : QStringLiteral("true"));
             click(button);
@@ -588,27 +659,34 @@ protected:
             const int row = random(1, grid->Rows());
             const QString text = grid->CellText(1, row);
             auto *remove = page->controls().get<PictureButton>(QString::fromLatin1(use.remove));
-            if (ownerOfText(text) != login || !remove || !remove->isEnabled())
+            if (ownerOfText(text) != slot || !remove || !remove->isEnabled())
                 return; // another account's row is counted by the turn's check
             grid->SelectRow(row);
             ask(login, table, QStringLiteral("-"), text);
             click(remove);
         } else {
-            auto *field = page->controls().get<QLineEdit>(QString::fromLatin1(use.field));
-            auto *add = page->controls().get<PictureButton>(QString::fromLatin1(use.add));
-            if (!field || !add || !field->isEnabled() || !add->isEnabled())
-                return;
-            const QString n = QString::number(++m_texts);
-            const QString text = use.page == Nav::RssFeeds
-                                     ? QStringLiteral("http://127.0.0.1:9/%1-rss%2").arg(login, n)
-                                     : QStringLiteral("%1_%2%3").arg(login, QString::fromLatin1(use.tag), n);
-            field->setText(text);
-            if (use.page == Nav::ReTweets)
-                if (auto *keyword = page->controls().get<QLineEdit>(QStringLiteral("TextField42")))
-                    keyword->setText(QStringLiteral("k") + n);
-            ask(login, table, QStringLiteral("+"), text);
-            click(add);
+            addText(account, use, *page);
         }
+    }
+
+    // Types a new text into a content page's field and presses Add.
+    void addText(int account, const ContentPageUse &use, Page &page)
+    {
+        const QString login = m_logins[account], slot = kLogins[account];
+        auto *field = page.controls().get<QLineEdit>(QString::fromLatin1(use.field));
+        auto *add = page.controls().get<PictureButton>(QString::fromLatin1(use.add));
+        if (!field || !add || !field->isEnabled() || !add->isEnabled())
+            return;
+        const QString n = QString::number(++m_texts);
+        const QString text = use.page == Nav::RssFeeds
+                                 ? QStringLiteral("http://127.0.0.1:9/%1-rss%2").arg(slot, n)
+                                 : QStringLiteral("%1_%2%3").arg(slot, QString::fromLatin1(use.tag), n);
+        field->setText(text);
+        if (use.page == Nav::ReTweets)
+            if (auto *keyword = page.controls().get<QLineEdit>(QStringLiteral("TextField42")))
+                keyword->setText(QStringLiteral("k") + n);
+        ask(login, QString::fromLatin1(use.table), QStringLiteral("+"), text);
+        click(add);
     }
 
     void settingsAction(int account)
@@ -623,7 +701,7 @@ protected:
         const QString value = valueFor(account, ++m_texts);
         field->setText(value);
         m_typed.removeIf([&](const Asked &a) { return a.op == kSettingKeys[i]; });
-        m_typed.append({0, kLogins[account], QStringLiteral("settings"), kSettingKeys[i], value});
+        m_typed.append({0, m_logins[account], QStringLiteral("settings"), kSettingKeys[i], value});
     }
 
     void cardAction(int account)
@@ -631,22 +709,342 @@ protected:
         Page *page = openPage("Module1.Followers", Nav::Followers);
         if (!page)
             return;
-        const QString login = kLogins[account];
+        const QString login = m_logins[account], slot = kLogins[account];
+        // The list comes a moment after the page: the user waits for its cards.
+        (void)QTest::qWaitFor(
+            [&] {
+                const QList<UserRowCard *> shown = page->findChildren<UserRowCard *>();
+                return !page->isVisible() || std::any_of(shown.begin(), shown.end(), [](UserRowCard *card) {
+                    return card->isVisible() && card->data();
+                });
+            },
+            2000);
         std::vector<UserRowCard *> cards;
         for (UserRowCard *card : page->findChildren<UserRowCard *>()) {
             PictureButton *button = card->button(RowButton::BlackList);
             if (card->isVisible() && card->data() && button && button->isVisible() && button->isEnabled() &&
-                ownerOfUser(card->data()->screenname()) == login &&
-                !m_blacklisted.contains(login + ' ' + card->data()->screenname()))
+                ownerOfUser(card->data()->screenname()) == slot &&
+                !m_blacklisted.contains(slot + ' ' + card->data()->screenname()))
                 cards.push_back(card);
         }
         if (cards.empty())
             return;
         UserRowCard *card = cards[size_t(random(0, int(cards.size()) - 1))];
         const QString name = card->data()->screenname();
-        m_blacklisted.insert(login + ' ' + name);
+        m_blacklisted.insert(slot + ' ' + name);
         ask(login, QStringLiteral("blacklist"), QStringLiteral("+"), name);
         click(card->button(RowButton::BlackList));
+    }
+
+    // ---------------------------------------------------------------- whole accounts
+
+    // Answers the next file dialog with `path`: once it shows, `beforeAccept`
+    // runs (the journal of what the file asks for), then the dialog is
+    // accepted (a dialog that does not come within `ms` is not waited for).
+    void answerFileDialog(const QString &path, std::function<void()> beforeAccept, int ms = 10000)
+    {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(5);
+        QObject::connect(timer.get(), &QTimer::timeout, [path, beforeAccept, t = timer.get()] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            t->stop();
+            beforeAccept();
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, which checks the file
+        });
+        timer->start();
+        QTimer::singleShot(ms, timer.get(), &QTimer::stop);
+        m_dialogTimer = std::move(timer);
+    }
+
+    // Queues an import of `lines` new texts on a content page of the account,
+    // through its Import button and the file dialog it opens. Each text is
+    // asked for once the dialog shows, before it is accepted.
+    bool importTexts(int account, const ContentPageUse &use, int lines)
+    {
+        Page *page = openPage(use.node, use.page);
+        if (!page || !use.importButton)
+            return false;
+        auto *button = page->controls().get<PictureButton>(QString::fromLatin1(use.importButton));
+        if (!button || !button->isEnabled())
+            return false;
+        const QString login = m_logins[account], slot = kLogins[account];
+        const QString path = m_options.dir + QStringLiteral("/import-%1.txt").arg(++m_imports);
+        QStringList texts;
+        for (int i = 1; i <= lines; ++i)
+            texts.append(
+                QStringLiteral("%1_%2i%3n%4").arg(slot, QString::fromLatin1(use.tag)).arg(m_imports).arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(texts.join(QLatin1Char('\n')).toUtf8() + '\n');
+        file.close();
+        bool asked = false;
+        answerFileDialog(path, [&, login, table = QString::fromLatin1(use.table)] {
+            ask(login, QStringLiteral("account"), QStringLiteral("import"), QString::number(lines));
+            for (const QString &text : texts)
+                ask(login, table, QStringLiteral("+"), text);
+            asked = true;
+        });
+        click(button);
+        m_dialogTimer.reset();
+        if (!asked)
+            m_failures.add(QStringLiteral("walk-import-not-asked"),
+                           login + QStringLiteral(": no file dialog"));
+        return asked;
+    }
+
+    // The Manage Users screen with the account's row selected; false when
+    // the account is not listed.
+    bool selectOnManageUsers(const QString &login)
+    {
+        flushTyped();
+        TryDriver::pressTool(*w, "manage");
+        StyleGrid *grid = manageGrid(*w);
+        for (int row = 1; row <= grid->Rows(); ++row)
+            if (grid->CellText(1, row).compare(login, Qt::CaseInsensitive) == 0) {
+                const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                if (grid->SelectedRows() != QList<int>{row})
+                    grid->SelectRow(row);
+                return true;
+            }
+        m_failures.add(QStringLiteral("walk-account-not-listed"), login);
+        return false;
+    }
+
+    PictureButton *manageButton(const char *name)
+    {
+        return screenControl<PictureButton>(*w, Screen::ManageUsers, name);
+    }
+
+    // One command on the whole account shown, while an import and a few
+    // adds are queued on it: remove and add again, rename, reset, optimize
+    // in turn (the syncing account is only optimized).
+    void accountCommand(int account)
+    {
+        QElapsedTimer took;
+        took.start();
+        const auto done = qScopeGuard([&] {
+            std::printf("walk: %s on %s: %lld ms\n", qPrintable(m_lastCommand), qPrintable(kLogins[account]),
+                        took.elapsed());
+        });
+        enum { Reset, Rename, RemoveAndAdd, Optimize };
+        const int command = account == kBig ? Optimize : m_commands % 4;
+        const ContentPageUse &use = kContentPages[command == Reset ? 1 : 0]; // reset: a table it empties
+        // The user waits for the account to open (one that cannot be opened gets no command).
+        (void)QTest::qWaitFor(
+            [this] {
+                AccountSession *s = program->currentAccount().current();
+                return s && (s->isReady() || s->openHasFailed());
+            },
+            10000);
+        if (!importTexts(account, use, m_options.importLines))
+            return;
+        if (account != kBig)
+            ++m_commands;
+        for (int n = random(1, 2); n > 0; --n)
+            if (Page *page = openPage(use.node, use.page))
+                addText(account, use, *page);
+        const QString login = m_logins[account];
+        if (!selectOnManageUsers(login))
+            return;
+        m_lastCommand = QStringList{"reset", "rename", "remove and add", "optimize"}[command];
+        switch (command) {
+        case RemoveAndAdd:
+            ask(login, QStringLiteral("account"), QStringLiteral("remove"), QString());
+            click(manageButton("PictureButton18"));
+            m_gone.insert(account);
+            runLoop(random(0, 300));
+            addAgain(account);
+            break;
+        case Rename:
+            rename(account);
+            break;
+        case Reset:
+            ask(login, QStringLiteral("account"), QStringLiteral("reset"), QString());
+            click(manageButton("PictureButton42"));
+            // The switches show Off from now on; the cards of the followers are gone.
+            for (const QString &key : kSwitchKeys)
+                m_lastValue.remove(kLogins[account] + QLatin1Char(' ') + key);
+            break;
+        case Optimize:
+            if (!manageButton("PictureButton43")->isEnabled())
+                return;
+            ask(login, QStringLiteral("account"), QStringLiteral("optimize"), QString());
+            click(manageButton("PictureButton43"));
+            break;
+        }
+    }
+
+    // Update Username to the account's name and the next number, through
+    // its window; waits for the window to close (it is modal).
+    void rename(int account)
+    {
+        const QString login = m_logins[account];
+        click(manageButton("PictureButton19"));
+        QPointer<frmsetuser> window = w->findChild<frmsetuser *>();
+        if (!window) {
+            m_failures.add(QStringLiteral("walk-rename-window-missing"), login);
+            return;
+        }
+        const QString to = kLogins[account] + QString::number(++m_renames[account] + 1);
+        window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(to);
+        ask(login, QStringLiteral("account"), QStringLiteral("rename"), to);
+        click(window->controls().get<PictureButton>(QStringLiteral("PictureButton1")));
+        bool renamed = false;
+        if (window)
+            QObject::connect(window, &QDialog::finished, [&renamed, window] {
+                renamed = window->lastResult().outcome == AccountRename::Outcome::Renamed;
+            });
+        if (!QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 60000)) {
+            m_failures.add(QStringLiteral("rename-hangs"), login + QStringLiteral(" -> ") + to);
+            window->close();
+        }
+        if (renamed || program->overview().find(to)) {
+            m_logins[account] = to;
+        } else {
+            m_failures.add(QStringLiteral("rename-refused"), login + QStringLiteral(" -> ") + to);
+            ask(login, QStringLiteral("account"), QStringLiteral("rename-failed"), to);
+        }
+    }
+
+    // Add User of a removed account's login; it stays gone (and is tried
+    // again at the next round) while the program says it is still being
+    // removed.
+    void addAgain(int account)
+    {
+        const QString login = m_logins[account];
+        flushTyped();
+        if (w->screenPanel()->value() != Screen::ManageUsers)
+            TryDriver::pressTool(*w, "manage");
+        auto *field = screenControl<QLineEdit>(*w, Screen::ManageUsers, "TextField2");
+        field->setText(login);
+        ask(login, QStringLiteral("account"), QStringLiteral("add"), QString());
+        click(manageButton("PictureButton17"));
+        if (!program->overview().find(login)) {
+            ask(login, QStringLiteral("account"), QStringLiteral("add-failed"), QString());
+            if (++m_addTries[account] > 50)
+                m_failures.add(QStringLiteral("add-again-never-works"), login);
+            return;
+        }
+        m_gone.remove(account);
+        const QString slot = kLogins[account];
+        m_lastValue.removeIf([&](auto it) { return it.key().startsWith(slot + QLatin1Char(' ')); });
+        m_blacklisted.removeIf([&](const QString &key) { return key.startsWith(slot + QLatin1Char(' ')); });
+    }
+
+    // The account's file fails to open once: the first keyed open of it
+    // from now on finds it moved away. Called on any thread.
+    void failIfArmed(const QString &path)
+    {
+        std::lock_guard lock(m_failMutex);
+        if (m_failPath.isEmpty() || path != m_failPath)
+            return;
+        m_failPath.clear();
+        m_failMoved = QFile::rename(path, path + QStringLiteral(".away"));
+    }
+
+    // Opens the account while its file cannot be opened (moved away), waits
+    // for the failure, then puts the file back. The walk opens the account
+    // again later; the end checks that it opens then.
+    void openFailingOnce(int account)
+    {
+        const QString login = m_logins[account];
+        const std::shared_ptr<userthread> worker = program->accounts().find(login);
+        // The worker's own open at its start is not the one that fails.
+        (void)QTest::qWaitFor([&] { return !worker || worker->startDone; }, 60000);
+        const QString path = AccountDb::filePath(login);
+        {
+            std::lock_guard lock(m_failMutex);
+            m_failPath = path;
+        }
+        ask(login, QStringLiteral("account"), QStringLiteral("fail-open"), QString());
+        openAccount(account);
+        const bool failed = QTest::qWaitFor(
+            [&] {
+                AccountSession *s = program->currentAccount().session(login);
+                return m_failMoved && s && (s->openHasFailed() || s->isReady());
+            },
+            30000);
+        {
+            std::lock_guard lock(m_failMutex);
+            m_failPath.clear();
+        }
+        if (m_failMoved && !QFile::rename(path + QStringLiteral(".away"), path))
+            m_failures.add(QStringLiteral("walk-file-not-put-back"), path);
+        if (!failed)
+            m_failures.add(QStringLiteral("walk-open-did-not-fail"), login);
+        m_failedOnce = account;
+    }
+
+    // The account whose file failed once opens now.
+    void checkOpensAfterFailing()
+    {
+        if (m_failedOnce < 0 || m_gone.contains(m_failedOnce))
+            return;
+        openAccount(m_failedOnce);
+        const QString login = m_logins[m_failedOnce];
+        if (!QTest::qWaitFor(
+                [&] {
+                    AccountSession *s = program->currentAccount().current();
+                    return s && s->login().compare(login, Qt::CaseInsensitive) == 0 && s->isReady();
+                },
+                20000))
+            m_failures.add(
+                QStringLiteral("failed-open-not-retried"),
+                login + QStringLiteral(": not open 20 s after it was opened again with its file back"));
+    }
+
+    // The account files deleted while the process still holds them open.
+    static QStringList deletedFilesHeldOpen()
+    {
+        QStringList out;
+        const QString folder = DataFolder::path();
+        for (const QString &fd :
+             QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+            const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+            char target[4096];
+            const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+            if (n <= 0)
+                continue;
+            const QString path = QFile::decodeName(QByteArray(target, int(n)));
+            if (path.startsWith(folder) && path.endsWith(QStringLiteral(" (deleted)")))
+                out.append(path);
+        }
+        return out;
+    }
+
+    void checkNoDeletedFileHeld()
+    {
+        QStringList held;
+        if (!QTest::qWaitFor([&] { return (held = deletedFilesHeldOpen()).isEmpty(); }, 20000))
+            for (const QString &path : held)
+                m_failures.add(QStringLiteral("deleted-file-held-open"), path);
+    }
+
+    // Before the quit: an import on an account that lasts longer than the
+    // shutdown's bound (set short for the walk).
+    void importBeforeQuit()
+    {
+        for (int account = 0; account < kBig; ++account) {
+            if (m_gone.contains(account))
+                continue;
+            openAccount(account);
+            const QString login = m_logins[account];
+            (void)QTest::qWaitFor(
+                [&] {
+                    AccountSession *s = program->currentAccount().current();
+                    return s && s->isReady();
+                },
+                20000);
+            if (importTexts(account, kContentPages[0], m_options.quitImportLines))
+                return;
+        }
+        m_failures.add(QStringLiteral("walk-import-not-asked"),
+                       QStringLiteral("no account took the import before the quit"));
     }
 
     // Rounds of: another account, then one to three actions on its pages,
@@ -660,12 +1058,18 @@ protected:
         int account = -1;
         const int cap = m_options.rounds * 3;
         int round = 0;
-        for (; m_options.rounds == 0 || round < m_options.rounds ||
-               (round < cap && !shortKinds().isEmpty());
+        for (; m_options.rounds == 0 || round < m_options.rounds || (round < cap && !shortKinds().isEmpty());
              ++round) {
+            for (const int gone : QSet<int>(m_gone))
+                addAgain(gone);
             int next = random(0, kLogins.size() - 2);
             account = next >= account && account >= 0 ? next + 1 : next;
-            openAccount(account);
+            while (m_gone.contains(account))
+                account = (account + 1) % int(kLogins.size());
+            if (m_options.accounts && account == kFailingOnce && m_failedOnce < 0)
+                openFailingOnce(account);
+            else
+                openAccount(account);
             if (m_options.calm)
                 (void)QTest::qWaitFor(
                     [this] {
@@ -683,9 +1087,11 @@ protected:
                     cardAction(account);
                 runLoop(m_options.calm ? 1000 : random(0, 30));
             }
+            if (m_options.accounts && round % kCommandRounds == kCommandRounds - 1)
+                accountCommand(account);
             runLoop(random(50, 200));
             if (round % 50 == 49)
-                (void)program->loadLists(kLogins[kBig]); // the sync goes on
+                (void)program->loadLists(m_logins[kBig]); // the sync goes on
             if (round % 20 == 19)
                 std::printf("walk: round %d, %d actions, %d turns looked at\n", round + 1,
                             int(m_asked.size()), m_turns);
@@ -694,20 +1100,39 @@ protected:
         QStringList made;
         for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
             made.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
-        std::printf("walk: %d rounds, actions made: %s\n", round, qPrintable(made.join(QStringLiteral(", "))));
+        std::printf("walk: %d rounds, actions made: %s\n", round,
+                    qPrintable(made.join(QStringLiteral(", "))));
         for (const QString &missing : shortKinds())
             m_failures.add(QStringLiteral("too-few-actions"), missing);
         std::printf("walk: the fake service answered %d requests (the sync's)\n",
                     int(m_service->service().requestCount()));
     }
 
-    // The walk's end: the program quits as the user quits it.
+    // The walk's end: the program quits as the user quits it (with the
+    // whole-account commands: once the failed account opens again, no
+    // deleted file is held open, and during a long import).
     void quit()
     {
+        QElapsedTimer took;
+        took.start();
+        if (m_options.accounts && program) {
+            checkOpensAfterFailing();
+            checkNoDeletedFileHeld();
+            std::printf("walk: the checks before the quit: %lld ms\n", took.restart());
+            importBeforeQuit();
+        }
         flushTyped();
         w->quit();
         if (!QTest::qWaitFor([&] { return m_ended; }, 120000))
             m_failures.add(QStringLiteral("quit-hangs"), QStringLiteral("no end 120 s after quit"));
+        std::printf("walk: the quit: %lld ms\n", took.elapsed());
+        // The program itself leaves at once when a worker did not end, as
+        // what it still had to store would be cut off there.
+        if (m_ended && !program->allWorkersEnded())
+            m_failures.add(QStringLiteral("quit-gave-up-on-work"),
+                           QStringLiteral("the shutdown gave up on: ") +
+                               (program->shutdownSequence() ? program->shutdownSequence()->stuck().join(u", ")
+                                                            : QString()));
         m_turnWatch.reset();
         w.reset();
         program.reset();
@@ -727,48 +1152,195 @@ protected:
         Database::GuiUseObserver before =
             Database::setGuiUseObserver([](const Database &, const QString &) {});
         std::printf("walk: %d actions asked in all\n", int(asked.size()));
-        for (const QString &login : kLogins) {
-            Database db;
-            if (!AccountDb::openConnection(db, login)) {
-                m_failures.add(QStringLiteral("file-not-opened"), login);
-                continue;
-            }
-            const std::optional<SqlValue> integrity = db.scalar(QStringLiteral("pragma integrity_check"));
-            if (!integrity || integrity->toString() != u"ok")
-                m_failures.add(QStringLiteral("file-damaged"), login);
-            QList<Asked> stored;
-            SqlStatement st = db.query(QStringLiteral("select tbl, op, val from walkaudit order by seq"));
-            while (st.next())
-                stored.append({0, login, st.text(0), st.text(1), st.text(2)});
-            checkRows(login, asked, stored, killedAt);
-            checkSettings(login, asked, stored, killedAt);
+        for (const QString &slot : kLogins) {
+            QList<Asked> own;
+            for (const Asked &a : asked)
+                if (slotOf(a.login) == slot)
+                    own.append(a);
+            checkAccount(slot, own, killedAt);
         }
         Database::setGuiUseObserver(std::move(before));
     }
 
-    void checkRows(const QString &login, const QList<Asked> &asked, const QList<Asked> &stored,
-                   qint64 killedAt)
+    // Whether the whole-account command asked at `i` went through: the walk
+    // notes right after it when it did not.
+    static bool wentThrough(const QList<Asked> &asked, int i)
+    {
+        return i + 1 >= asked.size() || asked[i + 1].table != u"account" ||
+               asked[i + 1].op != asked[i].op + QStringLiteral("-failed");
+    }
+
+    // What reached the file's audited tables, in order; nothing when it has
+    // no audit (a file the program made anew).
+    static std::optional<QList<Asked>> auditOf(Database &db, const QString &login)
+    {
+        SqlStatement st = db.query(QStringLiteral("select tbl, op, val, at from walkaudit order by seq"));
+        QList<Asked> out;
+        while (st.next())
+            out.append({st.integer(3), login, st.text(0), st.text(1), st.text(2)});
+        if (st.failed())
+            return std::nullopt;
+        return out;
+    }
+
+    // One account's file against what was asked on it under each of its
+    // logins: since its last Add again, the rows asked are in its tables;
+    // else its audit is what was asked, in order, a reset being the removal
+    // of every row it empties; the old login's file of each rename holds
+    // nothing the renamed one lacks.
+    void checkAccount(const QString &slot, const QList<Asked> &asked, qint64 killedAt)
+    {
+        QStringList logins{slot};
+        int readded = -1, removed = -1;
+        QList<std::pair<QString, QString>> copies; // the renames since the last Add again
+        for (int i = 0; i < asked.size(); ++i) {
+            const Asked &a = asked[i];
+            if (a.table != u"account" || !wentThrough(asked, i))
+                continue;
+            if (a.op == u"remove") {
+                removed = i;
+            } else if (a.op == u"add") {
+                readded = i;
+                copies.clear();
+            } else if (a.op == u"rename") {
+                copies.append({logins.last(), a.value});
+                logins.append(a.value);
+            }
+        }
+        const QString login = logins.last();
+        if (removed > readded) {
+            std::printf("walk: %s: removed at the end\n", qPrintable(login));
+            return;
+        }
+        Database db;
+        if (!AccountDb::openConnection(db, login)) {
+            m_failures.add(QStringLiteral("file-not-opened"), login);
+            return;
+        }
+        const std::optional<SqlValue> integrity = db.scalar(QStringLiteral("pragma integrity_check"));
+        if (!integrity || integrity->toString() != u"ok")
+            m_failures.add(QStringLiteral("file-damaged"), login);
+        if (readded >= 0) {
+            checkAddedAgain(login, db, asked, readded);
+            return;
+        }
+        const std::optional<QList<Asked>> stored = auditOf(db, login);
+        if (!stored) {
+            m_failures.add(QStringLiteral("file-lost-its-tables"), login);
+            return;
+        }
+        // What the audit should hold: each row asked, and at a reset the
+        // removal of every row of the tables it empties, in its order.
+        QList<Asked> want;
+        int required = 0;
+        std::map<QString, QStringList> rows; // by table, in the order added
+        for (const Asked &a : asked) {
+            if (a.table == u"account" && a.op == u"reset") {
+                for (const QString &table : AccountReset::userDataTables())
+                    for (const QString &value : std::exchange(rows[table], {}))
+                        want.append({a.at, a.login, table, QStringLiteral("-"), value});
+            } else if (a.table != u"account" && a.table != u"settings") {
+                want.append(a);
+                if (a.op == u"+")
+                    rows[a.table].append(a.value);
+                else
+                    rows[a.table].removeOne(a.value);
+            } else {
+                continue;
+            }
+            if (killedAt == 0 || a.at < killedAt - 1000)
+                required = int(want.size());
+        }
+        checkRows(slot, login, want, required, *stored);
+        checkSettings(slot, login, asked, *stored, killedAt);
+        for (const auto &[from, to] : copies)
+            checkCopy(from, to);
+    }
+
+    // The old login's file of a rename got nothing after its copy: its audit
+    // is where the renamed file's begins.
+    void checkCopy(const QString &from, const QString &to)
+    {
+        Database oldDb, newDb;
+        if (!AccountDb::openConnection(oldDb, from) || !AccountDb::openConnection(newDb, to))
+            return m_failures.add(QStringLiteral("file-not-opened"), from + QStringLiteral(" or ") + to);
+        const QList<Asked> before = auditOf(oldDb, from).value_or(QList<Asked>());
+        const QList<Asked> after = auditOf(newDb, to).value_or(QList<Asked>());
+        for (int i = 0; i < before.size(); ++i)
+            if (i >= after.size() || before[i].text() != after[i].text()) {
+                m_failures.add(
+                    QStringLiteral("old-file-written-after-copy"),
+                    QStringLiteral("%1 (renamed %2): '%3' (%4 of %5 rows) is not in the renamed file")
+                        .arg(from, to, before[i].text())
+                        .arg(i + 1)
+                        .arg(before.size()));
+                return;
+            }
+    }
+
+    // A file made anew by Add again keeps what was added since: each row
+    // added and not removed is in its table, and nothing asked before is.
+    void checkAddedAgain(const QString &login, Database &db, const QList<Asked> &asked, int readded)
+    {
+        std::map<QString, QStringList> kept, before;
+        for (int i = 0; i < asked.size(); ++i) {
+            const Asked &a = asked[i];
+            if (a.table == u"account" || a.table == u"settings")
+                continue;
+            QStringList &rows = (i > readded ? kept : before)[a.table];
+            if (a.op == u"+")
+                rows.append(a.value);
+            else
+                rows.removeOne(a.value);
+        }
+        int found = 0, lost = 0;
+        for (const Audited &t : kAudited) {
+            const QString table = QString::fromLatin1(t.table);
+            const QString column = QString::fromLatin1(t.value).section(QLatin1Char('.'), 1);
+            const QString sql = QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, column);
+            for (const QString &value : kept[table]) {
+                const std::optional<SqlValue> n = db.scalar(sql, {value});
+                if (n && n->toInt64() > 0) {
+                    ++found;
+                } else {
+                    ++lost;
+                    m_failures.add(QStringLiteral("added-again-file-lost-rows"),
+                                   QStringLiteral("%1: %2 + %3").arg(login, table, value));
+                }
+            }
+            for (const QString &value : before[table]) {
+                const std::optional<SqlValue> n = db.scalar(sql, {value});
+                if (n && n->toInt64() > 0)
+                    m_failures.add(QStringLiteral("added-again-file-has-old-rows"),
+                                   QStringLiteral("%1: %2 %3").arg(login, table, value));
+            }
+        }
+        std::printf("walk: %s: added again; %d rows added since, %d of them kept\n", qPrintable(login),
+                    found + lost, found);
+    }
+
+    // The rows asked are stored once each, in the order asked; with a kill,
+    // all but what the last second asked. A row asked again (the walk
+    // removes a row it still sees) is stored for one of its asks: it is a
+    // lost click when it came only after the ask that repeated it.
+    void checkRows(const QString &slot, const QString &login, const QList<Asked> &asked, int required,
+                   const QList<Asked> &stored)
     {
         QStringList want, got;
-        int required = 0;
+        QList<qint64> gotAt;
         for (const Asked &a : asked)
-            if (a.login == login && a.table != u"settings") {
-                want.append(a.text());
-                if (killedAt == 0 || a.at < killedAt - 1000)
-                    required = int(want.size());
-            }
+            want.append(a.text());
         for (const Asked &s : stored)
             if (s.table != u"settings") {
                 const QString owner = s.table == u"blacklist" ? ownerOfUser(s.value) : ownerOfText(s.value);
-                if (!owner.isEmpty() && owner != login) {
+                if (!owner.isEmpty() && owner != slot) {
                     m_failures.add(QStringLiteral("stored-in-other-account"),
                                    login + QStringLiteral(": ") + s.text());
                     continue;
                 }
                 got.append(s.text());
+                gotAt.append(s.at);
             }
-        // What is stored is what was asked, in order: all of it after a quit,
-        // all but what the last second asked after a kill.
         const std::set<QString> gotSet(got.begin(), got.end()), wantSet(want.begin(), want.end());
         for (int i = 0; i < required; ++i)
             if (!gotSet.count(want[i]))
@@ -777,20 +1349,46 @@ protected:
         for (const QString &g : got)
             if (!wantSet.count(g))
                 m_failures.add(QStringLiteral("stored-but-not-asked"), login + QStringLiteral(": ") + g);
-        QStringList askedStored, storedAsked;
-        for (const QString &a : want)
-            if (gotSet.count(a))
-                askedStored.append(a);
-        for (const QString &g : got)
-            if (wantSet.count(g))
-                storedAsked.append(g);
-        for (int i = 0; i < storedAsked.size(); ++i)
-            if (storedAsked[i] != askedStored[i]) {
-                m_failures.add(QStringLiteral("stored-out-of-order"),
-                               QStringLiteral("%1: stored '%2' where '%3' was asked first")
-                                   .arg(login, storedAsked[i], askedStored[i]));
-                break;
+        // Each stored row against the first ask of it not before the ask of
+        // the row stored before it.
+        QHash<QString, QList<int>> asks;
+        for (int i = 0; i < want.size(); ++i)
+            asks[want[i]].append(i);
+        int next = 0;
+        bool reordered = false;
+        for (int k = 0; k < got.size(); ++k) {
+            const QList<int> &at = asks.value(got[k]);
+            if (at.isEmpty())
+                continue;
+            const auto it = std::lower_bound(at.begin(), at.end(), next);
+            if (it == at.end()) {
+                if (!reordered)
+                    m_failures.add(QStringLiteral("stored-out-of-order"),
+                                   QStringLiteral("%1: stored '%2' after '%3', which was asked later")
+                                       .arg(login, got[k], want[next - 1]));
+                reordered = true;
+                continue;
             }
+            if (it != at.begin()) {
+                // An earlier ask of the row was passed over: the row came
+                // late for it (before the repeat was asked), or its click was
+                // lost (the row came with the repeat).
+                const int first = *std::prev(it);
+                const bool late = gotAt[k] < asked[*it].at;
+                m_failures.add(
+                    late ? QStringLiteral("stored-out-of-order") : QStringLiteral("click-lost-then-repeated"),
+                    QStringLiteral("%1: '%2' asked first at %3 was not stored before '%4' (asked %5 ms "
+                                   "later); asked again %6 ms after the first, it was stored %7 ms "
+                                   "after the first ask")
+                        .arg(login, got[k])
+                        .arg(asked[first].at)
+                        .arg(want[next - 1])
+                        .arg(asked[next - 1].at - asked[first].at)
+                        .arg(asked[*it].at - asked[first].at)
+                        .arg(gotAt[k] - asked[first].at));
+            }
+            next = *it + 1;
+        }
         int same = 0;
         while (same < got.size() && same < want.size() && got[same] == want[same])
             ++same;
@@ -801,14 +1399,14 @@ protected:
     // Each setting's stored values are the values asked, in order (a save
     // writes every setting again, so repeats are one); the last one asked
     // (before the kill's last second) is stored.
-    void checkSettings(const QString &login, const QList<Asked> &asked, const QList<Asked> &stored,
-                       qint64 killedAt)
+    void checkSettings(const QString &slot, const QString &login, const QList<Asked> &asked,
+                       const QList<Asked> &stored, qint64 killedAt)
     {
         for (const QString &key : kSwitchKeys + kSettingKeys) {
             QStringList want, got;
             int required = 0;
             for (const Asked &a : asked)
-                if (a.login == login && a.table == u"settings" && a.op == key) {
+                if (a.table == u"settings" && a.op == key) {
                     // A value typed again right after itself is no change
                     // (nothing is written), as repeats of the stored ones are one.
                     if (want.isEmpty() || want.last() != a.value)
@@ -818,7 +1416,7 @@ protected:
                 }
             for (const Asked &s : stored)
                 if (s.table == u"settings" && s.op == key) {
-                    wrongAccount(QStringLiteral("stored-in-other-account"), ownerOfValue(s.value), login,
+                    wrongAccount(QStringLiteral("stored-in-other-account"), ownerOfValue(s.value), slot,
                                  key + QStringLiteral(" = ") + s.value);
                     if (got.isEmpty() || got.last() != s.value)
                         got.append(s.value);
@@ -846,13 +1444,36 @@ protected:
     }
 
     // What was told during the walk, apart from the note that an opened
-    // account is not logged in.
+    // account is not logged in and what the whole-account commands tell:
+    // a reset or an optimisation done, the file that failed to open once,
+    // and what a removal ended (it names the account and its removal).
     void checkTold()
     {
         const QString notLoggedIn = Text::displayText(u"Module1.is_not_currently_logged");
-        for (const QString &text : m_told)
-            if (!text.contains(notLoggedIn))
+        QStringList expected{Text::displayText(u"App.kReset_user_data_done"),
+                             Text::displayText(u"App.kDatabaseOptimized")};
+        QString failedFile; // what a read of the file that failed once tells
+        if (m_failedOnce >= 0) {
+            expected.append(Text::get(u"App.kAccountNotOpened").arg(m_logins[m_failedOnce], QString()));
+            failedFile = AccountDb::filePath(m_logins[m_failedOnce]);
+        }
+        static const QRegularExpression removal(QStringLiteral("remov|delet"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        for (const QString &text : m_told) {
+            if (text.contains(notLoggedIn))
+                continue;
+            const bool commands = std::any_of(expected.begin(), expected.end(),
+                                              [&](const QString &e) { return text.startsWith(e); }) ||
+                                  (!failedFile.isEmpty() && text.contains(failedFile)) ||
+                                  (text.contains(removal) &&
+                                   std::any_of(m_logins.begin(), m_logins.end(), [&](const QString &l) {
+                                       return text.contains(l, Qt::CaseInsensitive);
+                                   }));
+            if (commands && m_options.accounts)
+                std::printf("walk: told (a command's): %s\n", qPrintable(text.left(160)));
+            else
                 m_failures.add(QStringLiteral("told"), text.left(160));
+        }
     }
 
     // Every kind found fails the test.
@@ -879,10 +1500,21 @@ protected:
     std::unique_ptr<Journal> m_journal;
     QList<Asked> m_asked;
     QList<Asked> m_typed;
-    QHash<QString, QString> m_lastValue; // "login key" -> the value asked last
+    QHash<QString, QString> m_lastValue; // "account key" -> the value asked last
     QSet<QString> m_blacklisted;
     QMap<QString, int> m_made; // actions asked, by kind
     int m_texts = 0;
+    // The whole-account commands.
+    QStringList m_logins = kLogins; // each account's login now
+    QSet<int> m_gone;               // removed, not added again yet
+    QHash<int, int> m_renames, m_addTries;
+    int m_commands = 0, m_imports = 0;
+    QString m_lastCommand;
+    int m_failedOnce = -1; // the account whose file failed to open once
+    std::mutex m_failMutex;
+    QString m_failPath; // the file whose next open fails
+    std::atomic_bool m_failMoved{false};
+    std::unique_ptr<QTimer> m_dialogTimer;
     Failures m_failures;
 };
 
@@ -894,6 +1526,8 @@ protected:
 TEST_F(WalkAccounts, Short)
 {
     m_options = fromEnvironment({.least = kLeastActions});
+    if (m_options.accounts)
+        m_options.least.insert(kLeastCommands.begin(), kLeastCommands.end());
     m_options.dir = m_tmp.path();
     m_options.rounds = std::min(m_options.rounds, 25);
     m_options.followers = std::min(m_options.followers, 20000);
@@ -915,7 +1549,10 @@ TEST_F(WalkAccounts, Short)
 // walks until the script kills it.
 TEST_F(WalkAccounts, DISABLED_Walk)
 {
-    m_options = fromEnvironment({.rounds = 200, .followers = 200000, .least = kLeastActions});
+    m_options = fromEnvironment(
+        {.rounds = 200, .followers = 200000, .accounts = true, .importLines = 20000, .least = kLeastActions});
+    if (m_options.accounts)
+        m_options.least.insert(kLeastCommands.begin(), kLeastCommands.end());
     if (m_options.dir.isEmpty())
         GTEST_SKIP() << "PLUMORA_WALK_DIR not set";
     if (!m_options.quit)
