@@ -50,8 +50,21 @@ void PeopleListPage::adoptList(UserListView *list)
     connect(m_list, &UserListView::actionFailed, this, [](const QString &) {
         // The list shows the database's message itself.
     });
-    m_account = std::make_unique<SessionListAccount>(session(), context().db);
-    m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+    useAccount(session());
+}
+
+void PeopleListPage::useAccount(AccountSession *shown)
+{
+    // The cards' buttons act on the account once it is open: until then a
+    // press has no account to act on.
+    m_account = std::make_unique<SessionListAccount>(shown, context().db);
+    if (m_list)
+        m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+    if (shown && !shown->isReady())
+        connect(shown, &AccountSession::ready, this, [this, shown] {
+            if (session() == shown && m_list)
+                m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
+        });
 }
 
 void PeopleListPage::accountSwitched(AccountSession *shown)
@@ -62,14 +75,7 @@ void PeopleListPage::accountSwitched(AccountSession *shown)
     Page::accountSwitched(shown);
     beginLoad();
     emptyList();
-    m_account = std::make_unique<SessionListAccount>(shown, context().db);
-    if (m_list)
-        m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
-    if (shown && !shown->isReady())
-        connect(shown, &AccountSession::ready, this, [this, shown] {
-            if (session() == shown && m_list)
-                m_list->setAccount(m_account->usable() ? m_account.get() : nullptr);
-        });
+    useAccount(shown);
 }
 
 AccountSession *PeopleListPage::openSession() const

@@ -194,6 +194,8 @@ protected:
     TaskList &tasks() const;
 
 private:
+    // The account the cards' buttons act on: `shown` once it is open.
+    void useAccount(AccountSession *shown);
     bool current(quint64 load) const { return load == m_load; }
     // Whether a write of the list's users (writeStep) of `account` is on its way.
     bool adding(AccountSession *account) const;

@@ -7,6 +7,7 @@
 #include "account/listimports.h"
 #include "account/peoplelists.h"
 #include "lists/userlistview.h"
+#include "lists/userrowcard.h"
 #include "pages/blackwhitelist.h"
 #include "pages/filterpanel.h"
 #include "pages/followback.h"
@@ -30,6 +31,7 @@
 #include "platform/widgets/textfield.h"
 #include "program/searchcentre.h"
 #include "store/datafolder.h"
+#include "store/globaldb.h"
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/guithreaduses.h"
@@ -48,7 +50,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QValidator>
 
@@ -530,6 +534,37 @@ TEST_F(PeoplePages, FollowersFillBeforeTheirStaleProfilesAreRefreshed)
     m_hold = false;
     ASSERT_TRUE(waitFor([&] { return !list->loading() && screenNames(list).value(2500) == u"renamed"; }));
     EXPECT_EQ(screenNames(list), fresh + QStringList{QStringLiteral("renamed")});
+}
+
+// A list first shown while its account is still opening: once the account
+// is open, a card's button acts on it (the press was dropped without a word).
+TEST_F(PeoplePages, AListFirstShownWhileItsAccountOpensActsOnceItIsOpen)
+{
+    addFollowers(m_db, 3, QStringLiteral("f"));
+    GlobalDb global; // a card's account needs it
+    ASSERT_EQ(global.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()), GlobalDb::OpenResult::Ok);
+    m_context.db = &global;
+    const auto noGlobal = qScopeGuard([this] { m_context.db = nullptr; });
+    auto worker = std::make_shared<userthread>(QStringLiteral("tester"), m_workerState.environment());
+    AccountSession opening(QStringLiteral("tester"), worker, m_tasks);
+    opening.open();
+    m_registry->setSession(&opening);
+    auto *page = show<FollowersPage>(Nav::Followers); // made now, before the account is open
+    ASSERT_FALSE(opening.isReady());
+    UserListView *list = page->c.userList;
+    page->load();
+    ASSERT_TRUE(waitFor([&] { return opening.isReady() && !list->loading() && list->count() == 3; }));
+    UserRowCard *card = list->card(0);
+    ASSERT_TRUE(card && card->data());
+    const QString name = card->data()->screenname();
+    PictureButton *button = card->button(RowButton::BlackList);
+    ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(waitFor([&] {
+        return m_db.scalar("select count(*) from blacklist where txtid = ?", {name})->toInt64() == 1;
+    }));
+    EXPECT_TRUE(m_told.isEmpty()) << m_told.join(u'|').toStdString();
+    m_registry->setSession(m_session.get());
 }
 
 // An account switch while the list fills: the rows of the account left
