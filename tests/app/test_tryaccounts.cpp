@@ -218,7 +218,10 @@ TEST_F(TryAccounts, DISABLED_Phase2_RestartShowsTheSettingsKept)
 TEST_F(TryAccounts, DISABLED_Phase3_MiddleButtonPasteIntoTheTweetsComposer)
 {
     ASSERT_TRUE(openRow(1));
-    ASSERT_TRUE(clickNode(u"Module1.Tweets", Nav::TweetQueue));
+    // The Tweets node sits in a category the walk does not open: opened as
+    // the side panel's click opens it.
+    ASSERT_TRUE(w->mainView()->openNode(Text::get(u"Module1.Tweets")));
+    ASSERT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetQueue);
     Page *tweets = w->mainView()->workPages().page(Nav::TweetQueue);
     ASSERT_TRUE(tweets);
     auto *composer = tweets->controls().get<QLineEdit>(QStringLiteral("TextField6"));
