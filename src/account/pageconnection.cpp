@@ -130,7 +130,7 @@ DbStatus PageConnection::release(const std::atomic_bool *stop)
     return m_db.exec(QStringLiteral("PRAGMA shrink_memory"));
 }
 
-bool PageConnection::queue(Work work, After after)
+bool PageConnection::queue(Work work, After after, QString what)
 {
     std::optional<DbError> refused;
     {
@@ -142,7 +142,7 @@ bool PageConnection::queue(Work work, After after)
         else if (m_queueFailed)
             refused = *m_queueFailed;
         else
-            m_jobs.push_back({std::move(work), std::move(after)});
+            m_jobs.push_back({std::move(work), std::move(after), std::move(what)});
         if (!refused && m_queueOpen && !m_draining) {
             m_draining = true;
             return true;
@@ -162,6 +162,7 @@ bool PageConnection::openQueue(Database db)
         return false;
     }
     m_writer = std::move(db);
+    m_writer.countProgress(&m_progress);
     m_queueOpen = true;
     if (m_jobs.empty() || m_draining)
         return false;
@@ -261,6 +262,7 @@ void PageConnection::drain()
         bool closeWriter = false;
         {
             std::lock_guard lock(m_queueLock);
+            m_running.clear();
             if (m_jobs.empty()) {
                 if (!m_closed || !m_writer.isOpen()) {
                     m_draining = false;
@@ -270,6 +272,7 @@ void PageConnection::drain()
             } else {
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
+                m_running = job.what;
             }
         }
         if (closeWriter) {
@@ -289,6 +292,12 @@ bool PageConnection::queueBusy() const
 {
     std::lock_guard lock(m_queueLock);
     return m_draining || !m_jobs.empty();
+}
+
+QString PageConnection::runningJob() const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_running;
 }
 
 bool PageConnection::queueSettled() const

@@ -30,8 +30,9 @@
 // it, in order; when it cannot be opened, each is told the error. A job that
 // throws is told the exception's message and the queue goes on. A drain runs
 // to the end of the queue whatever stop flags say, so a write queued before
-// the shutdown is made before the program ends (the shutdown waits for the
-// tasks).
+// the shutdown is made before the program ends: the shutdown waits for it as
+// long as its statements move on (progress()), and says which job it waits
+// for (runningJob()).
 //
 // The last job (the account is removed or renamed): queueLast() appends a
 // job after which nothing is queued. It runs once the jobs queued before it
@@ -88,7 +89,9 @@ public:
     // Appends a job; true when the caller must start a drain (the queue has
     // its connection and no drain runs). Once closed, `after` gets an error
     // here and nothing is queued.
-    bool queue(Work work, After after);
+    // `what` names the job for the closing window while it runs ("" for a
+    // short write).
+    bool queue(Work work, After after, QString what = QString());
     // Hands the queue its open connection; true when jobs are held and the
     // caller must drain them. Refused (the connection is closed) when closed.
     bool openQueue(Database db);
@@ -114,6 +117,11 @@ public:
     bool queueBusy() const;
     // True once the queue has its connection or was told it has none.
     bool queueSettled() const;
+    // The `what` of the job that runs now; "" when none runs or it has none.
+    QString runningJob() const;
+    // Goes up while the queue's statements work (Database::countProgress);
+    // a job that waits for a lock, or for anything else, leaves it as it is.
+    quint64 progress() const { return m_progress.load(std::memory_order_relaxed); }
 
     // Marks the connection closed (never blocks): no connection opens from
     // now on, use() fails, and jobs held for the queue are told.
@@ -144,6 +152,7 @@ private:
         Work work;
         After after;
         std::function<DbStatus()> last; // set for the last job
+        QString what;
     };
     // Closes both connections, then runs the last job (the draining thread).
     void runLast(const Job &job);
@@ -157,5 +166,7 @@ private:
     std::optional<DbError> m_queueFailed; // under m_queueLock: it cannot open
     std::optional<DbError> m_lastQueued;  // under m_queueLock: what a job queued after the last is told
     std::atomic_bool m_ending{false};
+    QString m_running;                    // under m_queueLock: the running job's `what`
+    std::atomic<quint64> m_progress{0};   // counted by m_writer's statements
     Database m_writer; // the queue's; only the draining thread (or the one that hands it over)
 };

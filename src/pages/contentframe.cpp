@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
 
@@ -127,7 +128,8 @@ void ContentFrame::importFile(const QString &path)
             if (const QString told = Content::importReport(imported.counts); !told.isEmpty())
                 UserMessages::showModal(this, told);
             m_list->show(std::move(imported.rows));
-        });
+        },
+        {}, false, Text::get(u"App.kClosing_import").arg(QFileInfo(path).fileName()));
 }
 
 void ContentFrame::exportFile(const QString &path)

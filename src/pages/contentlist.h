@@ -69,10 +69,11 @@ public:
     // the grid through append(), removeTagged(), clearRows() and show().
     // False when nothing runs (no account shown, or it could not be opened).
     // A `read` whose account could not be opened is not told again (the
-    // account's failed opening is).
+    // account's failed opening is). `what` names a long job for the closing
+    // window.
     template <typename T>
     bool run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
-             std::function<void()> stored = {}, bool read = false);
+             std::function<void()> stored = {}, bool read = false, QString what = QString());
 
     // Empties the grid at once when it showed another account (a switch to
     // another account shows none of the old rows; what the old account's
@@ -86,7 +87,8 @@ public:
 
     // Stores a row with `insert` (the new row's rowid) and appends it with
     // `cells`; `added` (may be empty) follows once it is stored, also when
-    // another account is shown by then. False when nothing runs.
+    // another account is shown by then. A failure is told as "not added"
+    // with the database's message. False when nothing runs.
     bool add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
              std::function<void()> added = {});
     // Deletes the table row of the grid's first selected row with `remove`
@@ -178,37 +180,38 @@ DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &
 
 template <typename T>
 bool ContentList::run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
-                      std::function<void()> stored, bool read)
+                      std::function<void()> stored, bool read, QString what)
 {
     AccountSession *on = current();
     if (!on)
         return false;
     const quint64 id = enqueue();
-    const bool queued =
-        on->template write<T>(std::move(work), this,
-                              [this, id, read, login = on->login(), then = std::move(then),
-                               stored = std::move(stored)](DbResult<T> result) {
-                                  if (result && stored)
-                                      stored();
-                                  if (!result && read && result.error().kind() == DbError::Kind::CannotOpen)
-                                      result = DbResult<T>(T());
-                                  const bool shown = std::any_of(m_ops.begin(), m_ops.end(),
-                                                                 [id](const Op &op) { return op.id == id; });
-                                  if (!shown) {
-                                      if (!result && !read)
-                                          tellFailure(login, result.error(), false);
-                                      return;
-                                  }
-                                  auto box = std::make_shared<DbResult<T>>(std::move(result));
-                                  arrived(id, [this, box, login, then] {
-                                      if (!*box) {
-                                          tellFailure(login, box->error(), true);
-                                          return;
-                                      }
-                                      T value = box->take();
-                                      then(value);
-                                  });
-                              });
+    const bool queued = on->template write<T>(
+        std::move(work), this,
+        [this, id, read, login = on->login(), then = std::move(then),
+         stored = std::move(stored)](DbResult<T> result) {
+            if (result && stored)
+                stored();
+            if (!result && read && result.error().kind() == DbError::Kind::CannotOpen)
+                result = DbResult<T>(T());
+            const bool shown =
+                std::any_of(m_ops.begin(), m_ops.end(), [id](const Op &op) { return op.id == id; });
+            if (!shown) {
+                if (!result && !read)
+                    tellFailure(login, result.error(), false);
+                return;
+            }
+            auto box = std::make_shared<DbResult<T>>(std::move(result));
+            arrived(id, [this, box, login, then] {
+                if (!*box) {
+                    tellFailure(login, box->error(), true);
+                    return;
+                }
+                T value = box->take();
+                then(value);
+            });
+        },
+        std::move(what));
     if (!queued) {
         std::erase_if(m_ops, [id](const Op &op) { return op.id == id; });
         pump();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -190,7 +191,8 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
                 tell(text);
             if (shownNow)
                 load();
-        });
+        },
+        Text::get(u"App.kClosing_import").arg(QFileInfo(path).fileName()));
     if (!queued)
         showFailure(
             DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")),

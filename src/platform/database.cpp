@@ -189,8 +189,46 @@ int Database::waitWhileBusy(void *wait, int tries)
         busy->sinceMs = now;
     if (now - busy->sinceMs >= busy->timeoutMs)
         return 0;
+    if (busy->stopped && busy->stopped())
+        return 0;
     std::this_thread::sleep_for(std::chrono::microseconds(tries < 20 ? 500 : 2000));
     return 1;
+}
+
+void Database::setStopCheck(std::function<bool()> stopped)
+{
+    if (!m_busy) // moved from before
+        m_busy = std::make_unique<BusyWait>();
+    m_busy->stopped = std::move(stopped);
+}
+
+namespace {
+int countStep(void *counter)
+{
+    static_cast<std::atomic<quint64> *>(counter)->fetch_add(1, std::memory_order_relaxed);
+    return 0; // never interrupts
+}
+
+int countStatement(unsigned, void *counter, void *, void *)
+{
+    static_cast<std::atomic<quint64> *>(counter)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+} // namespace
+
+void Database::countProgress(std::atomic<quint64> *counter, int steps)
+{
+    if (!m_db)
+        return;
+    // Each statement that starts counts (a batch of short inserts), and so
+    // does every `steps` steps of one that runs long (a big sort or copy).
+    if (counter) {
+        sqlite3_trace_v2(m_db.get(), SQLITE_TRACE_STMT, &countStatement, counter);
+        sqlite3_progress_handler(m_db.get(), steps, &countStep, counter);
+    } else {
+        sqlite3_trace_v2(m_db.get(), 0, nullptr, nullptr);
+        sqlite3_progress_handler(m_db.get(), 0, nullptr, nullptr);
+    }
 }
 
 void Database::close()

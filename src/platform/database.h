@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,19 @@ public:
     // every millisecond or two, so a lock that is let go between two short
     // transactions of a long batch (an import) is taken at once.
     DbStatus setBusyTimeout(int ms);
+    // Ends the busy wait early: while `stopped` (called on the connection's
+    // thread at every look) says true, a statement that waits for a lock
+    // fails at once with the busy error instead of waiting out the time-out.
+    // Empty (the default) waits the whole time-out. It stays set through a
+    // move and a later open().
+    void setStopCheck(std::function<bool()> stopped);
+    // Counts the work of the connection's statements: `counter` goes up as
+    // each statement starts and every `steps` engine steps within one (a
+    // statement that waits for a lock takes none), so that another thread
+    // can tell a long write that moves on (an import of many short inserts,
+    // one long sort) from one that is stuck. It must outlive the connection's
+    // statements; null stops the counting.
+    void countProgress(std::atomic<quint64> *counter, int steps = 16);
 
     // Prepares one statement. Check isValid()/failed() before use.
     SqlStatement prepare(const QString &sql);
@@ -142,7 +156,8 @@ private:
     struct BusyWait
     {
         int timeoutMs = 0;
-        qint64 sinceMs = 0; // when the current wait began (monotonic clock)
+        qint64 sinceMs = 0;            // when the current wait began (monotonic clock)
+        std::function<bool()> stopped; // ends the wait at once when true
     };
     static int waitWhileBusy(void *wait, int tries);
 

@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "account/pageconnection.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
 #include "platform/usermessages.h"
@@ -32,6 +33,8 @@ Program::Program(QObject *parent)
         if (!worker)
             return std::unique_ptr<AccountSession>();
         auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
+        std::erase_if(m_queues, [](const std::weak_ptr<PageConnection> &q) { return q.expired(); });
+        m_queues.push_back(session->pageConnection());
         connect(session.get(), &AccountSession::openFailed, this, [this, login](const QString &message) {
             UserMessages::showModal(this, Text::get(u"App.kAccountNotOpened").arg(login, message));
         });
@@ -278,6 +281,20 @@ StoppableWorker stoppable(const QString &login, const std::shared_ptr<WorkerThre
                            },
                            std::move(closeDatabase)};
 }
+
+// The wait for an account's ordered queue: it ends once the queue is empty,
+// moves on while its statements work, and names the account and its job.
+StoppableWorker storing(const std::shared_ptr<PageConnection> &queue)
+{
+    StoppableWorker out{queue->login(), [] {}, [queue] { return !queue->queueBusy(); }, {}};
+    out.progress = [queue] { return queue->progress(); };
+    out.doing = [queue] {
+        const QString job = queue->runningJob();
+        return Text::get(u"App.kClosing_storing")
+            .arg(queue->login(), job.isEmpty() ? Text::get(u"App.kClosing_changes") : job);
+    };
+    return out;
+}
 } // namespace
 
 void Program::runShutdown()
@@ -309,6 +326,11 @@ void Program::runShutdown()
     };
     hooks.otherWorkers = [this] {
         std::vector<StoppableWorker> out;
+        // What the user asked of an account before quitting is stored
+        // before the end, however long it takes, as long as it moves on.
+        for (const std::weak_ptr<PageConnection> &held : m_queues)
+            if (const std::shared_ptr<PageConnection> queue = held.lock(); queue && queue->queueBusy())
+                out.push_back(storing(queue));
         // Removed accounts' workers were asked to stop; their files go once they ended.
         if (!m_removals->pending().isEmpty())
             out.push_back(
@@ -336,5 +358,7 @@ void Program::runShutdown()
     m_shutdown = new ShutdownSequence(std::move(hooks), this);
     if (m_shutdownBoundMs > 0)
         m_shutdown->setWaitBound(m_shutdownBoundMs);
+    if (m_shutdownClock)
+        m_shutdown->setClock(m_shutdownClock);
     m_shutdown->start();
 }

@@ -12,9 +12,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AccountRemoval;
 class CurrentAccount;
+class PageConnection;
 class SearchCentre;
 class TaskList;
 class UserThreads;
@@ -124,9 +126,14 @@ public:
     bool allWorkersEnded() const { return m_allEnded; }
     // What the end of the shutdown calls (QCoreApplication::exit by default).
     void setExitHandler(std::function<void(int)> exit) { m_exit = std::move(exit); }
-    // How long the shutdown waits for a worker before it gives up on it
-    // (ShutdownSequence::setWaitBound; its own bound when 0).
-    void setShutdownWaitBound(int ms) { m_shutdownBoundMs = ms; }
+    // How long the shutdown waits for a worker that neither ends nor moves
+    // on, by the clock `nowMs` (default: 30 s of a monotonic clock). Set
+    // before the shutdown.
+    void setShutdownBound(int ms, std::function<qint64()> nowMs = {})
+    {
+        m_shutdownBoundMs = ms;
+        m_shutdownClock = std::move(nowMs);
+    }
 
 signals:
     // The opening began: nothing that needs the global database may start.
@@ -177,5 +184,9 @@ private:
     ShutdownSequence *m_shutdown = nullptr;
     bool m_allEnded = true;
     std::function<void(int)> m_exit;
-    int m_shutdownBoundMs = 0;
+    int m_shutdownBoundMs = 0; // 0: the sequence's own
+    std::function<qint64()> m_shutdownClock;
+    // The ordered queues of the sessions made, which the shutdown lets run
+    // to their end (a session that is gone leaves its queue to its tasks).
+    std::vector<std::weak_ptr<PageConnection>> m_queues;
 };

@@ -5,6 +5,8 @@
 ShutdownSequence::ShutdownSequence(Hooks hooks, QObject *parent)
     : QObject(parent), m_hooks(std::move(hooks)), m_timer(new QTimer(this))
 {
+    m_monotonic.start();
+    m_now = [this] { return m_monotonic.elapsed(); };
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &ShutdownSequence::poll);
 }
@@ -91,21 +93,39 @@ void ShutdownSequence::waitFor(const StoppableWorker &worker, const QString &lab
     m_waiting = worker;
     m_waitingLabel = label;
     m_then = std::move(then);
-    m_waited.start();
+    m_movedAt = m_now();
+    m_progress = m_waiting.progress ? m_waiting.progress() : 0;
+    m_doing.clear();
     poll();
 }
 
 void ShutdownSequence::poll()
 {
     const bool ended = !m_waiting.ended || m_waiting.ended();
-    if (!ended && m_waited.elapsed() < m_boundMs) {
+    if (!ended) {
+        // Work that moved on since the last look is not stuck: its bound
+        // starts again.
+        if (m_waiting.progress) {
+            if (const quint64 now = m_waiting.progress(); now != m_progress) {
+                m_progress = now;
+                m_movedAt = m_now();
+            }
+        }
+        if (m_waiting.doing) {
+            if (const QString doing = m_waiting.doing(); !doing.isEmpty() && doing != m_doing) {
+                m_doing = doing;
+                step(doing);
+            }
+        }
+    }
+    if (!ended && m_now() - m_movedAt < m_boundMs) {
         m_timer->start(m_pollMs);
         return;
     }
     if (!ended) {
         m_stuck.append(m_waitingLabel);
-        qWarning("Plumora: %s did not end within %d ms; closing without it", qPrintable(m_waitingLabel),
-                 m_boundMs);
+        qWarning("Plumora: %s neither ended nor moved on within %d ms; closing without it",
+                 qPrintable(m_waitingLabel), m_boundMs);
         step(m_waitingLabel + QStringLiteral(" did not finish in time."));
     }
     // Continue from the event loop, not from inside this call, so that a long

@@ -17,6 +17,12 @@ struct StoppableWorker
     std::function<void()> requestStop;   // never blocks
     std::function<bool()> ended;         // the thread has ended
     std::function<void()> closeDatabase; // after it ended (may be empty)
+    // A count that goes up while the work moves on (may be empty): while it
+    // changes, the wait has no bound.
+    std::function<quint64()> progress = {};
+    // What it does now, for the closing window (may be empty; "" keeps the
+    // step shown).
+    std::function<QString()> doing = {};
 };
 
 // The program's one shutdown, after the main window has been hidden and the
@@ -30,9 +36,11 @@ struct StoppableWorker
 //   5. wait for the other threads (database optimisation);
 //   6. finished().
 // The waits never block the GUI thread: each one polls the worker from the
-// event loop, so the closing window stays drawn. A worker that has not ended
-// within the bound is reported (stuck()) and left; its database is not closed
-// under it.
+// event loop, so the closing window stays drawn. A worker that has neither
+// ended nor moved on (its progress count) within the bound is stuck: it is
+// reported (stuck()) and left, and its database is not closed under it. Work
+// that keeps moving on (a long write the user asked for before quitting) is
+// waited for however long it takes, and what it does is shown as the step.
 //
 // Thread: GUI only.
 class ShutdownSequence final : public QObject
@@ -54,6 +62,8 @@ public:
 
     void setPollInterval(int ms) { m_pollMs = ms; }
     void setWaitBound(int ms) { m_boundMs = ms; }
+    // The clock of the bound, in milliseconds (default: a monotonic clock).
+    void setClock(std::function<qint64()> nowMs) { m_now = std::move(nowMs); }
 
     void start();
     bool isRunning() const { return m_running; }
@@ -76,7 +86,11 @@ private:
     QStringList m_stuck;
 
     QTimer *m_timer = nullptr;
-    QElapsedTimer m_waited;
+    std::function<qint64()> m_now;
+    QElapsedTimer m_monotonic;
+    qint64 m_movedAt = 0; // when the waited-for work was last seen moving on
+    quint64 m_progress = 0;
+    QString m_doing;
     StoppableWorker m_waiting;
     QString m_waitingLabel;
     std::function<void(bool)> m_then;

@@ -176,20 +176,23 @@ QString AccountSession::storedSetting(const QString &key) const
     return settings().value(key);
 }
 
-bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done)
+bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done,
+                           QString what)
 {
     if (m_failed)
         return false;
     const QPointer<QObject> self(this);
     const QPointer<QObject> target(context);
     const bool hadContext = context != nullptr;
-    const bool startDrain =
-        m_pages->queue(std::move(work), [self, target, hadContext, done](const DbStatus &st) {
+    const bool startDrain = m_pages->queue(
+        std::move(work),
+        [self, target, hadContext, done](const DbStatus &st) {
             UiBridge::post(self, [target, hadContext, done, st] {
                 if (done && (!hadContext || target))
                     done(st);
             });
-        });
+        },
+        std::move(what));
     if (startDrain)
         m_tasks.start(
             QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});

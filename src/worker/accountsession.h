@@ -103,14 +103,16 @@ public:
     // (may be empty) gets its status on the GUI thread, unless `context` (may
     // be null) or the session is gone by then. A job that throws gives an
     // error. False (and nothing queued) when the session could not be
-    // opened.
-    bool write(std::function<DbStatus(Database &db)> work, QObject *context, Done done);
+    // opened. `what` names a long job for the closing window (see
+    // PageConnection::queue).
+    bool write(std::function<DbStatus(Database &db)> work, QObject *context, Done done,
+               QString what = QString());
     // The same for a job that gives a value (a read that must see the
     // writes queued before it, an insert's rowid): `done` gets the value or
     // the error.
     template <typename T>
     bool write(std::function<DbResult<T>(Database &db)> work, QObject *context,
-               std::function<void(DbResult<T> result)> done);
+               std::function<void(DbResult<T> result)> done, QString what = QString());
     // Queues a write of settings (one transaction; the cache takes the
     // values once it committed, so the worker never reads a value that is
     // not stored). False when the session could not be opened.
@@ -183,7 +185,7 @@ private:
 
 template <typename T>
 bool AccountSession::write(std::function<DbResult<T>(Database &db)> work, QObject *context,
-                           std::function<void(DbResult<T> result)> done)
+                           std::function<void(DbResult<T> result)> done, QString what)
 {
     // Filled on the connection's thread before the status is posted, read
     // on the GUI thread after: the posting orders the two.
@@ -201,5 +203,6 @@ bool AccountSession::write(std::function<DbResult<T>(Database &db)> work, QObjec
                 done(std::move(**box));
             else
                 done(DbResult<T>(status.error()));
-        });
+        },
+        std::move(what));
 }

@@ -136,7 +136,134 @@ TEST(ShutdownSequence, WorkerThatDoesNotEndIsReportedNotWaitedOnForever)
     EXPECT_TRUE(nextClosed);
 }
 
+// Work that keeps moving on is waited for however far past the bound it
+// goes, and what it does is the step shown; work that does not move on for
+// the bound is given up on, as a worker that does not end is. The clock moves
+// only at each look, so the test does not depend on how fast it runs.
+TEST(ShutdownSequence, WaitsForWorkThatMovesOnAndGivesUpOnWorkThatDoesNot)
+{
+    qint64 now = 0;
+    int looks = 0;
+    quint64 moved = 0;
+    ShutdownRun run;
+    ShutdownSequence::Hooks h = recordingHooks(run);
+    StoppableWorker moving{QStringLiteral("alice"), [] {}, [&] { return moved >= 40; }, {}};
+    moving.progress = [&] {
+        now += 400; // ten bounds in all, never one without a move
+        return ++moved;
+    };
+    moving.doing = [&] { return QStringLiteral("storing alice's import"); };
+    StoppableWorker stuck{QStringLiteral("bob"), [] {}, [] { return false; }, {}};
+    stuck.progress = [&] {
+        now += 400;
+        ++looks;
+        return quint64(7);
+    };
+    h.otherWorkers = [&] { return std::vector<StoppableWorker>{moving, stuck}; };
+    ShutdownSequence seq(h);
+    seq.setWaitBound(1000);
+    seq.setPollInterval(1);
+    seq.setClock([&] { return now; });
+    seq.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.finished; }, 10000));
+    EXPECT_EQ(moved, 40u);
+    EXPECT_FALSE(run.allEnded);
+    EXPECT_EQ(seq.stuck(), QStringList{QStringLiteral("bob")});
+    EXPECT_LE(looks, 4);
+    EXPECT_EQ(run.events.count(QStringLiteral("step: storing alice's import")), 1);
+    EXPECT_EQ(run.events.last(), QStringLiteral("step: bob did not finish in time."));
+}
+
 using MainWindowShutdown = ShellTest;
+
+// A write queued on an account's ordered path before the quit that goes on
+// far past the shutdown's bound: stored whole while its statements move on,
+// with the account and the job named in the closing window; given up on when
+// it stops moving on for the bound. The bound's clock moves only in the
+// write itself, a quarter of the bound after each few rows (a stuck write
+// moves it on without a statement until the program has given up on it).
+struct QueuedWriteCase
+{
+    const char *name;
+    bool movesOn;
+};
+
+class QueuedWriteAtQuit : public MainWindowShutdown, public ::testing::WithParamInterface<QueuedWriteCase>
+{
+};
+
+TEST_P(QueuedWriteAtQuit, IsStoredWholeWhileItMovesOnAndGivenUpOnlyWhenStuck)
+{
+    constexpr int kBoundMs = 1000;
+    constexpr int kRounds = 40; // ten bounds
+    constexpr int kRowsPerRound = 20;
+    const bool movesOn = GetParam().movesOn;
+    std::atomic<qint64> now{0};
+    std::atomic_bool started{false}, release{false}, exited{false};
+    std::atomic_int disabled{0};
+    QStringList steps;
+    {
+        Program program;
+        frmmain w(program);
+        standInQueue(program);
+        program.setActionsFactory(
+            [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
+        program.setShutdownBound(kBoundMs, [&] { return now.load(); });
+        ASSERT_TRUE(openWindow(program, w));
+        {
+            Database made;
+            ASSERT_TRUE(AccountDb::open(made, QStringLiteral("alice")).ok());
+            ASSERT_TRUE(made.exec(QStringLiteral("create table written (n integer)")).ok());
+        }
+        w.createuser(QStringLiteral("alice"));
+        AccountSession *session = program.currentAccount().open(QStringLiteral("alice"));
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
+        // The write goes on once the shutdown waits for it.
+        QObject::connect(&program, &Program::shutdownStep, [&](const QString &step) {
+            steps << step;
+            if (step.startsWith(QStringLiteral("Storing for user")))
+                release = true;
+        });
+
+        ASSERT_TRUE(session->write(
+            [&, movesOn](Database &db) {
+                started = true;
+                while (!release && !exited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                for (int round = 0; movesOn ? round < kRounds : !exited; ++round) {
+                    for (int row = 0; movesOn && row < kRowsPerRound; ++row)
+                        if (DbStatus st = db.exec(QStringLiteral("insert into written values (?)"),
+                                                  {round * kRowsPerRound + row});
+                            !st)
+                            return st;
+                    now += kBoundMs / 4;
+                    if (!movesOn) // stuck on something other than a statement
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                return DbStatus();
+            },
+            nullptr, {}, QStringLiteral("the import of tweets.txt")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+
+        program.setExitHandler([&](int) { exited = true; });
+        program.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exited.load(); }, 60000));
+        EXPECT_EQ(program.allWorkersEnded(), movesOn);
+        EXPECT_EQ(program.shutdownSequence()->stuck().contains(QStringLiteral("alice")), !movesOn);
+        EXPECT_TRUE(steps.contains(QStringLiteral("Storing for user alice: the import of tweets.txt")))
+            << steps.join(u'|').toStdString();
+        EXPECT_TRUE(steps.contains(QStringLiteral("Waiting for user to finish task: alice")));
+    }
+    Database check;
+    ASSERT_TRUE(AccountDb::open(check, QStringLiteral("alice")).ok());
+    EXPECT_EQ(check.scalar(QStringLiteral("select count(*) from written"))->toInt64(),
+              movesOn ? kRounds * kRowsPerRound : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowShutdown, QueuedWriteAtQuit,
+                         ::testing::Values(QueuedWriteCase{"MovesOn", true}, QueuedWriteCase{"Stuck", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 {

@@ -448,7 +448,7 @@ protected:
         });
         program->setExitHandler([this](int) { m_ended = true; });
         if (m_options.accounts)
-            program->setShutdownWaitBound(kShutdownBoundMs);
+            program->setShutdownBound(kShutdownBoundMs);
         standInQueue(*program);
         ASSERT_TRUE(openWindow(*program, *w));
         w->show();
