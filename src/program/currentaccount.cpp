@@ -19,20 +19,31 @@ AccountSession *CurrentAccount::open(const QString &login)
         return nullptr;
     }
     std::unique_ptr<AccountSession> &held = m_sessions[login.toLower()];
-    if (!held) {
+    // A session whose file could not be opened is made anew, so that opening
+    // the account again tries its file again (the user may have put it right)
+    // and tells again when it still fails. The failed one goes once the new
+    // one is shown, and before the new one opens (a session that goes stops
+    // its login's tasks).
+    std::unique_ptr<AccountSession> failed;
+    if (held && held->openHasFailed())
+        failed = std::move(held);
+    const bool made = !held;
+    if (made) {
         held = m_factory ? m_factory(login) : nullptr;
         if (!held) {
             m_sessions.erase(login.toLower());
             show(nullptr);
             return nullptr;
         }
-        held->open();
     }
     if (m_current == held.get()) {
         emit reopened(m_current);
         return m_current;
     }
     show(held.get());
+    failed.reset();
+    if (made)
+        m_current->open();
     return m_current;
 }
 

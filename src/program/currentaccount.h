@@ -28,7 +28,9 @@ public:
     AccountSession *current() const { return m_current; }
     // Shows `login` (letter case ignored): its session becomes current and
     // switched() follows; when it was shown already, reopened() follows
-    // instead. An empty login, or one the factory refuses, shows none.
+    // instead. A held session whose opening failed is replaced by a new one
+    // that opens the file again (switched() hands it over, shown before or
+    // not). An empty login, or one the factory refuses, shows none.
     // Returns the current session.
     AccountSession *open(const QString &login);
     // Shows none.

@@ -1,3 +1,4 @@
+#include "account/accountdb.h"
 #include "platform/task.h"
 #include "program/currentaccount.h"
 #include "store/datafolder.h"
@@ -5,6 +6,7 @@
 #include "worker/accountsession.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,8 +44,12 @@ protected:
         if (login == u"refused")
             return nullptr;
         m_made.append(login);
-        return std::make_unique<AccountSession>(login, nullptr, m_tasks);
+        auto made = std::make_unique<AccountSession>(login, nullptr, m_tasks);
+        QObject::connect(made.get(), &AccountSession::openFailed,
+                         [this, login](const QString &) { m_failures.append(login); });
+        return made;
     }};
+    QStringList m_failures; // the logins whose opening failed, once per failure
 };
 
 } // namespace
@@ -81,4 +87,40 @@ TEST_F(CurrentAccountTest, PagesAreHandedEachSwitchNoneIncluded)
     QObject::connect(alice, &AccountSession::openFailed, [&](const QString &message) { failure = message; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return alice->isReady() || !failure.isEmpty(); }, 10000));
     EXPECT_TRUE(alice->isReady()) << failure.toStdString();
+}
+
+// An account whose file could not be opened: opening it again, while it is
+// shown or after another account, tries its file again and tells again when
+// it still fails; once the file is right it opens, and the page is handed
+// the new session.
+TEST_F(CurrentAccountTest, AFailedOpeningIsTriedAgainWhenTheAccountIsOpenedAgain)
+{
+    FakePage page(m_current);
+    ASSERT_TRUE(DataFolder::ensure());
+    const QString path = AccountDb::filePath(QStringLiteral("alice"));
+    {
+        QFile bad(path);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x')); // not a database
+    }
+    AccountSession *first = m_current.open(QStringLiteral("alice"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->openHasFailed(); }, 10000));
+
+    AccountSession *second = m_current.open(QStringLiteral("alice")); // shown, still broken
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->openHasFailed(); }, 10000));
+    EXPECT_EQ(m_failures, (QStringList{"alice", "alice"}));
+
+    ASSERT_TRUE(QFile::remove(path)); // put right: the session makes it anew
+    m_current.open(QStringLiteral("bob"));
+    AccountSession *third = m_current.open(QStringLiteral("alice"));
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third->isReady() || third->openHasFailed(); }, 10000));
+    EXPECT_TRUE(third->isReady());
+    EXPECT_EQ(m_current.session(QStringLiteral("alice")), third);
+    EXPECT_EQ(page.last, third);
+    EXPECT_EQ(m_failures, (QStringList{"alice", "alice"}));
+    EXPECT_EQ(m_made, (QStringList{"alice", "alice", "bob", "alice"}));
+    EXPECT_EQ(page.handed, (QStringList{"alice", "alice", "bob", "alice"}));
 }
