@@ -57,6 +57,11 @@ void AccountRun::run()
         notConnected(m_notConnected);
         return;
     }
+    // A stop ends a statement's wait for a lock; after a lock failure the
+    // statements fail at once, as they would wait for the same lock.
+    m_db.setStopCheck([this] { return stopAsked() || lockFailed(); });
+    if (m_options.busyTimeoutMs > 0)
+        (void)m_db.setBusyTimeout(m_options.busyTimeoutMs);
     work();
     // Statements first, then the connection: the file is closed by the thread
     // that used it, once the run is over.
@@ -118,6 +123,10 @@ bool AccountRun::checked(const DbStatus &status)
 
 void AccountRun::showDatabaseError(const DbError &error)
 {
+    if (stopAsked())
+        return;
+    if (error.isBusy() && m_lockFailed.exchange(true))
+        return;
     m_host.showMessage(QStringLiteral("Database Error ") + QString::number(error.code()) +
                        QStringLiteral(" - ") + error.message());
 }

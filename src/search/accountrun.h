@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ struct RunOptions
 {
     Clock *clock = &Clock::system();                // the time, and how long a second of waiting takes
     RandomSource *random = &RandomSource::system(); // draws the run's txnid
+    // How long a statement waits for a lock another connection holds (0: the
+    // connection's default, 20 s); a stop ends the wait at once.
+    int busyTimeoutMs = 0;
 };
 
 // The common part of the search threads and the profile downloader: a worker
@@ -43,8 +47,12 @@ struct RunOptions
 // everything else on the run's own thread, the opening of the account's
 // database too (a worker may hold its lock for seconds, and the owner's
 // thread never waits on it). requestStop() (from any thread) aborts a running
-// transfer and ends a rate-limit wait; the run then ends through its normal
-// ending steps without further requests or messages.
+// transfer and ends a rate-limit wait and a statement's wait for a lock; the
+// run then ends through its normal ending steps without further requests or
+// messages. A statement that fails because another connection holds the
+// file's lock beyond the wait is told once; the statements after it fail at
+// once without a message (they wait for the same lock), and lockFailed()
+// says so, so that the run can end.
 class AccountRun : public WorkerThread
 {
 public:
@@ -88,8 +96,14 @@ protected:
     bool writeRow(const SqlParams &values, ProfileRowWriter::Tables tables);
     // True when `status` is a success; a failure is shown as a database error.
     bool checked(const DbStatus &status);
-    // The message box "Database Error " + code + " - " + message.
+    // The message box "Database Error " + code + " - " + message; nothing
+    // once the run is asked to stop, and a lock failure only once.
     void showDatabaseError(const DbError &error);
+    // The run was asked to stop: a statement's wait for a lock ends at once.
+    // A run with a stop of its own (the user's) adds it.
+    virtual bool stopAsked() const { return stopRequested(); }
+    // A statement failed because the file stayed locked (told once).
+    bool lockFailed() const { return m_lockFailed.load(); }
 
     // Builds and performs one request of the account (Request::perform). The
     // transfer has the transfer class's time-out and is aborted by
@@ -146,6 +160,7 @@ private:
     std::unique_ptr<ProfileRowWriter> m_writer;
     std::optional<Transaction> m_tx;
     int m_serverErrors = 0; // server errors in a row
+    std::atomic_bool m_lockFailed{false};
 };
 
 // `length` (at least 1) random characters, each a decimal digit or a

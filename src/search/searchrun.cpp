@@ -40,7 +40,7 @@ void SearchRun::prepareTables()
 
 bool SearchRun::stopNow() const
 {
-    return userStop() || stopRequested();
+    return stopAsked() || lockFailed();
 }
 
 std::optional<ServiceReply> SearchRun::apiRequest(const QString &method, const QString &path,

@@ -53,8 +53,10 @@ protected:
                                            const QString &parameterText,
                                            RawView raw = RawView::AfterCapacityTest);
 
-    // The user's stop (the page's flag) or the thread's.
+    // The user's stop (the page's flag) or the thread's, or the file stayed
+    // locked (every write would fail).
     bool stopNow() const;
+    bool stopAsked() const override { return userStop() || stopRequested(); }
     // Writes every user object of `users` (an array; anything else holds
     // none) with its own last status into `userinfo` and `tempsearch`.
     void writeUsers(const JsonNode &users);

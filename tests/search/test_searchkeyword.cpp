@@ -340,3 +340,49 @@ TEST_F(KeywordSearch, OpensTheAccountOnItsOwnThreadAndEndsWhenItCannot)
 }
 
 } // namespace
+
+// A search whose statements wait on a file another connection keeps locked:
+// the user's Stop ends the run while the lock is still held, and nothing is
+// told of the statements it cut short; a lock that outlasts the wait is told
+// once (not once per statement) and ends the run.
+struct LockedFileCase
+{
+    const char *name;
+    bool userStops;
+};
+
+class LockedFile : public KeywordSearch, public ::testing::WithParamInterface<LockedFileCase>
+{
+};
+
+TEST_P(LockedFile, StopEndsTheWaitAndOneFailureIsToldOnce)
+{
+    addTweets(150, 2);
+    exec(QStringLiteral("begin immediate")); // held until the run has ended
+    RunOptions opts = options();
+    if (GetParam().userStops)
+        m_host.onLine = [this](const QString &line) {
+            if (line == "busy:1")
+                m_host.stop = true;
+        };
+    else
+        opts.busyTimeoutMs = 200; // stands in for the connection's 20 s
+    searchkeyword run(m_host, account(), criteria(), opts);
+    ASSERT_EQ(run.begin(), QString());
+    // Well under one statement's default wait of 20 s.
+    EXPECT_TRUE(run.wait(10000)) << "the run waited out the lock";
+    exec(QStringLiteral("commit"));
+    ASSERT_TRUE(run.wait(60000));
+    const QStringList told = m_host.linesStartingWith("message:");
+    if (GetParam().userStops)
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    else
+        EXPECT_EQ(told, QStringList{"Database Error 5 - database is locked"});
+    EXPECT_LE(requestsTo("/1.1/search/tweets.json").size(), 1u);
+    EXPECT_EQ(m_host.lines().last(), "results");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeywordSearch, LockedFile,
+                         ::testing::Values(LockedFileCase{"UserStops", true},
+                                           LockedFileCase{"LockOutlastsTheWait", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
