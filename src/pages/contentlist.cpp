@@ -1,6 +1,7 @@
 #include "pages/contentlist.h"
 
 #include "platform/widgets/stylegrid.h"
+#include "text/catalogue.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -94,11 +95,20 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
 bool ContentList::add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,
                       std::function<void()> added)
 {
-    return run<qint64>([insert = std::move(insert)](Database &db) { return insert(db); },
-                       [this, cells = std::move(cells)](qint64 &rowid) {
-                           append({cells, rowid});
-                       },
-                       std::move(added));
+    // A failed add says that nothing was added, then the database's reason
+    // (the text stays in its field for another try).
+    return run<qint64>(
+        [insert = std::move(insert)](Database &db) -> DbResult<qint64> {
+            DbResult<qint64> rowid = insert(db);
+            if (rowid)
+                return rowid;
+            const DbError &e = rowid.error();
+            return DbError(e.kind(), e.code(), Text::get(u"App.kNot_added").arg(e.message()), e.sql());
+        },
+        [this, cells = std::move(cells)](qint64 &rowid) {
+            append({cells, rowid});
+        },
+        std::move(added));
 }
 
 bool ContentList::removeSelected(std::function<DbStatus(Database &db, qint64 rowid)> remove)

@@ -280,7 +280,11 @@ TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
     f.settle();
     EXPECT_EQ(f.frame.texts(), QStringList{"a"});
     ASSERT_EQ(f.told.size(), 4);
-    EXPECT_TRUE(f.told[0].contains("updatestosend")) << f.told[0].toStdString();
+    // The Add says that it did not add, then why; the others say why.
+    const QString notAdded = Text::get(u"App.kNot_added").arg(QString());
+    EXPECT_TRUE(f.told[0].startsWith(notAdded) && f.told[0].contains("updatestosend"))
+        << f.told[0].toStdString();
+    EXPECT_FALSE(f.told[1].startsWith(notAdded)) << f.told[1].toStdString();
     EXPECT_TRUE(f.told[3].contains("updatestosend")) << f.told[3].toStdString();
 }
 
@@ -499,7 +503,9 @@ TEST_P(ListPages, FillFromATaskAndChangeOnlyTheirRow)
     EXPECT_EQ(stored(m_db), firstCells({1, 3, 9, 4}));
     EXPECT_EQ(c.typed(*m_page), c.first(3));
     ASSERT_EQ(m_told.size(), 1);
-    EXPECT_TRUE(m_told[0].contains(u"UNIQUE")) << m_told[0].toStdString();
+    EXPECT_TRUE(m_told[0].startsWith(Text::get(u"App.kNot_added").arg(QString())) &&
+                m_told[0].contains(u"UNIQUE"))
+        << m_told[0].toStdString();
 }
 
 // A switch while the old account's rows are still being read: they never
