@@ -7,6 +7,8 @@
 // middle). For each: the time until the grid shows the result ("ready") and
 // the longest time between two ticks of a 0 ms timer on the GUI thread
 // meanwhile ("GUI gap"). Prints every figure and the medians of the rounds.
+//
+// A 1,000,000-line import into the Tweets page: see BM_TweetsImportMillion.
 #include <benchmark/benchmark.h>
 
 #include "benchpages.h"
@@ -196,6 +198,90 @@ void BM_ContentPages(benchmark::State &state)
 }
 
 BENCHMARK(BM_ContentPages)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A 1,000,000-line text file (one tweet a line) imported into the empty
+// Tweets page, then the grid cleared, twice: for each, the time until the
+// grid holds the rows, the longest time between two ticks of a 0 ms timer on
+// the GUI thread meanwhile, and the most processor time the GUI thread spent
+// in one such step. With PLUMORA_BENCH_TRACE set, the GUI thread's events
+// of 8 ms or more.
+void BM_TweetsImportMillion(benchmark::State &state)
+{
+    constexpr int kLines = 1000000;
+    constexpr int kImportRounds = 2;
+    for (auto _ : state) {
+        Bench::Folder folder;
+        if (Database db; !AccountDb::open(db, kLogin).ok()) {
+            state.SkipWithError("the account could not be made");
+            return;
+        }
+        const QString importPath = folder.file("tweets.txt");
+        Bench::writeFile(importPath, [](QFile &f) {
+            QByteArray out;
+            for (int i = 0; i < kLines; ++i)
+                out += tweetText(i).toUtf8() + '\n';
+            f.write(out);
+        });
+        Bench::PageBench pages(kLogin);
+        if (!pages.open()) {
+            state.SkipWithError("the account could not be opened");
+            return;
+        }
+        TweetsPage page(pages.setupOf(Nav::TweetQueue));
+        page.resize(Nav::kWorkPanelRect.size());
+        page.show();
+        auto *frame = page.findChild<ContentFrame *>();
+        StyleGrid *grid = frame->controls().grid;
+        bool settled = false;
+        QObject::connect(frame, &ContentFrame::settled, [&settled] { settled = true; });
+        std::unique_ptr<Bench::EventTrace> trace;
+        if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
+            trace = std::make_unique<Bench::EventTrace>();
+            qApp->installEventFilter(trace.get());
+        }
+        Bench::Rounds fig;
+        const auto run = [&](const std::string &name, const std::function<void()> &op, int rows) {
+            Clock::time_point t;
+            bool ok = false;
+            double cpu = 0;
+            const double gap = Bench::guiGapUntil(
+                [&] {
+                    t = Clock::now();
+                    settled = false;
+                    op();
+                },
+                [&] { return settled && grid->Rows() == rows; }, &ok, 600000, &cpu);
+            const double ms = msSince(t);
+            fig.values[name + "_ready_ms"].push_back(ms);
+            fig.values[name + "_gui_gap_ms"].push_back(gap);
+            fig.values[name + "_gui_cpu_ms"].push_back(cpu);
+            std::printf("%-22s ready %7.0f ms, %7d rows, GUI gap %6.1f ms, GUI step CPU %6.1f ms%s\n",
+                        name.c_str(), ms, grid->Rows(), gap, cpu, ok ? "" : " (timed out)");
+            if (trace) {
+                std::printf("  GUI thread's events of 8 ms or more:\n");
+                trace->printSteps(t, 8);
+                trace->entries.clear();
+            }
+        };
+        run(
+            "tweets_load", [&] { page.load(); }, 0);
+        for (int round = 0; round < kImportRounds; ++round) {
+            std::printf("round %d\n", round + 1);
+            run(
+                "tweets_import_1m", [&] { frame->importFile(importPath); }, kLines);
+            run(
+                "tweets_clear_1m", [&] { frame->clear(); }, 0);
+        }
+        if (trace)
+            qApp->removeEventFilter(trace.get());
+        fig.printMedians(kImportRounds,
+                         [&state](const std::string &key, double m) { state.counters[key] = m; });
+        if (!pages.told.isEmpty())
+            std::printf("told: %s\n", qPrintable(pages.told.join(QStringLiteral(" | "))));
+    }
+}
+
+BENCHMARK(BM_TweetsImportMillion)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -16,7 +16,9 @@
 // the second after ready ("after_gap"); then, for comparison, a plain read
 // of the same rows in the same process (sqlite3_step over the page's
 // statement on a fresh keyed connection, every column read as text) and
-// ready divided by it. Prints every figure and the medians.
+// ready divided by it; and how much the process's resident memory grew from
+// the click until ready ("rss_growth_mib": the list and what its page
+// read). Prints every figure and the medians.
 //
 // With PLUMORA_BENCH_TRACE set, each process also prints the GUI thread's
 // events that took 8 ms or more from Open User until ready.
@@ -40,6 +42,7 @@
 #include <cstring>
 #include <string>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +58,16 @@ const QString kFollowersSql = QStringLiteral(
     "select userinfo.id, screenname, name, imageurl, joined, url, lang, location, description, followers, "
     "friends, updates, listed, protect, verified, lasttweet, lasttweetdate from userinfo, followers where "
     "followers.status=1 and userinfo.id = followers.id order by followers.dateadded");
+
+// The process's resident memory now, in MiB (Linux).
+double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 void figure(const char *key, double value)
 {
@@ -92,6 +105,7 @@ int child(const QString &folder, const std::string &mode)
                              [&](const DbStatus &) { finished = true; });
     };
     const bool atOnce = mode == "at_once";
+    const double rssBefore = rssMiB();
     double gap = 0, cpu = 0, openGap = 0, openCpu = 0;
     if (!atOnce) {
         bool ok = false;
@@ -127,6 +141,7 @@ int child(const QString &folder, const std::string &mode)
         },
         nullptr, 120000, &cpu);
     const double readyMs = msSince(clicked);
+    const double rssGrowth = rssMiB() - rssBefore;
     if (!list || list->count() < kFollowers) {
         std::fprintf(stderr, "the list did not fill (%d users)\n", list ? list->count() : -1);
         return 1;
@@ -152,6 +167,7 @@ int child(const QString &folder, const std::string &mode)
     figure("after_gap_ms", afterGap);
     figure("plain_read_ms", plain);
     figure("ready_vs_plain", readyMs / plain);
+    figure("rss_growth_mib", rssGrowth);
     return 0;
 }
 

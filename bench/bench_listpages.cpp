@@ -12,6 +12,9 @@
 // rows (sqlite3_step over the page's statement on a fresh keyed connection,
 // every column read as text) and the gap of a bare window left alone for a
 // second. Prints every figure and the medians of the rounds.
+//
+// BM_ListsOpenedAndSorted: Followers, Friends and Follow Back List opened one
+// after the other, each sorted by every order, with the longest GUI step.
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
@@ -302,6 +305,98 @@ void BM_ListPages(benchmark::State &state)
 }
 
 BENCHMARK(BM_ListPages)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The Followers, Friends and Follow Back List pages opened one after the
+// other in the real window as the side panel opens them, each list then
+// sorted by every order (each after another order, so that every sort has
+// work to do); three rounds. Per step (an opening until the list is ready, a
+// sort until the list shows it): the longest gap between two ticks of a 0 ms
+// timer on the GUI thread and the most processor time the GUI thread spent
+// in one such step; then the longest of all. With PLUMORA_BENCH_TRACE set,
+// the GUI thread's events of 8 ms or more in each step.
+void BM_ListsOpenedAndSorted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Folder folder;
+        if (!makeLargeAccount(state, kLogin))
+            return;
+        Figures fig;
+        AccountWindow opened;
+        if (const QString failed = opened.open(kLogin); !failed.isEmpty()) {
+            state.SkipWithError(qPrintable(failed));
+            return;
+        }
+        MainViewPage *view = opened.window.mainView();
+        std::unique_ptr<EventTrace> trace;
+        if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
+            trace = std::make_unique<EventTrace>();
+            qApp->installEventFilter(trace.get());
+        }
+        double longestGap = 0, longestCpu = 0;
+        // One step: `start`, then until `until`; its figures under `key`.
+        const auto step = [&](const std::string &key, const std::function<void()> &start,
+                              const std::function<bool()> &until) {
+            bool ok = false;
+            double cpu = 0;
+            const auto t = Clock::now();
+            const double gap = guiGapUntil(start, until, &ok, 120000, &cpu);
+            fig.add(key + "_gui_gap_ms", gap);
+            fig.add(key + "_gui_cpu_ms", cpu);
+            longestGap = std::max(longestGap, gap);
+            longestCpu = std::max(longestCpu, cpu);
+            std::printf("  %-24s %7.0f ms, GUI gap %5.1f ms, GUI step CPU %5.1f ms%s\n", key.c_str(),
+                        msSince(t), gap, cpu, ok ? "" : "  (timed out)");
+            if (trace) {
+                trace->printSteps(t, 8);
+                trace->entries.clear();
+            }
+        };
+        const std::vector<PageCase> cases = pageCases();
+        for (int round = 0; round < kRounds; ++round) {
+            std::printf("round %d\n", round + 1);
+            for (const PageCase &p : {cases[0], cases[1], cases[2]}) {
+                Page *page = view->workPages().ensure(p.page);
+                auto *list = page->findChild<UserListView *>(QString::fromLatin1(p.list));
+                if (!list) {
+                    state.SkipWithError("a page has no list");
+                    return;
+                }
+                bool finished = false;
+                const QMetaObject::Connection c = QObject::connect(
+                    list, &UserListView::loadFinished, [&](const DbStatus &) { finished = true; });
+                step(
+                    std::string(p.name) + "_open", [&] { view->openNode(Text::get(QStringView(p.node))); },
+                    [&] { return finished; });
+                QObject::disconnect(c);
+                const auto sorted = [list](int o) {
+                    return
+                        [list, o] { return list->core().order() == SortOrder(o) && !list->core().sorting(); };
+                };
+                for (int order = 1; order < kSortOrderCount; ++order) {
+                    const int other = order == 1 ? 2 : 1;
+                    bool ok = false;
+                    guiGapUntil([&] { list->orderMenu()->setCurrentIndex(other); }, sorted(other), &ok);
+                    if (trace)
+                        trace->entries.clear();
+                    step(
+                        std::string(p.name) + "_sort" + std::to_string(order),
+                        [&] { list->orderMenu()->setCurrentIndex(order); }, sorted(order));
+                }
+            }
+        }
+        if (trace)
+            qApp->removeEventFilter(trace.get());
+        std::printf("\nmedians of %d:\n", kRounds);
+        fig.print(state);
+        state.counters["longest_gui_gap_ms"] = longestGap;
+        state.counters["longest_gui_cpu_ms"] = longestCpu;
+        std::printf("longest GUI gap of all %.1f ms, longest GUI step CPU %.1f ms\n", longestGap, longestCpu);
+        if (!opened.told.isEmpty())
+            std::printf("messages: %s\n", qPrintable(opened.told.join(QStringLiteral(" | "))));
+    }
+}
+
+BENCHMARK(BM_ListsOpenedAndSorted)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -37,6 +40,76 @@ inline double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// With PLUMORA_BENCH_TRACE set: every event the GUI thread delivers, with
+// the time until the next one began, so that a long step can be told apart
+// by what ran in it (an event's own time includes the events it sent on).
+// An event costs the trace a few shared texts, and the entries never move
+// (a deque), so the trace adds no long step of its own.
+class EventTrace final : public QObject
+{
+public:
+    struct Entry
+    {
+        Clock::time_point at;
+        const QMetaObject *kind;
+        QString name;
+        const QMetaObject *parentKind;
+        QString parentName;
+        int type;
+        QString what() const
+        {
+            QString text = QString::fromLatin1(kind->className()) + QLatin1Char('/') + name +
+                           QLatin1Char(' ') + QString::number(type);
+            if (parentKind)
+                text += QStringLiteral(" in ") + QString::fromLatin1(parentKind->className()) +
+                        QLatin1Char('/') + parentName;
+            return text;
+        }
+    };
+    std::deque<Entry> entries;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (QThread::currentThread() == thread()) {
+            const QObject *parent = watched->parent();
+            entries.push_back({Clock::now(), watched->metaObject(), watched->objectName(),
+                               parent ? parent->metaObject() : nullptr,
+                               parent ? parent->objectName() : QString(), int(event->type())});
+        }
+        return false;
+    }
+    // The events from `from` on, longest first, above 1 ms.
+    void print(Clock::time_point from) const
+    {
+        std::map<QString, double> spent;
+        for (size_t i = 0; i + 1 < entries.size(); ++i)
+            if (entries[i].at >= from)
+                spent[entries[i].what()] +=
+                    std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
+        std::vector<std::pair<double, QString>> sorted;
+        for (const auto &[what, ms] : spent)
+            if (ms > 1)
+                sorted.emplace_back(ms, what);
+        std::sort(sorted.rbegin(), sorted.rend());
+        for (const auto &[ms, what] : sorted)
+            std::printf("    %6.1f ms  %s\n", ms, qPrintable(what));
+    }
+    // The events from `from` on, in their order, that took at least `minMs`
+    // until the next one began, with when they began (ms after `from`).
+    void printSteps(Clock::time_point from, double minMs) const
+    {
+        for (size_t i = 0; i + 1 < entries.size(); ++i) {
+            if (entries[i].at < from)
+                continue;
+            const double ms =
+                std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
+            if (ms >= minMs)
+                std::printf("    at %7.1f ms: %6.1f ms  %s\n",
+                            std::chrono::duration<double, std::milli>(entries[i].at - from).count(), ms,
+                            qPrintable(entries[i].what()));
+        }
+    }
+};
 
 inline double median(std::vector<double> v)
 {
