@@ -29,6 +29,9 @@ public:
     // unless `context` is gone by then.
     using WriteDone = std::function<void(const DbStatus &status)>;
     virtual void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) = 0;
+    // A list of the account has loaded (the account may leave work that
+    // would slow the read of its first list until then).
+    virtual void listLoaded() {}
 };
 
 // What a row button did, for the list to show.

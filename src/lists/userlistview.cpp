@@ -274,8 +274,11 @@ void UserListView::loadEnded(quint64 token, const DbStatus &status)
         m_fillEnd.emplace(token, status);
         return;
     }
-    if (m_core.endFill(token))
-        emit loadFinished(status);
+    if (!m_core.endFill(token))
+        return;
+    if (status && m_account)
+        m_account->listLoaded();
+    emit loadFinished(status);
 }
 
 void UserListView::setRecords(std::vector<ItemPtr> records)

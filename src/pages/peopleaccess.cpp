@@ -28,6 +28,12 @@ void SessionListAccount::write(std::function<DbStatus(Database &db)> work, QObje
         done(DbError(DbError::Kind::NotOpen, 0, QStringLiteral("the account's connection is not open")));
 }
 
+void SessionListAccount::listLoaded()
+{
+    if (m_session)
+        m_session->listLoaded();
+}
+
 bool SessionListAccount::usable() const
 {
     return m_session && m_session->isReady() && m_global;

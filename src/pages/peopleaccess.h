@@ -34,6 +34,8 @@ public:
     GlobalDb &globalDb() override;
     // On the session's ordered page connection (AccountSession::write).
     void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) override;
+    // AccountSession::listLoaded().
+    void listLoaded() override;
     // False when a list must not act (no session, not open, no global db).
     bool usable() const;
 

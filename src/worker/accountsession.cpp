@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -255,4 +256,11 @@ bool AccountSession::request(Request request)
         return true;
     emit workerEnded();
     return false;
+}
+
+void AccountSession::listLoaded()
+{
+    // A worker already ended has nothing left to purge for: not reported.
+    if (!std::exchange(m_listLoaded, true) && m_worker)
+        (void)m_worker->request(Request::PurgeProfiles);
 }

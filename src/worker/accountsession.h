@@ -138,6 +138,9 @@ public:
     // Sets the request's flag and wakes the worker (userthread::request()).
     // False (and workerEnded()) when there is no worker or its thread has ended.
     bool request(Request request);
+    // A list of the account has loaded: the first time, the worker is asked
+    // for the purge of unreferenced profiles that its start left for later.
+    void listLoaded();
 
     // The account's manual direct-message run: the worker's, or the
     // session's own when it has none.
@@ -181,6 +184,7 @@ private:
     bool m_opening = false;
     bool m_ready = false;
     bool m_failed = false;
+    bool m_listLoaded = false;
 };
 
 template <typename T>

@@ -128,6 +128,10 @@ bool userthread::request(Request request)
         m_delaysRequested = true;
         wakeToServe();
         return true;
+    case Request::PurgeProfiles:
+        m_purgeRequested = true;
+        wakeToServe();
+        return true;
     }
     wake();
     return true;
@@ -144,11 +148,16 @@ void userthread::serveRequests()
         writeOverview(std::nullopt, m_userDB);
     if (m_delaysRequested.exchange(false))
         updatedelays();
+    if (m_purgePending && m_userDB.isOpen() &&
+        (m_purgeRequested.exchange(false) || m_env.clock->now() >= m_purgeDue)) {
+        m_purgePending = false;
+        purgeProfiles();
+    }
 }
 
 bool userthread::openDB()
 {
-    // The purge of unreferenced profiles follows the start (purgeProfiles()).
+    // The purge of unreferenced profiles comes after the start (serveRequests()).
     const AccountDb::OpenOutcome outcome = AccountDb::open(m_userDB, m_login, false);
     if (!outcome.ok()) {
         const QString message = Text::get(AccountDb::messageKey(outcome.result));

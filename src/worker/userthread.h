@@ -8,6 +8,7 @@
 #include "worker/workerrequest.h"
 #include "worker/workerservices.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
@@ -154,6 +155,11 @@ public:
     bool openDB();
     // Deletes the stored profiles that nothing references; a failure is shown.
     void purgeProfiles();
+    // How long the start leaves the purge for later at most, in ms of the
+    // worker's clock: it runs once the account's first list has loaded
+    // (Request::PurgeProfiles), as it reads the whole profile table and would
+    // slow that list's read, or at the first serve after this time.
+    static constexpr int kPurgeLaterMs = 60000;
     // The settings load: fills the cache and sets isenabled, the tokens and
     // the counts. A database error is reported (activity log and message).
     void loadsettings();
@@ -204,7 +210,8 @@ private:
     void idleUntilStopped();
     // `status` nullopt: keep the status text the row shows.
     void writeOverview(const std::optional<QString> &status, Database &db);
-    // Serves the overview and delays requests (worker thread).
+    // Serves the overview, delays and purge requests, and the purge left for
+    // later once its time came (worker thread).
     void serveRequests();
 
     const QString m_login;
@@ -213,6 +220,11 @@ private:
     std::atomic<std::thread::id> m_threadId{};
     std::atomic_bool m_overviewRequested{false};
     std::atomic_bool m_delaysRequested{false};
+    std::atomic_bool m_purgeRequested{false};
+    // Worker thread only: the purge the start left for later, and when it
+    // runs at the latest.
+    bool m_purgePending = false;
+    QDateTime m_purgeDue;
     Database m_userDB;
     Scheduler m_scheduler;
     // Worker thread only: the countdown targets have been drawn.

@@ -22,10 +22,12 @@ void userthread::Event_Run()
     }
     loadsettings();
     startDone = true;
-    // The purge reads the whole profile table: it runs once the account's
-    // other connections may open, so that a list shown right after the start
-    // does not wait for it.
-    purgeProfiles();
+    // The purge reads the whole profile table: it is left for later
+    // (serveRequests()), so that the first list shown after the start is
+    // read without it.
+    m_purgePending = true;
+    m_purgeDue = m_env.clock->now().addMSecs(kPurgeLaterMs);
+    serveRequests();
 
     bool authorizationFailed = false;
     if (isenabled) {

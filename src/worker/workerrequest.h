@@ -16,4 +16,6 @@ enum class WorkerRequest {
                    // without cutting that pause short
     Delays,        // draw the countdown targets again from the saved delays;
                    // served like Overview
+    PurgeProfiles, // delete the stored profiles that nothing references, if
+                   // the start left that for later; served like Overview
 };

@@ -34,6 +34,8 @@ protected:
             return done(work(m_db));
         m_pending.push_back([this, work = std::move(work), done = std::move(done)] { done(work(m_db)); });
     }
+    // The account is told of each list that loaded.
+    void listLoaded() override { ++m_listsLoaded; }
     void runWrites()
     {
         auto pending = std::move(m_pending);
@@ -52,5 +54,6 @@ protected:
     Database m_db;
     GlobalDb m_global;
     bool m_deferWrites = false;
+    int m_listsLoaded = 0;
     std::vector<std::function<void()>> m_pending;
 };

@@ -977,6 +977,7 @@ TEST_F(UserListViewActions, LoadsFromTheAccountDatabaseOffTheGuiThread)
         ASSERT_TRUE(tx.commit());
     }
     UserListView list(ListRole::Followers);
+    list.setAccount(this);
     list.resize(575, 468);
     list.orderMenu()->setCurrentIndex(2);
     QSignalSpy finished(&list, &UserListView::loadFinished);
@@ -995,6 +996,14 @@ TEST_F(UserListViewActions, LoadsFromTheAccountDatabaseOffTheGuiThread)
     EXPECT_EQ(list.card(0)->data()->screenname(), u"u0");
     EXPECT_EQ(list.records().size(), 4500);
     EXPECT_EQ(list.records().at(7).name, u"U 7");
+    // The account is told of the load that ended well, not of a failed one.
+    EXPECT_EQ(m_listsLoaded, 1);
+    list.load([](const Profiles::ProfileVisitor &, const std::atomic_bool &) {
+        return DbStatus(DbError(DbError::Kind::Sql, 1, QStringLiteral("no such table")));
+    });
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.at(1).at(0).value<DbStatus>().ok());
+    EXPECT_EQ(m_listsLoaded, 1);
 }
 
 } // namespace

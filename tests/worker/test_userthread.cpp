@@ -399,6 +399,41 @@ TEST_F(UserThreadTest, OverviewRefreshOnRequestKeepsTheStatusSetMeanwhile)
     EXPECT_FALSE(w->request(userthread::Request::Overview));
 }
 
+// The worker's start leaves the purge of the profiles that nothing references
+// for later, as it reads the whole profile table and would slow the read of
+// the first list shown: it runs when asked (the account's first list has
+// loaded), or, unasked, at the first serve once its time has come.
+TEST_F(UserThreadTest, TheStartLeavesThePurgeOfUnreferencedProfilesForLater)
+{
+    const auto stored = [](const QString &login) {
+        Database db;
+        if (!AccountDb::openConnection(db, login))
+            return -1;
+        const auto n = db.scalar(QStringLiteral("select count(*) from userinfo where id = 77"));
+        return n ? int(n->toInt64()) : -1;
+    };
+    for (const bool asked : {true, false}) {
+        const QString login = asked ? QStringLiteral("asked") : QStringLiteral("unasked");
+        prepare(login, kToken);
+        {
+            Database db;
+            ASSERT_TRUE(AccountDb::openConnection(db, login));
+            ASSERT_TRUE(db.exec(QStringLiteral("insert into userinfo (id, screenname) values (77, 'u77')")));
+        }
+        // Frozen, the worker's time never reaches the purge's own time.
+        m_clock.setFrozen(asked);
+        m_clock.setRealMs(asked ? 60000 : 1);
+        auto w = start(login);
+        if (asked) {
+            ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping; }));
+            EXPECT_EQ(stored(login), 1) << "purged at the start";
+            ASSERT_TRUE(w->request(userthread::Request::PurgeProfiles));
+        }
+        EXPECT_TRUE(waitFor([&] { return stored(login) == 0; })) << qPrintable(login);
+        w->close();
+    }
+}
+
 // The pause between two messages of a DM batch (userthread::pause), on a held
 // clock whose sleeps last until something ends them. Only a stop, or a wake()
 // that carries a command, ends it; an overview or delays request is served
