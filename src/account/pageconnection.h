@@ -166,7 +166,7 @@ private:
     std::optional<DbError> m_queueFailed; // under m_queueLock: it cannot open
     std::optional<DbError> m_lastQueued;  // under m_queueLock: what a job queued after the last is told
     std::atomic_bool m_ending{false};
-    QString m_running;                    // under m_queueLock: the running job's `what`
-    std::atomic<quint64> m_progress{0};   // counted by m_writer's statements
+    QString m_running;                  // under m_queueLock: the running job's `what`
+    std::atomic<quint64> m_progress{0}; // counted by m_writer's statements
     Database m_writer; // the queue's; only the draining thread (or the one that hands it over)
 };
