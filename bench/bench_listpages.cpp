@@ -365,7 +365,7 @@ void BM_ListsOpenedAndSorted(benchmark::State &state)
                 const QMetaObject::Connection c = QObject::connect(
                     list, &UserListView::loadFinished, [&](const DbStatus &) { finished = true; });
                 step(
-                    std::string(p.name) + "_open", [&] { view->openNode(Text::get(QStringView(p.node))); },
+                    std::string(p.name) + "_open", [&] { view->openNodeByKey(QStringView(p.node)); },
                     [&] { return finished; });
                 QObject::disconnect(c);
                 const auto sorted = [list](int o) {

@@ -220,7 +220,7 @@ TEST_F(TryAccounts, DISABLED_Phase3_MiddleButtonPasteIntoTheTweetsComposer)
     ASSERT_TRUE(openRow(1));
     // The Tweets node sits in a category the walk does not open: opened as
     // the side panel's click opens it.
-    ASSERT_TRUE(w->mainView()->openNode(Text::get(u"Module1.Tweets")));
+    ASSERT_TRUE(w->mainView()->openNodeByKey(u"Module1.Tweets"));
     ASSERT_EQ(w->mainView()->c.workPanel->value(), Nav::TweetQueue);
     Page *tweets = w->mainView()->workPages().page(Nav::TweetQueue);
     ASSERT_TRUE(tweets);
