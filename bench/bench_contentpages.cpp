@@ -48,6 +48,17 @@ QString tweetText(int i)
     return QStringLiteral("Queued tweet number %1 with a link https://example.com/p/%1 #tag").arg(i);
 }
 
+// A text file of `lines` tweets, one a line, as the Tweets page imports it.
+void writeTweetFile(const QString &path, int lines)
+{
+    Bench::writeFile(path, [lines](QFile &f) {
+        QByteArray out;
+        for (int i = 0; i < lines; ++i)
+            out += tweetText(i).toUtf8() + '\n';
+        f.write(out);
+    });
+}
+
 bool makeAccount()
 {
     Database db;
@@ -80,12 +91,7 @@ void BM_ContentPages(benchmark::State &state)
             return;
         }
         const QString importPath = folder.file("tweets.txt");
-        Bench::writeFile(importPath, [](QFile &f) {
-            QByteArray out;
-            for (int i = 0; i < kRows; ++i)
-                out += tweetText(i).toUtf8() + '\n';
-            f.write(out);
-        });
+        writeTweetFile(importPath, kRows);
 
         Bench::PageBench pages(kLogin);
         if (!pages.open()) {
@@ -216,12 +222,7 @@ void BM_TweetsImportMillion(benchmark::State &state)
             return;
         }
         const QString importPath = folder.file("tweets.txt");
-        Bench::writeFile(importPath, [](QFile &f) {
-            QByteArray out;
-            for (int i = 0; i < kLines; ++i)
-                out += tweetText(i).toUtf8() + '\n';
-            f.write(out);
-        });
+        writeTweetFile(importPath, kLines);
         Bench::PageBench pages(kLogin);
         if (!pages.open()) {
             state.SkipWithError("the account could not be opened");

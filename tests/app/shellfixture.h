@@ -2,10 +2,13 @@
 // Shared pieces of the shell tests: a data folder of their own and fake
 // workers (each test's Program owns its own settings, overview table and
 // workers' shared state).
+#include "account/accountdb.h"
+#include "account/accountsettings.h"
 #include "app/app.h"
 #include "mainwindow/frmmain.h"
 #include "pages/pagelist.h"
 #include "pages/pageregistry.h"
+#include "platform/database.h"
 #include "platform/uibridge.h"
 #include "platform/widgets/stylegrid.h"
 #include "platform/workerthread.h"
@@ -23,6 +26,16 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+
+// A setting as the account's file holds it, read on a connection of the test's own.
+inline QString storedSetting(const QString &login, const QString &key)
+{
+    Database db;
+    if (!AccountDb::openConnection(db, login))
+        return QStringLiteral("<not opened>");
+    AccountSettings settings;
+    return settings.getsetting(db, key);
+}
 
 class ShellTest : public ::testing::Test
 {

@@ -569,16 +569,6 @@ TEST_F(OpenAccount, ASidePanelNodeWithAnotherCaptionStillOpensItsPage)
 
 namespace {
 
-// A setting as the account's file holds it, read on a connection of the test's own.
-QString storedSetting(const QString &login, const QString &key)
-{
-    Database db;
-    if (!AccountDb::openConnection(db, login))
-        return QStringLiteral("<not opened>");
-    AccountSettings settings;
-    return settings.getsetting(db, key);
-}
-
 // True once the account's file holds `value` for `key` (the window's writes
 // run off the GUI thread, so they end a little after the click).
 bool eventuallyStored(const QString &login, const QString &key, const QString &value)

@@ -37,16 +37,6 @@
 
 namespace {
 
-// A setting as the account's file holds it, read on a connection of the test's own.
-QString stored(const QString &login, const QString &key)
-{
-    Database db;
-    if (!AccountDb::openConnection(db, login))
-        return QStringLiteral("<not opened>");
-    AccountSettings settings;
-    return settings.getsetting(db, key);
-}
-
 // The links of this process's open files that name `file` (with its journal
 // files) after it was deleted.
 QStringList deletedButHeld(const QString &file)
@@ -180,7 +170,7 @@ TEST_P(RemoveWhileInUse, TheFileGoesOnlyOnceLetGoAndTheLoginComesBackWithAFileOf
     ASSERT_TRUE(alice);
     const QString file = DataFolder::filePath(QStringLiteral("alice.pl3"));
     save(*alice, QStringLiteral("removedvalue"), QStringLiteral("old"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("Alice", "removedvalue") == "old"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSetting("Alice", "removedvalue") == "old"; }, 10000));
     const std::function<void()> letGo = GetParam().hold(*alice);
 
     select(QStringLiteral("Alice"));
@@ -208,9 +198,9 @@ TEST_P(RemoveWhileInUse, TheFileGoesOnlyOnceLetGoAndTheLoginComesBackWithAFileOf
     AccountSession *again = open(QStringLiteral("Alice"));
     ASSERT_TRUE(again);
     save(*again, QStringLiteral("newvalue"), QStringLiteral("kept"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("Alice", "newvalue") == "kept"; }, 10000))
-        << stored("Alice", "newvalue").toStdString() << told.join(u'\n').toStdString();
-    EXPECT_EQ(stored("Alice", "removedvalue"), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSetting("Alice", "newvalue") == "kept"; }, 10000))
+        << storedSetting("Alice", "newvalue").toStdString() << told.join(u'\n').toStdString();
+    EXPECT_EQ(storedSetting("Alice", "removedvalue"), QString());
     Database db;
     ASSERT_TRUE(AccountDb::openConnection(db, QStringLiteral("Alice")));
     EXPECT_EQ(db.scalar(QStringLiteral("pragma integrity_check"))->toString(), QStringLiteral("ok"));
@@ -311,7 +301,8 @@ TEST_F(WholeAccount, ARenameCopiesTheFileAfterEverythingAskedBeforeIt)
         << told.join(u'\n').toStdString();
     ASSERT_TRUE(program->accounts().find(QStringLiteral("Alicia")));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(stored("Alicia", QStringLiteral("queued%1").arg(i)), QStringLiteral("v%1").arg(i)) << i;
+        EXPECT_EQ(storedSetting("Alicia", QStringLiteral("queued%1").arg(i)), QStringLiteral("v%1").arg(i))
+            << i;
     EXPECT_TRUE(deletedButHeld(DataFolder::filePath(QStringLiteral("alice.pl3"))).isEmpty());
 }
 
@@ -337,8 +328,8 @@ TEST_F(WholeAccount, AResetRunsAfterWhatWasAskedBeforeItAndBeforeWhatFollows)
     const QString done = Text::displayText(u"App.kReset_user_data_done");
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.contains(done); }, 20000))
         << told.join(u'\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("Alice", "after") == "asked after"; }, 10000));
-    EXPECT_EQ(stored("Alice", "before"), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSetting("Alice", "after") == "asked after"; }, 10000));
+    EXPECT_EQ(storedSetting("Alice", "before"), QString());
     Database db;
     ASSERT_TRUE(AccountDb::openConnection(db, QStringLiteral("Alice")));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from whitelist"))->toInt64(), 0);
@@ -365,10 +356,10 @@ TEST_F(WholeAccount, OptimizeKeepsEveryWriteAroundIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.contains(done); }, 20000))
         << told.join(u'\n').toStdString();
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(stored("Alice", QStringLiteral("add%1").arg(i)), QStringLiteral("before")) << i;
+        EXPECT_EQ(storedSetting("Alice", QStringLiteral("add%1").arg(i)), QStringLiteral("before")) << i;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alice->writing(); }, 10000));
     for (int i = 12; i < 24; ++i)
-        EXPECT_EQ(stored("Alice", QStringLiteral("add%1").arg(i)), QStringLiteral("after")) << i;
+        EXPECT_EQ(storedSetting("Alice", QStringLiteral("add%1").arg(i)), QStringLiteral("after")) << i;
 }
 
 namespace {
@@ -452,7 +443,7 @@ TEST_F(WholeAccountTry, DISABLED_RemoveAndAddDuringAnImportThenRenameDuringWrite
     shot("wholeaccount-4-renamed");
     int kept = 0;
     for (int i = 0; i < 24; ++i)
-        kept += stored("Alicia", QStringLiteral("add%1").arg(i)) == QStringLiteral("kept");
+        kept += storedSetting("Alicia", QStringLiteral("add%1").arg(i)) == QStringLiteral("kept");
     std::printf("renamed file holds %d of 24 queued writes\n", kept);
     EXPECT_EQ(kept, 24);
     EXPECT_TRUE(deletedButHeld(DataFolder::filePath(QStringLiteral("alice.pl3"))).isEmpty());
