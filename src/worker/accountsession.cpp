@@ -139,6 +139,10 @@ void AccountSession::open()
                 return;
             }
             m_ready = true;
+            // A worker that could not open the file at its start idles: the
+            // file opens now (the user may have put it right), so it starts.
+            if (m_worker)
+                (void)m_worker->request(Request::OpenAgain);
             // The file exists now: the page connection opens beside it, so
             // that the first list shown finds it open.
             m_tasks.start(

@@ -132,6 +132,12 @@ bool userthread::request(Request request)
         m_purgeRequested = true;
         wakeToServe();
         return true;
+    case Request::OpenAgain:
+        // A running worker's pause is not cut short for nothing.
+        if (!m_openFailed)
+            return true;
+        m_openAgainRequested = true;
+        break;
     }
     wake();
     return true;

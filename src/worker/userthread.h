@@ -207,7 +207,9 @@ private:
     bool runPass();
     void jobBlock(Scheduler::Task task, const char *switchKey, const char *skipKey, const char *workingKey,
                   bool (AccountActions::*method)(), bool wholeRow);
-    void idleUntilStopped();
+    // After a failed open: waits until the worker is stopped (false) or
+    // Request::OpenAgain opened the file (true).
+    bool idleUntilOpened();
     // `status` nullopt: keep the status text the row shows.
     void writeOverview(const std::optional<QString> &status, Database &db);
     // Serves the overview, delays and purge requests, and the purge left for
@@ -221,6 +223,10 @@ private:
     std::atomic_bool m_overviewRequested{false};
     std::atomic_bool m_delaysRequested{false};
     std::atomic_bool m_purgeRequested{false};
+    // The start could not open the file and the worker idles: OpenAgain is
+    // served then only.
+    std::atomic_bool m_openFailed{false};
+    std::atomic_bool m_openAgainRequested{false};
     // Worker thread only: the purge the start left for later, and when it
     // runs at the latest.
     bool m_purgePending = false;

@@ -16,9 +16,10 @@ void userthread::Event_Run()
     // A: start.
     settings.clearCache();
     if (!openDB()) {
+        m_openFailed = true;
         startDone = true;
-        idleUntilStopped();
-        return;
+        if (!idleUntilOpened())
+            return;
     }
     loadsettings();
     startDone = true;
@@ -193,10 +194,16 @@ void userthread::jobBlock(Scheduler::Task task, const char *switchKey, const cha
         updatestatus(Text::get(u"Module1.Idle1"));
 }
 
-void userthread::idleUntilStopped()
+bool userthread::idleUntilOpened()
 {
-    // A worker whose database did not open does nothing until it is closed;
-    // a wake() only starts the next long sleep.
+    // A worker whose database did not open does nothing until it is closed
+    // or asked to open it again; any other wake() only starts the next long
+    // sleep. A failed try is told again (openDB()).
     while (sleepMs(kPassMs)) {
+        if (m_openAgainRequested.exchange(false) && openDB()) {
+            m_openFailed = false;
+            return true;
+        }
     }
+    return false;
 }

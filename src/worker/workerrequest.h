@@ -18,4 +18,8 @@ enum class WorkerRequest {
                    // served like Overview
     PurgeProfiles, // delete the stored profiles that nothing references, if
                    // the start left that for later; served like Overview
+    OpenAgain,     // a worker whose file could not be opened at its start
+                   // tries it again (another connection has just opened it)
+                   // and starts as usual when it opens; ignored by a worker
+                   // whose file is open
 };

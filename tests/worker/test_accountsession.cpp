@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -304,4 +305,44 @@ TEST_F(AccountSessionTest, RequestsWakeTheWorkerAndAnEndedWorkerIsReported)
     EXPECT_FALSE(session.request(AccountSession::Request::ManualDMs));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(w->manualDMs);
+}
+
+// A worker whose file could not be opened at its start idles. A session
+// that cannot open the file either leaves it so; once the file is put
+// right and a session opens it, the worker opens it too and starts as a
+// worker does (its row leaves the failure), and the removal of the account
+// would delete the file it holds.
+TEST_F(AccountSessionTest, AWorkerIdleAfterAFailedOpenStartsOnceASessionOpensTheFile)
+{
+    const QString login = QStringLiteral("mended");
+    const QString path = AccountDb::filePath(login);
+    {
+        QFile bad(path);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x')); // not a database
+    }
+    auto w = start(login);
+    ASSERT_TRUE(waitFor([&] { return status(login) == u"Could not connect to database"; }));
+    ASSERT_TRUE(waitFor([&] { return w->state() == WorkerThread::State::Sleeping; }));
+
+    TaskList tasks;
+    {
+        AccountSession broken(login, w, tasks);
+        QSignalSpy failed(&broken, &AccountSession::openFailed);
+        broken.open();
+        ASSERT_TRUE(processUntil([&] { return failed.count() == 1; }));
+    }
+    EXPECT_TRUE(w->databasePath.get().isEmpty());
+    EXPECT_TRUE(m_script.calls.all().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(path)); // put right: the session makes it anew
+    AccountSession session(login, w, tasks);
+    QSignalSpy ready(&session, &AccountSession::ready);
+    session.open();
+    ASSERT_TRUE(processUntil([&] { return ready.count() == 1; }));
+    // The defaults turn it on: its start goes on.
+    EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("mended:Setproxy")) == 1; }));
+    EXPECT_NE(status(login), QStringLiteral("Could not connect to database"));
+    EXPECT_EQ(QFileInfo(w->databasePath.get()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(m_window.calls.count(QStringLiteral(":message Could not connect to database")), 1);
 }
