@@ -14,7 +14,12 @@
 # fault of its own, since its folder cannot be read from its first part. The
 # plug-ins' interfaces (navrail/*api.h, authbrowser/*api.h) may be included
 # anywhere. An <...> include whose first part is no folder of the project is
-# a system or package header and is left alone.
+# a system or package header and is left alone. The account worker itself
+# (worker/userthread.h) is included only in worker/ and program/: pages,
+# windows, the main window and app reach a worker through the handle an
+# AccountSession or the account commands give (worker/workerhandle.h), so
+# nothing above program/ reads or writes a worker's state directly.
+set(plumora_worker_itself_users plumora_worker plumora_program)
 function(plumora_include_faults file shown folders allowed out)
   set(faults ${${out}})
   list(GET allowed 0 target)
@@ -55,6 +60,8 @@ function(plumora_include_faults file shown folders allowed out)
       list(APPEND faults "${shown} includes ${written} of no library folder")
     elseif(NOT usedTarget IN_LIST allowed)
       list(APPEND faults "${shown} includes ${written}, but ${target} does not link ${usedTarget}")
+    elseif(header STREQUAL "worker/userthread.h" AND NOT target IN_LIST plumora_worker_itself_users)
+      list(APPEND faults "${shown} includes ${written}, the worker itself: outside worker/ and program/ use worker/workerhandle.h")
     endif()
   endforeach()
   set(${out} ${faults} PARENT_SCOPE)

@@ -133,10 +133,10 @@ Startup startPlumora(SingleInstance &guard, const std::function<void(Program &, 
     s.program->buildNumber = appBuildNumber();
     ErrorReporter::instance().setProgram(s.program.get());
     s.window = std::make_unique<frmmain>(*s.program);
-    s.window->setAuthWindowFactory([window = s.window.get(), program = s.program.get()](
-                                       bool embedded, std::shared_ptr<userthread> account) {
-        return makeAuthWindow(embedded, std::move(account), window, &program->tasks());
-    });
+    s.window->setAuthWindowFactory(
+        [window = s.window.get(), program = s.program.get()](bool embedded, WorkerHandle account) {
+            return makeAuthWindow(embedded, std::move(account), window, &program->tasks());
+        });
     s.updates = makeUpdateChecker(*s.program, *s.window);
     if (prepare)
         prepare(*s.program, *s.window);

@@ -10,7 +10,7 @@
 #include "service/percentencoding.h"
 #include "store/activitylog.h"
 #include "store/datafolder.h"
-#include "worker/userthread.h"
+#include "worker/workerhandle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,14 +62,7 @@ QString ErrorReport::osLine()
 QStringList ErrorReport::knownSecrets(const UserThreads *accounts)
 {
     const ConsumerCredentials consumer = OAuthConsumer::get();
-    QStringList secrets{consumer.key, consumer.secret};
-    for (const std::shared_ptr<userthread> &worker :
-         accounts ? accounts->all() : std::vector<std::shared_ptr<userthread>>{}) {
-        for (const char *key : {"gOAuth_Access_Token", "gOAuth_Access_Token_Secret", "bitlyapi", "suprapi"})
-            secrets << worker->settings.value(QString::fromLatin1(key));
-        secrets << worker->proxypass.get();
-    }
-    return secrets;
+    return QStringList{consumer.key, consumer.secret} + WorkerHandle::secrets(accounts);
 }
 
 QString ErrorReport::maskSecrets(QString text, QStringList secrets)

@@ -37,7 +37,6 @@
 #include "windows/secondarywindows.h"
 #include "worker/accountsession.h"
 #include "worker/manageaccounts.h"
-#include "worker/userthread.h"
 #include "worker/workerservices.h"
 
 #include <QAction>
@@ -95,7 +94,7 @@ public:
     void startAuthorization(const std::shared_ptr<userthread> &worker) override
     {
         post([worker](frmmain &w) {
-            w.authuser = worker;
+            w.authuser = WorkerHandle(worker);
             w.authtimer->start();
         });
     }
@@ -545,7 +544,7 @@ bool frmmain::openAccount(const QString &login)
     }
     m_screens->show(Screen::MainView);
     mainView()->showWorkPage(Nav::TweetSearch);
-    if (const std::shared_ptr<userthread> &worker = session->worker(); worker && !worker->isloggedin)
+    if (const WorkerHandle &worker = session->worker(); worker && !worker.loggedIn())
         tell(session->login() + QLatin1Char(' ') + Text::displayText(u"Module1.is_not_currently_logged") +
              QStringLiteral("\n\n") + Text::displayText(u"Module1.You_can_change_settings"));
     return true;
@@ -589,22 +588,22 @@ void frmmain::checkForUpdate()
 
 void frmmain::openAuthorizationWindow()
 {
-    const std::shared_ptr<userthread> account = authuser;
+    const WorkerHandle account = authuser;
     if (!account)
         return;
     // The setting's live value decides, also when it changed after the timer started.
     const bool embedded = m_program.settings().embededbrowser();
     QDialog *window = m_authWindowFactory ? m_authWindowFactory(embedded, account) : nullptr;
     if (!window) {
-        window = new AuthStandIn(account->login(), this);
+        window = new AuthStandIn(account.login(), this);
         // Closing without an accepted PIN turns the account off and ends the
         // authorization, as the real windows do; the turning off writes the
         // account's file, so it runs off the GUI thread.
         connect(window, &QDialog::finished, this, [this, account] {
             m_program.tasks().start(
-                QStringLiteral("authorization off ") + account->login(), nullptr,
-                [account](Task &) { account->actions().DisableAcct(); }, [] {});
-            account->environment().shared->oauthinprogress = false;
+                QStringLiteral("authorization off ") + account.login(), nullptr,
+                [account](Task &) { account.turnOffByActions(); }, [] {});
+            account.endAuthorization();
         });
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -615,8 +614,8 @@ void frmmain::logInAuthorizedAccount()
 {
     // The worker is flagged and woken; it logs in on its own thread at its
     // next pass. Nothing here waits for it.
-    if (const std::shared_ptr<userthread> account = authuser)
-        account->request(userthread::Request::Login);
+    if (authuser)
+        authuser.request(WorkerRequest::Login);
 }
 
 // ---------------------------------------------------------------- rename

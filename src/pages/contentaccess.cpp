@@ -3,10 +3,7 @@
 #include "pages/automationswitch.h"
 #include "pages/page.h"
 #include "platform/task.h"
-#include "worker/accountauth.h"
 #include "worker/accountsession.h"
-#include "worker/postingworker.h"
-#include "worker/userthread.h"
 
 #include <QPointer>
 
@@ -24,7 +21,7 @@ std::shared_ptr<PageConnection> pageConnection(AccountSession *session)
 
 bool loggedIn(AccountSession *session)
 {
-    return session && session->worker() && session->worker()->isloggedin.load();
+    return session && session->worker().loggedIn();
 }
 
 void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
@@ -42,14 +39,14 @@ void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
             bool counted = false;
             (void)connection->use(&task.stopFlag(), [&](Database &db) {
                 counted = true;
-                worker->updateoverview(status, db);
+                worker.updateOverview(status, db);
                 return DbStatus();
             });
             if (!counted && !task.stopRequested()) {
                 // No connection: the rewrite fails as a count on a closed one
                 // does, and says so in the activity log.
                 Database closed;
-                worker->updateoverview(status, closed);
+                worker.updateOverview(status, closed);
             }
         },
         [] {});
@@ -59,8 +56,7 @@ std::optional<PostingContext> postingContext(AccountSession *session)
 {
     if (!session || !session->worker())
         return std::nullopt;
-    const std::shared_ptr<userthread> &worker = session->worker();
-    return Posting::contextFor(*worker, AccountAuth::signedRequests(worker), Posting::ContextThread::Other);
+    return session->worker().postingContext();
 }
 
 void reloadWhenReady(AccountSession *session, Page *page)

@@ -12,7 +12,6 @@
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
-#include "worker/userthread.h"
 
 #include <QLabel>
 
@@ -124,7 +123,7 @@ void DirectMessagesPage::showGoing(bool going)
 void DirectMessagesPage::showRun()
 {
     AccountSession *shown = session();
-    const bool going = shown && shown->worker() && shown->worker()->manualDMs;
+    const bool going = shown && shown->worker().manualDmsRunning();
     const QString sent = shown ? shown->manualDmState().sent() : QStringLiteral("0");
     c.sentCountLabel->setText(sent);
     // "Sent:" and the count stay hidden until the page's first Start and then

@@ -5,7 +5,6 @@
 #include "platform/widgets/picturebutton.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
-#include "worker/userthread.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,8 +27,7 @@ void FollowBackPage::load()
     AccountSession *shown = sessionToLoad();
     if (!shown)
         return;
-    const std::shared_ptr<userthread> &worker = shown->worker();
-    if (!worker || !worker->followersloaded.load() || !worker->followingloaded.load()) {
+    if (!shown->worker().listsLoaded()) {
         tell(Text::get(u"App.kLists_not_loaded"));
         return;
     }

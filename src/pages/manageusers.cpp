@@ -11,7 +11,6 @@
 #include "store/loginentry.h"
 #include "text/catalogue.h"
 #include "worker/manageaccounts.h"
-#include "worker/userthread.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -191,7 +190,7 @@ void ManageUsersPage::reset(const QString &login, bool userData)
 {
     if (!context().accounts)
         return;
-    const std::shared_ptr<userthread> worker = context().accounts->worker(login);
+    const WorkerHandle worker = context().accounts->worker(login);
     if (!worker) {
         tell(Text::displayText(u"Module1.No_such_account") + QLatin1Char(' ') + login);
         return;
@@ -203,8 +202,7 @@ void ManageUsersPage::reset(const QString &login, bool userData)
     const bool queued = context().accounts->onAccountPath(
         login,
         [worker, userData, failedTable](Database &db) {
-            ManageAccounts::ResetResult r = userData ? ManageAccounts::resetUserData(*worker, db)
-                                                     : ManageAccounts::resetOAuth(*worker, db);
+            ManageAccounts::ResetResult r = userData ? worker.resetUserData(db) : worker.resetOAuth(db);
             *failedTable = r.failedTable;
             return r.status;
         },
@@ -214,11 +212,11 @@ void ManageUsersPage::reset(const QString &login, bool userData)
                 const QString why = failedTable->isEmpty()
                                         ? status.error().message()
                                         : *failedTable + QStringLiteral(": ") + status.error().message();
-                tell(Text::get(u"App.kReset_failed").arg(worker->login(), why));
+                tell(Text::get(u"App.kReset_failed").arg(worker.login(), why));
                 return;
             }
-            worker->request(userthread::Request::Overview); // the counts of the emptied tables
-            emit accountReset(worker->login());
+            worker.request(WorkerRequest::Overview); // the counts of the emptied tables
+            emit accountReset(worker.login());
             tell(Text::displayText(userData ? u"App.kReset_user_data_done" : u"App.kReset_oauth_done"));
         });
     if (!queued)

@@ -6,7 +6,6 @@
 #include "platform/widgets/stylegrid.h"
 #include "program/accountcommands.h"
 #include "text/catalogue.h"
-#include "worker/userthread.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -178,13 +177,11 @@ bool OverviewPage::showAccountMenu(int x, int y, bool contextual)
     if (row < 1)
         return false;
     const QString login = c.accountGrid->CellText(1, row).trimmed();
-    const std::shared_ptr<userthread> worker =
-        context().accounts ? context().accounts->worker(login) : nullptr;
+    const WorkerHandle worker = context().accounts ? context().accounts->worker(login) : WorkerHandle();
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const AccountsOverview::MenuItem &item :
-         AccountsOverview::contextMenu(worker && worker->isloggedin)) {
+    for (const AccountsOverview::MenuItem &item : AccountsOverview::contextMenu(worker.loggedIn())) {
         QAction *action = menu->addAction(Text::get(item.key));
         action->setData(item.tag);
         connect(action, &QAction::triggered, this,

@@ -8,7 +8,6 @@
 #include "platform/widgets/textfield.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
-#include "worker/userthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,9 +114,7 @@ void UnfollowPage::load()
     AccountSession *shown = sessionToLoad();
     if (!shown)
         return;
-    const bool loaded = listsLoaded ? listsLoaded()
-                                    : shown->worker() && shown->worker()->followersloaded.load() &&
-                                          shown->worker()->followingloaded.load();
+    const bool loaded = listsLoaded ? listsLoaded() : shown->worker().listsLoaded();
     if (!loaded) {
         // The list keeps what it showed.
         tell(Text::get(u"App.kLists_not_loaded"));

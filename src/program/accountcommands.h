@@ -8,6 +8,7 @@
 // Thread: GUI thread, except where a member says "any thread".
 #include "worker/accountsoverview.h"
 #include "worker/manageaccounts.h"
+#include "worker/workerhandle.h"
 
 #include <QString>
 
@@ -16,7 +17,6 @@
 
 class Database;
 class QObject;
-class userthread;
 
 class AccountCommands
 {
@@ -28,8 +28,8 @@ public:
     // Remove User, first step (ManageAccounts::beginRemove); null for no
     // such account.
     virtual std::unique_ptr<ManageAccounts::Removal> beginRemove(const QString &login) = 0;
-    // The worker registered under `login`; null when there is none.
-    virtual std::shared_ptr<userthread> worker(const QString &login) const = 0;
+    // The worker registered under `login`; empty when there is none.
+    virtual WorkerHandle worker(const QString &login) const = 0;
     // Queues `work` (Reset User Data, Reset 0Auth, Optimize Database) on the
     // account's ordered path behind everything asked on it before (its
     // session; one is made and opened, not shown, when none is held); `done`

@@ -74,9 +74,9 @@ std::unique_ptr<ManageAccounts::Removal> Program::beginRemove(const QString &log
     return ManageAccounts::beginRemove(login, m_accountServices);
 }
 
-std::shared_ptr<userthread> Program::worker(const QString &login) const
+WorkerHandle Program::worker(const QString &login) const
 {
-    return m_accounts->find(login);
+    return WorkerHandle::find(m_accounts.get(), login);
 }
 
 AccountsOverview::Outcome Program::turnOn(const QString &login)

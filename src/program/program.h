@@ -80,7 +80,7 @@ public:
     // ---- The account commands of the pages (AccountCommands) ----
     ManageAccounts::AddResult addUser(const QString &typed) override;
     std::unique_ptr<ManageAccounts::Removal> beginRemove(const QString &login) override;
-    std::shared_ptr<userthread> worker(const QString &login) const override;
+    WorkerHandle worker(const QString &login) const override;
     bool onAccountPath(const QString &login, PathWork work, QObject *context,
                        std::function<void(const DbStatus &status)> done) override;
     AccountsOverview::Outcome turnOn(const QString &login) override;

@@ -7,6 +7,7 @@
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
 #include "worker/searchaccount.h"
+#include "worker/userthread.h"
 
 #include <atomic>
 
@@ -103,7 +104,7 @@ private:
 SearchCentre::SearchCentre(TaskList &tasks, QObject *parent) : QObject(parent), m_tasks(tasks)
 {
     accountOf = [](AccountSession *session) {
-        return session ? searchAccountOf(session->worker()) : SearchAccount();
+        return session ? searchAccountOf(workerOf(session->worker())) : SearchAccount();
     };
     m_reaper.setInterval(100);
     connect(&m_reaper, &QTimer::timeout, this, &SearchCentre::reap);

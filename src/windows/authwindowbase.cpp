@@ -26,8 +26,8 @@ void AuthWindowBase::setOpenUrlFunction(OpenUrlFn fn)
     openUrlFn() = std::move(fn);
 }
 
-AuthWindowBase::AuthWindowBase(std::shared_ptr<userthread> account, QSize designSize,
-                               AuthWindowController::Hooks hooks, QWidget *parent)
+AuthWindowBase::AuthWindowBase(WorkerHandle account, QSize designSize, AuthWindowController::Hooks hooks,
+                               QWidget *parent)
     : QDialog(parent), m_controller(new AuthWindowController(std::move(account), std::move(hooks), this)),
       m_controls(this, designSize), m_closeTimer(new QTimer(this))
 {

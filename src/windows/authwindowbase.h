@@ -13,7 +13,6 @@ class PictureButton;
 class QLabel;
 class QLineEdit;
 class QTimer;
-class userthread;
 
 // What the two authorization windows share: the PIN field, Submit, Cancel,
 // the button that opens the authorize page in the default browser, the
@@ -64,7 +63,7 @@ public:
     static constexpr int closeDelayMs = 3000;
 
 protected:
-    AuthWindowBase(std::shared_ptr<userthread> account, QSize designSize, AuthWindowController::Hooks hooks,
+    AuthWindowBase(WorkerHandle account, QSize designSize, AuthWindowController::Hooks hooks,
                    QWidget *parent);
     // Binds and connects the shared controls after the subclass built its table.
     void wireControls();

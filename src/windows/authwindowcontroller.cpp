@@ -3,29 +3,28 @@
 #include "platform/task.h"
 #include "text/catalogue.h"
 #include "worker/accountauth.h"
-#include "worker/userthread.h"
 
-AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, QObject *parent)
+AuthWindowController::AuthWindowController(WorkerHandle account, QObject *parent)
     : AuthWindowController(std::move(account), Hooks{}, parent)
 {
 }
 
-AuthWindowController::AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks, QObject *parent)
+AuthWindowController::AuthWindowController(WorkerHandle account, Hooks hooks, QObject *parent)
     : QObject(parent), m_account(std::move(account)), m_hooks(std::move(hooks))
 {
     if (!m_hooks.exchange)
-        m_hooks.exchange = [](userthread &a) { return AccountAuth(a).AccessToken(); };
+        m_hooks.exchange = [](const WorkerHandle &a) { return a.exchangePin(); };
     if (!m_hooks.login)
-        m_hooks.login = [](userthread &a) { a.request(userthread::Request::Login); };
+        m_hooks.login = [](const WorkerHandle &a) { a.request(WorkerRequest::Login); };
     if (!m_hooks.disable)
-        m_hooks.disable = [](userthread &a) { AccountAuth(a).DisableAcct(); };
+        m_hooks.disable = [](const WorkerHandle &a) { a.turnOff(); };
     if (!m_hooks.tasks)
         m_hooks.tasks = new TaskList(this);
 }
 
 QString AuthWindowController::taskSlot() const
 {
-    return QStringLiteral("pin exchange ") + m_account->login();
+    return QStringLiteral("pin exchange ") + m_account.login();
 }
 
 AuthWindowController::~AuthWindowController()
@@ -35,12 +34,12 @@ AuthWindowController::~AuthWindowController()
 
 QString AuthWindowController::authorizeUrl() const
 {
-    return AccountAuth::authorizeUrl(m_account->gOAuth_Request_Token.get(), m_account->login());
+    return m_account.authorizeUrl();
 }
 
 QString AuthWindowController::signInText() const
 {
-    return Text::get(u"App.kAuthSignIn") + m_account->login();
+    return Text::get(u"App.kAuthSignIn") + m_account.login();
 }
 
 QString AuthWindowController::pinFromPage(const QString &page)
@@ -55,13 +54,13 @@ AuthWindowController::SubmitResult AuthWindowController::submit(const QString &p
     const QString pin = pinText.trimmed();
     if (pin.isEmpty())
         return SubmitResult::EmptyPin;
-    m_account->gOAuth_Verifier.set(pin);
+    m_account.setVerifier(pin);
     m_exchanging = true;
     m_hooks.tasks->start(
         taskSlot(), this,
         [account = m_account, exchange = m_hooks.exchange](Task &) {
             try {
-                return exchange(*account);
+                return exchange(account);
             } catch (const std::exception &) {
                 return false;
             }
@@ -78,7 +77,7 @@ void AuthWindowController::finishExchange(bool ok)
     if (ok) {
         m_accepted = true;
         m_disableacct = false;
-        m_hooks.login(*m_account);
+        m_hooks.login(m_account);
         emit accepted();
     } else {
         m_disableacct = true;
@@ -99,8 +98,8 @@ void AuthWindowController::closed()
         // write lock a worker may hold for seconds): off the GUI thread, as
         // Turn Off on the overview does. Nothing comes back to the window.
         m_hooks.tasks->start(
-            QStringLiteral("authorization off ") + m_account->login(), nullptr,
-            [account = m_account, disable = m_hooks.disable](Task &) { disable(*account); }, [] {});
+            QStringLiteral("authorization off ") + m_account.login(), nullptr,
+            [account = m_account, disable = m_hooks.disable](Task &) { disable(account); }, [] {});
     }
-    m_account->environment().shared->oauthinprogress = false;
+    m_account.endAuthorization();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "worker/workerhandle.h"
+
 #include <QObject>
 #include <QString>
 
@@ -6,7 +8,6 @@
 #include <memory>
 
 class TaskList;
-class userthread;
 
 // What the two authorization windows (frmoauth with the embedded browser,
 // frmoauth1 with the system browser) do, apart from their widgets: the
@@ -43,24 +44,24 @@ public:
     {
         // The exchange of the account's request token and verifier for its
         // access token (runs off the GUI thread). Default: AccountAuth::AccessToken.
-        std::function<bool(userthread &account)> exchange;
+        std::function<bool(const WorkerHandle &account)> exchange;
         // The account is to log in with its new token. Default: manuallogin
         // set and the worker woken.
-        std::function<void(userthread &account)> login;
+        std::function<void(const WorkerHandle &account)> login;
         // Turns the account off (runs off the GUI thread). Default:
         // AccountAuth::DisableAcct.
-        std::function<void(userthread &account)> disable;
+        std::function<void(const WorkerHandle &account)> disable;
         // The list the exchange and the turning off run in. Without one the
         // controller keeps a list of its own, which stops and joins them when
         // it goes (so its owner waits for a turning off still running).
         TaskList *tasks = nullptr;
     };
 
-    explicit AuthWindowController(std::shared_ptr<userthread> account, QObject *parent = nullptr);
-    AuthWindowController(std::shared_ptr<userthread> account, Hooks hooks, QObject *parent = nullptr);
+    explicit AuthWindowController(WorkerHandle account, QObject *parent = nullptr);
+    AuthWindowController(WorkerHandle account, Hooks hooks, QObject *parent = nullptr);
     ~AuthWindowController() override;
 
-    const std::shared_ptr<userthread> &account() const { return m_account; }
+    const WorkerHandle &account() const { return m_account; }
     // The service's authorize page for the account's request token.
     QString authorizeUrl() const;
     // "Sign into Twitter with account: " and the login.
@@ -86,7 +87,7 @@ private:
 
     QString taskSlot() const;
 
-    std::shared_ptr<userthread> m_account;
+    WorkerHandle m_account;
     Hooks m_hooks;
     bool m_exchanging = false;
     bool m_accepted = false;

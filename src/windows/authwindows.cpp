@@ -4,7 +4,7 @@
 #include "windows/frmoauth.h"
 #include "windows/frmoauth1.h"
 
-QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent, TaskList *tasks)
+QDialog *makeAuthWindow(bool embedded, WorkerHandle account, QWidget *parent, TaskList *tasks)
 {
     if (!account)
         return nullptr;

@@ -1,10 +1,9 @@
 #pragma once
-#include <memory>
+#include "worker/workerhandle.h"
 
 class QDialog;
 class TaskList;
 class QWidget;
-class userthread;
 
 // The authorization window for an account whose request token the worker
 // obtained: frmoauth (embedded browser) or frmoauth1 (system browser), made,
@@ -13,5 +12,5 @@ class userthread;
 // The PIN exchange runs in `tasks` (the main window's list) when given.
 //
 // Thread: GUI thread only.
-QDialog *makeAuthWindow(bool embedded, std::shared_ptr<userthread> account, QWidget *parent = nullptr,
+QDialog *makeAuthWindow(bool embedded, WorkerHandle account, QWidget *parent = nullptr,
                         TaskList *tasks = nullptr);

@@ -3,7 +3,7 @@
 #include "platform/uibridge.h"
 #include "platform/usermessages.h"
 #include "service/oauthconsumer.h"
-#include "worker/userthread.h"
+#include "worker/workerhandle.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -57,8 +57,8 @@ void frmconsumer::accept()
         UserMessages::show(parentWidget(),
                            QStringLiteral("The keys could not be stored; they hold for this run."));
     // The account that asked turns on again with them.
-    if (const std::shared_ptr<userthread> account = m_accounts ? m_accounts->find(m_login) : nullptr)
-        account->request(userthread::Request::Login);
+    if (const WorkerHandle account = WorkerHandle::find(m_accounts, m_login))
+        account.request(WorkerRequest::Login);
     QDialog::accept();
 }
 

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-frmoauth::frmoauth(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks, QWidget *parent)
+frmoauth::frmoauth(WorkerHandle account, AuthWindowController::Hooks hooks, QWidget *parent)
     : AuthWindowBase(std::move(account), kDesignSize, std::move(hooks), parent)
 {
     setObjectName(QStringLiteral("frmoauth"));

@@ -13,7 +13,7 @@ class frmoauth final : public AuthWindowBase
 {
     Q_OBJECT
 public:
-    explicit frmoauth(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks = {},
+    explicit frmoauth(WorkerHandle account, AuthWindowController::Hooks hooks = {},
                       QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows();    // frmoauth_layout.cpp

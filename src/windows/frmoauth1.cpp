@@ -2,7 +2,7 @@
 
 #include "text/catalogue.h"
 
-frmoauth1::frmoauth1(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks, QWidget *parent)
+frmoauth1::frmoauth1(WorkerHandle account, AuthWindowController::Hooks hooks, QWidget *parent)
     : AuthWindowBase(std::move(account), kDesignSize, std::move(hooks), parent)
 {
     setObjectName(QStringLiteral("frmoauth1"));

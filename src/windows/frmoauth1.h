@@ -10,7 +10,7 @@ class frmoauth1 final : public AuthWindowBase
 {
     Q_OBJECT
 public:
-    explicit frmoauth1(std::shared_ptr<userthread> account, AuthWindowController::Hooks hooks = {},
+    explicit frmoauth1(WorkerHandle account, AuthWindowController::Hooks hooks = {},
                        QWidget *parent = nullptr);
 
     static std::span<const ControlRow> rows();   // frmoauth1_layout.cpp

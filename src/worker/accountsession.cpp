@@ -87,8 +87,9 @@ AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker
                                QObject *parent)
     : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks),
       m_pages(std::make_shared<PageConnection>(m_login)),
-      m_settings(m_worker ? std::shared_ptr<AccountSettings>(m_worker, &m_worker->settings)
-                          : std::make_shared<AccountSettings>())
+      m_settings(workerOf(m_worker)
+                     ? std::shared_ptr<AccountSettings>(workerOf(m_worker), &workerOf(m_worker)->settings)
+                     : std::make_shared<AccountSettings>())
 {
     const QPointer<QObject> self(this);
     // The run calls these on the worker's thread. A session made later for
@@ -128,7 +129,7 @@ void AccountSession::open()
     m_opening = true;
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login, worker = m_worker, settings = m_settings, pages = m_pages](Task &task) {
+        [login = m_login, worker = workerOf(m_worker), settings = m_settings, pages = m_pages](Task &task) {
             return openSession(login, worker, settings, *pages, task);
         },
         [this](const Opened &opened) {
@@ -141,8 +142,7 @@ void AccountSession::open()
             m_ready = true;
             // A worker that could not open the file at its start idles: the
             // file opens now (the user may have put it right), so it starts.
-            if (m_worker)
-                (void)m_worker->request(Request::OpenAgain);
+            (void)m_worker.request(Request::OpenAgain);
             // The file exists now: the page connection opens beside it, so
             // that the first list shown finds it open.
             m_tasks.start(
@@ -164,7 +164,7 @@ void AccountSession::hidden()
 
 ManualDmState &AccountSession::manualDmState()
 {
-    return m_worker ? m_worker->manualDmState : m_ownManualDmState;
+    return workerOf(m_worker) ? workerOf(m_worker)->manualDmState : m_ownManualDmState;
 }
 
 QString AccountSession::setting(const QString &key) const
@@ -256,7 +256,7 @@ bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *
 
 bool AccountSession::request(Request request)
 {
-    if (m_worker && m_worker->request(request))
+    if (m_worker.request(request))
         return true;
     emit workerEnded();
     return false;
@@ -265,6 +265,6 @@ bool AccountSession::request(Request request)
 void AccountSession::listLoaded()
 {
     // A worker already ended has nothing left to purge for: not reported.
-    if (!std::exchange(m_listLoaded, true) && m_worker)
-        (void)m_worker->request(Request::PurgeProfiles);
+    if (!std::exchange(m_listLoaded, true))
+        (void)m_worker.request(Request::PurgeProfiles);
 }

@@ -4,6 +4,7 @@
 #include "account/pageconnection.h"
 #include "jobs/manualdms.h"
 #include "platform/database.h"
+#include "worker/workerhandle.h"
 #include "worker/workerrequest.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ class userthread;
 // - The account's settings, in the cache it shares with the worker (the
 //   worker reads its settings from there), filled from the file as the
 //   session opens: setting() reads the cache (never the file), saveSettings()
-//   queues a write on the page connection. Until a write ends, setting()
+//   queues a write on the ordered path below. Until a write ends, setting()
 //   gives the value it writes; a write that fails gives its failure to the
 //   caller and leaves the cache as it was.
 // - The account's one ordered path for page work: write() queues a job (a
@@ -73,7 +74,10 @@ public:
     ~AccountSession() override;
 
     const QString &login() const { return m_login; }
-    const std::shared_ptr<userthread> &worker() const { return m_worker; }
+    // What a page may read of the account's worker and ask of it (its login
+    // state, its lists, its manual run, the overview row, a posting
+    // context); empty when the account has no worker.
+    const WorkerHandle &worker() const { return m_worker; }
 
     // Starts opening the connection (once; later calls do nothing).
     void open();
@@ -166,7 +170,7 @@ private:
     AccountSettings &settings() const { return *m_settings; }
 
     const QString m_login;
-    std::shared_ptr<userthread> m_worker;
+    WorkerHandle m_worker;
     TaskList &m_tasks;
     std::shared_ptr<PageConnection> m_pages;
     // The worker's settings (held with the worker), or the session's own.

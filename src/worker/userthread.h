@@ -272,3 +272,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<userthread>> m_workers;
 };
+
+class WorkerHandle;
+// The worker a handle holds (null for an empty one): for worker/ and
+// program/, which may use the worker itself.
+const std::shared_ptr<userthread> &workerOf(const WorkerHandle &handle);

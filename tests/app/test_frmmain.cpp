@@ -334,9 +334,9 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
     std::atomic_int disabled{0};
     const std::shared_ptr<userthread> account = idleAccount(*program, disabled);
     QList<bool> kinds;
-    w->setAuthWindowFactory([&](bool embedded, std::shared_ptr<userthread> target) {
+    w->setAuthWindowFactory([&](bool embedded, WorkerHandle target) {
         kinds.append(embedded);
-        EXPECT_EQ(target, account);
+        EXPECT_EQ(target, WorkerHandle(account));
         return new QDialog(w.get());
     });
     EXPECT_FALSE(w->authtimer->isActive());
@@ -347,7 +347,7 @@ TEST_F(MainWindow, AuthorizationTimersHandOverWithoutWaiting)
     program->settings().setEmbededbrowser(false); // changed before the timer fires
     ASSERT_TRUE(QTest::qWaitFor([&] { return kinds.size() == 1; }, 5000));
     EXPECT_EQ(kinds, QList<bool>{false});
-    EXPECT_EQ(w->authuser, account);
+    EXPECT_EQ(w->authuser, WorkerHandle(account));
 
     EXPECT_FALSE(account->manuallogin);
     w->authlogintimer->start();
@@ -361,7 +361,7 @@ TEST_F(MainWindow, StandInAuthorizationWindowTurnsTheAccountOffWhenClosed)
     std::atomic_int disabled{0};
     std::atomic_int onGui{0};
     program->workerState().oauthinprogress = true;
-    w->authuser = idleAccount(*program, disabled, &onGui);
+    w->authuser = WorkerHandle(idleAccount(*program, disabled, &onGui));
     w->openAuthorizationWindow();
     QDialog *standIn = w->findChild<QDialog *>();
     ASSERT_TRUE(standIn);
@@ -937,7 +937,7 @@ TEST_P(ToolbarFromMainView, MarksTheShownAccountIdle)
     const ToolbarCase &t = GetParam();
     AccountSession *bob = open(2);
     ASSERT_TRUE(bob);
-    const std::shared_ptr<userthread> worker = bob->worker();
+    const std::shared_ptr<userthread> worker = workerOf(bob->worker());
     ASSERT_TRUE(QTest::qWaitFor([&] { return worker->state() == WorkerThread::State::Sleeping; }, 5000));
     worker->isenabled = true;
     worker->isloggedin = true;
@@ -1015,7 +1015,7 @@ TEST_P(SwitchDuringManualRun, AsksBeforeLeavingARunAndCancelsItOnYes)
     const SwitchCase &t = GetParam();
     AccountSession *bob = open(2);
     ASSERT_TRUE(bob);
-    const std::shared_ptr<userthread> worker = bob->worker();
+    const std::shared_ptr<userthread> worker = workerOf(bob->worker());
     ASSERT_TRUE(worker);
     // Logged in, so that a rewrite of its row shows the status it is given;
     // the worker sleeps out its pass meanwhile and writes nothing.

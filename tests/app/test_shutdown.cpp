@@ -349,8 +349,8 @@ TEST_F(MainWindowShutdown, StopsAndJoinsAPinExchangeTheServiceHolds)
         OAuthConsumer::set({QStringLiteral("consumer"), QStringLiteral("consumersecret")});
         AuthWindowController::Hooks hooks;
         hooks.tasks = &program.tasks();
-        hooks.disable = [](userthread &) {};
-        AuthWindowController window(account, hooks);
+        hooks.disable = [](const WorkerHandle &) {};
+        AuthWindowController window(WorkerHandle(account), hooks);
         bool answered = false;
         QObject::connect(&window, &AuthWindowController::accepted, [&] { answered = true; });
         QObject::connect(&window, &AuthWindowController::refused, [&] { answered = true; });

@@ -203,7 +203,7 @@ TEST_F(TryProxy, DISABLED_AnAccountLogsInThroughItsProxy)
     auto *overview = w->findChild<PictureButton *>(QStringLiteral("PictureButton77"));
     ASSERT_TRUE(overview && overview->isVisible());
     click(overview);
-    const std::shared_ptr<userthread> worker = program->worker(QString::fromLatin1(kLogin));
+    const std::shared_ptr<userthread> worker = program->accounts().find(QString::fromLatin1(kLogin));
     ASSERT_TRUE(worker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return worker->isloggedin.load(); }, 30000));
     QTest::qWait(1500);

@@ -11,6 +11,36 @@ set(folders platform=plumora_platform platform/widgets=plumora_widgets text=plum
 set(allowed plumora_store plumora_text plumora_platform)
 
 set(failures)
+set(n 0)
+# Reads each case's include line as a line of `shown`, a file of the library
+# `allowed` starts with.
+function(check_cases shown allowed cases)
+  foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 name)
+    list(GET parts 1 line)
+    list(LENGTH parts count)
+    set(expected)
+    if(count GREATER 2)
+      list(GET parts 2 expected)
+    endif()
+    math(EXPR n "${n} + 1")
+    set(file ${WORK}/case${n}.cpp)
+    file(WRITE ${file} "// ${name}\n${line}\nint x;\n")
+    set(faults)
+    plumora_include_faults(${file} "${shown}" "${folders}" "${allowed}" faults)
+    if(expected STREQUAL "")
+      if(faults)
+        list(APPEND failures "${name}: passes, but the check says: ${faults}")
+      endif()
+    elseif(NOT faults STREQUAL "${shown} ${expected}")
+      list(APPEND failures "${name}: expected \"${shown} ${expected}\", got \"${faults}\"")
+    endif()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+  set(n ${n} PARENT_SCOPE)
+endfunction()
+
 # name | the include line | the fault expected ("" when it passes)
 set(cases
   "quoted upward|#include \"pages/page.h\"|includes \"pages/page.h\", but plumora_store does not link plumora_pages"
@@ -28,29 +58,17 @@ set(cases
   "Qt header|#include <QString>|"
   "package header in a folder|#include <sqlcipher/sqlite3.h>|"
   "standard header|#include <vector>|")
-set(n 0)
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 name)
-  list(GET parts 1 line)
-  list(LENGTH parts count)
-  set(expected)
-  if(count GREATER 2)
-    list(GET parts 2 expected)
-  endif()
-  math(EXPR n "${n} + 1")
-  set(file ${WORK}/case${n}.cpp)
-  file(WRITE ${file} "// ${name}\n${line}\nint x;\n")
-  set(faults)
-  plumora_include_faults(${file} "store/x.cpp" "${folders}" "${allowed}" faults)
-  if(expected STREQUAL "")
-    if(faults)
-      list(APPEND failures "${name}: passes, but the check says: ${faults}")
-    endif()
-  elseif(NOT faults STREQUAL "store/x.cpp ${expected}")
-    list(APPEND failures "${name}: expected \"store/x.cpp ${expected}\", got \"${faults}\"")
-  endif()
-endforeach()
+check_cases("store/x.cpp" "${allowed}" "${cases}")
+
+# The worker itself is for worker/ and program/; above them, its handle.
+list(APPEND folders worker=plumora_worker program=plumora_program)
+set(workerCases
+  "worker itself in a page|#include \"worker/userthread.h\"|includes \"worker/userthread.h\", the worker itself: outside worker/ and program/ use worker/workerhandle.h"
+  "worker itself in a page, angled|#include <worker/userthread.h>|includes <worker/userthread.h>, the worker itself: outside worker/ and program/ use worker/workerhandle.h"
+  "worker handle in a page|#include \"worker/workerhandle.h\"|")
+check_cases("pages/x.cpp" "plumora_pages;plumora_program;plumora_worker;plumora_store" "${workerCases}")
+check_cases("program/x.cpp" "plumora_program;plumora_worker;plumora_store" "worker itself in program|#include \"worker/userthread.h\"|")
+check_cases("worker/x.cpp" "plumora_worker;plumora_store" "worker itself in worker|#include <worker/userthread.h>|")
 
 if(failures)
   list(JOIN failures "\n  " text)

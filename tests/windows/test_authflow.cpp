@@ -64,7 +64,7 @@ TEST_F(AuthFlow, ANewAccountIsAuthorizedWithItsPinAndLogsIn)
     EXPECT_TRUE(m_shared.oauthinprogress.load());
     EXPECT_FALSE(worker->isloggedin);
 
-    AuthWindowController window(worker);
+    AuthWindowController window{WorkerHandle(worker)};
     bool accepted = false;
     QObject::connect(&window, &AuthWindowController::accepted, [&] { accepted = true; });
     ASSERT_EQ(window.submit(QString::fromStdString(m_oauth.pin())),

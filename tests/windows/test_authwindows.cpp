@@ -55,7 +55,7 @@ protected:
 
     template <class W> W *open()
     {
-        auto *w = new W(m_worker);
+        auto *w = new W(WorkerHandle(m_worker));
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->loadoauth();
         w->show();

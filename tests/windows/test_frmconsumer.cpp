@@ -109,8 +109,8 @@ TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
     AuthPageView::setFactory([](QWidget *parent) { return new StandIn(parent); });
     OwnWorkerState state;
     auto account = std::make_shared<userthread>(QStringLiteral("someone"), state.environment());
-    std::unique_ptr<QDialog> embedded(makeAuthWindow(true, account));
-    std::unique_ptr<QDialog> browser(makeAuthWindow(false, account));
+    std::unique_ptr<QDialog> embedded(makeAuthWindow(true, WorkerHandle(account)));
+    std::unique_ptr<QDialog> browser(makeAuthWindow(false, WorkerHandle(account)));
     EXPECT_TRUE(qobject_cast<frmoauth *>(embedded.get()));
     EXPECT_TRUE(qobject_cast<frmoauth1 *>(browser.get()));
     embedded.reset();
@@ -122,7 +122,7 @@ TEST_F(ConsumerWindow, TheAuthorizationWindowFollowsTheSetting)
     QTemporaryDir noPlugins;
     BrowserPlugin::setFolder(noPlugins.path());
     EXPECT_FALSE(AuthPageView::available());
-    std::unique_ptr<QDialog> standIn(makeAuthWindow(true, account));
+    std::unique_ptr<QDialog> standIn(makeAuthWindow(true, WorkerHandle(account)));
     EXPECT_TRUE(qobject_cast<frmoauth1 *>(standIn.get()));
     standIn.reset();
     BrowserPlugin::setFolder(QString());
@@ -160,7 +160,7 @@ TEST_F(ConsumerWindow, AsRootWithoutTheSandboxSwitchTheDefaultBrowserStandsIn)
     EXPECT_FALSE(AuthPageView::available());
     OwnWorkerState state;
     auto account = std::make_shared<userthread>(QStringLiteral("someone"), state.environment());
-    std::unique_ptr<QDialog> window(makeAuthWindow(true, account));
+    std::unique_ptr<QDialog> window(makeAuthWindow(true, WorkerHandle(account)));
     EXPECT_TRUE(qobject_cast<frmoauth1 *>(window.get()));
     window.reset();
     account->close();
