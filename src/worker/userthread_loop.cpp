@@ -202,6 +202,9 @@ bool userthread::idleUntilOpened()
     while (sleepMs(kPassMs)) {
         if (m_openAgainRequested.exchange(false) && openDB()) {
             m_openFailed = false;
+            // The failure is over: the row shows what a starting worker's
+            // row shows until the start writes a status of its own.
+            updatestatus(QString());
             return true;
         }
     }

@@ -362,6 +362,38 @@ TEST_F(WholeAccount, OptimizeKeepsEveryWriteAroundIt)
         EXPECT_EQ(storedSetting("Alice", QStringLiteral("add%1").arg(i)), QStringLiteral("after")) << i;
 }
 
+// An account whose file could not be opened at the start: once the file is
+// put right, Open User opens it, and the account's worker, idle since its
+// failed start, opens it too and works again (its overview row leaves the
+// failure).
+TEST_F(WholeAccount, AnAccountWhoseFileFailedAtTheStartWorksAgainOnceOpened)
+{
+    const QString file = DataFolder::filePath(QStringLiteral("carol.pl3"));
+    {
+        QFile bad(file);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x')); // not a database
+    }
+    ASSERT_TRUE(program->db().addAccount(QStringLiteral("carol")));
+    w->createuser(QStringLiteral("carol"));
+    const QString failed = QStringLiteral("Could not connect to database");
+    const auto rowStatus = [&] {
+        const auto i = program->overview().find(QStringLiteral("carol"));
+        return i ? program->overview().row(*i)->status : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStatus() == failed; }, 10000)) << rowStatus().toStdString();
+    const std::shared_ptr<userthread> worker = program->accounts().find(QStringLiteral("carol"));
+    ASSERT_TRUE(worker);
+
+    ASSERT_TRUE(QFile::remove(file)); // put right: the account's session makes it anew
+    AccountSession *carol = open(QStringLiteral("carol"));
+    ASSERT_TRUE(carol);
+    ASSERT_TRUE(carol->isReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->databasePath.get().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowStatus() != failed; }, 10000)) << rowStatus().toStdString();
+    EXPECT_EQ(told.count(failed), 1) << told.join(u'\n').toStdString();
+}
+
 namespace {
 
 // Not a check of its own: under a virtual display (PLUMORA_TRY_SHOTS names
