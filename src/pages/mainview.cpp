@@ -142,7 +142,7 @@ void MainViewPage::saveUserSettings()
     });
     if (changed.empty())
         return;
-    // Queued on the account's page connection behind the writes before it;
+    // Queued on the account's ordered path behind the writes before it;
     // the window goes on at once. The session shows the values meanwhile.
     const QPointer<AccountSession> on(shown);
     shown->saveSettings(changed, this, [this, on](const DbStatus &status) {

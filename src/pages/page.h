@@ -51,11 +51,12 @@
 //
 // The GUI thread never waits on an account database: a worker may hold an
 // account file's write lock for seconds, so every read or write of an account
-// file that a page (or a window it opens) makes runs off the GUI thread, on
-// the account's page connection: ordered work (a write, or a read that must
-// see the writes before it) through AccountSession::write() and
-// saveSettings(), list loads as tasks (PeopleAccess::onConnection,
-// ContentList); the result comes back through the UI bridge, and a failed
+// file that a page (or a window it opens) makes runs off the GUI thread:
+// ordered work (a write, or a read that must see the writes before it) on
+// the account's ordered path through AccountSession::write() and
+// saveSettings() (a connection of its own), list loads as tasks on the
+// account's page connection (PeopleAccess::onConnection, ContentList); the
+// result comes back through the UI bridge, and a failed
 // write is told to the user. Settings are read from the session's settings
 // cache (AccountSession::setting()), never from the file.
 //

@@ -4,9 +4,9 @@
 // place:
 // - the account as the user lists act for it (ListAccount over the session's
 //   connection and the window's global database);
-// - reads and writes on the account's page connection (PageConnection), off
-//   the GUI thread (a Task), for the loaders, whose statements may take long
-//   on big lists;
+// - reads on the account's page connection (PageConnection), off the GUI
+//   thread (a Task), for the loaders, whose statements may take long on big
+//   lists; writes go on the account's ordered path (AccountSession::write);
 //
 // Thread: GUI thread only (the work handed to a task runs on its thread).
 #include "account/dbresult.h"
@@ -32,7 +32,8 @@ public:
     SessionListAccount(AccountSession *session, GlobalDb *global);
     QString login() const override;
     GlobalDb &globalDb() override;
-    // On the session's ordered page connection (AccountSession::write).
+    // On the session's ordered path (AccountSession::write), on the queue's
+    // own connection beside the page connection.
     void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) override;
     // AccountSession::listLoaded().
     void listLoaded() override;

@@ -5,7 +5,7 @@
 // and "Random Order" are filled and stored by the account-settings binding.
 //
 // The list operations run off the GUI thread, one after another, on the shown
-// account's page connection (ContentList): a load reads the users and hands
+// account's ordered path (ContentList): a load reads the users and hands
 // them to the grid in batches, Add appends the one row it stored, Remove
 // takes out the one row it deleted.
 #include "pages/contentpage.h"

@@ -30,7 +30,7 @@ bool postable(const QString &composer);
 // Where the outcome goes, on the GUI thread.
 struct Target
 {
-    // Queues a write on the posting account's page connection (off the GUI
+    // Queues a write on the posting account's ordered path (off the GUI
     // thread, behind its writes queued before) and hands its status to the
     // second function on the GUI thread; false when nothing was queued (the
     // account is gone or not open).
