@@ -646,6 +646,10 @@ protected:
         const QString table = QString::fromLatin1(use.table);
         auto *grid = page->controls().get<StyleGrid>(QString::fromLatin1(use.grid));
         const int choice = random(0, 99);
+        // To remove a row the user waits for the list's rows (they come
+        // after the reads and writes queued before, such as an import).
+        if (choice >= 15 && choice < 40 && grid && grid->Rows() == 0)
+            (void)QTest::qWaitFor([&] { return !page->isVisible() || grid->Rows() > 0; }, 1000);
         if (choice < 15 && use.switchButton) {
             auto *button = page->controls().get<PictureButton>(QString::fromLatin1(use.switchButton));
             const QString key = QString::fromLatin1(use.switchKey);
@@ -911,25 +915,36 @@ protected:
         }
     }
 
-    // Add User of a removed account's login; it stays gone (and is tried
-    // again at the next round) while the program says it is still being
-    // removed.
+    // Add User of a removed account's login. While the removal has not
+    // finished, Manage Users holds the add and makes it once it has: the
+    // account stays gone (the walk looks again at the next round, without a
+    // second click) until it is listed.
     void addAgain(int account)
     {
         const QString login = m_logins[account];
-        flushTyped();
-        if (w->screenPanel()->value() != Screen::ManageUsers)
-            TryDriver::pressTool(*w, "manage");
-        auto *field = screenControl<QLineEdit>(*w, Screen::ManageUsers, "TextField2");
-        field->setText(login);
-        ask(login, QStringLiteral("account"), QStringLiteral("add"), QString());
-        click(manageButton("PictureButton17"));
-        if (!program->overview().find(login)) {
-            ask(login, QStringLiteral("account"), QStringLiteral("add-failed"), QString());
-            if (++m_addTries[account] > 50)
-                m_failures.add(QStringLiteral("add-again-never-works"), login);
-            return;
+        if (m_addHeld.contains(account)) {
+            if (!program->overview().find(login)) {
+                if (++m_addTries[account] > 50)
+                    m_failures.add(QStringLiteral("add-again-never-works"), login);
+                return;
+            }
+            // The held add was made: from now on the rows go to the new file.
+            ask(login, QStringLiteral("account"), QStringLiteral("add"), QString());
+        } else {
+            flushTyped();
+            if (w->screenPanel()->value() != Screen::ManageUsers)
+                TryDriver::pressTool(*w, "manage");
+            auto *field = screenControl<QLineEdit>(*w, Screen::ManageUsers, "TextField2");
+            field->setText(login);
+            ask(login, QStringLiteral("account"), QStringLiteral("add"), QString());
+            click(manageButton("PictureButton17"));
+            if (!program->overview().find(login)) {
+                ask(login, QStringLiteral("account"), QStringLiteral("add-failed"), QString());
+                m_addHeld.insert(account);
+                return;
+            }
         }
+        m_addHeld.remove(account);
         m_gone.remove(account);
         const QString slot = kLogins[account];
         m_lastValue.removeIf([&](auto it) { return it.key().startsWith(slot + QLatin1Char(' ')); });
@@ -978,6 +993,7 @@ protected:
         if (!failed)
             m_failures.add(QStringLiteral("walk-open-did-not-fail"), login);
         m_failedOnce = account;
+        m_failedLogin = login;
     }
 
     // The account whose file failed once opens now.
@@ -1285,6 +1301,9 @@ protected:
         std::map<QString, QStringList> kept, before;
         for (int i = 0; i < asked.size(); ++i) {
             const Asked &a = asked[i];
+            if (i > readded && a.table == u"account" && a.op == u"reset" && wentThrough(asked, i))
+                for (const QString &table : AccountReset::userDataTables())
+                    kept.erase(table);
             if (a.table == u"account" || a.table == u"settings")
                 continue;
             QStringList &rows = (i > readded ? kept : before)[a.table];
@@ -1297,10 +1316,13 @@ protected:
         for (const Audited &t : kAudited) {
             const QString table = QString::fromLatin1(t.table);
             const QString column = QString::fromLatin1(t.value).section(QLatin1Char('.'), 1);
-            const QString sql = QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, column);
+            // The table read once: it may hold 100,000 rows with no index on the column.
+            QSet<QString> stored;
+            SqlStatement st = db.query(QStringLiteral("select %1 from %2").arg(column, table));
+            while (st.next())
+                stored.insert(st.text(0));
             for (const QString &value : kept[table]) {
-                const std::optional<SqlValue> n = db.scalar(sql, {value});
-                if (n && n->toInt64() > 0) {
+                if (stored.contains(value)) {
                     ++found;
                 } else {
                     ++lost;
@@ -1308,12 +1330,10 @@ protected:
                                    QStringLiteral("%1: %2 + %3").arg(login, table, value));
                 }
             }
-            for (const QString &value : before[table]) {
-                const std::optional<SqlValue> n = db.scalar(sql, {value});
-                if (n && n->toInt64() > 0)
+            for (const QString &value : before[table])
+                if (stored.contains(value))
                     m_failures.add(QStringLiteral("added-again-file-has-old-rows"),
                                    QStringLiteral("%1: %2 %3").arg(login, table, value));
-            }
         }
         std::printf("walk: %s: added again; %d rows added since, %d of them kept\n", qPrintable(login),
                     found + lost, found);
@@ -1454,8 +1474,8 @@ protected:
                              Text::displayText(u"App.kDatabaseOptimized")};
         QString failedFile; // what a read of the file that failed once tells
         if (m_failedOnce >= 0) {
-            expected.append(Text::get(u"App.kAccountNotOpened").arg(m_logins[m_failedOnce], QString()));
-            failedFile = AccountDb::filePath(m_logins[m_failedOnce]);
+            expected.append(Text::get(u"App.kAccountNotOpened").arg(m_failedLogin, QString()));
+            failedFile = AccountDb::filePath(m_failedLogin);
         }
         static const QRegularExpression removal(QStringLiteral("remov|delet"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -1466,8 +1486,8 @@ protected:
                                               [&](const QString &e) { return text.startsWith(e); }) ||
                                   (!failedFile.isEmpty() && text.contains(failedFile)) ||
                                   (text.contains(removal) &&
-                                   std::any_of(m_logins.begin(), m_logins.end(), [&](const QString &l) {
-                                       return text.contains(l, Qt::CaseInsensitive);
+                                   std::any_of(kLogins.begin(), kLogins.end(), [&](const QString &slot) {
+                                       return text.contains(slot, Qt::CaseInsensitive);
                                    }));
             if (commands && m_options.accounts)
                 std::printf("walk: told (a command's): %s\n", qPrintable(text.left(160)));
@@ -1507,10 +1527,12 @@ protected:
     // The whole-account commands.
     QStringList m_logins = kLogins; // each account's login now
     QSet<int> m_gone;               // removed, not added again yet
+    QSet<int> m_addHeld;            // gone, with an Add User held until the removal ends
     QHash<int, int> m_renames, m_addTries;
     int m_commands = 0, m_imports = 0;
     QString m_lastCommand;
     int m_failedOnce = -1; // the account whose file failed to open once
+    QString m_failedLogin; // its login then (a rename may follow)
     std::mutex m_failMutex;
     QString m_failPath; // the file whose next open fails
     std::atomic_bool m_failMoved{false};
