@@ -219,8 +219,17 @@ bool AccountSettings::writeDefaultsIfFew(Database &db)
     const std::optional<SqlValue> count = db.scalar(QStringLiteral("select count(*) from settings"));
     if (!count || count->toInt64() >= 4)
         return false;
+    QSet<QString> stored;
+    {
+        SqlStatement st = db.query(QStringLiteral("select setname from settings"));
+        while (st.next())
+            stored.insert(st.text(0));
+        if (st.failed())
+            return false;
+    }
     for (const auto &[key, value] : defaults())
-        saveSettingFast(db, key, value);
+        if (!stored.contains(key))
+            saveSettingFast(db, key, value);
     return saveSettingCommit(db).ok();
 }
 

@@ -81,7 +81,9 @@ public:
     DbStatus cacheStored(Database &db);
 
     // Writes the 44 defaults in one batch when the table holds fewer than 4
-    // rows. True when they were written.
+    // rows (a new file, or one whose settings a reset emptied). A key stored
+    // already keeps its value: a setting saved after a reset is not lost
+    // to its default at the next opening. True when they were written.
     bool writeDefaultsIfFew(Database &db);
 
     // What the settings load found.

@@ -195,7 +195,7 @@ class DefaultsThreshold : public AccountDbTest, public ::testing::WithParamInter
 {
 };
 
-TEST_P(DefaultsThreshold, FewerThanFourRowsGetAllDefaults)
+TEST_P(DefaultsThreshold, FewerThanFourRowsGetTheDefaultsTheyLack)
 {
     const int rows = GetParam();
     {
@@ -213,10 +213,14 @@ TEST_P(DefaultsThreshold, FewerThanFourRowsGetAllDefaults)
     EXPECT_EQ(settings.writeDefaultsIfFew(db), rows < 4);
     const qint64 total = count(db, QStringLiteral("select count(*) from settings"));
     if (rows < 4) {
-        EXPECT_EQ(total, 44 + (rows >= 1) + (rows >= 2)); // _tweetlimit is overwritten, not added
-        EXPECT_EQ(count(db, QStringLiteral("select count(*) from settings where setname='_tweetlimit' "
-                                           "and setval='20'")),
-                  1);
+        EXPECT_EQ(total, 44 + (rows >= 1) + (rows >= 2)); // _tweetlimit is one row, not two
+        // A key stored already keeps its value; the others get their defaults.
+        const QString tweetLimit = rows >= 3 ? QStringLiteral("kept") : QStringLiteral("20");
+        EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(setval) from settings where setname = ?"),
+                            {QStringLiteral("_tweetlimit")})
+                      ->toString(),
+                  tweetLimit);
+        EXPECT_EQ(settings.getsetting(db, QStringLiteral("_tweetlimit")), tweetLimit);
     } else {
         EXPECT_EQ(total, 4);
     }
