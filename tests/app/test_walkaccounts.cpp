@@ -33,8 +33,8 @@
 //   PLUMORA_WALK_SEED      the random walk's seed
 //   PLUMORA_WALK_CALM      1: wait for each account to open and a second
 //                          after each action (the walk's own check)
-//   PLUMORA_WALK_ACCOUNTS  1: the whole-account commands (the full walk's
-//                          default), 0: none (the short walk's default)
+//   PLUMORA_WALK_ACCOUNTS  1: the whole-account commands (the default),
+//                          0: none
 #include "account/accountdb.h"
 #include "account/accountreset.h"
 #include "account/accountsettings.h"
@@ -1425,7 +1425,14 @@ protected:
         for (const QString &key : kSwitchKeys + kSettingKeys) {
             QStringList want, got;
             int required = 0;
-            for (const Asked &a : asked)
+            // A reset empties the settings (their defaults come back at the
+            // account's next opening): the value kept is the last one asked
+            // since the last reset, when one was.
+            bool askedSinceReset = false;
+            for (int i = 0; i < asked.size(); ++i) {
+                const Asked &a = asked[i];
+                if (a.table == u"account" && a.op == u"reset" && wentThrough(asked, i))
+                    askedSinceReset = false;
                 if (a.table == u"settings" && a.op == key) {
                     // A value typed again right after itself is no change
                     // (nothing is written), as repeats of the stored ones are one.
@@ -1433,7 +1440,9 @@ protected:
                         want.append(a.value);
                     if (killedAt == 0 || a.at < killedAt - 1000)
                         required = int(want.size());
+                    askedSinceReset = true;
                 }
+            }
             for (const Asked &s : stored)
                 if (s.table == u"settings" && s.op == key) {
                     wrongAccount(QStringLiteral("stored-in-other-account"), ownerOfValue(s.value), slot,
@@ -1456,7 +1465,7 @@ protected:
                 m_failures.add(QStringLiteral("setting-asked-but-not-stored"),
                                QStringLiteral("%1 %2: asked %3, stored %4")
                                    .arg(login, key, want.join(','), got.join(',')));
-            else if (killedAt == 0 && (got.isEmpty() || got.last() != want.last()))
+            else if (killedAt == 0 && askedSinceReset && (got.isEmpty() || got.last() != want.last()))
                 m_failures.add(QStringLiteral("setting-last-value-not-kept"),
                                QStringLiteral("%1 %2: asked %3, stored %4")
                                    .arg(login, key, want.join(','), got.join(',')));
@@ -1542,12 +1551,14 @@ protected:
 
 } // namespace
 
-// The short walk: 5 accounts, one syncing 20,000 followers, 25 rounds, quit.
-// It fails on every kind of failure, as the full walk of scripts/walk-accounts
-// does, and when it could not make a few actions of each kind.
+// The short walk: 5 accounts, one syncing 20,000 followers, 25 rounds with the
+// whole-account commands (each after a 2,000-line import), quit during a long
+// import. It fails on every kind of failure, as the full walk of
+// scripts/walk-accounts does, and when it could not make a few actions of
+// each kind.
 TEST_F(WalkAccounts, Short)
 {
-    m_options = fromEnvironment({.least = kLeastActions});
+    m_options = fromEnvironment({.accounts = true, .importLines = 2000, .least = kLeastActions});
     if (m_options.accounts)
         m_options.least.insert(kLeastCommands.begin(), kLeastCommands.end());
     m_options.dir = m_tmp.path();
