@@ -320,8 +320,17 @@ void Program::runShutdown()
     };
     hooks.accountWorkers = [this] {
         std::vector<StoppableWorker> out;
-        for (const std::shared_ptr<userthread> &w : m_accounts->all())
-            out.push_back(stoppable(w->login(), w, [w] { w->close(); }));
+        for (const std::shared_ptr<userthread> &w : m_accounts->all()) {
+            StoppableWorker worker = stoppable(w->login(), w, [w] { w->close(); });
+            // A worker whose write waits for the file while its account's
+            // ordered queue writes (an import holds the file's write lock
+            // until it commits) is not stuck while that queue moves on.
+            for (const std::weak_ptr<PageConnection> &held : m_queues)
+                if (const std::shared_ptr<PageConnection> queue = held.lock();
+                    queue && queue->login().compare(w->login(), Qt::CaseInsensitive) == 0)
+                    worker.progress = [queue] { return queue->progress(); };
+            out.push_back(std::move(worker));
+        }
         return out;
     };
     hooks.otherWorkers = [this] {

@@ -5,6 +5,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/endpoints.h"
 #include "platform/task.h"
+#include "platform/transaction.h"
 #include "program/currentaccount.h"
 #include "program/searchcentre.h"
 #include "program/shutdownsequence.h"
@@ -17,6 +18,8 @@
 #include "support/workerstate.h"
 #include "windows/authwindowcontroller.h"
 #include "worker/accountsession.h"
+#include "worker/userthread.h"
+#include "worker/workerrequest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -264,6 +267,79 @@ TEST_P(QueuedWriteAtQuit, IsStoredWholeWhileItMovesOnAndGivenUpOnlyWhenStuck)
 INSTANTIATE_TEST_SUITE_P(MainWindowShutdown, QueuedWriteAtQuit,
                          ::testing::Values(QueuedWriteCase{"MovesOn", true}, QueuedWriteCase{"Stuck", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An account's worker whose write waits for the file while the account's
+// queued write holds it (an import keeps the write lock until it commits) is
+// not stuck: its wait moves on with that write, the write is stored whole,
+// and the worker ends once it let go. The bound's clock moves only in the
+// queued write.
+TEST_F(MainWindowShutdown, AWorkerWaitingBehindItsAccountsQueuedWriteIsWaitedFor)
+{
+    constexpr int kBoundMs = 1000;
+    constexpr int kRounds = 40; // ten bounds
+    std::atomic<qint64> now{0};
+    std::atomic_bool started{false}, release{false}, exited{false};
+    std::atomic_int disabled{0};
+    {
+        Program program;
+        frmmain w(program);
+        standInQueue(program);
+        program.setActionsFactory(
+            [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
+        program.setShutdownBound(kBoundMs, [&] { return now.load(); });
+        ASSERT_TRUE(openWindow(program, w));
+        {
+            Database made;
+            ASSERT_TRUE(AccountDb::open(made, QStringLiteral("alice")).ok());
+            ASSERT_TRUE(made.exec(QStringLiteral("create table written (n integer)")).ok());
+        }
+        w.createuser(QStringLiteral("alice"));
+        const std::shared_ptr<userthread> worker = program.accounts().find(QStringLiteral("alice"));
+        ASSERT_TRUE(worker);
+        AccountSession *session = program.currentAccount().open(QStringLiteral("alice"));
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->isReady() && worker->startDone; }, 10000));
+        // The write goes on once the shutdown waits for the worker.
+        QObject::connect(&program, &Program::shutdownStep, [&](const QString &step) {
+            if (step == u"Waiting for user to finish task: alice")
+                release = true;
+        });
+        ASSERT_TRUE(session->write(
+            [&](Database &db) {
+                Transaction txn(db);
+                if (!txn.ok())
+                    return txn.status();
+                if (DbStatus st = db.exec(QStringLiteral("insert into written values (0)")); !st)
+                    return st;
+                started = true;
+                while (!release && !exited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                for (int round = 1; round <= kRounds; ++round) {
+                    if (DbStatus st = db.exec(QStringLiteral("insert into written values (?)"), {round}); !st)
+                        return st;
+                    now += kBoundMs / 4;
+                    // The shutdown looks between the rounds (every 20 ms).
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                }
+                return txn.commit();
+            },
+            nullptr, {}, QStringLiteral("the import of tweets.txt")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+        // The worker's purge of unreferenced profiles now waits for the file.
+        ASSERT_TRUE(worker->request(WorkerRequest::PurgeProfiles));
+        QTest::qWait(300);
+
+        program.setExitHandler([&](int) { exited = true; });
+        program.requestQuit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exited.load(); }, 60000));
+        EXPECT_TRUE(program.allWorkersEnded())
+            << program.shutdownSequence()->stuck().join(u", ").toStdString();
+        EXPECT_EQ(worker->state(), WorkerThread::State::Ended);
+    }
+    Database check;
+    ASSERT_TRUE(AccountDb::open(check, QStringLiteral("alice")).ok());
+    EXPECT_EQ(check.scalar(QStringLiteral("select count(*) from written"))->toInt64(), kRounds + 1);
+}
 
 TEST_F(MainWindowShutdown, SavesSettingsStopsTheWorkersAndEndsWithCodeZero)
 {
