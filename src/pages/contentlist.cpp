@@ -74,13 +74,13 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
         if (m_filling) {
             m_filling = false;
             ++m_fillToken;
-            m_fill.clear();
         }
         m_shownAt = on;
         m_shownFor = on;
         m_shownSet = true;
-        // The old rows go in batches, as an operation of their own; from
-        // now on they can be neither selected nor removed.
+        // The old rows go as an operation of their own (after a step of
+        // the grid that goes on); from now on they can be neither selected
+        // nor removed.
         if (m_grid) {
             m_grid->clearSelection();
             m_grid->setEnabled(false);
@@ -106,7 +106,7 @@ bool ContentList::add(std::function<DbResult<qint64>(Database &db)> insert, QStr
             return DbError(e.kind(), e.code(), Text::get(u"App.kNot_added").arg(e.message()), e.sql());
         },
         [this, cells = std::move(cells)](qint64 &rowid) {
-            append({cells, rowid});
+            append({cells, rowid, {}});
         },
         std::move(added));
 }
@@ -132,11 +132,13 @@ void ContentList::runOnGrid(std::function<void()> change)
     arrived(id, std::move(change));
 }
 
-void ContentList::append(const Row &row)
+void ContentList::append(Row row)
 {
     if (!m_grid)
         return;
-    m_grid->SetRowTag(m_grid->AddRow(row.cells), row.rowid);
+    Rows one;
+    one.push_back(std::move(row));
+    m_grid->AppendRows(std::move(one));
     emit rowsChanged();
 }
 
@@ -167,13 +169,14 @@ void ContentList::show(Rows rows)
 {
     if (!m_grid)
         return;
-    m_fill = std::move(rows);
-    m_filled = 0;
-    m_filling = true;
+    Rows old = m_grid->ReplaceRows(std::move(rows), kFillStep);
     ++m_fillToken;
-    m_grid->clearSelection();
-    m_grid->setEnabled(false);
-    fillBatch();
+    m_filling = m_grid->RowsHeldBack() > 0;
+    m_grid->setEnabled(true);
+    emit rowsChanged();
+    release(std::move(old));
+    if (m_filling)
+        nextFillBatch();
 }
 
 void ContentList::collect(int column, std::function<void(QStringList texts)> then)
@@ -203,44 +206,45 @@ void ContentList::collectBatch(int column, std::shared_ptr<QStringList> texts,
     then(std::move(*texts));
 }
 
+void ContentList::nextFillBatch()
+{
+    QTimer::singleShot(0, this, [this, token = m_fillToken] {
+        if (token == m_fillToken)
+            fillBatch();
+    });
+}
+
 void ContentList::fillBatch()
 {
     if (!m_filling || !m_grid)
         return;
+    // Each insertion costs a pass over the grid's rows in its row heading,
+    // so the batch ends when the next insertion, as long as the longest so
+    // far, would overrun its time.
     QElapsedTimer spent;
     spent.start();
-    m_grid->SetLockDrawing(true);
-    // The old rows go first, from the end (a grid's rows go fastest so), a
-    // few thousand at a time; then the new rows come, a few at a time, until
-    // the batch's time is up. Drawing stays suspended until the old rows are
-    // gone, so the grid never shows them half removed.
-    constexpr int kRemoveStep = 2048;
-    constexpr size_t kAddStep = 64;
-    while (m_grid->Rows() > int(m_filled) && spent.elapsed() < kBatchMs)
-        m_grid->SetRows(std::max(int(m_filled), m_grid->Rows() - kRemoveStep));
-    const bool oldRowsGone = m_grid->Rows() == int(m_filled);
-    while (oldRowsGone && m_filled < m_fill.size() && spent.elapsed() < kBatchMs) {
-        const size_t end = std::min(m_fill.size(), m_filled + kAddStep);
-        for (; m_filled < end; ++m_filled) {
-            Row &row = m_fill[m_filled];
-            m_grid->SetRowTag(m_grid->AddRow(row.cells), row.rowid);
-            // Let go here, so the end of the fill has no 100,000 rows to free.
-            row.cells = QStringList();
-        }
+    qint64 longest = 0;
+    for (qint64 at = 0; m_grid->ShowMoreRows(kFillStep) > 0; at = spent.nsecsElapsed()) {
+        longest = std::max(longest, spent.nsecsElapsed() - at);
+        if (spent.nsecsElapsed() + longest >= kBatchMs * qint64(1000000))
+            break;
     }
-    if (oldRowsGone) {
-        m_grid->setEnabled(true);
-        m_grid->SetLockDrawing(false);
-        emit rowsChanged();
-    }
-    if (!oldRowsGone || m_filled < m_fill.size()) {
-        QTimer::singleShot(0, this, [this, token = m_fillToken] {
-            if (token == m_fillToken)
-                fillBatch();
-        });
+    emit rowsChanged();
+    if (m_grid->RowsHeldBack() > 0) {
+        nextFillBatch();
         return;
     }
-    m_fill = Rows();
     m_filling = false;
     pump();
+}
+
+void ContentList::release(Rows rows)
+{
+    // A million rows take longer to free than a step of the GUI thread may
+    // last (the strings, then the one large block of the rows): they are
+    // freed on a thread of their own.
+    if (rows.size() <= size_t(kFillStep) || !tasks)
+        return;
+    tasks->start(
+        QString(), nullptr, [rows = std::move(rows)](Task &) mutable { Rows().swap(rows); }, [] {});
 }

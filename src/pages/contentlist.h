@@ -10,10 +10,12 @@
 //   concerns (an added row is appended, a removed row is taken out), in the
 //   order the operations were asked for (a Remove waits for the load before
 //   it);
-// - a load hands every row over at once and the grid takes them in batches
-//   between the events of the GUI thread, none longer than a few
-//   milliseconds (the old rows go the same way first); the results that
-//   arrive meanwhile wait for its end;
+// - a load hands every row over at once and the grid takes them in one
+//   reset of its model, showing them a batch at a time between the events of
+//   the GUI thread (each batch one insertion, none longer than a few
+//   milliseconds); the results that arrive meanwhile wait for its end; the
+//   old rows the grid gives back are freed off the GUI thread when they are
+//   many;
 // - a result is shown only while the grid still shows the account it ran
 //   for (after a switch the old account's rows never appear); a failed
 //   write is told all the same, with its account's name when that is no
@@ -23,6 +25,7 @@
 #include "account/dbresult.h"
 #include "platform/task.h"
 #include "platform/usermessages.h"
+#include "platform/widgets/stylegridmodel.h"
 #include "worker/accountsession.h"
 
 #include <QObject>
@@ -43,16 +46,15 @@ class ContentList final : public QObject
     Q_OBJECT
 public:
     // One row of the grid (cells from column 1 on) with the rowid of its
-    // table row, which the grid keeps as the row's tag.
-    struct Row
-    {
-        QStringList cells;
-        qint64 rowid = 0;
-    };
-    using Rows = std::vector<Row>;
+    // table row as the row's tag; the grid takes the rows as they are.
+    using Row = StyleGridModel::Row;
+    using Rows = StyleGridModel::Rows;
 
-    // The longest a batch of a fill may keep the GUI thread, in milliseconds.
+    // The longest a batch of a fill or of reading the grid's texts may keep
+    // the GUI thread, in milliseconds.
     static constexpr int kBatchMs = 6;
+    // The rows a fill shows with one insertion.
+    static constexpr int kFillStep = 16384;
 
     ContentList(StyleGrid *grid, QObject *parent);
 
@@ -102,15 +104,14 @@ public:
     bool runOnGui(std::function<void(std::function<void()> done)> step);
 
     // For `then`: the grid's own changes.
-    void append(const Row &row);
+    void append(Row row);
     // Removes the row tagged `rowid`, looked for at `hint` first; false when
     // no row has that tag.
     bool removeTagged(qint64 rowid, int hint);
-    // Replaces the rows with `rows`, in batches: the old rows go, then the
-    // new ones come, and the operation ends once the last batch is in. The
-    // grid takes no clicks until the old rows are gone.
+    // Replaces the rows with `rows` in one reset (the selection goes), then
+    // shows them in batches; the operation ends once the last batch shows.
     void show(Rows rows);
-    // Takes every row out, in batches as show() does.
+    // Takes every row out, as show() does.
     void clearRows();
     // For runOnGui(): the texts of `column`, top to bottom, read in batches
     // and handed to `then`.
@@ -145,7 +146,10 @@ private:
     void tellFailure(const QString &login, const DbError &error, bool shown);
     // A change of the grid alone, in turn with the operations.
     void runOnGrid(std::function<void()> change);
+    void nextFillBatch();
     void fillBatch();
+    // Frees the rows the grid gave back.
+    void release(Rows rows);
     void collectBatch(int column, std::shared_ptr<QStringList> texts,
                       std::function<void(QStringList texts)> then);
     AccountSession *current() const { return session ? session() : nullptr; }
@@ -161,8 +165,6 @@ private:
     bool m_pumping = false;  // pump() runs
     bool m_stepping = false; // a runOnGui() step goes on
     bool m_filling = false;  // a fill goes on
-    Rows m_fill;             // the rows of the fill
-    size_t m_filled = 0;     // how many of m_fill are in the grid
     quint64 m_fillToken = 0; // the fill that the next batch belongs to
 };
 
@@ -174,7 +176,7 @@ DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &
     Rows out;
     out.reserve(read->size());
     for (const R &row : *read)
-        out.push_back({cellsOf(row), row.rowid});
+        out.push_back({cellsOf(row), row.rowid, {}});
     return out;
 }
 

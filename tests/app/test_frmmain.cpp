@@ -843,7 +843,7 @@ QMenu *rightClickRow(OverviewPage &overview, int row)
     for (QMenu *old : overview.findChildren<QMenu *>(QStringLiteral("accountMenu")))
         delete old;
     StyleGrid &grid = *overview.c.accountGrid;
-    const QPoint at = grid.visualItemRect(grid.item(row - 1, 0)).center();
+    const QPoint at = grid.visualRect(grid.model()->index(row - 1, 0)).center();
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
     return overview.findChild<QMenu *>(QStringLiteral("accountMenu"));
 }

@@ -687,6 +687,41 @@ TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnect
     EXPECT_EQ(f.session.setting(QStringLiteral("_tweetlimit")), QStringLiteral("7"));
 }
 
+// A list longer than a batch goes into the grid with one reset and then a
+// batch at a time, one insertion each; an Add asked meanwhile shows after the
+// whole list, and the count follows.
+TEST_F(ContentPagesTest, ALongListShowsInBatchesAndWhatIsAskedMeanwhileFollowsIt)
+{
+    constexpr int kRows = 2 * ContentList::kFillStep + 5;
+    exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                        "insert into updatestosend (message) select 't' || i from n"),
+         {kRows});
+    Frame f(Content::TextTable::tweetQueue());
+    ASSERT_EQ(f.grid.Rows(), kRows);
+    QSignalSpy resets(f.grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(f.grid.model(), &QAbstractItemModel::rowsInserted);
+    bool busyWhileHeldBack = true;
+    QObject::connect(f.grid.model(), &QAbstractItemModel::rowsInserted, [&] {
+        busyWhileHeldBack = busyWhileHeldBack && (f.grid.RowsHeldBack() == 0 || f.frame.busy());
+    });
+
+    f.frame.load();
+    f.composer.setText("added");
+    f.frame.add();
+    f.settle();
+
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_GE(inserted.count(), 3); // two batches of the list, then the Add
+    for (const QList<QVariant> &batch : inserted)
+        EXPECT_LE(batch[2].toInt() - batch[1].toInt() + 1, ContentList::kFillStep);
+    EXPECT_TRUE(busyWhileHeldBack);
+    ASSERT_EQ(f.grid.Rows(), kRows + 1);
+    EXPECT_EQ(f.grid.CellText(1, kRows), QStringLiteral("t%1").arg(kRows));
+    EXPECT_EQ(f.grid.CellText(1, kRows + 1), "added");
+    EXPECT_EQ(f.count.text(), QString::number(kRows + 1));
+    EXPECT_TRUE(f.told.isEmpty());
+}
+
 // At the end every task is stopped at once: an Add asked for behind a load
 // that still waits (here for a list read on the page connection) is stored
 // all the same before the tasks have ended.

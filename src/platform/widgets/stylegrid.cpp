@@ -69,8 +69,12 @@ private:
     StyleGrid *m_grid;
 };
 
-StyleGrid::StyleGrid(QWidget *parent) : QTableWidget(parent)
+StyleGrid::StyleGrid(QWidget *parent)
+    : QTableView(parent),
+      m_model(new StyleGridModel(
+          {PictureRole, PictureLeftRole, PictureTopRole, LeftIndentRole, TopIndentRole, RowTagRole}, this))
 {
+    setModel(m_model);
     QFont f = font();
     f.setPixelSize(kFontPx);
     setFont(f);
@@ -125,7 +129,7 @@ StyleGrid::StyleGrid(QWidget *parent) : QTableWidget(parent)
 
 void StyleGrid::SetCols(int cols)
 {
-    setColumnCount(cols);
+    m_model->setColumns(cols);
     m_minWidths.resize(cols, kDefaultMinWidth);
     m_alignments.resize(cols, 0);
     m_factoryIds.resize(cols, 0);
@@ -139,16 +143,13 @@ int StyleGrid::AddRow(const QStringList &cells)
 
 void StyleGrid::InsertRow(int row, const QStringList &cells)
 {
-    row = std::clamp(row, 1, Rows() + 1);
-    insertRow(row - 1);
-    for (int c = 0; c < cells.size() && c < Cols(); ++c)
-        SetCellText(c + 1, row, cells[c]);
+    m_model->insertRow(row - 1, {cells.mid(0, Cols()), {}, {}});
 }
 
 void StyleGrid::RemoveRow(int row)
 {
     if (row >= 1 && row <= Rows())
-        removeRow(row - 1);
+        m_model->removeRow(row - 1);
 }
 
 void StyleGrid::SwapRows(int row1, int row2)
@@ -156,14 +157,7 @@ void StyleGrid::SwapRows(int row1, int row2)
     if (row1 == row2 || row1 < 1 || row2 < 1 || row1 > Rows() || row2 > Rows())
         return;
     const int a = row1 - 1, b = row2 - 1;
-    for (int c = 0; c < Cols(); ++c) {
-        QTableWidgetItem *ia = takeItem(a, c);
-        QTableWidgetItem *ib = takeItem(b, c);
-        if (ib)
-            setItem(a, c, ib);
-        if (ia)
-            setItem(b, c, ia);
-    }
+    m_model->swapRows(a, b);
     const int ha = rowHeight(a), hb = rowHeight(b);
     if (ha != hb) {
         setRowHeight(a, hb);
@@ -171,62 +165,50 @@ void StyleGrid::SwapRows(int row1, int row2)
     }
 }
 
+void StyleGrid::AppendRows(GridRows rows)
+{
+    m_model->appendRows(std::move(rows));
+}
+
+StyleGrid::GridRows StyleGrid::ReplaceRows(GridRows rows, int shown)
+{
+    return m_model->replaceRows(std::move(rows), shown);
+}
+
 void StyleGrid::SetRowTag(int row, const QVariant &tag)
 {
-    if (row < 1 || row > Rows() || Cols() < 1)
-        return;
-    QTableWidgetItem *it = item(row - 1, 0);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row - 1, 0, it);
-    }
-    it->setData(RowTagRole, tag);
+    if (row >= 1 && row <= Rows() && Cols() >= 1)
+        m_model->setTag(row - 1, tag);
 }
 
 QVariant StyleGrid::RowTag(int row) const
 {
     if (row < 1 || row > Rows() || Cols() < 1)
         return {};
-    const QTableWidgetItem *it = item(row - 1, 0);
-    return it ? it->data(RowTagRole) : QVariant();
+    return m_model->tag(row - 1);
 }
 
 // ---- cells ----
 
-QTableWidgetItem *StyleGrid::cellItem(int column, int row, bool create)
-{
-    if (column < 1 || row < 1 || column > Cols() || row > Rows())
-        return nullptr;
-    QTableWidgetItem *it = item(row - 1, column - 1);
-    if (!it && create) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        setItem(row - 1, column - 1, it);
-    }
-    return it;
-}
-
 QString StyleGrid::CellText(int column, int row) const
 {
-    if (column < 1 || row < 1 || column > Cols() || row > Rows())
-        return {};
-    const QTableWidgetItem *it = item(row - 1, column - 1);
-    return it ? it->text() : QString();
+    return hasCell(column, row) ? m_model->text(row - 1, column - 1) : QString();
 }
 
 void StyleGrid::SetCellText(int column, int row, const QString &text)
 {
-    if (QTableWidgetItem *it = cellItem(column, row, true))
-        it->setText(text);
+    if (hasCell(column, row))
+        m_model->setText(row - 1, column - 1, text);
 }
 
 void StyleGrid::SetCellPicture(int column, int row, const QPixmap &picture, int left, int top)
 {
-    if (QTableWidgetItem *it = cellItem(column, row, true)) {
-        it->setData(PictureRole, picture.isNull() ? QVariant() : QVariant(picture));
-        it->setData(PictureLeftRole, left);
-        it->setData(PictureTopRole, top);
-    }
+    if (hasCell(column, row))
+        m_model->changeLooks(row - 1, column - 1, [&](StyleGridModel::CellLooks &l) {
+            l.picture = picture;
+            l.pictureLeft = left;
+            l.pictureTop = top;
+        });
 }
 
 void StyleGrid::SetCellPictureName(int column, int row, const QString &name, int left, int top)
@@ -236,34 +218,31 @@ void StyleGrid::SetCellPictureName(int column, int row, const QString &name, int
 
 QPixmap StyleGrid::CellPicture(int column, int row) const
 {
-    if (column < 1 || row < 1 || column > Cols() || row > Rows())
-        return {};
-    const QTableWidgetItem *it = item(row - 1, column - 1);
-    return it ? it->data(PictureRole).value<QPixmap>() : QPixmap();
+    return hasCell(column, row) ? m_model->looks(row - 1, column - 1).picture : QPixmap();
 }
 
 void StyleGrid::SetCellLeftIndent(int column, int row, int indent)
 {
-    if (QTableWidgetItem *it = cellItem(column, row, true))
-        it->setData(LeftIndentRole, indent);
+    if (hasCell(column, row))
+        m_model->changeLooks(row - 1, column - 1,
+                             [indent](StyleGridModel::CellLooks &l) { l.leftIndent = indent; });
 }
 
 void StyleGrid::SetCellTopIndent(int column, int row, int indent)
 {
-    if (QTableWidgetItem *it = cellItem(column, row, true))
-        it->setData(TopIndentRole, indent);
+    if (hasCell(column, row))
+        m_model->changeLooks(row - 1, column - 1,
+                             [indent](StyleGridModel::CellLooks &l) { l.topIndent = indent; });
 }
 
 int StyleGrid::CellLeftIndent(int column, int row) const
 {
-    const QTableWidgetItem *it = column >= 1 && row >= 1 ? item(row - 1, column - 1) : nullptr;
-    return it ? it->data(LeftIndentRole).toInt() : 0;
+    return hasCell(column, row) ? m_model->looks(row - 1, column - 1).leftIndent : 0;
 }
 
 int StyleGrid::CellTopIndent(int column, int row) const
 {
-    const QTableWidgetItem *it = column >= 1 && row >= 1 ? item(row - 1, column - 1) : nullptr;
-    return it ? it->data(TopIndentRole).toInt() : 0;
+    return hasCell(column, row) ? m_model->looks(row - 1, column - 1).topIndent : 0;
 }
 
 // ---- columns ----
@@ -292,21 +271,12 @@ void StyleGrid::SetColumnMinWidth(int column, int width)
 
 QString StyleGrid::HeaderText(int column) const
 {
-    const QTableWidgetItem *it = column >= 1 ? horizontalHeaderItem(column - 1) : nullptr;
-    return it ? it->text() : QString();
+    return m_model->headerText(column - 1);
 }
 
 void StyleGrid::SetHeaderText(int column, const QString &text)
 {
-    if (column < 1 || column > Cols())
-        return;
-    QTableWidgetItem *it = horizontalHeaderItem(column - 1);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setHorizontalHeaderItem(column - 1, it);
-    }
-    it->setText(text);
-    it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_model->setHeaderText(column - 1, text);
 }
 
 void StyleGrid::SetColumnAlignment(int column, int alignment)
@@ -553,7 +523,7 @@ void StyleGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     emit AfterMouseDown();
 }
 
@@ -566,7 +536,7 @@ void StyleGrid::mouseMoveEvent(QMouseEvent *event)
     } else {
         gridMouseMove(g.x(), g.y());
     }
-    QTableWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
 }
 
 void StyleGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -577,12 +547,12 @@ void StyleGrid::mouseReleaseEvent(QMouseEvent *event)
         m_pressTaken = false;
         return;
     }
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
 }
 
 void StyleGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     const QPoint g = toGrid(viewport(), event->position());
     int column = 0, row = -1;
     CellFromPoint(g.x(), g.y(), column, row);
@@ -592,7 +562,7 @@ void StyleGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void StyleGrid::resizeEvent(QResizeEvent *event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     emit ControlResized();
 }
 
@@ -600,7 +570,7 @@ bool StyleGrid::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *headerPort = horizontalHeader()->viewport();
     if (watched != headerPort)
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
@@ -639,5 +609,5 @@ bool StyleGrid::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }

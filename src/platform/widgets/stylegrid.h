@@ -1,18 +1,24 @@
 #pragma once
 #include "platform/widgets/gridaccess.h"
+#include "platform/widgets/stylegridmodel.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
+#include <limits>
 
 class QToolButton;
 
 // The grid of the overview, activity log and content pages. Its own API counts
 // rows and columns from 1 (row 0 is the header) and takes the column first:
-// CellText(column, row). The QTableWidget beneath counts from 0; use the
+// CellText(column, row). The table view beneath counts from 0; use the
 // capitalised methods here.
+//
+// The view shows a StyleGridModel: one entry per row and no item per cell,
+// so a grid of a million rows is filled (ReplaceRows, AppendRows) or emptied
+// in one short step.
 //
 // Each cell has a text (line breaks allowed), a left and a top indent and an
 // optional picture drawn at a given left and top inside the cell. Rows
@@ -25,24 +31,38 @@ class QToolButton;
 // ColumnHeaderClick and CornerBtnClick. Mouse coordinates are the grid's own.
 //
 // Thread: GUI thread only.
-class StyleGrid : public QTableWidget, public GridAccess
+class StyleGrid : public QTableView, public GridAccess
 {
     Q_OBJECT
 public:
     explicit StyleGrid(QWidget *parent = nullptr);
 
     // Rows and columns.
-    int Rows() const override { return rowCount(); }
-    void SetRows(int rows) { setRowCount(rows); }
-    int Cols() const override { return columnCount(); }
+    int Rows() const override { return m_model->rowCount(); }
+    void SetRows(int rows) { m_model->setRows(rows); }
+    int Cols() const override { return m_model->columnCount(); }
     void SetCols(int cols);
     // Appends a row (cells from column 1 on) and returns its number.
     int AddRow(const QStringList &cells = {});
     // Inserts a row before `row` (Rows() + 1 appends).
     void InsertRow(int row, const QStringList &cells = {});
     void RemoveRow(int row);
-    void DeleteAllRows() { setRowCount(0); }
+    void DeleteAllRows() { SetRows(0); }
     void SwapRows(int row1, int row2) override;
+
+    // Whole rows at once: texts from column 1 on and the row's tag.
+    using GridRow = StyleGridModel::Row;
+    using GridRows = StyleGridModel::Rows;
+    // Appends `rows` in one insertion.
+    void AppendRows(GridRows rows);
+    // Shows `rows` instead of the grid's rows in one reset (the selection
+    // goes) and hands the old rows back. Only the first `shown` rows show at
+    // once; ShowMoreRows() shows the others, a batch at a time (any other
+    // change of rows shows them all first).
+    GridRows ReplaceRows(GridRows rows, int shown = std::numeric_limits<int>::max());
+    // Shows up to `count` more rows held back; how many are still held back.
+    int ShowMoreRows(int count) { return m_model->showMore(count); }
+    int RowsHeldBack() const { return m_model->heldBack(); }
 
     // Cells.
     QString CellText(int column, int row) const override;
@@ -159,10 +179,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableWidgetItem *cellItem(int column, int row, bool create);
+    bool hasCell(int column, int row) const
+    {
+        return column >= 1 && row >= 1 && column <= Cols() && row <= Rows();
+    }
     QPoint toGrid(const QWidget *from, const QPointF &pos) const;
     void updateCornerButton();
 
+    StyleGridModel *m_model = nullptr;
     QToolButton *m_corner = nullptr;
     QList<int> m_minWidths;
     QList<int> m_alignments;
