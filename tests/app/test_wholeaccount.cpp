@@ -480,3 +480,31 @@ TEST_F(WholeAccountTry, DISABLED_RemoveAndAddDuringAnImportThenRenameDuringWrite
     EXPECT_EQ(kept, 24);
     EXPECT_TRUE(deletedButHeld(DataFolder::filePath(QStringLiteral("alice.pl3"))).isEmpty());
 }
+
+// Under a virtual display: an account whose file could not be opened at the
+// start, shown on the overview; then its file put right, the account opened
+// with Open User, and the overview again once its worker opened the file.
+TEST_F(WholeAccountTry, DISABLED_AnAccountWhoseFileFailedAtTheStartWorksAgainOnceOpened)
+{
+    const QString file = DataFolder::filePath(QStringLiteral("carol.pl3"));
+    {
+        QFile bad(file);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(program->db().addAccount(QStringLiteral("carol")));
+    w->createuser(QStringLiteral("carol"));
+    const std::shared_ptr<userthread> worker = program->accounts().find(QStringLiteral("carol"));
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->startDone.load(); }, 10000));
+    TryDriver::pressTool(*w, "overview");
+    shot("failedopen-1-at-the-start");
+
+    ASSERT_TRUE(QFile::remove(file));
+    AccountSession *carol = open(QStringLiteral("carol"));
+    ASSERT_TRUE(carol);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->databasePath.get().isEmpty(); }, 10000));
+    TryDriver::pressTool(*w, "overview");
+    shot("failedopen-2-opened-again");
+    std::printf("told: %s\n", qPrintable(told.join(QStringLiteral(" | "))));
+}
