@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    1,
                    {":alice", ":bob", ":carol", ":dave", ":erin"}},
+        ImportCase{"OpenQuoteInALaterCell", "10,\"x\n11\n12\r\n13\n", 4, 0, 0, {"10:", "11:", "12:", "13:"}},
         ImportCase{"HostileIds", "1\n2\n3 or 1=1\n-5\n99999999999999999999999\n", 2, 0, 3, {"1:", "2:"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
