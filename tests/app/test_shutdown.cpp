@@ -179,6 +179,28 @@ TEST(ShutdownSequence, WaitsForWorkThatMovesOnAndGivesUpOnWorkThatDoesNot)
 
 using MainWindowShutdown = ShellTest;
 
+// The window started on alice, whose file has the table `written` for a
+// queued write, with the shutdown's bound on the test's clock: her session,
+// opening, or null when the window or her file could not be made.
+AccountSession *openAliceWithABound(Program &program, frmmain &w, std::atomic_int &disabled,
+                                    const std::atomic<qint64> &now, int boundMs)
+{
+    standInQueue(program);
+    program.setActionsFactory(
+        [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
+    program.setShutdownBound(boundMs, [&now] { return now.load(); });
+    if (!openWindow(program, w))
+        return nullptr;
+    {
+        Database made;
+        if (!AccountDb::open(made, QStringLiteral("alice")).ok() ||
+            !made.exec(QStringLiteral("create table written (n integer)")).ok())
+            return nullptr;
+    }
+    w.createuser(QStringLiteral("alice"));
+    return program.currentAccount().open(QStringLiteral("alice"));
+}
+
 // A write queued on an account's ordered path before the quit that goes on
 // far past the shutdown's bound: stored whole while its statements move on,
 // with the account and the job named in the closing window; given up on when
@@ -208,18 +230,7 @@ TEST_P(QueuedWriteAtQuit, IsStoredWholeWhileItMovesOnAndGivenUpOnlyWhenStuck)
     {
         Program program;
         frmmain w(program);
-        standInQueue(program);
-        program.setActionsFactory(
-            [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
-        program.setShutdownBound(kBoundMs, [&] { return now.load(); });
-        ASSERT_TRUE(openWindow(program, w));
-        {
-            Database made;
-            ASSERT_TRUE(AccountDb::open(made, QStringLiteral("alice")).ok());
-            ASSERT_TRUE(made.exec(QStringLiteral("create table written (n integer)")).ok());
-        }
-        w.createuser(QStringLiteral("alice"));
-        AccountSession *session = program.currentAccount().open(QStringLiteral("alice"));
+        AccountSession *session = openAliceWithABound(program, w, disabled, now, kBoundMs);
         ASSERT_TRUE(session);
         ASSERT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
         // The write goes on once the shutdown waits for it.
@@ -283,21 +294,10 @@ TEST_F(MainWindowShutdown, AWorkerWaitingBehindItsAccountsQueuedWriteIsWaitedFor
     {
         Program program;
         frmmain w(program);
-        standInQueue(program);
-        program.setActionsFactory(
-            [&disabled](userthread &) { return std::make_unique<CountingActions>(disabled); });
-        program.setShutdownBound(kBoundMs, [&] { return now.load(); });
-        ASSERT_TRUE(openWindow(program, w));
-        {
-            Database made;
-            ASSERT_TRUE(AccountDb::open(made, QStringLiteral("alice")).ok());
-            ASSERT_TRUE(made.exec(QStringLiteral("create table written (n integer)")).ok());
-        }
-        w.createuser(QStringLiteral("alice"));
+        AccountSession *session = openAliceWithABound(program, w, disabled, now, kBoundMs);
+        ASSERT_TRUE(session);
         const std::shared_ptr<userthread> worker = program.accounts().find(QStringLiteral("alice"));
         ASSERT_TRUE(worker);
-        AccountSession *session = program.currentAccount().open(QStringLiteral("alice"));
-        ASSERT_TRUE(session);
         ASSERT_TRUE(QTest::qWaitFor([&] { return session->isReady() && worker->startDone; }, 10000));
         // The write goes on once the shutdown waits for the worker.
         QObject::connect(&program, &Program::shutdownStep, [&](const QString &step) {
