@@ -99,10 +99,11 @@ const QStringList kLogins{"alpha", "bravo", "charlie", "delta", "bigsync"};
 constexpr int kBig = 4; // logged in, syncing its followers
 // With the whole-account commands: one every few rounds; the account whose
 // file fails to open once; the shutdown's bound (short, so that the import
-// before the quit lasts longer).
+// before the quit lasts longer, but long enough that a worker still starting
+// on a loaded machine is not taken for a stuck one).
 constexpr int kCommandRounds = 5;
 constexpr int kFailingOnce = 2;
-constexpr int kShutdownBoundMs = 500;
+constexpr int kShutdownBoundMs = 2000;
 const QStringList kSwitchKeys{"autotweet", "autothanks", "autorss", "autoretweet"};
 const QStringList kSettingKeys{"_updatelistsmindelay", "_datadays"};
 
@@ -328,7 +329,7 @@ struct WalkOptions
     // a quit during an import longer than the shutdown's bound.
     bool accounts = false;
     int importLines = 5000;       // the import queued before each command
-    int quitImportLines = 100000; // the import the quit comes during
+    int quitImportLines = 400000; // the import the quit comes during
     // The least number of actions of each kind the walk makes: when the
     // rounds asked end short of one, it walks on (up to three times as many
     // rounds) until it has them all; a walk that cannot make them fails.
