@@ -120,13 +120,12 @@ void ProfileRefreshWindow::closeWhenEnded()
 {
     // The download calls closeDownloadWindow() as its last step; its thread
     // ends a moment later. Look again until it has, then go on.
-    if (m_run && m_run->state() != WorkerThread::State::Ended) {
+    if (m_run && !m_run->tryJoin()) {
         QTimer::singleShot(10, this, &ProfileRefreshWindow::closeWhenEnded);
         return;
     }
     QString notConnected;
     if (m_run) {
-        m_run->wait(0);
         notConnected = m_run->notConnectedMessage();
     }
     m_run.reset();

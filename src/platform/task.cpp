@@ -103,15 +103,18 @@ int TaskList::running() const
 void TaskList::joinEnded()
 {
     // A task whose result has not reached the GUI thread yet stays, so that
-    // the result is not lost; a stopped one delivers nothing and may go.
+    // the result is not lost; a stopped one delivers nothing and may go. A
+    // thread that has ended its work may still take a while to leave (a
+    // large free on it ends with its memory handed back): it is joined
+    // only once it has left, so that the GUI thread never waits for it.
     std::erase_if(m_tasks, [](const std::unique_ptr<Task> &task) {
-        return task->state() == WorkerThread::State::Ended && (task->m_arrived || task->stopRequested());
+        return task->state() == WorkerThread::State::Ended && (task->m_arrived || task->stopRequested()) &&
+               task->tryJoin();
     });
     // A task whose result arrived has only its return left: look again
     // shortly, so that its thread is joined now and not at the list's end.
-    const bool returning = std::any_of(m_tasks.begin(), m_tasks.end(), [](const auto &task) {
-        return task->m_arrived && task->state() != WorkerThread::State::Ended;
-    });
+    const bool returning =
+        std::any_of(m_tasks.begin(), m_tasks.end(), [](const auto &task) { return task->m_arrived; });
     if (returning && !m_joinScheduled) {
         m_joinScheduled = true;
         QTimer::singleShot(1, this, [this] {

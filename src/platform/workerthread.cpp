@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include <chrono>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -22,12 +23,23 @@ WorkerThread::~WorkerThread()
 {
     requestStop();
     std::lock_guard control(m_control);
-    if (!m_thread.joinable())
+    if (!m_joinable)
         return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach(); // a worker that deletes itself cannot join itself
+    if (isOwnThread())
+        pthread_detach(m_thread); // a worker that deletes itself cannot join itself
     else
-        m_thread.join();
+        pthread_join(m_thread, nullptr);
+}
+
+bool WorkerThread::isOwnThread() const
+{
+    return m_joinable && pthread_equal(m_thread, pthread_self()) != 0;
+}
+
+void *WorkerThread::entry(void *self)
+{
+    static_cast<WorkerThread *>(self)->threadMain();
+    return nullptr;
 }
 
 void WorkerThread::setErrorReporter(ErrorReporter reporter)
@@ -55,8 +67,10 @@ bool WorkerThread::start()
     const State s = m_state.load();
     if (s == State::Running || s == State::Sleeping)
         return false;
-    if (m_thread.joinable())
-        m_thread.join(); // a run that ended: its thread is finishing or done
+    if (m_joinable) {
+        pthread_join(m_thread, nullptr); // a run that ended: its thread is finishing or done
+        m_joinable = false;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_stop = false;
@@ -65,7 +79,11 @@ bool WorkerThread::start()
         m_ended = false;
     }
     m_state = State::Running;
-    m_thread = std::thread(&WorkerThread::threadMain, this);
+    if (const int failed = pthread_create(&m_thread, nullptr, &WorkerThread::entry, this); failed != 0) {
+        m_state = State::NotStarted;
+        throw std::system_error(failed, std::generic_category(), "the thread could not be started");
+    }
+    m_joinable = true;
     return true;
 }
 
@@ -172,9 +190,9 @@ WorkerThread::SleepEnd WorkerThread::sleepFor(int ms)
 bool WorkerThread::wait(int timeoutMs)
 {
     std::lock_guard control(m_control);
-    if (!m_thread.joinable())
+    if (!m_joinable)
         return true;
-    if (m_thread.get_id() == std::this_thread::get_id())
+    if (isOwnThread())
         return false;
     {
         std::unique_lock lock(m_mutex);
@@ -184,6 +202,26 @@ bool WorkerThread::wait(int timeoutMs)
         else if (!m_endedCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended))
             return false;
     }
-    m_thread.join();
+    pthread_join(m_thread, nullptr);
+    m_joinable = false;
+    return true;
+}
+
+bool WorkerThread::tryJoin()
+{
+    std::lock_guard control(m_control);
+    if (!m_joinable)
+        return true;
+    if (isOwnThread())
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_ended)
+            return false;
+    }
+    // The thread has ended its run; joining now would wait while it leaves.
+    if (pthread_tryjoin_np(m_thread, nullptr) != 0)
+        return false;
+    m_joinable = false;
     return true;
 }

@@ -5,7 +5,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include <pthread.h>
 
 // Base of every background thread (account workers, queue worker, searches,
 // downloads). A subclass puts its loop in run(), sleeps with sleepMs() and
@@ -64,6 +65,11 @@ public:
     // and joins it. True when it has ended (or was never started). Never call
     // it from the worker's own thread (it returns false there).
     bool wait(int timeoutMs);
+    // Joins the thread if it has ended and already left; never waits. True
+    // when no thread is left to join. A thread that has ended its run may
+    // still spend a while leaving (its thread-local data, its memory arena):
+    // the GUI thread polls with this instead of blocking in wait().
+    bool tryJoin();
 
     // Receives the exceptions that escape run() on any worker; set once by
     // the application. Without one they are logged. Called on the worker's
@@ -93,13 +99,16 @@ protected:
 
 private:
     void threadMain();
+    static void *entry(void *self);
+    bool isOwnThread() const;
     static void report(const QString &name, const QString &what);
 
     QString m_name;
-    std::thread m_thread;
+    pthread_t m_thread{};    // valid while m_joinable
+    bool m_joinable = false; // guarded by m_control
     std::atomic_bool m_stop{false};
     std::atomic<State> m_state{State::NotStarted};
-    std::mutex m_control; // serialises start() and wait() around m_thread
+    std::mutex m_control; // serialises start(), wait() and tryJoin() around m_thread
     std::mutex m_mutex;   // guards m_woken, m_serve and m_ended, pairs with the condition variables
     std::condition_variable m_sleepCv;
     std::condition_variable m_endedCv;

@@ -225,8 +225,9 @@ void SearchCentre::show(SearchKind kind)
 void SearchCentre::reap()
 {
     for (auto it = m_runs.begin(); it != m_runs.end();) {
-        if (it->run->state() == WorkerThread::State::Ended) {
-            it->run->wait(0);
+        // A run is freed once its thread has left, looked at again by the
+        // reaper until then: joining a thread still leaving would block.
+        if (it->run->state() == WorkerThread::State::Ended && it->run->tryJoin()) {
             it = m_runs.erase(it);
         } else {
             ++it;

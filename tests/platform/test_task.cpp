@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -185,4 +186,48 @@ TEST(Task, StopAbortsAStalledTransferAndTheTaskEnds)
         ASSERT_TRUE(fake.waitForRequests(1, 5s));
     }
     EXPECT_EQ(rc.load(), CURLE_ABORTED_BY_CALLBACK);
+}
+
+namespace {
+// Held at its thread's exit (after the work, after Ended) until `leave` is set.
+std::atomic_bool g_leave{false};
+struct LingerAtExit
+{
+    ~LingerAtExit()
+    {
+        while (!g_leave)
+            std::this_thread::sleep_for(1ms);
+    }
+};
+} // namespace
+
+TEST(Task, AThreadStillLeavingIsFreedOnceItHasLeftWithoutTheGuiThreadWaitingForIt)
+{
+    g_leave = false;
+    // Only lets a blocked joinEnded() return (so that a fault fails the test
+    // instead of hanging it); the checks below run well before it fires.
+    std::thread watchdog([] {
+        for (int i = 0; i < 3000 && !g_leave; ++i)
+            std::this_thread::sleep_for(10ms);
+        g_leave = true;
+    });
+    TaskList tasks;
+    bool done = false;
+    tasks.start(
+        QString(), nullptr,
+        [](Task &) {
+            thread_local LingerAtExit linger;
+            (void)linger;
+        },
+        [&] { done = true; });
+    ASSERT_TRUE(processUntil([&] { return done && tasks.allEnded(); }));
+    tasks.joinEnded();
+    settle();
+    EXPECT_FALSE(g_leave.load()) << "the GUI thread waited for a thread that was still leaving";
+    EXPECT_EQ(tasks.count(), 1);
+
+    g_leave = true;
+    EXPECT_TRUE(processUntil([&] { return tasks.count() == 0; }))
+        << "the task was not freed once it had left";
+    watchdog.join();
 }
