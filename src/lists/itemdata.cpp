@@ -22,6 +22,19 @@ itemdata::itemdata(Profiles::PackedProfile &&packed) : m_text(std::move(packed.t
         m_end[i] = qMax(m_end[i], m_end[i - 1]);
 }
 
+itemdata::itemdata(const Profiles::PackedProfile &packed, MemoryArena &arena) : m_end(packed.ends)
+{
+    const qsizetype size = packed.text.size();
+    char *text = static_cast<char *>(arena.allocate(size_t(size), 1));
+    std::copy_n(packed.text.constData(), size, text);
+    // The record never changes its text, so the bytes stay where the arena keeps them.
+    m_text = QByteArray::fromRawData(text, size);
+    for (quint32 &end : m_end)
+        end = qMin(end, quint32(size));
+    for (int i = 1; i < ColumnCount; ++i)
+        m_end[i] = qMax(m_end[i], m_end[i - 1]);
+}
+
 itemdata::itemdata(const UserRecord &record)
     : itemdata([&record] {
           Columns c;
@@ -53,6 +66,11 @@ UserRecord itemdata::toUserRecord() const
 ItemPtr makeItem(Profiles::PackedProfile &&packed)
 {
     return std::make_shared<const itemdata>(std::move(packed));
+}
+
+ItemPtr makeItem(const Profiles::PackedProfile &packed, const std::shared_ptr<MemoryArena> &arena)
+{
+    return std::allocate_shared<itemdata>(ArenaAllocator<itemdata>(arena), packed, *arena);
 }
 
 ItemPtr makeItem(const itemdata::Columns &columns)

@@ -1,10 +1,12 @@
 #pragma once
 #include "account/profiles.h"
 #include "csv/userrecord.h"
+#include "platform/memoryarena.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -19,6 +21,8 @@
 //
 // The 17 texts are kept as one UTF-8 buffer with the end of each field, so a
 // list of 100,000 users costs one allocation per record instead of seventeen.
+// A list's loader makes its records and their texts in one arena per fill
+// (makeItem with an arena), which lives as long as any of its records.
 //
 // Thread: a record is immutable once made; any thread may read it.
 class itemdata final
@@ -50,6 +54,8 @@ public:
     explicit itemdata(const Columns &columns);
     // A row as a reader packed it.
     explicit itemdata(Profiles::PackedProfile &&packed);
+    // The same with its text copied into `arena`, which must outlive the record.
+    itemdata(const Profiles::PackedProfile &packed, MemoryArena &arena);
     explicit itemdata(const UserRecord &record);
 
     QString field(Column column) const;
@@ -71,7 +77,7 @@ public:
     // The 17 texts as the CSV export takes them.
     UserRecord toUserRecord() const;
     // Bytes held by the record (the benchmark's memory figure).
-    qsizetype byteSize() const { return sizeof(*this) + m_text.capacity(); }
+    qsizetype byteSize() const { return sizeof(*this) + std::max(m_text.capacity(), m_text.size()); }
 
 private:
     quint32 begin(Column column) const { return column == 0 ? 0 : m_end[column - 1]; }
@@ -86,3 +92,6 @@ using ItemPtr = std::shared_ptr<const itemdata>;
 // AddItem's record: the 17 texts in argument order.
 ItemPtr makeItem(const itemdata::Columns &columns);
 ItemPtr makeItem(Profiles::PackedProfile &&packed);
+// A row as a reader packed it, the record and its text made in `arena` (the
+// record keeps the arena alive).
+ItemPtr makeItem(const Profiles::PackedProfile &packed, const std::shared_ptr<MemoryArena> &arena);

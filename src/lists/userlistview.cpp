@@ -193,6 +193,9 @@ void UserListView::load(HeadedReader reader)
             // The first rows as the head gave them (the list shows them),
             // and how many of them the full read has given again so far.
             std::vector<std::pair<Profiles::PackedProfile, ItemPtr>> first;
+            // The fill's records and their texts, in memory of their own that
+            // is given back once the last of them is gone.
+            const auto arena = std::make_shared<MemoryArena>();
             size_t matched = 0;
             bool fullBegun = false;
             // The first rows from `from` on leave the list: the full read
@@ -207,7 +210,7 @@ void UserListView::load(HeadedReader reader)
                 [&](Profiles::PackedProfile &&row) {
                     if (fullBegun || first.size() >= size_t(kFirstBatch))
                         return;
-                    ItemPtr item = makeItem(Profiles::PackedProfile(row));
+                    ItemPtr item = makeItem(row, arena);
                     first.emplace_back(std::move(row), item);
                     add(std::move(item));
                 },
@@ -224,7 +227,7 @@ void UserListView::load(HeadedReader reader)
                         }
                         withdraw(matched);
                     }
-                    add(makeItem(std::move(row)));
+                    add(makeItem(row, arena));
                 },
                 task.stopFlag());
             // A full read that ended before giving every first row again (a

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "platform/fileholders.h"
+#include "platform/sqlitememory.h"
 
 #include "platform/uibridge.h"
 
@@ -149,9 +150,13 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
     // Once, before the process's first connection: a connection's page cache
     // takes room for each page as it reads it, instead of room for a hundred
     // pages at its first read that it keeps while idle (an open account holds
-    // three connections, most of them idle most of the time).
-    static const bool pagesOneByOne = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
-    (void)pagesOneByOne;
+    // three connections, most of them idle most of the time); the pages come
+    // from memory backed by large pages (platform/sqlitememory.h).
+    static const bool configured = [] {
+        const bool memory = installSqliteMemory();
+        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK && memory;
+    }();
+    (void)configured;
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(native.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     m_db.reset(raw); // closed again below on failure; open_v2 may return a handle even then

@@ -257,3 +257,28 @@ TEST_F(DatabaseTest, AMarkedConnectionReportsItsUseOnTheGuiThread)
     EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
     Database::setGuiUseObserver(std::move(previous));
 }
+
+TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
+{
+    // Pages (taken from the page slots), statements and long texts (taken
+    // from the heap, some grown by realloc) all go through the program's
+    // memory methods; SQLite's count of its memory relies on their sizes.
+    const sqlite3_int64 before = sqlite3_memory_used();
+    {
+        Database other;
+        ASSERT_TRUE(other.open(path, kKey).ok());
+        ASSERT_TRUE(other.exec("PRAGMA cache_size = -65536").ok());
+        Transaction tx(other);
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_TRUE(other
+                            .exec("insert into t(message) values(?)",
+                                  {QString(200 + i % 3000, QChar(u'a' + i % 26)) + QString::number(i)})
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+        EXPECT_EQ(
+            other.scalar("select count(*) from t where substr(message, 1, 1) = 'z'").value_or(-1).toInt64(),
+            5000 / 26);
+        EXPECT_GT(sqlite3_memory_used(), before + (5 << 20)); // the cache holds the file's pages
+    }
+    EXPECT_EQ(sqlite3_memory_used(), before) << "the sizes the memory methods gave SQLite do not add up";
+}
