@@ -143,16 +143,27 @@ void AccountSession::open()
             // A worker that could not open the file at its start idles: the
             // file opens now (the user may have put it right), so it starts.
             (void)m_worker.request(Request::OpenAgain);
-            // The file exists now: the page connection opens beside it, so
-            // that the first list shown finds it open.
-            m_tasks.start(
-                QStringLiteral("page connection ") + m_login.toLower(), this,
-                [pages = m_pages](Task &task) {
-                    (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
-                },
-                [] {});
+            // The file exists now: the page connection opens (when it did not
+            // open beside the session's own), so that the first list shown
+            // finds it open.
+            openPageConnection();
             emit ready();
         });
+    // A file that exists already: the page connection opens beside the
+    // session's own connection and the worker's (each open derives the key,
+    // which takes a while), not after them.
+    if (QFileInfo::exists(AccountDb::filePath(m_login)))
+        openPageConnection();
+}
+
+void AccountSession::openPageConnection()
+{
+    m_tasks.start(
+        QStringLiteral("page connection ") + m_login.toLower(), this,
+        [pages = m_pages](Task &task) {
+            (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
+        },
+        [] {});
 }
 
 void AccountSession::hidden()

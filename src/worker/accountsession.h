@@ -168,6 +168,8 @@ signals:
 
 private:
     AccountSettings &settings() const { return *m_settings; }
+    // Opens the page connection on a task (nothing when it is open).
+    void openPageConnection();
 
     const QString m_login;
     WorkerHandle m_worker;
