@@ -95,8 +95,9 @@ void BM_UserList100k(benchmark::State &state)
             const auto r = Clock::now();
             std::vector<ItemPtr> items;
             items.reserve(kUsers);
+            const auto arena = std::make_shared<MemoryArena>();
             (void)Profiles::readUserinfo(
-                db, [&](Profiles::PackedProfile &&row) { items.push_back(makeItem(std::move(row))); });
+                db, [&](Profiles::PackedProfile &&row) { items.push_back(makeItem(row, arena)); });
             readMs = msSince(r);
         }
         PictureFetcher fetcher(4);

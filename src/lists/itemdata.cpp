@@ -13,15 +13,6 @@ itemdata::itemdata(const Columns &columns)
     m_text.squeeze();
 }
 
-itemdata::itemdata(Profiles::PackedProfile &&packed) : m_text(std::move(packed.text)), m_end(packed.ends)
-{
-    // A row whose ends do not fit its text is read as empty fields past the text.
-    for (quint32 &end : m_end)
-        end = qMin(end, quint32(m_text.size()));
-    for (int i = 1; i < ColumnCount; ++i)
-        m_end[i] = qMax(m_end[i], m_end[i - 1]);
-}
-
 itemdata::itemdata(const Profiles::PackedProfile &packed, MemoryArena &arena) : m_end(packed.ends)
 {
     const qsizetype size = packed.text.size();
@@ -29,6 +20,7 @@ itemdata::itemdata(const Profiles::PackedProfile &packed, MemoryArena &arena) : 
     std::copy_n(packed.text.constData(), size, text);
     // The record never changes its text, so the bytes stay where the arena keeps them.
     m_text = QByteArray::fromRawData(text, size);
+    // A row whose ends do not fit its text is read as empty fields past the text.
     for (quint32 &end : m_end)
         end = qMin(end, quint32(size));
     for (int i = 1; i < ColumnCount; ++i)
@@ -61,11 +53,6 @@ UserRecord itemdata::toUserRecord() const
     for (int i = 0; i < ColumnCount; ++i)
         *values[i] = field(Column(i));
     return r;
-}
-
-ItemPtr makeItem(Profiles::PackedProfile &&packed)
-{
-    return std::make_shared<const itemdata>(std::move(packed));
 }
 
 ItemPtr makeItem(const Profiles::PackedProfile &packed, const std::shared_ptr<MemoryArena> &arena)

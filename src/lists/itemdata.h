@@ -22,7 +22,7 @@
 // The 17 texts are kept as one UTF-8 buffer with the end of each field, so a
 // list of 100,000 users costs one allocation per record instead of seventeen.
 // A list's loader makes its records and their texts in one arena per fill
-// (makeItem with an arena), which lives as long as any of its records.
+// (makeItem), which lives as long as any of its records.
 //
 // Thread: a record is immutable once made; any thread may read it.
 class itemdata final
@@ -52,9 +52,8 @@ public:
     using Columns = std::array<QString, ColumnCount>;
 
     explicit itemdata(const Columns &columns);
-    // A row as a reader packed it.
-    explicit itemdata(Profiles::PackedProfile &&packed);
-    // The same with its text copied into `arena`, which must outlive the record.
+    // A row as a reader packed it, its text copied into `arena`, which must
+    // outlive the record.
     itemdata(const Profiles::PackedProfile &packed, MemoryArena &arena);
     explicit itemdata(const UserRecord &record);
 
@@ -91,7 +90,6 @@ using ItemPtr = std::shared_ptr<const itemdata>;
 
 // AddItem's record: the 17 texts in argument order.
 ItemPtr makeItem(const itemdata::Columns &columns);
-ItemPtr makeItem(Profiles::PackedProfile &&packed);
 // A row as a reader packed it, the record and its text made in `arena` (the
 // record keeps the arena alive).
 ItemPtr makeItem(const Profiles::PackedProfile &packed, const std::shared_ptr<MemoryArena> &arena);
