@@ -348,6 +348,8 @@ void BM_ListsOpenedAndSorted(benchmark::State &state)
                         msSince(t), gap, cpu, ok ? "" : "  (timed out)");
             if (trace) {
                 trace->printSteps(t, 8);
+                if (key == "followers_open")
+                    trace->printLongestGap();
                 trace->entries.clear();
             }
         };

@@ -46,6 +46,9 @@ inline double msSince(Clock::time_point start)
 // by what ran in it (an event's own time includes the events it sent on).
 // An event costs the trace a few shared texts, and the entries never move
 // (a deque), so the trace adds no long step of its own.
+// Where the longest gap of the last guiGapUntil() lay.
+inline Clock::time_point longestGapBegan, longestGapEnded;
+
 class EventTrace final : public QObject
 {
 public:
@@ -93,6 +96,35 @@ public:
         std::sort(sorted.rbegin(), sorted.rend());
         for (const auto &[ms, what] : sorted)
             std::printf("    %6.1f ms  %s\n", ms, qPrintable(what));
+    }
+    // The events within the longest gap of the last guiGapUntil(), in their
+    // order, and how long each took until the next one began.
+    void printLongestGap() const
+    {
+        std::printf("    the longest gap (%.1f ms):\n",
+                    std::chrono::duration<double, std::milli>(longestGapEnded - longestGapBegan).count());
+        std::map<QString, std::pair<double, int>> spent;
+        for (size_t i = 0; i + 1 < entries.size(); ++i) {
+            if (entries[i].at < longestGapBegan || entries[i].at > longestGapEnded)
+                continue;
+            const double ms =
+                std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
+            auto &s = spent[QString::fromLatin1(entries[i].kind->className()) + QLatin1Char(' ') +
+                            QString::number(entries[i].type)];
+            s.first += ms;
+            ++s.second;
+            if (ms >= 0.3)
+                std::printf("      +%6.2f ms: %6.2f ms  %s\n",
+                            std::chrono::duration<double, std::milli>(entries[i].at - longestGapBegan).count(),
+                            ms, qPrintable(entries[i].what()));
+        }
+        std::vector<std::pair<double, QString>> sorted;
+        for (const auto &[what, s] : spent)
+            if (s.first > 0.2)
+                sorted.emplace_back(s.first, what + QStringLiteral(" x") + QString::number(s.second));
+        std::sort(sorted.rbegin(), sorted.rend());
+        for (const auto &[ms, what] : sorted)
+            std::printf("      %6.2f ms in all  %s\n", ms, qPrintable(what));
     }
     // The events from `from` on, in their order, that took at least `minMs`
     // until the next one began, with when they began (ms after `from`).
@@ -216,6 +248,7 @@ inline double guiGapUntil(const std::function<void()> &start, const std::functio
                           bool *ok = nullptr, int timeoutMs = 600000, double *cpuMs = nullptr)
 {
     double longestMs = 0;
+    Clock::time_point gapBegan = Clock::now();
     double cpuAt = threadCpuMs();
     if (cpuMs)
         *cpuMs = 0;
@@ -227,8 +260,14 @@ inline double guiGapUntil(const std::function<void()> &start, const std::functio
     total.start();
     gap.start();
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestMs = std::max(longestMs, double(gap.nsecsElapsed()) / 1e6);
+        const double ms = double(gap.nsecsElapsed()) / 1e6;
+        if (ms > longestMs) {
+            longestMs = ms;
+            longestGapBegan = gapBegan;
+            longestGapEnded = Clock::now();
+        }
         gap.restart();
+        gapBegan = Clock::now();
         if (cpuMs) {
             const double cpu = threadCpuMs();
             *cpuMs = std::max(*cpuMs, cpu - cpuAt);

@@ -117,6 +117,8 @@ public:
     // false when none waits.
     bool appendQueued();
     bool hasQueued() const { return !m_queued.empty(); }
+    // The records of the oldest queued batch (0 when none waits).
+    size_t nextQueuedSize() const { return m_queued.empty() ? 0 : m_queued.front().records.size(); }
     // Marks the fill `token` as complete (batches still queued are appended
     // first); false when it was overtaken.
     bool endFill(quint64 token);

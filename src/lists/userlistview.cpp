@@ -238,6 +238,28 @@ void UserListView::load(HeadedReader reader)
             return status;
         },
         [this, token](DbStatus status) { loadEnded(token, status); });
+    // While the reader reads, the cards that will show its first rows are
+    // made, one per turn of the event loop: made all at once with the first
+    // rows, they would hold the window for longer than a frame.
+    QTimer::singleShot(0, this, &UserListView::makeCardsAhead);
+}
+
+bool UserListView::makeCardAhead(int rows)
+{
+    const int wanted = std::min({fittingRows(), rows, int(UserListCore::kPoolSize)});
+    for (int j = 0; j < wanted; ++j) {
+        if (!m_cards[size_t(j)]) {
+            card(j)->ensurePolished();
+            return true;
+        }
+    }
+    return false;
+}
+
+void UserListView::makeCardsAhead()
+{
+    if (makeCardAhead(UserListCore::kPoolSize))
+        QTimer::singleShot(0, this, &UserListView::makeCardsAhead);
 }
 
 void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch,
@@ -254,6 +276,12 @@ void UserListView::batchArrived(quint64 token, std::vector<ItemPtr> batch,
 
 void UserListView::appendArrived()
 {
+    // The first rows wait for the cards that show them, made one per turn
+    // (a few milliseconds each) rather than all in the turn that shows them.
+    if (m_core.count() == 0 && makeCardAhead(int(m_core.nextQueuedSize()))) {
+        QTimer::singleShot(0, this, &UserListView::appendArrived);
+        return;
+    }
     m_appendPending = false;
     QElapsedTimer spent;
     spent.start();

@@ -32,7 +32,8 @@ struct UserRecord;
 // A user list on a page: a header with the Display and Order By menus and the
 // number of users, and a column of row cards beside a scroll bar. It shows
 // any number of users through a pool of 15 cards reused while scrolling; only
-// the cards that fit are shown, and a card is made the first time it is.
+// the cards that fit are shown, and a card is made the first time it is (or,
+// while a load reads, ahead of its first rows).
 //
 // One class serves every list; its role (ListRole) decides which buttons the
 // cards show and what they do. The pages that show lists use it so:
@@ -142,7 +143,8 @@ public:
     // The controls, for tests and pages.
     const ControlMap &controls() const { return m_controls; }
     // Card `j` of the pool (0 to 14), made on first use: the list makes only
-    // the cards it shows. The const form gives null for a card not made yet.
+    // the cards it shows (those that fit, ahead, while a load reads). The
+    // const form gives null for a card not made yet.
     UserRowCard *card(int j);
     const UserRowCard *card(int j) const { return m_cards[size_t(j)]; }
     QScrollBar *scrollBar() const { return c.scrollBar; }
@@ -189,6 +191,11 @@ private:
     // again on a later turn of the event loop while batches wait, and ends
     // the fill after the last one.
     void appendArrived();
+    // Makes the first card not made yet of the `rows` first ones that fit;
+    // false when they are all made.
+    bool makeCardAhead(int rows);
+    // Makes those that fit, one per turn of the event loop.
+    void makeCardsAhead();
     void loadEnded(quint64 token, const DbStatus &status);
     // The Order By row chose `order`: a long list is sorted on a task, a
     // short one at once.

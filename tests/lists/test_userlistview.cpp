@@ -45,6 +45,33 @@ std::vector<ItemPtr> users(int n)
     return out;
 }
 
+// Row n of a reader: id "100n", screen name "user_n", the other fields empty.
+Profiles::PackedProfile packedRow(int n)
+{
+    Profiles::PackedProfile row;
+    row.text = QByteArray::number(1000 + n);
+    row.ends.fill(quint32(row.text.size()));
+    row.text += "user_" + QByteArray::number(n);
+    for (size_t c = 1; c < row.ends.size(); ++c)
+        row.ends[c] = quint32(row.text.size());
+    return row;
+}
+
+// Holds a reader until open(); opens at its end, whatever the test did.
+struct Gate
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    void open()
+    {
+        try {
+            release.set_value();
+        } catch (const std::future_error &) {
+        }
+    }
+    ~Gate() { open(); }
+};
+
 QString text(const UserRowCard *card, const char *label)
 {
     return card->get<QLabel>(QString::fromLatin1(label))->text();
@@ -118,6 +145,34 @@ TEST(UserListView, MakesOnlyTheCardsItShows)
     EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 5);
     list.resize(575, 34 + 85 * 8 + 1);
     EXPECT_EQ(list.findChildren<UserRowCard *>().size(), 8);
+    expectCardsMatch(list);
+}
+
+// While a load reads, the cards that will show its first rows are made
+// ahead, and stay hidden until the rows come; no more are made than fit.
+TEST(UserListView, ALoadMakesTheCardsThatFitAheadAndHidden)
+{
+    UserListView list(ListRole::Followers);
+    list.resize(575, 468);
+    list.show();
+    Gate gate;
+    const std::shared_future<void> released = gate.released;
+    QSignalSpy finished(&list, &UserListView::loadFinished);
+    list.load([released](const Profiles::ProfileVisitor &visit, const std::atomic_bool &) {
+        released.wait();
+        for (int n = 0; n < 100; ++n)
+            visit(packedRow(n));
+        return DbStatus();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.findChildren<UserRowCard *>().size() == 5; }, 10000));
+    QTest::qWait(50);
+    const QList<UserRowCard *> made = list.findChildren<UserRowCard *>();
+    EXPECT_EQ(made.size(), 5);
+    for (const UserRowCard *card : made)
+        EXPECT_TRUE(card->isHidden());
+    gate.open();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(list.count(), 100);
     expectCardsMatch(list);
 }
 
@@ -877,18 +932,6 @@ TEST_F(UserListViewActions, GreyingWaitsForItsLookUpAndItsUser)
     EXPECT_TRUE(list.card(1)->button(RowButton::UnFollow)->isEnabled());
 }
 
-// Row n of a reader: id "100n", screen name "user_n", the other fields empty.
-Profiles::PackedProfile packedRow(int n)
-{
-    Profiles::PackedProfile row;
-    row.text = QByteArray::number(1000 + n);
-    row.ends.fill(quint32(row.text.size()));
-    row.text += "user_" + QByteArray::number(n);
-    for (size_t c = 1; c < row.ends.size(); ++c)
-        row.ends[c] = quint32(row.text.size());
-    return row;
-}
-
 QStringList screenNames(const UserListView &list)
 {
     QStringList out;
@@ -931,15 +974,8 @@ TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
         SCOPED_TRACE(c.name);
         UserListView list(ListRole::Followers);
         list.resize(575, 468);
-        std::promise<void> release;
-        const std::shared_future<void> released = release.get_future().share();
-        // Lets the reader go on, whatever the test does.
-        const std::shared_ptr<void> guard(nullptr, [&release](void *) {
-            try {
-                release.set_value();
-            } catch (const std::future_error &) {
-            }
-        });
+        Gate gate;
+        const std::shared_future<void> released = gate.released;
         QSignalSpy finished(&list, &UserListView::loadFinished);
         list.load(UserListView::HeadedReader([c, released](const Profiles::ProfileVisitor &head,
                                                            const Profiles::ProfileVisitor &all,
@@ -959,7 +995,7 @@ TEST(UserListView, HeadedLoadShowsTheHeadFirstThenExactlyTheFullRead)
         ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == int(c.head.size()); }, 10000));
         EXPECT_EQ(screenNames(list), headNames);
         EXPECT_TRUE(list.loading());
-        release.set_value();
+        gate.open();
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_EQ(screenNames(list), c.full.empty() ? headNames : fullNames);
         expectCardsMatch(list);
