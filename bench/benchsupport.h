@@ -114,9 +114,10 @@ public:
             s.first += ms;
             ++s.second;
             if (ms >= 0.3)
-                std::printf("      +%6.2f ms: %6.2f ms  %s\n",
-                            std::chrono::duration<double, std::milli>(entries[i].at - longestGapBegan).count(),
-                            ms, qPrintable(entries[i].what()));
+                std::printf(
+                    "      +%6.2f ms: %6.2f ms  %s\n",
+                    std::chrono::duration<double, std::milli>(entries[i].at - longestGapBegan).count(), ms,
+                    qPrintable(entries[i].what()));
         }
         std::vector<std::pair<double, QString>> sorted;
         for (const auto &[what, s] : spent)
