@@ -141,6 +141,7 @@ int child(const QString &folder, const std::string &mode)
         },
         nullptr, 120000, &cpu);
     const double readyMs = msSince(clicked);
+    const Clock::time_point gapBegan = longestGapBegan, gapEnded = longestGapEnded;
     const double rssGrowth = rssMiB() - rssBefore;
     if (!list || list->count() < kFollowers) {
         std::fprintf(stderr, "the list did not fill (%d users)\n", list ? list->count() : -1);
@@ -155,6 +156,7 @@ int child(const QString &folder, const std::string &mode)
         qApp->removeEventFilter(trace.get());
         std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");
         trace->printSteps(opening, 8);
+        trace->printLongestGap(gapBegan, gapEnded);
     }
     int rows = 0;
     const double plain = plainRead(kLogin, kFollowersSql, rows);

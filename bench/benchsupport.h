@@ -97,15 +97,17 @@ public:
         for (const auto &[ms, what] : sorted)
             std::printf("    %6.1f ms  %s\n", ms, qPrintable(what));
     }
-    // The events within the longest gap of the last guiGapUntil(), in their
-    // order, and how long each took until the next one began.
-    void printLongestGap() const
+    // The events within the longest gap of the last guiGapUntil() (or from
+    // `began` to `ended`): those of 0.3 ms or more in their order, then the
+    // time of each kind of event.
+    void printLongestGap(Clock::time_point began = longestGapBegan,
+                         Clock::time_point ended = longestGapEnded) const
     {
         std::printf("    the longest gap (%.1f ms):\n",
-                    std::chrono::duration<double, std::milli>(longestGapEnded - longestGapBegan).count());
+                    std::chrono::duration<double, std::milli>(ended - began).count());
         std::map<QString, std::pair<double, int>> spent;
         for (size_t i = 0; i + 1 < entries.size(); ++i) {
-            if (entries[i].at < longestGapBegan || entries[i].at > longestGapEnded)
+            if (entries[i].at < began || entries[i].at > ended)
                 continue;
             const double ms =
                 std::chrono::duration<double, std::milli>(entries[i + 1].at - entries[i].at).count();
@@ -114,10 +116,9 @@ public:
             s.first += ms;
             ++s.second;
             if (ms >= 0.3)
-                std::printf(
-                    "      +%6.2f ms: %6.2f ms  %s\n",
-                    std::chrono::duration<double, std::milli>(entries[i].at - longestGapBegan).count(), ms,
-                    qPrintable(entries[i].what()));
+                std::printf("      +%6.2f ms: %6.2f ms  %s\n",
+                            std::chrono::duration<double, std::milli>(entries[i].at - began).count(), ms,
+                            qPrintable(entries[i].what()));
         }
         std::vector<std::pair<double, QString>> sorted;
         for (const auto &[what, s] : spent)
