@@ -107,6 +107,7 @@ int child(const QString &folder, const std::string &mode)
     const bool atOnce = mode == "at_once";
     const double rssBefore = rssMiB();
     double gap = 0, cpu = 0, openGap = 0, openCpu = 0;
+    Clock::time_point openGapBegan, openGapEnded; // the open step's longest gap
     if (!atOnce) {
         bool ok = false;
         openGap = guiGapUntil(
@@ -120,6 +121,8 @@ int child(const QString &folder, const std::string &mode)
                 return ok;
             },
             nullptr, 60000, &openCpu);
+        openGapBegan = longestGapBegan;
+        openGapEnded = longestGapEnded;
         if (!ok) {
             std::fprintf(stderr, "the account did not open\n");
             return 1;
@@ -157,6 +160,10 @@ int child(const QString &folder, const std::string &mode)
         std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");
         trace->printSteps(opening, 8);
         trace->printLongestGap(gapBegan, gapEnded);
+        if (!atOnce) {
+            std::printf("  while the account opened:\n");
+            trace->printLongestGap(openGapBegan, openGapEnded);
+        }
     }
     int rows = 0;
     const double plain = plainRead(kLogin, kFollowersSql, rows);
