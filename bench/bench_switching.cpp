@@ -35,6 +35,7 @@
 #include "pages/mainview.h"
 #include "pages/navigation.h"
 #include "pages/pageregistry.h"
+#include "platform/sqlitememory.h"
 #include "platform/transaction.h"
 #include "store/globaldb.h"
 #include "support/syncingservice.h"
@@ -299,7 +300,7 @@ void BM_Switching(benchmark::State &state)
         const long rssOpen = statusValue("VmRSS:");
         const long threads = statusValue("Threads:");
         const struct mallinfo2 heap = mallinfo2();
-        const double sqliteMiB = double(sqlite3_memory_used()) / (1 << 20);
+        const double sqliteMiB = double(sqliteMemoryInUse()) / (1 << 20);
 
         std::unique_ptr<EventTrace> trace;
         if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {

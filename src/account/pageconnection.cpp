@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -109,15 +110,66 @@ DbStatus PageConnection::use(const std::atomic_bool *stop, const std::function<D
         return closedError();
     if (!m_db.isOpen()) {
         ++m_opens;
-        DbStatus st = AccountDb::openConnection(m_db, m_login); // marked for the GUI-thread check
-        if (st)
-            st = m_db.exec(QString::fromLatin1(kCacheSize));
-        if (!st) {
-            m_db.close();
+        if (DbStatus st = openReader(m_db); !st)
             return st;
-        }
     }
     return work(m_db);
+}
+
+DbStatus PageConnection::useSplit(const std::atomic_bool *stop, const SplitWork &work)
+{
+    return use(stop, [&](Database &db) {
+        bool lent = false;
+        const SpareConnections spares = [&](int count) {
+            lent = true;
+            return openSpares(count);
+        };
+        const DbStatus status = work(db, spares);
+        if (lent)
+            for (const std::unique_ptr<Database> &spare : m_spares)
+                if (spare->isOpen())
+                    (void)spare->exec(QStringLiteral("PRAGMA shrink_memory"));
+        return status;
+    });
+}
+
+DbStatus PageConnection::openReader(Database &db) const
+{
+    DbStatus st = AccountDb::openConnection(db, m_login); // marked for the GUI-thread check
+    if (st)
+        st = db.exec(QString::fromLatin1(kCacheSize));
+    if (!st)
+        db.close();
+    return st;
+}
+
+DbResult<std::vector<Database *>> PageConnection::openSpares(int count)
+{
+    while (int(m_spares.size()) < count)
+        m_spares.push_back(std::make_unique<Database>());
+    // Each keyed open derives the key: they run side by side.
+    std::vector<DbStatus> opened(static_cast<size_t>(count));
+    std::vector<std::thread> opening;
+    for (int i = 0; i < count; ++i)
+        if (!m_spares[size_t(i)]->isOpen())
+            opening.emplace_back(
+                [this, i, &opened] { opened[size_t(i)] = openReader(*m_spares[size_t(i)]); });
+    for (std::thread &t : opening)
+        t.join();
+    std::vector<Database *> spares;
+    for (int i = 0; i < count; ++i) {
+        if (!opened[size_t(i)])
+            return opened[size_t(i)].error();
+        spares.push_back(m_spares[size_t(i)].get());
+    }
+    return spares;
+}
+
+void PageConnection::closeReaders()
+{
+    const Turn turn(*this, nullptr);
+    m_db.close();
+    m_spares.clear();
 }
 
 DbStatus PageConnection::release(const std::atomic_bool *stop)
@@ -239,10 +291,7 @@ void PageConnection::runLast(const Job &job)
     // Nothing of this connection opens again, and neither connection is
     // open while the last job runs.
     m_closed = true;
-    {
-        const Turn turn(*this, nullptr);
-        m_db.close();
-    }
+    closeReaders();
     m_writer.close();
     DbStatus status;
     try {
@@ -315,10 +364,7 @@ void PageConnection::markClosed()
 void PageConnection::close()
 {
     markClosed();
-    {
-        const Turn turn(*this, nullptr);
-        m_db.close();
-    }
+    closeReaders();
     {
         std::lock_guard lock(m_queueLock);
         if (m_draining || !m_writer.isOpen())

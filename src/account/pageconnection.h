@@ -1,4 +1,5 @@
 #pragma once
+#include "account/splitread.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -7,8 +8,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // The account's long-lived connection for the pages' work off the GUI thread
 // (the list loaders, their stale-profile queries and counts, the page
@@ -77,6 +80,14 @@ public:
     // (a failed opening is returned and tried again by the next use). `stop`
     // may be null.
     DbStatus use(const std::atomic_bool *stop, const std::function<DbStatus(Database &db)> &work);
+    // use(), with spare connections to the same file that `work` may ask
+    // for, for a read split over threads (Profiles::readProfilesSplit). They
+    // open on the first use that asks for them, at once, each on a thread of
+    // its own, and stay open like the first (a failed opening is returned
+    // and tried again next time); the pages they cached are given back when
+    // `work` returns, so that a list read in parts is held once, by the list.
+    using SplitWork = std::function<DbStatus(Database &db, const SpareConnections &spares)>;
+    DbStatus useSplit(const std::atomic_bool *stop, const SplitWork &work);
     // Gives the cached pages back (the account is no longer shown); the
     // connection stays open. Waits like use().
     DbStatus release(const std::atomic_bool *stop);
@@ -138,12 +149,20 @@ public:
 private:
     // Lends the connection to the calling thread until it is destroyed.
     class Turn;
+    // Opens `db` on the account's file with the page cache's size (the
+    // thread whose turn it is, or one it waits for).
+    DbStatus openReader(Database &db) const;
+    // The first `count` spares, opened (the thread whose turn it is).
+    DbResult<std::vector<Database *>> openSpares(int count);
+    // Closes the connection and its spares (takes the turn).
+    void closeReaders();
 
     const QString m_login;
     std::mutex m_lock;
     std::condition_variable m_free;
-    bool m_busy = false; // under m_lock: a thread holds the connection
-    Database m_db;       // only the thread whose turn it is
+    bool m_busy = false;                             // under m_lock: a thread holds the connection
+    Database m_db;                                   // only the thread whose turn it is
+    std::vector<std::unique_ptr<Database>> m_spares; // the same, and the threads it lends them to
     std::atomic_int m_opens{0};
     std::atomic_bool m_closed{false};
 

@@ -57,9 +57,34 @@ std::optional<QDate> freshSince(std::optional<qint64> days)
     " from ids cross join following cross join userinfo where following.id = ids.id and following.id > 0 "   \
     "and userinfo.id = ids.id order by ids.followdate, ids.id"
 
-DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop)
+// The same walks in parts (Profiles::readProfilesSplit), with the order's
+// keys last.
+#define IN_PART " and (userinfo.rowid >> 8) % ? = ?"
+#define FOLLOWERS_PART                                                                                       \
+    ", followers.dateadded, followers.id from followers cross join userinfo where +followers.status=1 "      \
+    "and userinfo.id = followers.id" IN_PART " order by followers.dateadded, followers.id"
+#define FRIENDS_PART                                                                                         \
+    ", ids.followdate, ids.id from ids cross join following cross join userinfo where following.id = "       \
+    "ids.id and following.id > 0 and userinfo.id = ids.id" IN_PART " order by ids.followdate, ids.id"
+
+namespace {
+
+// A list read whole or in parts; the order has two keys.
+DbStatus readList(Database &db, const char *whole, const char *part, const Visitor &visit,
+                  const std::atomic_bool *stop, const SpareConnections &spares)
 {
-    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FOLLOWERS_IN_ORDER), {}, visit, stop);
+    return Profiles::readProfilesSplit(
+        db, spares, {.whole = QString::fromLatin1(whole), .part = QString::fromLatin1(part), .keys = 2},
+        visit, stop);
+}
+
+} // namespace
+
+DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop,
+                       const SpareConnections &spares)
+{
+    return readList(db, PROFILE_SELECT FOLLOWERS_IN_ORDER, PROFILE_SELECT FOLLOWERS_PART, visit, stop,
+                    spares);
 }
 
 DbStatus readFollowersHead(Database &db, int count, const Visitor &visit)
@@ -68,9 +93,10 @@ DbStatus readFollowersHead(Database &db, int count, const Visitor &visit)
                                   visit);
 }
 
-DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop)
+DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop,
+                     const SpareConnections &spares)
 {
-    return Profiles::readProfiles(db, QStringLiteral(PROFILE_SELECT FRIENDS_IN_ORDER), {}, visit, stop);
+    return readList(db, PROFILE_SELECT FRIENDS_IN_ORDER, PROFILE_SELECT FRIENDS_PART, visit, stop, spares);
 }
 
 DbStatus readFriendsHead(Database &db, int count, const Visitor &visit)

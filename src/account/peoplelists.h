@@ -3,6 +3,7 @@
 #include "account/listimports.h"
 #include "account/profiles.h"
 #include "account/resultfilter.h"
+#include "account/splitread.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,11 +33,14 @@ using Visitor = Profiles::ProfileVisitor;
 
 // --- the lists, in the order each page shows them
 // Current followers with a stored profile, oldest follower first (equal
-// dates by id). The whole list is sorted before its first row comes.
-DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// dates by id), each row handed on as it is read. With `spares`, a large
+// file is read in parts on them (Profiles::readProfilesSplit).
+DbStatus readFollowers(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr,
+                       const SpareConnections &spares = {});
 // Friends (id above 0) with a stored profile and an `ids` row, by follow
-// date (equal dates by id). Sorted whole, as readFollowers.
-DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr);
+// date (equal dates by id), read as readFollowers.
+DbStatus readFriends(Database &db, const Visitor &visit, const std::atomic_bool *stop = nullptr,
+                     const SpareConnections &spares = {});
 // The first `count` rows of readFollowers and readFriends, in the same
 // order, read without a sort of the whole list (a first screenful at once).
 DbStatus readFollowersHead(Database &db, int count, const Visitor &visit);

@@ -88,7 +88,8 @@ void BlackWhiteListPage::byName()
                                       return UserLists::backFillIds(db, table);
                                   },
                                   u"App.kList_upkeep_failed");
-                              fill([table](Database &db, const Profiles::ProfileVisitor &visit,
+                              fill([table](Database &db, const SpareConnections &,
+                                           const Profiles::ProfileVisitor &visit,
                                            const std::atomic_bool &stop) {
                                   return UserLists::readProfiles(db, table, visit, &stop);
                               });

@@ -33,9 +33,8 @@ void FollowBackPage::load()
     }
     loadRefreshed(
         &PeopleLists::followBackStale,
-        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
-            return PeopleLists::readFollowBack(db, nullptr, visit, &stop);
-        },
+        [](Database &db, const SpareConnections &, const Profiles::ProfileVisitor &visit,
+           const std::atomic_bool &stop) { return PeopleLists::readFollowBack(db, nullptr, visit, &stop); },
         [this] {
             step<qint64>([](Database &db) { return PeopleLists::hiddenFollowerCount(db); },
                          [this](qint64 hidden) {
@@ -63,7 +62,8 @@ void FollowBackPage::applyFilters()
 
 void FollowBackPage::fillCandidates(std::optional<ResultFilter> filter)
 {
-    fill([filter](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+    fill([filter](Database &db, const SpareConnections &, const Profiles::ProfileVisitor &visit,
+                  const std::atomic_bool &stop) {
         return PeopleLists::readFollowBack(db, filter ? &*filter : nullptr, visit, &stop);
     });
 }

@@ -17,8 +17,7 @@ void FollowersPage::load()
 {
     loadRefreshed(
         &PeopleLists::followersStale,
-        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
-            return PeopleLists::readFollowers(db, visit, &stop);
-        },
+        [](Database &db, const SpareConnections &spares, const Profiles::ProfileVisitor &visit,
+           const std::atomic_bool &stop) { return PeopleLists::readFollowers(db, visit, &stop, spares); },
         {}, &PeopleLists::readFollowersHead);
 }

@@ -69,9 +69,8 @@ void FollowLaterPage::fillQueue()
             return PeopleLists::markQueuedFollowed(db);
         },
         u"App.kList_upkeep_failed");
-    fill([](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
-        return PeopleLists::readFollowLater(db, visit, &stop);
-    });
+    fill([](Database &db, const SpareConnections &, const Profiles::ProfileVisitor &visit,
+            const std::atomic_bool &stop) { return PeopleLists::readFollowLater(db, visit, &stop); });
 }
 
 void FollowLaterPage::importChosenFile()

@@ -17,8 +17,7 @@ void FriendsPage::load()
 {
     loadRefreshed(
         &PeopleLists::friendsStale,
-        [](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
-            return PeopleLists::readFriends(db, visit, &stop);
-        },
+        [](Database &db, const SpareConnections &spares, const Profiles::ProfileVisitor &visit,
+           const std::atomic_bool &stop) { return PeopleLists::readFriends(db, visit, &stop, spares); },
         {}, &PeopleLists::readFriendsHead);
 }

@@ -263,8 +263,8 @@ void PeopleListPage::loadRefreshed(
     fill(std::move(reader), std::move(head));
 }
 
-DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
-                                    const Profiles::ProfileVisitor &first,
+DbStatus PeopleListPage::readHeaded(Database &db, const SpareConnections &spares, const HeadReader &head,
+                                    const ListReader &reader, const Profiles::ProfileVisitor &first,
                                     const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
 {
     // One read transaction: every statement sees the file as it was at the
@@ -276,7 +276,7 @@ DbStatus PeopleListPage::readHeaded(Database &db, const HeadReader &head, const 
         snapshot.emplace(db, Transaction::Mode::Deferred);
         (void)head(db, UserListView::kFirstBatch, first);
     }
-    return reader(db, all, stop);
+    return reader(db, spares, all, stop);
 }
 
 void PeopleListPage::queueUpkeep(std::function<DbStatus(Database &db)> work, const char16_t *failedKey)
@@ -330,8 +330,9 @@ void PeopleListPage::fill(ListReader reader, HeadReader head)
         [connection = ContentAccess::pageConnection(shown), reader = std::move(reader),
          head = std::move(head)](const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
                                  const std::atomic_bool &stop) -> DbStatus {
-            return connection->use(
-                &stop, [&](Database &db) { return readHeaded(db, head, reader, first, all, stop); });
+            return connection->useSplit(&stop, [&](Database &db, const SpareConnections &spares) {
+                return readHeaded(db, spares, head, reader, first, all, stop);
+            });
         }));
 }
 

@@ -58,8 +58,10 @@ public:
     // Loads run in this many steps at most; each step's result is dropped
     // when a newer load (or an account switch) overtook it.
     using StaleQuery = std::function<DbResult<QStringList>(Database &db)>;
-    using ListReader = std::function<DbStatus(Database &db, const Profiles::ProfileVisitor &visit,
-                                              const std::atomic_bool &stop)>;
+    // A list's full read; `spares` may split it (PeopleLists::readFollowers).
+    using ListReader =
+        std::function<DbStatus(Database &db, const SpareConnections &spares,
+                               const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop)>;
     // The first `count` rows of a list in its order, read without waiting
     // for the whole list (PeopleLists::readFollowersHead).
     using HeadReader =
@@ -206,9 +208,9 @@ private:
     void stepEnded(quint64 load, const DbResult<T> &result, const std::function<void(const T &value)> &then,
                    const char16_t *failedKey);
     // `head` (if any) into `first`, then `reader` into `all`.
-    static DbStatus readHeaded(Database &db, const HeadReader &head, const ListReader &reader,
-                               const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
-                               const std::atomic_bool &stop);
+    static DbStatus readHeaded(Database &db, const SpareConnections &spares, const HeadReader &head,
+                               const ListReader &reader, const Profiles::ProfileVisitor &first,
+                               const Profiles::ProfileVisitor &all, const std::atomic_bool &stop);
 
     ListRole m_role;
     const char *m_listName;

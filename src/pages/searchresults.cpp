@@ -99,7 +99,8 @@ void SearchResultsPage::FilterSearchResults(bool applyFilters)
     }
     beginLoad();
     emptyList();
-    fill([filter](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+    fill([filter](Database &db, const SpareConnections &, const Profiles::ProfileVisitor &visit,
+                  const std::atomic_bool &stop) {
         return PeopleLists::readSearchResults(db, filter ? &*filter : nullptr, visit, &stop);
     });
     // The rows come in the statement's order; the Order By menu keeps the

@@ -127,7 +127,8 @@ void UnfollowPage::load()
             return UnfollowCandidates::staleIds(db, criterion, now,
                                                 days ? QString::number(*days) : QString());
         },
-        [criterion, now](Database &db, const Profiles::ProfileVisitor &visit, const std::atomic_bool &stop) {
+        [criterion, now](Database &db, const SpareConnections &, const Profiles::ProfileVisitor &visit,
+                         const std::atomic_bool &stop) {
             return UnfollowCandidates::read(db, criterion, now, visit, &stop);
         });
 }

@@ -348,6 +348,14 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db.get()) : 0;
 }
 
+qint64 Database::cacheBytes() const
+{
+    int used = 0, highest = 0;
+    if (!m_db || sqlite3_db_status(m_db.get(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK)
+        return 0;
+    return used;
+}
+
 bool Database::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db.get()) == 0;

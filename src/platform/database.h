@@ -125,6 +125,8 @@ public:
     qint64 lastInsertRowId() const;
     // Rows changed by the latest insert, update or delete.
     int changes() const;
+    // The bytes the connection's page cache holds now.
+    qint64 cacheBytes() const;
     // True while a transaction is open on this connection.
     bool inTransaction() const;
 

@@ -5,6 +5,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,10 @@ struct Slots
     char *end = nullptr;
 };
 Slots g_slots;
+// The bytes of every block SQLite holds (SQLite's own count is off: it takes
+// one lock of the whole process for each block, which connections reading on
+// several threads at once then wait on).
+std::atomic<std::int64_t> g_inUse{0};
 
 std::size_t slotBytes()
 {
@@ -80,7 +85,13 @@ std::uint64_t header(void *block)
 void *finish(char *base, std::uint64_t h)
 {
     std::memcpy(base, &h, sizeof h);
+    g_inUse.fetch_add(std::int64_t(h & ~kSlotMark), std::memory_order_relaxed);
     return base + kHeader;
+}
+
+void forget(void *block)
+{
+    g_inUse.fetch_sub(std::int64_t(header(block) & ~kSlotMark), std::memory_order_relaxed);
 }
 
 void *memMalloc(int n)
@@ -101,6 +112,7 @@ void memFree(void *block)
     if (!block)
         return;
     char *base = static_cast<char *>(block) - kHeader;
+    forget(block);
     if (header(block) & kSlotMark)
         giveSlot(base);
     else
@@ -123,11 +135,16 @@ void *memRealloc(void *block, int n)
     const auto bytes = std::size_t(n);
     const std::uint64_t h = header(block);
     char *base = static_cast<char *>(block) - kHeader;
-    if ((h & kSlotMark) && takesSlot(bytes))
+    if ((h & kSlotMark) && takesSlot(bytes)) {
+        forget(block);
         return finish(base, bytes | kSlotMark);
+    }
     if (!(h & kSlotMark) && !takesSlot(bytes)) {
         char *moved = static_cast<char *>(std::realloc(base, kHeader + bytes));
-        return moved ? finish(moved, bytes) : nullptr;
+        if (!moved)
+            return nullptr;
+        g_inUse.fetch_sub(std::int64_t(h), std::memory_order_relaxed);
+        return finish(moved, bytes);
     }
     void *copy = memMalloc(n);
     if (!copy)
@@ -160,7 +177,14 @@ bool installSqliteMemory()
     // little room for the rounding of their sizes.
     g_slots.smallest = kPageBytes;
     g_slots.largest = (kPageBytes + std::size_t(pageHeader) + 64 + 7) / 8 * 8;
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+        return false;
     static const sqlite3_mem_methods methods = {memMalloc,  memFree, memRealloc,  memSize,
                                                 memRoundup, memInit, memShutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+}
+
+std::int64_t sqliteMemoryInUse()
+{
+    return g_inUse.load(std::memory_order_relaxed);
 }

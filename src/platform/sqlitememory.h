@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // SQLite's memory for the whole process. A page of a page cache (a block a
 // little over 1 KiB, the size of the program's pages and SQLite's header of
 // each) is taken from slots in chunks backed by large pages, grown as they
@@ -9,4 +11,7 @@
 //
 // Installs the memory methods; false when SQLite was already in use (it then
 // keeps its own). Call once, before the process's first connection.
+// SQLite's own count of its memory is off (see sqliteMemoryInUse()).
 bool installSqliteMemory();
+// The bytes SQLite holds now, when the methods are installed.
+std::int64_t sqliteMemoryInUse();

@@ -259,22 +259,39 @@ bool SqlStatement::isNull(int index) const
     return !columnReadable(index) || sqlite3_column_type(m_stmt.get(), index) == SQLITE_NULL;
 }
 
-SqlValue SqlStatement::value(int index) const
+SqlValue::Type SqlStatement::type(int index) const
 {
     if (!columnReadable(index))
-        return {};
+        return SqlValue::Type::Null;
     switch (sqlite3_column_type(m_stmt.get(), index)) {
     case SQLITE_INTEGER:
-        return integer(index);
+        return SqlValue::Type::Integer;
     case SQLITE_FLOAT:
-        return real(index);
+        return SqlValue::Type::Real;
     case SQLITE_TEXT:
-        return text(index);
+        return SqlValue::Type::Text;
     case SQLITE_BLOB:
-        return bytes(index);
+        return SqlValue::Type::Blob;
     default:
-        return {};
+        return SqlValue::Type::Null;
     }
+}
+
+SqlValue SqlStatement::value(int index) const
+{
+    switch (type(index)) {
+    case SqlValue::Type::Integer:
+        return integer(index);
+    case SqlValue::Type::Real:
+        return real(index);
+    case SqlValue::Type::Text:
+        return text(index);
+    case SqlValue::Type::Blob:
+        return bytes(index);
+    case SqlValue::Type::Null:
+        break;
+    }
+    return {};
 }
 
 QString SqlStatement::text(int index) const

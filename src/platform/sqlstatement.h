@@ -157,6 +157,8 @@ public:
     QString columnName(int index) const;
     int columnIndex(const QString &name) const; // -1 when unknown
     bool isNull(int index) const;
+    // The class of the column's value (null for an unknown index).
+    SqlValue::Type type(int index) const;
     SqlValue value(int index) const;
     QString text(int index) const;
     qint64 integer(int index) const;

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/sqlitememory.h"
 #include "platform/transaction.h"
 #include "support/tempdatadir.h"
 
@@ -263,7 +264,7 @@ TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
     // Pages (taken from the page slots), statements and long texts (taken
     // from the heap, some grown by realloc) all go through the program's
     // memory methods; SQLite's count of its memory relies on their sizes.
-    const sqlite3_int64 before = sqlite3_memory_used();
+    const sqlite3_int64 before = sqliteMemoryInUse();
     {
         Database other;
         ASSERT_TRUE(other.open(path, kKey).ok());
@@ -278,7 +279,7 @@ TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
         EXPECT_EQ(
             other.scalar("select count(*) from t where substr(message, 1, 1) = 'z'").value_or(-1).toInt64(),
             5000 / 26);
-        EXPECT_GT(sqlite3_memory_used(), before + (5 << 20)); // the cache holds the file's pages
+        EXPECT_GT(sqliteMemoryInUse(), before + (5 << 20)); // the cache holds the file's pages
     }
-    EXPECT_EQ(sqlite3_memory_used(), before) << "the sizes the memory methods gave SQLite do not add up";
+    EXPECT_EQ(sqliteMemoryInUse(), before) << "the sizes the memory methods gave SQLite do not add up";
 }
