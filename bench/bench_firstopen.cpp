@@ -18,7 +18,9 @@
 // statement on a fresh keyed connection, every column read as text) and
 // ready divided by it; and how much the process's resident memory grew from
 // the click until ready ("rss_growth_mib": the list and what its page
-// read). Prints every figure and the medians.
+// read), and until the second after ready ended ("rss_growth_after_mib":
+// the list's follow-up steps ran meanwhile). Prints every figure and the
+// medians.
 //
 // With PLUMORA_BENCH_TRACE set, each process also prints the GUI thread's
 // events that took 8 ms or more from Open User until ready.
@@ -155,6 +157,7 @@ int child(const QString &folder, const std::string &mode)
     after.start();
     const double afterGap = guiGapUntil(
         {}, [&] { return after.elapsed() >= 1000; }, nullptr, 5000, &afterCpu);
+    const double rssAfter = rssMiB() - rssBefore;
     if (trace) {
         qApp->removeEventFilter(trace.get());
         std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");
@@ -177,6 +180,7 @@ int child(const QString &folder, const std::string &mode)
     figure("plain_read_ms", plain);
     figure("ready_vs_plain", readyMs / plain);
     figure("rss_growth_mib", rssGrowth);
+    figure("rss_growth_after_mib", rssAfter);
     return 0;
 }
 

@@ -177,6 +177,7 @@ DbStatus PageConnection::release(const std::atomic_bool *stop)
     const Turn turn(*this, stop);
     if (!turn.taken())
         return stopped();
+    m_spares.clear();
     if (!m_db.isOpen())
         return {};
     return m_db.exec(QStringLiteral("PRAGMA shrink_memory"));

@@ -83,13 +83,13 @@ public:
     // use(), with spare connections to the same file that `work` may ask
     // for, for a read split over threads (Profiles::readProfilesSplit). They
     // open on the first use that asks for them, at once, each on a thread of
-    // its own, and stay open like the first (a failed opening is returned
+    // its own, and stay open until release() (a failed opening is returned
     // and tried again next time); the pages they cached are given back when
     // `work` returns, so that a list read in parts is held once, by the list.
     using SplitWork = std::function<DbStatus(Database &db, const SpareConnections &spares)>;
     DbStatus useSplit(const std::atomic_bool *stop, const SplitWork &work);
     // Gives the cached pages back (the account is no longer shown); the
-    // connection stays open. Waits like use().
+    // connection stays open, its spares close. Waits like use().
     DbStatus release(const std::atomic_bool *stop);
 
     // A job of the ordered queue: `work` runs on the queue's connection

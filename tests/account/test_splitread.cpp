@@ -5,6 +5,7 @@
 #include "account/splitread.h"
 #include "platform/transaction.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -90,7 +91,8 @@ protected:
 
 // The parts merged give the rows of the read in one piece, in its order:
 // values of every kind ordered as SQLite orders them, large ids exactly. The
-// spares open once, with the connection's first split read.
+// spares open with the connection's first split read and stay open until
+// the connection gives its pages back.
 TEST_F(SplitReadTest, GivesTheRowsOfTheWholeReadInItsOrder)
 {
     if (!splits())
@@ -101,19 +103,25 @@ TEST_F(SplitReadTest, GivesTheRowsOfTheWholeReadInItsOrder)
     ASSERT_GT(followers.size(), 1600);
     ASSERT_GT(friends.size(), 1800);
 
+    const int parts = int(std::min(4U, std::thread::hardware_concurrency()));
     std::atomic_int opens{0};
     Database::setOpenObserver([&](const QString &) { ++opens; });
     PageConnection pages(QStringLiteral("erin"));
     EXPECT_EQ(splitFollowers(pages), followers);
-    EXPECT_EQ(opens.load(), 1 + 4) << "the connection and its four spares";
+    EXPECT_EQ(opens.load(), 1 + parts) << "the connection and its spares";
     EXPECT_EQ(ids([&](const Profiles::ProfileVisitor &visit) {
                   return pages.useSplit(nullptr, [&](Database &db, const SpareConnections &spares) {
-                      EXPECT_EQ(Profiles::splitParts(db), 4);
+                      EXPECT_EQ(Profiles::splitParts(db), parts);
                       return PeopleLists::readFriends(db, visit, nullptr, spares);
                   });
               }),
               friends);
-    EXPECT_EQ(opens.load(), 5);
+    EXPECT_EQ(opens.load(), 1 + parts);
+    // Once the account is no longer shown the spares close; they open again
+    // for its next split read.
+    EXPECT_TRUE(pages.release(nullptr).ok());
+    EXPECT_EQ(splitFollowers(pages), followers);
+    EXPECT_EQ(opens.load(), 1 + 2 * parts);
 }
 
 // The parts read the file as it stood when they started: a write committed
