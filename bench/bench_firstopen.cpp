@@ -22,7 +22,9 @@
 // the list's follow-up steps ran meanwhile). Prints every figure and the
 // medians.
 //
-// With PLUMORA_BENCH_TRACE set, each process also prints the GUI thread's
+// With PLUMORA_BENCH_SHOT set to a file name, each process saves a picture
+// of the window there once the list is full. With PLUMORA_BENCH_TRACE set,
+// each process also prints the GUI thread's
 // events that took 8 ms or more from Open User until ready.
 #include <benchmark/benchmark.h>
 
@@ -158,6 +160,10 @@ int child(const QString &folder, const std::string &mode)
     const double afterGap = guiGapUntil(
         {}, [&] { return after.elapsed() >= 1000; }, nullptr, 5000, &afterCpu);
     const double rssAfter = rssMiB() - rssBefore;
+    // The window as it shows the full list, to look at (PLUMORA_BENCH_SHOT
+    // names the picture's file).
+    if (const QString shot = qEnvironmentVariable("PLUMORA_BENCH_SHOT"); !shot.isEmpty())
+        (void)w.grab().save(shot);
     if (trace) {
         qApp->removeEventFilter(trace.get());
         std::printf("GUI thread's events of 8 ms or more from Open User until ready:\n");
