@@ -54,6 +54,10 @@
 // The connection never serves the GUI thread: it is marked so (see
 // Database::forbidGuiThread), and a statement prepared there is reported.
 //
+// Spares: a large list is read in parts on threads of their own, each on a
+// spare connection to the same file (useSplit()); the spares open on the
+// first such read and close with release().
+//
 // One user at a time: use() lends the connection to the calling thread for
 // the length of `work`; a second caller waits until it is free, or gives up
 // (Kind NotOpen) when its stop flag turns true meanwhile. Never call use() on
