@@ -3,6 +3,7 @@
 #include "account/pageconnection.h"
 #include "account/peoplelists.h"
 #include "account/splitread.h"
+#include "platform/fileholders.h"
 #include "platform/transaction.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ protected:
 // The parts merged give the rows of the read in one piece, in its order:
 // values of every kind ordered as SQLite orders them, large ids exactly. The
 // spares open with the connection's first split read and stay open until
-// the connection gives its pages back.
+// the connection gives its pages back; they close with it.
 TEST_F(SplitReadTest, GivesTheRowsOfTheWholeReadInItsOrder)
 {
     if (!splits())
@@ -122,6 +123,11 @@ TEST_F(SplitReadTest, GivesTheRowsOfTheWholeReadInItsOrder)
     EXPECT_TRUE(pages.release(nullptr).ok());
     EXPECT_EQ(splitFollowers(pages), followers);
     EXPECT_EQ(opens.load(), 1 + 2 * parts);
+    // Closed, the connection lets the file go with every spare.
+    const QString file = AccountDb::filePath(QStringLiteral("erin"));
+    EXPECT_EQ(FileHolders::count(file), 2 + parts);
+    pages.close();
+    EXPECT_EQ(FileHolders::count(file), 1) << "the test's own connection only";
 }
 
 // The parts read the file as it stood when they started: a write committed
