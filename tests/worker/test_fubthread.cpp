@@ -36,6 +36,14 @@ protected:
         ASSERT_TRUE(m_queue.enqueue({login, action, name, id}).ok());
     }
 
+    // Ends the worker when it goes. Declared after a test's own clock and
+    // service, it ends the worker before they go (the worker reads them).
+    struct WorkerEnd
+    {
+        std::unique_ptr<fubthread> &worker;
+        ~WorkerEnd() { worker.reset(); }
+    };
+
     // Starts the worker over the queued rows; "poster" is the one account,
     // unless `others` names more (each with an account database); `clock` is
     // the worker's clock when given.
@@ -264,6 +272,7 @@ TEST_F(FubThreadTest, ARefusedFollowHoldsTheAccountsRowsUntilTheReset)
         enqueue("poster", "Follow", QStringLiteral("u%1").arg(1000 + i), 1000 + i);
     enqueue("other", "Block", "bob", 101);
     enqueue("other", "Block", "carol", 102);
+    const WorkerEnd end{m_worker};
     start({QStringLiteral("other")}, &clock);
 
     ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 40; }));
@@ -298,6 +307,7 @@ TEST_F(FubThreadTest, ARefusedActionIsLoggedAsWaitingAndCarriedOutAfterTheReset)
     enqueue("poster", "Follow", "bob", 101);
     enqueue("poster", "UnFollow", "dave", 103);
     enqueue("poster", "Block", "erin", 104);
+    const WorkerEnd end{m_worker};
     start({}, &clock);
 
     ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0; }, 30));
@@ -338,6 +348,7 @@ TEST_P(FubThreadWaitTest, TheNextFollowWaitsAsTheReplySays)
     });
     enqueue("poster", "Follow", "u1001", 1001);
     enqueue("poster", "Follow", "u1002", 1002);
+    const WorkerEnd end{m_worker};
     start({}, &clock);
 
     ASSERT_TRUE(eventually([&] { return m_queue.queueCount() == 0; }, 30));
@@ -363,6 +374,7 @@ TEST_F(FubThreadTest, AStopEndsARateLimitWaitAndKeepsTheRow)
     RateLimitedFollows service(m_service, clock, kStart.toSecsSinceEpoch() + 3600, 429,
                                [](qint64) { return FakeFields{}; });
     enqueue("poster", "Follow", "u1001", 1001);
+    const WorkerEnd end{m_worker};
     start({}, &clock);
     ASSERT_TRUE(eventually([&] { return service.times().size() == 1; }));
     ASSERT_TRUE(eventually([&] { return m_worker->state() == WorkerThread::State::Sleeping; }));
