@@ -19,10 +19,15 @@
 
 namespace {
 
+// The table's rows for the grid. On the account's ordered queue the making
+// of a large table's rows counts as the job's progress: a quit waits for it
+// as for the statements before it.
 DbResult<ContentList::Rows> readAll(const Content::TextTable &table, Database &db)
 {
-    return ContentList::rowsOf(table.all(db),
-                               [](const Content::TextRow &row) { return QStringList{row.text}; });
+    return ContentList::rowsOf(table.all(db), [&db](const Content::TextRow &row) {
+        db.noteProgress();
+        return QStringList{row.text};
+    });
 }
 
 } // namespace

@@ -226,6 +226,7 @@ void Database::countProgress(std::atomic<quint64> *counter, int steps)
 {
     if (!m_db)
         return;
+    m_progress = counter;
     // Each statement that starts counts (a batch of short inserts), and so
     // does every `steps` steps of one that runs long (a big sort or copy).
     if (counter) {

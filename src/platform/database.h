@@ -106,6 +106,14 @@ public:
     // one long sort) from one that is stuck. It must outlive the connection's
     // statements; null stops the counting.
     void countProgress(std::atomic<quint64> *counter, int steps = 16);
+    // Counts one step of work on the rows a statement gave (a long loop over
+    // them after the read), like a statement's steps; nothing when no
+    // counter is set.
+    void noteProgress()
+    {
+        if (m_progress)
+            m_progress->fetch_add(1, std::memory_order_relaxed);
+    }
 
     // Prepares one statement. Check isValid()/failed() before use.
     SqlStatement prepare(const QString &sql);
@@ -169,5 +177,6 @@ private:
     QString m_path;
     bool m_created = false;
     bool m_offGuiOnly = false;
+    std::atomic<quint64> *m_progress = nullptr; // countProgress()'s counter
     DbError m_lastError;
 };

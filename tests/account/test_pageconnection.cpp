@@ -154,6 +154,29 @@ TEST_F(QueueTest, HeldJobsRunInOrderAndAThrowingJobIsToldAndPassed)
     EXPECT_EQ(told.mid(3), (QStringList{"four:ok", "five:ok"}));
 }
 
+// A job's progress, which a quit goes by: its statements count, and so does
+// the work it notes on their rows (a large table's rows made for a grid after
+// an import), which runs no statement.
+TEST_F(QueueTest, AJobsNotedWorkOnRowsCountsAsProgress)
+{
+    PageConnection pages(QStringLiteral("erin"));
+    ASSERT_FALSE(pages.openQueue(queueConnection()));
+    quint64 during = 0;
+    EXPECT_TRUE(pages.queue(
+        [&](Database &db) {
+            const quint64 before = pages.progress();
+            for (int row = 0; row < 1000; ++row)
+                db.noteProgress();
+            during = pages.progress() - before;
+            return DbStatus();
+        },
+        {}));
+    pages.drain();
+    EXPECT_EQ(during, 1000u);
+    Database uncounted = queueConnection();
+    uncounted.noteProgress(); // no counter: nothing to count, and no fault
+}
+
 // A queue whose connection could not be opened, or a connection closed (its
 // account removed): every job held is told, and so is every later one; a
 // closed connection opens nothing again and lets go of the file.
