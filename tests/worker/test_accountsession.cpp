@@ -239,7 +239,8 @@ TEST_F(AccountSessionTest, AJobThatThrowsIsToldAndTheQueueGoesOn)
     EXPECT_FALSE(*thrown);
     EXPECT_TRUE(thrown->error().message().contains("no such row")) << thrown->error().message().toStdString();
     EXPECT_EQ(w->settings.value(QStringLiteral("_tweetlimit")), QStringLiteral("8"));
-    EXPECT_FALSE(session.writing());
+    // The drain ends a moment after it told its last job.
+    EXPECT_TRUE(processUntil([&] { return !session.writing(); }));
 }
 
 // The links in /proc/self/fd that name the account's file or its journals.
