@@ -150,9 +150,9 @@ DbStatus Database::open(const QString &path, const QByteArray &key, OpenMode mod
     // Once, before the process's first connection: a connection's page cache
     // takes room for each page as it reads it, instead of room for a hundred
     // pages at its first read that it keeps while idle (an open account holds
-    // three connections, and up to four more while it shows a large list, most of
-    // them idle most of the time); the pages come from memory backed by
-    // large pages (platform/sqlitememory.h).
+    // three connections, and up to four more while it shows a large list,
+    // most of them idle most of the time); the pages come from memory backed
+    // by large pages (platform/sqlitememory.h).
     static const bool configured = [] {
         const bool memory = installSqliteMemory();
         return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK && memory;

@@ -9,9 +9,9 @@
 // 2 MiB instead of once per 4 KiB. A freed slot is kept for the next page
 // (the chunks are never given back). Every other block comes from the heap.
 //
-// Installs the memory methods; false when SQLite was already in use (it then
-// keeps its own). Call once, before the process's first connection.
-// SQLite's own count of its memory is off (see sqliteMemoryInUse()).
+// Installs the memory methods and turns SQLite's own count of its memory
+// off (see sqliteMemoryInUse()); false when SQLite was already in use (it
+// then keeps its own). Call once, before the process's first connection.
 bool installSqliteMemory();
 // The bytes SQLite holds now, when the methods are installed.
 std::int64_t sqliteMemoryInUse();
