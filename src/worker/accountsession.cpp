@@ -127,9 +127,6 @@ void AccountSession::open()
     if (m_opening || m_ready || m_failed)
         return;
     m_opening = true;
-    // Looked at before the session's open starts: a file that this open
-    // makes is still being made, and opening it beside would fail.
-    const bool existed = QFileInfo::exists(AccountDb::filePath(m_login));
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
         [login = m_login, worker = workerOf(m_worker), settings = m_settings, pages = m_pages](Task &task) {
@@ -155,7 +152,7 @@ void AccountSession::open()
     // A file that exists already: the page connection opens beside the
     // session's own connection and the worker's (each open derives the key,
     // which takes a while), not after them.
-    if (existed)
+    if (QFileInfo::exists(AccountDb::filePath(m_login)))
         openPageConnection();
 }
 
