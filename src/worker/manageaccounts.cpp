@@ -8,6 +8,8 @@
 #include "worker/accounthandover.h"
 #include "worker/userthread.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -49,6 +51,23 @@ AddResult addUser(const QString &typed, const Services &services, const QStringL
     if (beingRemoved.contains(result.login, Qt::CaseInsensitive)) {
         result.outcome = AddResult::Outcome::BeingRemoved;
         return result;
+    }
+    // No listed account owns a file of this login now (one left by a rename
+    // or removal that was cut short, or put there by hand). Opened as the new
+    // account's, it would give that account another's token, queued tweets
+    // and lists: it is set aside under a name no login can take, with its
+    // data kept rather than deleted, and the new account starts with a file
+    // of its own.
+    if (const QString file = AccountDb::filePath(result.login); QFileInfo::exists(file)) {
+        if (const QString aside = setAside(file); aside.isEmpty()) {
+            result.outcome = AddResult::Outcome::NotStored;
+            result.error =
+                DbError(DbError::Kind::CannotOpen, 0, Text::get(u"App.kStray_file_not_set_aside").arg(file));
+            return result;
+        } else {
+            qWarning("Plumora: a database file of %s that no account owned was set aside as %s",
+                     qPrintable(result.login), qPrintable(aside));
+        }
     }
     // Stored first: an account that could not be stored would be gone at the
     // next start without a word.
@@ -114,6 +133,44 @@ DeleteOutcome deleteDatabase(const Removal &removal)
     if (file.isEmpty())
         file = removal.file;
     return deleteFile(file);
+}
+
+QString setAside(const QString &file)
+{
+    const QFileInfo info(file);
+    // A "-" is in no login, so no account ever opens the file under its new name.
+    const QString stem = info.completeBaseName() + QStringLiteral("-set-aside-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = info.dir().filePath(stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) +
+                                    QLatin1Char('.') + info.suffix());
+        bool free = !QFileInfo::exists(aside);
+        for (const char *suffix : kJournalSuffixes)
+            free = free && !QFileInfo::exists(aside + QLatin1String(suffix));
+        if (free)
+            break;
+    }
+    // The journal files first and the main file last: a journal left under
+    // the old name would be read into the new account's file. When one cannot
+    // be moved, those moved go back.
+    QStringList moved;
+    bool ok = true;
+    for (const char *suffix : kJournalSuffixes) {
+        const QString journal = file + QLatin1String(suffix);
+        if (!QFileInfo::exists(journal))
+            continue;
+        if (!QFile::rename(journal, aside + QLatin1String(suffix))) {
+            ok = false;
+            break;
+        }
+        moved.append(QLatin1String(suffix));
+    }
+    if (ok && QFile::rename(file, aside))
+        return aside;
+    for (const QString &suffix : std::as_const(moved))
+        (void)QFile::rename(aside + suffix, file + suffix);
+    return QString();
 }
 
 DeleteOutcome deleteFile(const QString &file)

@@ -54,7 +54,10 @@ struct AddResult
     std::shared_ptr<userthread> worker;
 };
 // Add User: the typed text cleaned and checked, stored at the end of the
-// accounts table, then its worker started. `beingRemoved` lists the logins
+// accounts table, then its worker started. A file of the login that is
+// there already is no listed account's: it is set aside (setAside()) and
+// the account starts with a new one; when it cannot be moved the login is
+// not added (NotStored). `beingRemoved` lists the logins
 // whose removal has not finished: one of them is not added (BeingRemoved).
 AddResult addUser(const QString &typed, const Services &services, const QStringList &beingRemoved = {});
 
@@ -91,6 +94,10 @@ enum class DeleteOutcome {
 DeleteOutcome deleteDatabase(const Removal &removal);
 // The file with its journal files (no check of who holds it).
 DeleteOutcome deleteFile(const QString &file);
+// Moves the file with its journal files, in the same folder, to a name no
+// login can take ("<name>-set-aside-<UTC time>.pl3"); gives that name, or ""
+// when the file stays where it was.
+QString setAside(const QString &file);
 
 // The resets of a registered account, run as jobs of its ordered path on
 // the path's connection `db`. Each turns the account off first

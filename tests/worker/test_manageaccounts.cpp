@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <thread>
@@ -122,6 +123,55 @@ TEST_F(ManageFixture, AnAccountTheTableRefusesIsNotStarted)
     EXPECT_EQ(r.outcome, Outcome::NotStored);
     EXPECT_TRUE(r.error.isError());
     EXPECT_FALSE(m_threads.find(QStringLiteral("gate")));
+}
+
+// A file of the login that no listed account owns (a rename or removal cut
+// short left it) is never opened as the added account's: it is set aside
+// whole, its journal files with it, under a name no login can take, and the
+// account starts with a new file. Set aside twice, it gets two names.
+TEST_F(ManageFixture, AddUserSetsAsideAFileOfTheLoginThatNoAccountOwns)
+{
+    const QDir folder(DataFolder::path());
+    QStringList setAside;
+    for (int round = 1; round <= 2; ++round) {
+        prepare(QStringLiteral("gate"), {{"gOAuth_Access_Token", "tok-stranger"}});
+        const QString file = DataFolder::filePath(QStringLiteral("gate.pl3"));
+        QByteArray bytes;
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+            QFile journal(file + QStringLiteral("-journal"));
+            ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+            journal.write("journal");
+        }
+        const ManageAccounts::AddResult r = ManageAccounts::addUser(QStringLiteral("Gate"), m_services);
+        ASSERT_EQ(r.outcome, Outcome::Added);
+        ASSERT_TRUE(waitFor([&] { return r.worker->startDone.load(); }));
+        EXPECT_EQ(r.worker->gOAuth_Access_Token.get(), QString());
+
+        QStringList aside = folder.entryList({QStringLiteral("gate-set-aside-*.pl3")}, QDir::Files);
+        ASSERT_EQ(aside.size(), round);
+        for (const QString &earlier : std::as_const(setAside))
+            aside.removeAll(earlier);
+        ASSERT_EQ(aside.size(), 1);
+        setAside += aside;
+        const QString moved = folder.filePath(aside.first());
+        QFile f(moved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        QFile journal(moved + QStringLiteral("-journal"));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        EXPECT_EQ(journal.readAll(), QByteArray("journal"));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+
+        // Gone again, the account leaves its file for the next round.
+        const std::unique_ptr<ManageAccounts::Removal> removal =
+            ManageAccounts::beginRemove(QStringLiteral("Gate"), m_services);
+        ASSERT_TRUE(removal);
+        removal->worker->close();
+        ASSERT_EQ(ManageAccounts::deleteDatabase(*removal), ManageAccounts::DeleteOutcome::Deleted);
+    }
 }
 
 TEST_F(ManageFixture, RemoveOfAMixedCaseLoginDeletesExactlyItsFileAfterItsWorkerEnded)
