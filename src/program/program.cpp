@@ -54,7 +54,9 @@ Program::Program(QObject *parent)
             std::unique_ptr<AccountSession> session = m_current->release(login);
             return session ? std::move(session) : std::make_unique<AccountSession>(login, worker, *m_tasks);
         },
-        [this] { return m_removals->pending(); }};
+        [this] { return m_removals->pending(); },
+        // Nothing new starts while the program ends.
+        [this] { return quitnow.load(); }};
 }
 
 ManageAccounts::AddResult Program::addUser(const QString &typed)
@@ -156,6 +158,9 @@ void Program::open()
             try {
                 opened.db = std::make_shared<GlobalDb>();
                 const QByteArray key = DataFolder::ensure() ? DataFolder::encryptionKey() : QByteArray();
+                // Before any rename can run: the temporary copies of one the
+                // previous run was killed in go.
+                (void)AccountRename::removeLeftovers();
                 if (!key.isEmpty())
                     opened.result = opened.db->openDB(GlobalDb::defaultPath(), key);
             } catch (...) {

@@ -49,7 +49,8 @@ QString refusalText(AccountRename::Outcome outcome)
 } // namespace
 
 // The middle step of a rename, off the GUI thread: waits for the old worker
-// to end and copies its database; then hands the window the outcome.
+// to end, copies its database and records the new login; then hands the
+// window the outcome.
 class frmsetuser::CopyStep final : public WorkerThread
 {
 public:
@@ -64,12 +65,13 @@ public:
         wait(-1);
     }
     const AccountRename::Pending &pending() const { return m_pending; }
-    AccountRename::Copy copy() const { return m_copy.load(); }
+    // Once the thread has been waited for.
+    const AccountRename::Moved &moved() const { return m_moved; }
 
 protected:
     void run() override
     {
-        m_copy = AccountRename::stopAndCopy(m_pending);
+        m_moved = AccountRename::move(m_pending);
         const QPointer<frmsetuser> window = m_window;
         UiBridge::post(QPointer<QObject>(window.data()), [window] {
             if (window)
@@ -80,7 +82,7 @@ protected:
 private:
     QPointer<frmsetuser> m_window;
     AccountRename::Pending m_pending;
-    std::atomic<AccountRename::Copy> m_copy{AccountRename::Copy::Failed};
+    AccountRename::Moved m_moved;
 };
 
 frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
@@ -106,13 +108,13 @@ frmsetuser::frmsetuser(AccountRename::Services services, QWidget *parent)
 frmsetuser::~frmsetuser()
 {
     // A rename on the old login's path (m_oldSession) lets its last job run
-    // on; the accounts table still names the old login, which the next start
-    // opens.
+    // on: it records the new login or leaves the old one, and the next start
+    // opens the login the accounts table names.
     if (m_copyStep) {
         // Only a window destroyed with its parent gets here mid-rename: the
         // copy is let finish, and the account is started again either way.
         m_copyStep->wait(-1);
-        m_result = AccountRename::finish(m_copyStep->pending(), m_copyStep->copy(), m_services);
+        m_result = AccountRename::finish(m_copyStep->pending(), m_copyStep->moved(), m_services);
     }
 }
 
@@ -185,12 +187,13 @@ void frmsetuser::renameAccount()
     if (m_services.takeSession) {
         m_oldSession = m_services.takeSession(oldLogin, pending.old);
         m_pending = pending;
-        m_copied = std::make_shared<std::atomic<AccountRename::Copy>>(AccountRename::Copy::Failed);
+        // Written by the last job before its end is posted, read after.
+        m_moved = std::make_shared<AccountRename::Moved>();
         m_oldSession->end(
             PageConnection::Before::Run,
             DbError(DbError::Kind::NotOpen, 0, Text::get(u"App.kAccount_being_renamed").arg(oldLogin)),
-            [pending, copied = m_copied] {
-                *copied = AccountRename::stopAndCopy(pending);
+            [pending, moved = m_moved] {
+                *moved = AccountRename::move(pending);
                 return DbStatus();
             },
             this, [this](const DbStatus &) { finishRename(); });
@@ -205,11 +208,11 @@ void frmsetuser::finishRename()
     if (m_oldSession) {
         // Its last job ran: the jobs before it are in the copy.
         m_oldSession.reset();
-        m_result = AccountRename::finish(m_pending, m_copied->load(), m_services);
+        m_result = AccountRename::finish(m_pending, *m_moved, m_services);
     } else if (m_copyStep) {
         m_copyStep->wait(-1); // it has posted its last call: the end is at hand
         const std::unique_ptr<CopyStep> step = std::move(m_copyStep);
-        m_result = AccountRename::finish(step->pending(), step->copy(), m_services);
+        m_result = AccountRename::finish(step->pending(), step->moved(), m_services);
     } else {
         return;
     }
@@ -217,7 +220,10 @@ void frmsetuser::finishRename()
     if (m_result.outcome != AccountRename::Outcome::Renamed) {
         done->setCaption(Text::get(u"Module1.Done"));
         done->setEnabled(true);
-        UserMessages::show(this, refusalText(m_result.outcome));
+        // While the program ends nothing is said: the account stays under its
+        // old login, which the next start shows.
+        if (!(m_services.quitting && m_services.quitting()))
+            UserMessages::show(this, refusalText(m_result.outcome));
         return;
     }
     if (manageGrid) {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <atomic>
 #include <memory>
 
 class PictureButton;
@@ -77,5 +76,5 @@ private:
     // With one: the copy is the last job of the old login's ordered path.
     std::unique_ptr<AccountSession> m_oldSession;
     AccountRename::Pending m_pending;
-    std::shared_ptr<std::atomic<AccountRename::Copy>> m_copied;
+    std::shared_ptr<AccountRename::Moved> m_moved;
 };

@@ -5,19 +5,26 @@
 #include "store/datafolder.h"
 #include "store/globaldb.h"
 #include "worker/accounthandover.h"
+#include "worker/manageaccounts.h"
 #include "worker/userthread.h"
 
 #include "platform/database.h"
 #include "platform/transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// The name a copy is made under until it is complete; QTemporaryFile puts six
+// letters in place of the X's.
+const QLatin1String kCopyTemplate("rename-XXXXXX.tmp");
 
 // Flushes a file's (or a folder's) contents to the disk.
 bool syncFile(const QString &path)
@@ -28,6 +35,27 @@ bool syncFile(const QString &path)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// Renames the account's row and its queued follows, unfollows and blocks in
+// the global database at `path`, on a connection of this thread's own: both
+// or neither.
+DbStatus record(const QString &path, const QString &oldLogin, const QString &newLogin)
+{
+    GlobalDb db;
+    if (DbStatus st = db.connect(path, DataFolder::encryptionKey()); !st)
+        return st;
+    Transaction tx(db.connection());
+    DbStatus st = tx.status();
+    if (st)
+        st = db.renameAccount(oldLogin, newLogin);
+    if (st && db.connection().changes() == 0)
+        st = DbError(DbError::Kind::Usage, 0, QStringLiteral("the account has no row"));
+    if (st)
+        st = db.renameQueued(oldLogin, newLogin);
+    if (st)
+        st = tx.commit();
+    return st;
 }
 
 } // namespace
@@ -106,7 +134,7 @@ AccountRename::Copy AccountRename::copyDatabase(const QString &oldLogin, const Q
 
     // The copy is made under a name of its own (owner-only from the start)
     // and only takes the new name once it is complete and on disk.
-    QTemporaryFile temp(DataFolder::path() + QStringLiteral("/rename-XXXXXX.tmp"));
+    QTemporaryFile temp(DataFolder::path() + QLatin1Char('/') + kCopyTemplate);
     if (!temp.open())
         return Copy::Failed;
     temp.close();
@@ -137,7 +165,9 @@ AccountRename::Result AccountRename::begin(const QString &oldLogin, const QStrin
                            services.beingRemoved ? services.beingRemoved() : QStringList());
     if (result.outcome != Outcome::Renamed)
         return result;
-    pending = {oldLogin, result.newLogin, nullptr};
+    pending = {oldLogin, result.newLogin, nullptr, QString()};
+    if (services.db && services.db->isOpen())
+        pending.globalDb = services.db->connection().path();
     if (services.threads)
         pending.old = services.threads->take(oldLogin);
     if (pending.old)
@@ -147,57 +177,74 @@ AccountRename::Result AccountRename::begin(const QString &oldLogin, const QStrin
     return result;
 }
 
-AccountRename::Copy AccountRename::stopAndCopy(const Pending &pending)
+AccountRename::Moved AccountRename::move(const Pending &pending)
 {
-    Copy copy = Copy::Failed;
-    AccountHandOver::run(AccountDb::filePath(pending.oldLogin), pending.old,
-                         [&] { copy = copyDatabase(pending.oldLogin, pending.newLogin); });
-    return copy;
+    Moved moved;
+    const QString from = AccountDb::filePath(pending.oldLogin);
+    AccountHandOver::run(from, pending.old, [&] {
+        moved.copy = copyDatabase(pending.oldLogin, pending.newLogin);
+        if (moved.copy == Copy::Failed) {
+            moved.outcome = Outcome::CopyFailed;
+            return;
+        }
+        if (moved.copy == Copy::TargetExists) {
+            moved.outcome = Outcome::FileExists;
+            return;
+        }
+        if (!pending.globalDb.isEmpty()) {
+            if (const DbStatus st = record(pending.globalDb, pending.oldLogin, pending.newLogin); !st) {
+                qWarning("Plumora: the rename of %s was not recorded: %s", qPrintable(pending.oldLogin),
+                         qPrintable(st.error().message()));
+                if (moved.copy == Copy::Copied)
+                    (void)ManageAccounts::deleteFile(AccountDb::filePath(pending.newLogin));
+                moved.outcome = Outcome::NotRecorded;
+                return;
+            }
+        }
+        moved.outcome = Outcome::Renamed;
+        // Recorded: no listed account owns the old file any more. (With one
+        // file for both logins it is the account's own.)
+        if (moved.copy == Copy::Copied &&
+            ManageAccounts::deleteFile(from) == ManageAccounts::DeleteOutcome::Failed)
+            qWarning("Plumora: the old database file of %s could not be deleted",
+                     qPrintable(pending.oldLogin));
+    });
+    return moved;
 }
 
-AccountRename::Result AccountRename::finish(const Pending &pending, Copy copy, const Services &services)
+AccountRename::Result AccountRename::finish(const Pending &pending, const Moved &moved,
+                                            const Services &services)
 {
     Result result;
+    result.outcome = moved.outcome;
     result.newLogin = pending.newLogin;
-    result.copy = copy;
-    const auto keepOld = [&](Outcome outcome) {
-        result.outcome = outcome;
-        if (services.createuser)
-            result.worker = services.createuser(pending.oldLogin);
+    result.copy = moved.copy;
+    // Nothing new starts while the program ends: the next start opens the
+    // login the accounts table names.
+    if (services.quitting && services.quitting())
         return result;
-    };
-    if (copy == Copy::Failed)
-        return keepOld(Outcome::CopyFailed);
-    if (copy == Copy::TargetExists)
-        return keepOld(Outcome::FileExists);
-
-    if (services.db && services.db->isOpen()) {
-        // The account's row and its queued follows, unfollows and blocks
-        // move together or not at all.
-        Database &db = services.db->connection();
-        DbStatus st;
-        {
-            Transaction tx(db);
-            st = tx.status();
-            if (st)
-                st = services.db->renameAccount(pending.oldLogin, pending.newLogin);
-            if (st && db.changes() == 0)
-                st = DbError(DbError::Kind::Usage, 0, QStringLiteral("the account has no row"));
-            if (st)
-                st = services.db->renameQueued(pending.oldLogin, pending.newLogin);
-            if (st)
-                st = tx.commit();
-        }
-        if (!st) {
-            if (copy == Copy::Copied)
-                QFile::remove(AccountDb::filePath(pending.newLogin));
-            return keepOld(Outcome::NotRecorded);
-        }
-    }
-    result.outcome = Outcome::Renamed;
     if (services.createuser)
-        result.worker = services.createuser(pending.newLogin);
+        result.worker =
+            services.createuser(moved.outcome == Outcome::Renamed ? pending.newLogin : pending.oldLogin);
     return result;
+}
+
+int AccountRename::removeLeftovers()
+{
+    const QString folder = DataFolder::path();
+    if (folder.isEmpty())
+        return 0;
+    QString pattern = QRegularExpression::escape(kCopyTemplate);
+    pattern.replace(QStringLiteral("XXXXXX"), QStringLiteral("[A-Za-z0-9]{6}"));
+    const QRegularExpression leftover(
+        QRegularExpression::anchoredPattern(pattern + QStringLiteral("(-journal|-wal|-shm)?")));
+    int removed = 0;
+    // Plain files directly in the folder only: a link or a folder of such a
+    // name is not ours.
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (leftover.match(name).hasMatch() && QFile::remove(DataFolder::filePath(name)))
+            ++removed;
+    return removed;
 }
 
 AccountRename::Result AccountRename::rename(const QString &oldLogin, const QString &typed,
@@ -207,5 +254,5 @@ AccountRename::Result AccountRename::rename(const QString &oldLogin, const QStri
     const Result begun = begin(oldLogin, typed, services, pending);
     if (begun.outcome != Outcome::Renamed)
         return begun;
-    return finish(pending, stopAndCopy(pending), services);
+    return finish(pending, move(pending), services);
 }

@@ -13,9 +13,9 @@ class userthread;
 
 // Moving an account to a new login after its screen name changed on the
 // service: the worker is stopped, its database copied to the new login's
-// file, its rows of the accounts table and the action queue renamed, and a
-// new worker started under the new login, which opens the copy. Nothing is
-// sent to the service.
+// file, its rows of the accounts table and the action queue renamed, the old
+// login's file deleted, and a new worker started under the new login, which
+// opens the copy. Nothing is sent to the service.
 //
 // The new login is the typed text trimmed, keeping its letter case (the file
 // name is the login in lower case). It must be a screen name other than the
@@ -25,15 +25,20 @@ class userthread;
 //
 // The rename runs in three steps so that the window never waits for the old
 // worker: begin() (GUI thread) checks, takes the worker out of the registry
-// and asks it to stop; stopAndCopy() (any other thread) waits for it to end
-// and copies the database through SQLite's backup interface into a temporary
-// file, which is synced and then renamed to the new name (the queue worker
-// may still write to the old file through its own connection: the backup
-// copies one consistent state of it); finish() (GUI thread) renames the rows
-// and starts the new worker. An existing file of the new name is never
-// written over. The old file stays. When the copy or the row updates fail the
-// account is started again under its old login, so that it never loses its
-// settings and token, and the failure is the outcome.
+// and asks it to stop; move() (any other thread, the last job of the
+// account's ordered path) waits for it to end, copies the database through
+// SQLite's backup interface into a temporary file, which is synced and then
+// renamed to the new name, records the new login in the global database and
+// deletes the old file; finish() (GUI thread) starts the worker. The program's
+// shutdown waits for the ordered path, so a quit never leaves a rename half
+// done: it is recorded before the end, or it failed and left the account
+// under its old login. An existing file of the new name is never written
+// over. A file outlives its account only when a listed account owns it: once
+// the new login is recorded the old file goes, so that an account added
+// later under the old login (or a rename back to it) starts from a file of
+// its own. When the copy or the recording fails the copy goes, the old file
+// stays, the account is started again under its old login, so that it never
+// loses its settings and token, and the failure is the outcome.
 class AccountRename final
 {
 public:
@@ -83,6 +88,8 @@ public:
             takeSession;
         // The logins whose removal has not finished (may be empty).
         std::function<QStringList()> beingRemoved;
+        // True once the program is quitting: no worker starts then (may be empty).
+        std::function<bool()> quitting;
     };
 
     // The login the typed text stands for.
@@ -104,6 +111,17 @@ public:
         QString oldLogin;
         QString newLogin;
         std::shared_ptr<userthread> old; // the stopping worker; null when none ran
+        // The global database's file, on which move() records the new login
+        // through a connection of its own; empty when none is open (nothing
+        // is stored between runs then).
+        QString globalDb;
+    };
+
+    // What move() did.
+    struct Moved
+    {
+        Outcome outcome = Outcome::CopyFailed; // Renamed, CopyFailed, FileExists or NotRecorded
+        Copy copy = Copy::Failed;
     };
 
     // Step 1, GUI thread: the checks, then the worker leaves the registry and
@@ -113,13 +131,24 @@ public:
                         Pending &pending);
     // Step 2, any thread but the GUI thread: takes the old login's file from
     // its owners (AccountHandOver: the old worker ended, no connection of the
-    // process left on it, none opened meanwhile) and copies it. As the last
-    // job of the account's ordered path it runs after everything asked
-    // before the rename, so the copy holds all of it, and nothing is written
-    // to the old file after it.
-    static Copy stopAndCopy(const Pending &pending);
-    // Step 3, GUI thread: the rows and the new worker (or the old one again).
-    static Result finish(const Pending &pending, Copy copy, const Services &services);
+    // process left on it, none opened meanwhile), copies it, renames the
+    // accounts row and the queued rows in one transaction on a connection of
+    // its own to `pending.globalDb`, and then deletes the old file with its
+    // journal files. When the rows cannot be renamed the copy is deleted and
+    // the old file stays. As the last job of the account's ordered path it
+    // runs after everything asked before the rename, so the copy holds all of
+    // it, and nothing is written to the old file after it.
+    static Moved move(const Pending &pending);
+    // Step 3, GUI thread: starts the worker of the login the account has now
+    // (the new one when renamed, else the old one again), unless the program
+    // is quitting (Services::quitting).
+    static Result finish(const Pending &pending, const Moved &moved, const Services &services);
+
+    // Deletes what a copy cut short (the program killed) left in the data
+    // folder: its temporary files and their journal files, by the temporary
+    // name's pattern, and nothing else. Call before any rename can run (at
+    // the start). Gives how many files went.
+    static int removeLeftovers();
 
     // All three steps at once, for a caller that may wait (not the GUI thread
     // of a running program).

@@ -198,6 +198,27 @@ TEST_F(Startup_, KnownAccountsGetTheirRowsInOrder)
     EXPECT_EQ(overviewGrid(w)->CellText(1, 2), QStringLiteral("alice"));
 }
 
+// A rename's copy that a kill cut short left its temporary file and journal;
+// the start removes them and leaves the account files.
+TEST_F(Startup_, TheStartRemovesWhatACopyCutShortLeft)
+{
+    ASSERT_TRUE(DataFolder::ensure());
+    const QStringList names{QStringLiteral("rename-KiLlEd.tmp"), QStringLiteral("rename-KiLlEd.tmp-journal"),
+                            QStringLiteral("alice.pl3")};
+    for (const QString &name : names) {
+        QFile f(DataFolder::filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    Program program;
+    frmmain w(program);
+    standInQueue(program);
+    ASSERT_TRUE(openWindow(program, w));
+    EXPECT_FALSE(QFile::exists(DataFolder::filePath(names[0])));
+    EXPECT_FALSE(QFile::exists(DataFolder::filePath(names[1])));
+    EXPECT_TRUE(QFile::exists(DataFolder::filePath(names[2])));
+}
+
 TEST_F(Startup_, UnreadableDatabaseIsToldAndTheOpeningGoesOn)
 {
     ASSERT_TRUE(DataFolder::ensure());

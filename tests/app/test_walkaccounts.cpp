@@ -18,7 +18,7 @@
 // opened that once (then opens it again), and quits during an import longer
 // than the shutdown's bound; then it checks that each account's file holds
 // what was asked on it since its last reset (a reset is the removal of every
-// row it empties), that the old file of a rename got nothing after its copy,
+// row it empties), that the old file of a rename is gone once it was done,
 // that a file made anew by Add again passes integrity_check and keeps its
 // adds, and that the process holds no deleted account file open.
 // Each kind of failure is counted and reported with its first examples.
@@ -72,6 +72,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -1203,8 +1204,7 @@ protected:
     // One account's file against what was asked on it under each of its
     // logins: since its last Add again, the rows asked are in its tables;
     // else its audit is what was asked, in order, a reset being the removal
-    // of every row it empties; the old login's file of each rename holds
-    // nothing the renamed one lacks.
+    // of every row it empties; the old login's file of each rename is gone.
     void checkAccount(const QString &slot, const QList<Asked> &asked, qint64 killedAt)
     {
         QStringList logins{slot};
@@ -1274,25 +1274,16 @@ protected:
             checkCopy(from, to);
     }
 
-    // The old login's file of a rename got nothing after its copy: its audit
-    // is where the renamed file's begins.
+    // The old login's file of a rename went, journal files and all, once the
+    // rename was recorded: nothing can open it under the old login again.
     void checkCopy(const QString &from, const QString &to)
     {
-        Database oldDb, newDb;
-        if (!AccountDb::openConnection(oldDb, from) || !AccountDb::openConnection(newDb, to))
-            return m_failures.add(QStringLiteral("file-not-opened"), from + QStringLiteral(" or ") + to);
-        const QList<Asked> before = auditOf(oldDb, from).value_or(QList<Asked>());
-        const QList<Asked> after = auditOf(newDb, to).value_or(QList<Asked>());
-        for (int i = 0; i < before.size(); ++i)
-            if (i >= after.size() || before[i].text() != after[i].text()) {
-                m_failures.add(
-                    QStringLiteral("old-file-written-after-copy"),
-                    QStringLiteral("%1 (renamed %2): '%3' (%4 of %5 rows) is not in the renamed file")
-                        .arg(from, to, before[i].text())
-                        .arg(i + 1)
-                        .arg(before.size()));
-                return;
-            }
+        const QString file = AccountDb::filePath(from);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFileInfo::exists(file + suffix))
+                return m_failures.add(QStringLiteral("old-file-left-after-rename"),
+                                      QStringLiteral("%1 (renamed %2): %3 is still there")
+                                          .arg(from, to, QFileInfo(file + suffix).fileName()));
     }
 
     // A file made anew by Add again keeps what was added since: each row

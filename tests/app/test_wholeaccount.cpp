@@ -16,6 +16,7 @@
 #include "program/currentaccount.h"
 #include "shellfixture.h"
 #include "store/datafolder.h"
+#include "store/globaldb.h"
 #include "text/catalogue.h"
 #include "windows/frmsetuser.h"
 #include "worker/accountsession.h"
@@ -124,6 +125,19 @@ protected:
                 grid->SelectRow(row);
     }
     bool listed(const QString &login) { return manage()->logins().contains(login); }
+    // Update Username of the account, to `to`, with Done pressed: the window
+    // (null when it did not open).
+    frmsetuser *rename(const QString &login, const QString &to)
+    {
+        select(login);
+        screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton19")->click();
+        auto *window = w->findChild<frmsetuser *>();
+        if (window) {
+            window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(to);
+            window->renameAccount();
+        }
+        return window;
+    }
     bool toldContains(const QString &part)
     {
         for (const QString &t : told)
@@ -287,12 +301,8 @@ TEST_F(WholeAccount, ARenameCopiesTheFileAfterEverythingAskedBeforeIt)
     for (int i = 0; i < 5; ++i)
         save(*alice, QStringLiteral("queued%1").arg(i), QStringLiteral("v%1").arg(i));
 
-    select(QStringLiteral("Alice"));
-    screenControl<PictureButton>(*w, Screen::ManageUsers, "PictureButton19")->click();
-    auto *window = w->findChild<frmsetuser *>();
+    frmsetuser *window = rename(QStringLiteral("Alice"), QStringLiteral("Alicia"));
     ASSERT_TRUE(window);
-    window->controls().get<QLineEdit>(QStringLiteral("TextField1"))->setText(QStringLiteral("Alicia"));
-    window->renameAccount();
     EXPECT_EQ(program->currentAccount().session(QStringLiteral("Alice")), nullptr);
     QTest::qWait(100);
     EXPECT_TRUE(window->isRenaming()); // the copy waits for the queued jobs
@@ -304,6 +314,45 @@ TEST_F(WholeAccount, ARenameCopiesTheFileAfterEverythingAskedBeforeIt)
         EXPECT_EQ(storedSetting("Alicia", QStringLiteral("queued%1").arg(i)), QStringLiteral("v%1").arg(i))
             << i;
     EXPECT_TRUE(deletedButHeld(DataFolder::filePath(QStringLiteral("alice.pl3"))).isEmpty());
+}
+
+// A quit while a rename waits behind a long job of the account: the end
+// waits for the rename, which is recorded (the accounts table names the new
+// login, the copy holds what was asked before it, the old file is gone), and
+// no worker starts under either login meanwhile.
+TEST_F(WholeAccount, AQuitWaitsForARenameQueuedBehindAJobAndStartsNoWorker)
+{
+    AccountSession *alice = open(QStringLiteral("Alice"));
+    ASSERT_TRUE(alice);
+    Gate gate;
+    gate.queueOn(*alice);
+    save(*alice, QStringLiteral("asked"), QStringLiteral("before"));
+    frmsetuser *window = rename(QStringLiteral("Alice"), QStringLiteral("Alicia"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->isRenaming());
+
+    QStringList started;
+    QObject::connect(program.get(), &Program::workerStarted, [&](const QString &login) { started << login; });
+    // The job ends once the end waits for the account's queue.
+    QObject::connect(program.get(), &Program::shutdownStep, [&](const QString &step) {
+        if (step.startsWith(QStringLiteral("Storing for user")))
+            *gate.open = true;
+    });
+    bool exited = false;
+    program->setExitHandler([&](int) { exited = true; });
+    program->requestQuit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exited; }, 30000));
+    EXPECT_TRUE(*gate.open);
+    EXPECT_TRUE(program->allWorkersEnded()) << program->shutdownSequence()->stuck().join(u", ").toStdString();
+    EXPECT_EQ(started.join(u','), QString());
+    EXPECT_FALSE(program->accounts().find(QStringLiteral("Alicia")));
+    EXPECT_FALSE(program->accounts().find(QStringLiteral("Alice")));
+
+    GlobalDb db;
+    ASSERT_TRUE(db.connect(GlobalDb::defaultPath(), DataFolder::encryptionKey()));
+    EXPECT_EQ(db.accounts().join(u','), QStringLiteral("Alicia,bob"));
+    EXPECT_EQ(storedSetting("Alicia", QStringLiteral("asked")), QStringLiteral("before"));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder::filePath(QStringLiteral("alice.pl3"))));
 }
 
 // Reset User Data is a job of the ordered path: once it is told, the
