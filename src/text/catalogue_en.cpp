@@ -73,6 +73,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kSettingsNotSaved", "The settings could not be saved: %1"},
     {"App.kSwitch_not_saved", "The automation switch of %1 could not be saved: %2"},
     {"App.kAccountNotOpened", "The database of %1 could not be opened: %2"},
+    {"App.kFor_account", "%1 for account: %2"},
     {"App.kClosing_storing", "Storing for user %1: %2"},
     {"App.kClosing_changes", "the changes asked for before closing"},
     {"App.kClosing_import", "the import of %1"},

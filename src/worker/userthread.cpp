@@ -2,6 +2,7 @@
 
 #include "account/accountdb.h"
 #include "platform/clock.h"
+#include "platform/fileholders.h"
 #include "store/activitylog.h"
 #include "text/catalogue.h"
 
@@ -166,9 +167,15 @@ bool userthread::openDB()
     // The purge of unreferenced profiles comes after the start (serveRequests()).
     const AccountDb::OpenOutcome outcome = AccountDb::open(m_userDB, m_login, false);
     if (!outcome.ok()) {
+        // The account is being removed or renamed: its file is barred for
+        // the hand-over, which waits for this worker to end. The refusal is
+        // no failure of the account's file, and there is no one to tell.
+        if (stopRequested() && FileHolders::barred(AccountDb::filePath(m_login)))
+            return false;
         const QString message = Text::get(AccountDb::messageKey(outcome.result));
         updatestatus(message);
-        m_env.window->showMessage(message);
+        m_env.window->showMessage(forAccount(message));
+        m_openFailureTold = true;
         return false;
     }
     databasePath.set(m_userDB.path());
@@ -179,7 +186,12 @@ bool userthread::openDB()
 void userthread::purgeProfiles()
 {
     if (const DbStatus st = AccountDb::purgeProfiles(m_userDB); !st)
-        m_env.window->showMessage(st.error().message());
+        m_env.window->showMessage(forAccount(st.error().message()));
+}
+
+QString userthread::forAccount(const QString &message) const
+{
+    return Text::get(u"App.kFor_account").arg(message, m_login);
 }
 
 void userthread::loadsettings()

@@ -76,6 +76,8 @@ public:
     // settings loaded. Another connection to the file waits for it, so that
     // it never finds the file half made.
     std::atomic_bool startDone{false};
+    // The start's opening of the file failed and the worker told the user.
+    bool openFailureTold() const { return m_openFailureTold; }
     // The account was removed (Remove User): what the worker and its late
     // tasks report goes nowhere, never into the row of a new account of the
     // same login. Set before its overview row goes.
@@ -151,9 +153,12 @@ public:
     bool pause(int ms);
     // Opens the account's database (creating and upgrading it) and writes the
     // default settings where the table holds fewer than 4. On failure marks
-    // the overview row with the message and returns false.
+    // the overview row with the message, shows it with the account's login
+    // and returns false; a worker being stopped whose file is barred for a
+    // hand-over (the account removed or renamed) tells nothing.
     bool openDB();
-    // Deletes the stored profiles that nothing references; a failure is shown.
+    // Deletes the stored profiles that nothing references; a failure is
+    // shown with the account's login.
     void purgeProfiles();
     // How long the start leaves the purge for later at most, in ms of the
     // worker's clock: it runs once the account's first list has loaded
@@ -210,6 +215,8 @@ private:
     // After a failed open: waits until the worker is stopped (false) or
     // Request::OpenAgain opened the file (true).
     bool idleUntilOpened();
+    // `message` followed by the account it is about, for a message box.
+    QString forAccount(const QString &message) const;
     // `status` nullopt: keep the status text the row shows.
     void writeOverview(const std::optional<QString> &status, Database &db);
     // Serves the overview, delays and purge requests, and the purge left for
@@ -227,6 +234,7 @@ private:
     // served then only.
     std::atomic_bool m_openFailed{false};
     std::atomic_bool m_openAgainRequested{false};
+    std::atomic_bool m_openFailureTold{false};
     // Worker thread only: the purge the start left for later, and when it
     // runs at the latest.
     bool m_purgePending = false;

@@ -440,7 +440,7 @@ TEST_F(WholeAccount, AnAccountWhoseFileFailedAtTheStartWorksAgainOnceOpened)
     ASSERT_TRUE(carol->isReady());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->databasePath.get().isEmpty(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowStatus() != failed; }, 10000)) << rowStatus().toStdString();
-    EXPECT_EQ(told.count(failed), 1) << told.join(u'\n').toStdString();
+    EXPECT_EQ(told.filter(failed), QStringList{failed + QStringLiteral(" for account: carol")});
 }
 
 namespace {

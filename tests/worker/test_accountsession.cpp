@@ -345,5 +345,7 @@ TEST_F(AccountSessionTest, AWorkerIdleAfterAFailedOpenStartsOnceASessionOpensThe
     EXPECT_TRUE(waitFor([&] { return m_script.calls.count(QStringLiteral("mended:Setproxy")) == 1; }));
     EXPECT_NE(status(login), QStringLiteral("Could not connect to database"));
     EXPECT_EQ(QFileInfo(w->databasePath.get()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
-    EXPECT_EQ(m_window.calls.count(QStringLiteral(":message Could not connect to database")), 1);
+    EXPECT_EQ(
+        m_window.calls.count(QStringLiteral(":message Could not connect to database for account: mended")),
+        1);
 }

@@ -1,5 +1,6 @@
 #include "workerharness.h"
 
+#include "platform/fileholders.h"
 #include "store/activitylog.h"
 #include "text/catalogue.h"
 
@@ -336,7 +337,101 @@ TEST_F(UserThreadTest, FailedOpenMarksTheRowAndLeavesTheWorkerIdle)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(m_script.calls.all().isEmpty());
     EXPECT_TRUE(m_clock.sleeps().empty()); // no passes
-    EXPECT_EQ(m_window.calls.count(QStringLiteral(":message Could not connect to database")), 1);
+    EXPECT_EQ(
+        m_window.calls.count(QStringLiteral(":message Could not connect to database for account: locked")),
+        1);
+}
+
+// What the worker tells of its account's file names the account; the row's
+// status cell, which stands beside the login, keeps the message alone.
+TEST_F(UserThreadTest, FailuresOfTheFileAreToldWithTheAccount)
+{
+    const struct
+    {
+        const char *login;
+        std::function<void(const QString &login)> spoil;
+        const char *told;
+    } cases[] = {
+        {"wrongkey",
+         [](const QString &login) {
+             Database raw;
+             ASSERT_TRUE(raw.open(AccountDb::filePath(login), QByteArray("another key")));
+             ASSERT_TRUE(raw.exec(QStringLiteral("create table t (x)")));
+         },
+         "Could not connect to database for account: wrongkey"},
+        // The purge the start leaves for later, refused by the file.
+        {"nopurge",
+         [this](const QString &login) {
+             prepare(login, kToken);
+             Database db;
+             ASSERT_TRUE(AccountDb::openConnection(db, login));
+             ASSERT_TRUE(db.exec(QStringLiteral(
+                 "create trigger keep before delete on userinfo begin select raise(abort, 'kept'); end")));
+             ASSERT_TRUE(db.exec(QStringLiteral("insert into userinfo (id) values (5)")));
+         },
+         "kept for account: nopurge"},
+    };
+    m_clock.setRealMs(1);
+    for (const auto &c : cases) {
+        const QString login = QString::fromLatin1(c.login);
+        c.spoil(login);
+        auto w = start(login);
+        const QString told = QStringLiteral(":message ") + QString::fromLatin1(c.told);
+        EXPECT_TRUE(waitFor([&] { return m_window.calls.count(told) == 1; }))
+            << c.login << ": " << m_window.calls.all().join(u'\n').toStdString();
+        w->close();
+    }
+    EXPECT_EQ(status(QStringLiteral("wrongkey")), QStringLiteral("Could not connect to database"));
+}
+
+// A worker whose account is removed or renamed is stopped, and its file is
+// barred while it changes hands: a worker still at its start finds its open
+// refused and tells nothing of it. A refusal while it is not being stopped,
+// or a failure of the file itself, is told.
+TEST_F(UserThreadTest, AnOpenRefusedByAHandOverOfAStoppedWorkerIsNotTold)
+{
+    const struct
+    {
+        const char *login;
+        bool barred;
+        bool stopped;
+        bool spoiled; // the file is no database of ours
+        bool told;
+    } cases[] = {
+        {"handedover", true, true, false, false},
+        {"barredonly", true, false, false, true},
+        {"stoppedonly", false, true, true, true},
+    };
+    for (const auto &c : cases) {
+        const QString login = QString::fromLatin1(c.login);
+        const QString path = AccountDb::filePath(login);
+        if (c.spoiled) {
+            Database raw;
+            ASSERT_TRUE(raw.open(path, QByteArray("another key")));
+            ASSERT_TRUE(raw.exec(QStringLiteral("create table t (x)")));
+        }
+        std::optional<FileHolders::Bar> bar;
+        if (c.barred)
+            bar.emplace(path);
+        const qsizetype callsBefore = m_window.calls.all().size();
+        m_table.addRow(login);
+        auto w = std::make_shared<userthread>(login, environment());
+        m_workers.push_back(w);
+        // The stop comes as the worker begins to open its file.
+        userthread *raw = w.get();
+        Database::setOpenObserver([raw, path, stop = c.stopped](const QString &opened) {
+            if (stop && opened == path && raw->onWorkerThread())
+                raw->requestStop();
+        });
+        w->start();
+        ASSERT_TRUE(waitFor([&] { return w->startDone.load(); })) << c.login;
+        w->close();
+        Database::setOpenObserver({});
+        const QStringList messages = m_window.calls.all().mid(callsBefore).filter(QStringLiteral(":message"));
+        EXPECT_EQ(messages.size(), c.told ? 1 : 0) << c.login << ": " << messages.join(u'\n').toStdString();
+        EXPECT_EQ(w->openFailureTold(), c.told) << c.login;
+        EXPECT_EQ(status(login).isEmpty(), !c.told) << c.login << ": " << status(login).toStdString();
+    }
 }
 
 TEST_F(UserThreadTest, SettingsFromAnotherThreadReachTheDatabase)
