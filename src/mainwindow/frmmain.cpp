@@ -544,10 +544,24 @@ bool frmmain::openAccount(const QString &login)
     }
     m_screens->show(Screen::MainView);
     mainView()->showWorkPage(Nav::TweetSearch);
+    // Said once the account's file is open: the settings can be changed
+    // then. A file that failed to open is told as such, and nothing more.
+    if (session->isReady())
+        adviseLoggedOut(session);
+    else
+        connect(
+            session, &AccountSession::ready, this, [this, session] { adviseLoggedOut(session); },
+            Qt::SingleShotConnection);
+    return true;
+}
+
+void frmmain::adviseLoggedOut(const AccountSession *session)
+{
+    if (m_program.currentAccount().current() != session)
+        return; // another account is shown by now
     if (const WorkerHandle &worker = session->worker(); worker && !worker.loggedIn())
         tell(session->login() + QLatin1Char(' ') + Text::displayText(u"Module1.is_not_currently_logged") +
              QStringLiteral("\n\n") + Text::displayText(u"Module1.You_can_change_settings"));
-    return true;
 }
 
 bool frmmain::continueUserSwitch()

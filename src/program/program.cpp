@@ -35,9 +35,13 @@ Program::Program(QObject *parent)
         auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
         std::erase_if(m_queues, [](const std::weak_ptr<PageConnection> &q) { return q.expired(); });
         m_queues.push_back(session->pageConnection());
-        connect(session.get(), &AccountSession::openFailed, this, [this, login](const QString &message) {
-            UserMessages::showModal(this, Text::get(u"App.kAccountNotOpened").arg(login, message));
-        });
+        // One failure is told once: the worker's start tells its own.
+        connect(session.get(), &AccountSession::openFailed, this,
+                [this, login](const QString &message, bool toldByWorker) {
+                    if (!toldByWorker)
+                        UserMessages::showModal(this,
+                                                Text::get(u"App.kAccountNotOpened").arg(login, message));
+                });
         return session;
     });
     m_searches = new SearchCentre(*m_tasks, this);

@@ -18,6 +18,7 @@ struct Opened
 {
     bool ok = false;
     QString error;
+    bool toldByWorker = false; // the worker's start failed to open the file too, and said so
 };
 
 // Runs on the task's thread: once the worker's start is over (it makes the
@@ -69,11 +70,14 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
     return out;
 }
 
-// The same, telling the held writes when it failed.
-Opened openSession(const QString &login, const std::shared_ptr<userthread> &worker,
+// The same, telling the held writes when it failed. `workerStarting`: the
+// worker's start had not ended when the opening was asked for; a failure of
+// its open then is this opening's failure too, and the worker tells it.
+Opened openSession(const QString &login, const std::shared_ptr<userthread> &worker, bool workerStarting,
                    const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
 {
     Opened out = openConnection(login, worker, settings, pages, task);
+    out.toldByWorker = !out.ok && workerStarting && worker->openFailureTold();
     if (!out.ok && pages.failQueue(DbError(DbError::Kind::CannotOpen, 0,
                                            out.error.isEmpty() ? QStringLiteral("the account was not opened")
                                                                : out.error)))
@@ -127,16 +131,18 @@ void AccountSession::open()
     if (m_opening || m_ready || m_failed)
         return;
     m_opening = true;
+    const std::shared_ptr<userthread> worker = workerOf(m_worker);
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login, worker = workerOf(m_worker), settings = m_settings, pages = m_pages](Task &task) {
-            return openSession(login, worker, settings, *pages, task);
+        [login = m_login, worker, starting = worker && !worker->startDone, settings = m_settings,
+         pages = m_pages](Task &task) {
+            return openSession(login, worker, starting, settings, *pages, task);
         },
         [this](const Opened &opened) {
             m_opening = false;
             if (!opened.ok) {
                 m_failed = true;
-                emit openFailed(opened.error);
+                emit openFailed(opened.error, opened.toldByWorker);
                 return;
             }
             m_ready = true;

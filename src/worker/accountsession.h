@@ -157,7 +157,9 @@ public:
 
 signals:
     void ready();
-    void openFailed(const QString &message);
+    // `toldByWorker`: the account's worker, whose start this opening waited
+    // for, failed to open the file too and has told the user so.
+    void openFailed(const QString &message, bool toldByWorker);
     // The account's manual run sent one more message; `sent` is the count now.
     void manualDmSent(const QString &sent);
     // The account's manual run ended (done, stopped or refused).

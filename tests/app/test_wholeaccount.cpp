@@ -33,7 +33,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -441,6 +443,69 @@ TEST_F(WholeAccount, AnAccountWhoseFileFailedAtTheStartWorksAgainOnceOpened)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->databasePath.get().isEmpty(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowStatus() != failed; }, 10000)) << rowStatus().toStdString();
     EXPECT_EQ(told.filter(failed), QStringList{failed + QStringLiteral(" for account: carol")});
+}
+
+// Open User of an account whose file cannot be opened tells the failure
+// once, in one box that names the account: the worker's, when its start
+// fails while the account opens; the opening's own, when the worker told its
+// failure at an earlier start. The note on a logged-out account, whose
+// settings could be changed, is not given for it.
+TEST_F(WholeAccount, OpeningAnAccountWhoseFileFailsTellsItOnce)
+{
+    const struct
+    {
+        const char *login;
+        bool withTheStart; // the worker's start runs as the account opens
+        const char *told;
+    } cases[] = {
+        {"carol", true, "Could not connect to database for account: carol"},
+        {"dave", false, "The database of dave could not be opened: "},
+    };
+    // Holds the worker's open of the held file until the account is opening.
+    auto held = std::make_shared<std::pair<std::mutex, QString>>();
+    auto go = std::make_shared<std::atomic_bool>(true);
+    Database::setOpenObserver([held, go](const QString &path) {
+        {
+            std::lock_guard lock(held->first);
+            if (path != held->second)
+                return;
+        }
+        while (!*go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (const auto &c : cases) {
+        told.clear();
+        const QString login = QString::fromLatin1(c.login);
+        const QString file = AccountDb::filePath(login);
+        {
+            QFile bad(file);
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write(QByteArray(4096, 'x')); // not a database
+        }
+        {
+            std::lock_guard lock(held->first);
+            held->second = file;
+        }
+        *go = !c.withTheStart;
+        ASSERT_TRUE(program->db().addAccount(login));
+        w->createuser(login);
+        if (!c.withTheStart) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000)) << c.login;
+            told.clear();
+        }
+        const bool opened = w->openAccount(login);
+        *go = true;
+        ASSERT_TRUE(opened);
+        AccountSession *session = program->currentAccount().current();
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->openHasFailed(); }, 10000)) << c.login;
+        ASSERT_EQ(told.size(), 1) << c.login << ": " << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.first().startsWith(QString::fromLatin1(c.told))) << told.first().toStdString();
+    }
+    // Nothing opens any more when the observer goes.
+    w.reset();
+    program.reset();
+    Database::setOpenObserver({});
 }
 
 namespace {
