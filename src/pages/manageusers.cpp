@@ -3,6 +3,7 @@
 #include "csv/filetypes.h"
 #include "pages/pagelist.h"
 #include "platform/database.h"
+#include "platform/usermessages.h"
 #include "platform/widgets/editmenu.h"
 #include "platform/widgets/eventhooks.h"
 #include "platform/widgets/picturebutton.h"
@@ -111,9 +112,11 @@ void ManageUsersPage::add(const QString &typed)
             c.usernameField->clear();
         break;
     case ManageAccounts::AddResult::Outcome::BeingRemoved:
-        // Added once the removed account let go of its file (removalFinished).
+        // Added once the removed account let go of its file (removalFinished),
+        // which may take a while: said without holding the window meanwhile.
         if (!m_waitingAdds.contains(r.login, Qt::CaseInsensitive))
             m_waitingAdds.append(r.login);
+        UserMessages::show(this, Text::get(u"App.kAdd_waits_for_removal").arg(r.login));
         break;
     case ManageAccounts::AddResult::Outcome::Refused:
         tell(Text::displayText(LoginEntry::messageKey(r.verdict)));

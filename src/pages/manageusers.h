@@ -9,8 +9,9 @@
 // page says so and changes nothing. Nothing here waits for a worker: a
 // removed account's file is deleted by AccountRemoval as the last job of its
 // ordered path, and the resets are jobs of that path. Add User of a login
-// whose removal has not finished is held and made once the removal let go
-// of the file: the account is then listed (and the field emptied).
+// whose removal has not finished is held (a box that does not block says
+// so, naming the login) and made once the removal let go of the file: the
+// account is then listed (and the field emptied).
 #include "pages/page.h"
 #include "worker/manageaccounts.h"
 

@@ -87,6 +87,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kAccount_being_removed", "the account %1 is being removed"},
     {"App.kAccount_being_renamed", "the account %1 is being renamed"},
     {"App.kStray_file_not_set_aside", "the database file %1, which no account owns, could not be moved aside"},
+    {"App.kAdd_waits_for_removal", "%1 is still being removed: it is added as soon as its removal has finished."},
     {"App.kAccount_not_added_file_left",
      "%1 was not added: the database file of the removed account of that name could not be deleted."},
     {"App.kWorker_ended", "The worker of %1 has ended, so it cannot do this now.  Restart the program."},

@@ -202,6 +202,10 @@ TEST_P(RemoveWhileInUse, TheFileGoesOnlyOnceLetGoAndTheLoginComesBackWithAFileOf
         EXPECT_FALSE(program->accounts().find(QStringLiteral("Alice")));
         EXPECT_TRUE(program->removals().isPending(QStringLiteral("Alice")));
         EXPECT_TRUE(QFileInfo::exists(file));
+        // Said without a box that blocks: the Add goes on by itself.
+        EXPECT_TRUE(told.contains(QStringLiteral(
+            "window: Alice is still being removed: it is added as soon as its removal has finished.")))
+            << told.join(u'\n').toStdString();
     }
 
     letGo();
