@@ -33,7 +33,12 @@ DbResult<ContentList::Rows> readAll(const Content::TextTable &table, Database &d
 } // namespace
 
 ContentFrame::ContentFrame(Controls controls, Content::TextTable table, QObject *parent)
-    : QObject(parent), c(controls), m_table(std::move(table)), m_list(new ContentList(c.grid, this))
+    : QObject(parent), c(controls), m_table(std::move(table)), m_list(new ContentList(c.grid, this)),
+      m_openFile([](const QString &path) {
+          auto file = std::make_unique<QFile>(path);
+          (void)file->open(QIODevice::ReadOnly);
+          return file;
+      })
 {
     GridMenus::fitColumnToWidth(c.grid);
     GridMenus::installCopyMenu(c.grid, [] { return QStringList{Text::get(u"Module1.Copy1")}; });
@@ -103,20 +108,21 @@ void ContentFrame::importFile(const QString &path)
         ContentList::Rows rows;
     };
     m_list->run<Imported>(
-        [table = m_table, path](Database &db) -> DbResult<Imported> {
-            QFile file(path);
+        [table = m_table, path, open = m_openFile](Database &db) -> DbResult<Imported> {
+            const std::unique_ptr<QIODevice> file = open(path);
             // A file that cannot be read fails the import as a failed
             // statement does: it is told whatever account is shown by then,
             // after its account's name when another one is.
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file->isOpen())
                 return DbError(DbError::Kind::CannotOpen, 0,
                                Text::get(u"App.kFile_not_read") + QLatin1Char(' ') +
-                                   QDir::toNativeSeparators(path) + QLatin1String(": ") + file.errorString());
+                                   QDir::toNativeSeparators(path) + QLatin1String(": ") +
+                                   file->errorString());
             Transaction txn(db);
             if (!txn.ok())
                 return txn.status().error();
             const DbResult<Content::ImportCounts> counts =
-                Content::importTexts(file, table.adder(db), [] { return false; });
+                Content::importTexts(*file, table.adder(db), [] { return false; });
             if (!counts)
                 return counts.error();
             if (DbStatus st = txn.commit(); !st)
@@ -134,7 +140,12 @@ void ContentFrame::importFile(const QString &path)
                 UserMessages::showModal(this, told);
             m_list->show(std::move(imported.rows));
         },
-        {}, false, Text::get(u"App.kClosing_import").arg(QFileInfo(path).fileName()));
+        {}, false, Text::get(u"App.kClosing_import").arg(QFileInfo(path).fileName()),
+        // A read that failed part-way stored the texts before it: told as a
+        // failure with their count also once another account is shown.
+        [](const Imported &imported) {
+            return imported.counts.readFailed ? Content::importReport(imported.counts) : QString();
+        });
 }
 
 void ContentFrame::exportFile(const QString &path)

@@ -15,9 +15,10 @@
 //   that row (two equal texts: one press removes one);
 // - every change checks its statement; on a failure the grid, the table and
 //   the composer stay as they were and the database's message is shown;
-// - an import stores the file's texts in one transaction: a failure part-way
-//   stores none of them; lines that are not text are skipped, and the count
-//   of them is told.
+// - an import stores the file's texts in one transaction: a failed statement
+//   part-way stores none of them; a read of the file that fails part-way
+//   keeps the texts read before it and says how many; lines that are not
+//   text are skipped, and the count of them is told.
 //
 // Thread: GUI thread only.
 #include "pages/contentlogic.h"
@@ -31,6 +32,7 @@
 
 class AccountSession;
 class ContentList;
+class QIODevice;
 class QLabel;
 class StyleGrid;
 class TaskList;
@@ -68,7 +70,15 @@ public:
     void remove();
     void clear();
     // Adds the texts of the file (Content::importTexts) in one transaction.
+    // A read that fails part-way keeps the texts read before it and is told
+    // with their count, after the account's name when another account is
+    // shown by then.
     void importFile(const QString &path);
+    // How an import opens its file, on the account's queue: the file at the
+    // path (the default) or, in tests, a device of their own; a device that is
+    // not open gives its errorString() as the reason.
+    using FileOpener = std::function<std::unique_ptr<QIODevice>(const QString &path)>;
+    void setFileOpener(FileOpener open) { m_openFile = std::move(open); }
     // Writes the grid's texts, one per line.
     void exportFile(const QString &path);
     // Shuffles the table as it stands now in one transaction, then reloads.
@@ -90,4 +100,5 @@ private:
     Controls c;
     Content::TextTable m_table;
     ContentList *m_list;
+    FileOpener m_openFile;
 };

@@ -10,15 +10,16 @@ ContentList::ContentList(StyleGrid *grid, QObject *parent) : QObject(parent), m_
 
 quint64 ContentList::enqueue()
 {
-    m_ops.push_back({++m_nextOp, {}});
+    m_ops.push_back({++m_nextOp, {}, {}});
     return m_nextOp;
 }
 
-void ContentList::arrived(quint64 id, std::function<void()> apply)
+void ContentList::arrived(quint64 id, std::function<void()> apply, std::function<void()> untold)
 {
     for (Op &op : m_ops)
         if (op.id == id) {
             op.apply = std::move(apply);
+            op.untold = std::move(untold);
             pump();
             return;
         }
@@ -41,7 +42,12 @@ void ContentList::pump()
 
 void ContentList::tellFailure(const QString &login, const DbError &error, bool shown)
 {
-    UserMessages::showModal(this, shown ? error.message() : login + QLatin1String(": ") + error.message());
+    tellFailure(login, error.message(), shown);
+}
+
+void ContentList::tellFailure(const QString &login, const QString &text, bool shown)
+{
+    UserMessages::showModal(this, shown ? text : login + QLatin1String(": ") + text);
 }
 
 bool ContentList::runOnGui(std::function<void(std::function<void()> done)> step)
@@ -66,10 +72,16 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
 {
     AccountSession *on = current();
     const bool same = m_shownSet && on == m_shownAt && (!on || m_shownFor);
+    // The old account's results that were back but waited behind a fill:
+    // told once the switch is done, as those still to come are.
+    std::vector<std::function<void()>> untold;
     if (!same) {
         // Another account (or none): nothing of the old one stays or comes.
         // Its operations go on on its own path; only their results are no
         // longer shown here.
+        for (Op &op : m_ops)
+            if (op.apply && op.untold)
+                untold.push_back(std::move(op.untold));
         m_ops.clear();
         if (m_filling) {
             m_filling = false;
@@ -90,6 +102,8 @@ void ContentList::load(std::function<DbResult<Rows>(Database &db)> read)
     (void)run<Rows>([read = std::move(read)](Database &db) { return read(db); },
                     [this](Rows &rows) { show(std::move(rows)); }, {}, true);
     pump();
+    for (const std::function<void()> &tell : untold)
+        tell();
 }
 
 bool ContentList::add(std::function<DbResult<qint64>(Database &db)> insert, QStringList cells,

@@ -72,10 +72,14 @@ public:
     // False when nothing runs (no account shown, or it could not be opened).
     // A `read` whose account could not be opened is not told again (the
     // account's failed opening is). `what` names a long job for the closing
-    // window.
+    // window. `failedPartWay` (may be empty) gives the failure a success
+    // carries (an import whose file stopped being readable after some of it
+    // was stored), empty when none: a result that is not shown tells it as a
+    // failure, after its account's name; `then` tells it of a shown one.
     template <typename T>
     bool run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
-             std::function<void()> stored = {}, bool read = false, QString what = QString());
+             std::function<void()> stored = {}, bool read = false, QString what = QString(),
+             std::function<QString(const T &value)> failedPartWay = {});
 
     // Empties the grid at once when it showed another account (a switch to
     // another account shows none of the old rows; what the old account's
@@ -128,22 +132,25 @@ signals:
 
 private:
     // An operation of the shown account, in the order asked; `apply` is set
-    // once its result is back (it shows it).
+    // once its result is back (it shows it), with `untold` (may be empty):
+    // what the result tells if a switch drops it before it showed.
     struct Op
     {
         quint64 id = 0;
         std::function<void()> apply;
+        std::function<void()> untold;
     };
     // Appends an operation; its id.
     quint64 enqueue();
     // The result of operation `id` is back; nothing when it was dropped.
-    void arrived(quint64 id, std::function<void()> apply);
+    void arrived(quint64 id, std::function<void()> apply, std::function<void()> untold = {});
     // Shows the results that are back, in order, until one is missing or a
     // fill or a GUI step goes on.
     void pump();
     // Tells a failure: the database's message, after the account's name when
     // another account is shown now.
     void tellFailure(const QString &login, const DbError &error, bool shown);
+    void tellFailure(const QString &login, const QString &text, bool shown);
     // A change of the grid alone, in turn with the operations.
     void runOnGrid(std::function<void()> change);
     void nextFillBatch();
@@ -182,7 +189,8 @@ DbResult<ContentList::Rows> ContentList::rowsOf(const DbResult<std::vector<R>> &
 
 template <typename T>
 bool ContentList::run(std::function<DbResult<T>(Database &db)> work, std::function<void(T &value)> then,
-                      std::function<void()> stored, bool read, QString what)
+                      std::function<void()> stored, bool read, QString what,
+                      std::function<QString(const T &value)> failedPartWay)
 {
     AccountSession *on = current();
     if (!on)
@@ -190,28 +198,37 @@ bool ContentList::run(std::function<DbResult<T>(Database &db)> work, std::functi
     const quint64 id = enqueue();
     const bool queued = on->template write<T>(
         std::move(work), this,
-        [this, id, read, login = on->login(), then = std::move(then),
-         stored = std::move(stored)](DbResult<T> result) {
+        [this, id, read, login = on->login(), then = std::move(then), stored = std::move(stored),
+         failedPartWay = std::move(failedPartWay)](DbResult<T> result) {
             if (result && stored)
                 stored();
             if (!result && read && result.error().kind() == DbError::Kind::CannotOpen)
                 result = DbResult<T>(T());
             const bool shown =
                 std::any_of(m_ops.begin(), m_ops.end(), [id](const Op &op) { return op.id == id; });
-            if (!shown) {
-                if (!result && !read)
-                    tellFailure(login, result.error(), false);
-                return;
-            }
             auto box = std::make_shared<DbResult<T>>(std::move(result));
-            arrived(id, [this, box, login, then] {
-                if (!*box) {
-                    tellFailure(login, box->error(), true);
-                    return;
-                }
-                T value = box->take();
-                then(value);
-            });
+            // A result that is not shown tells its failure all the same,
+            // after its account's name.
+            auto untold = [this, box, login, read, failedPartWay] {
+                if (!*box && !read)
+                    tellFailure(login, box->error(), false);
+                else if (const QString failed = *box && failedPartWay ? failedPartWay(**box) : QString();
+                         !failed.isEmpty())
+                    tellFailure(login, failed, false);
+            };
+            if (!shown)
+                return untold();
+            arrived(
+                id,
+                [this, box, login, then] {
+                    if (!*box) {
+                        tellFailure(login, box->error(), true);
+                        return;
+                    }
+                    T value = box->take();
+                    then(value);
+                },
+                std::move(untold));
         },
         std::move(what));
     if (!queued) {

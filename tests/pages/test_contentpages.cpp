@@ -258,6 +258,111 @@ TEST_F(ContentPagesTest, AnImportWhoseFileCannotBeReadIsToldAfterASwitchWithItsA
     }
 }
 
+// An import whose file stops being readable part-way keeps the texts read
+// before it and says so with their count: on its own while its account is
+// shown, after the account's name once another account is shown, whether the
+// switch came before the import ended or while its result waited behind a
+// step of the grid.
+enum class PartWaySwitch { None, BeforeItEnds, WhileItWaitsToShow };
+
+struct PartWayCase
+{
+    const char *name;
+    PartWaySwitch when;
+};
+
+class ImportFailingPartWay : public ContentPagesTest, public ::testing::WithParamInterface<PartWayCase>
+{
+};
+
+TEST_P(ImportFailingPartWay, IsToldWithTheCountStoredAndItsAccount)
+{
+    {
+        Database other;
+        ASSERT_TRUE(AccountDb::open(other, QStringLiteral("other")).ok());
+    }
+    QByteArray data;
+    for (int i = 1; i <= 5000; ++i)
+        data += "text number " + QByteArray::number(10000 + i) + '\n';
+    const qint64 failAt = data.size() / 2 + 5; // inside line 2501
+    const QString report =
+        QStringLiteral("The import stopped part-way: the file could not be read to its end "
+                       "(Input/output error). 2500 texts added.");
+    struct List
+    {
+        const char *name;
+        Content::TextTable table;
+        const char *countRows;
+    };
+    const List lists[] = {
+        {"tweets", Content::TextTable::tweetQueue(), "select count(*) from updatestosend"},
+        {"thank you", Content::TextTable::pool(DirectMessages::Pool::ThankYou),
+         "select count(*) from thankyoumessages"},
+    };
+    for (const List &list : lists) {
+        SCOPED_TRACE(list.name);
+        Frame f(list.table);
+        f.frame.setFileOpener(
+            [&data, failAt](const QString &) { return std::make_unique<FailingDevice>(data, failAt); });
+        AccountSession other(QStringLiteral("other"), nullptr, f.tasks);
+        other.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.isReady(); }, 20000));
+        // Results come back in the order asked: once this one is back, the
+        // import's is too.
+        const auto importBack = [&f] {
+            bool back = false;
+            ASSERT_TRUE(f.session.write<int>([](Database &) -> DbResult<int> { return 0; }, nullptr,
+                                             [&back](DbResult<int>) { back = true; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return back; }, 20000));
+        };
+        const auto switchToOther = [&f, &other] {
+            f.shown = &other;
+            f.frame.load();
+        };
+
+        std::function<void()> releaseStep;
+        switch (GetParam().when) {
+        case PartWaySwitch::None:
+            f.frame.importFile(QStringLiteral("in.txt"));
+            f.settle();
+            EXPECT_EQ(f.grid.Rows(), 2500);
+            EXPECT_EQ(f.frame.texts().last(), u"text number 12500");
+            break;
+        case PartWaySwitch::BeforeItEnds:
+            f.frame.importFile(QStringLiteral("in.txt"));
+            switchToOther();
+            importBack();
+            break;
+        case PartWaySwitch::WhileItWaitsToShow:
+            ASSERT_TRUE(f.frame.findChild<ContentList *>()->runOnGui(
+                [&releaseStep](std::function<void()> done) { releaseStep = std::move(done); }));
+            f.frame.importFile(QStringLiteral("in.txt"));
+            importBack();
+            EXPECT_TRUE(f.told.isEmpty());
+            switchToOther();
+            break;
+        }
+        QCoreApplication::processEvents();
+        const QString expected =
+            GetParam().when == PartWaySwitch::None ? report : QStringLiteral("poster: ") + report;
+        EXPECT_EQ(f.told, QStringList{expected}) << f.told.join(u'|').toStdString();
+        if (releaseStep)
+            releaseStep();
+        f.shown = nullptr;
+        f.frame.load();
+        f.settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.session.writing(); }, 20000));
+        EXPECT_EQ(count(m_db, QString::fromLatin1(list.countRows)), 2500);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentPages, ImportFailingPartWay,
+                         ::testing::Values(PartWayCase{"Shown", PartWaySwitch::None},
+                                           PartWayCase{"SwitchBeforeItEnds", PartWaySwitch::BeforeItEnds},
+                                           PartWayCase{"SwitchWhileItWaitsToShow",
+                                                       PartWaySwitch::WhileItWaitsToShow}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(ContentPagesTest, AFailedWriteChangesNothingAndShowsTheMessage)
 {
     queue({"a"});
