@@ -288,7 +288,7 @@ void frmmain::buildPages()
     connect(m_manage, &ManageUsersPage::optimizeAccount, this, &frmmain::optimizeAccount);
     // A removed account's session goes (its connection before its file); shown, none is shown.
     connect(m_manage, &ManageUsersPage::accountRemoved, this, [this](const QString &login) {
-        m_program.searches().stopAccount(login);
+        m_program.searches().stopAccount(login, SearchCentre::AccountStop::Removed);
         m_program.currentAccount().close(login);
     });
     // A reset account that is shown: its pages are handed its session again and refill.

@@ -54,7 +54,10 @@ Program::Program(QObject *parent)
         // searches on it stop, and its session leaves the pages (its last
         // job closes it).
         [this](const QString &login, const std::shared_ptr<userthread> &worker) {
-            m_searches->stopAccount(login);
+            // A removal marks the worker removed before it takes the session;
+            // a rename does not.
+            m_searches->stopAccount(login, worker && worker->removed ? SearchCentre::AccountStop::Removed
+                                                                     : SearchCentre::AccountStop::Renamed);
             std::unique_ptr<AccountSession> session = m_current->release(login);
             return session ? std::move(session) : std::make_unique<AccountSession>(login, worker, *m_tasks);
         },

@@ -164,11 +164,19 @@ void SearchCentre::stop(SearchKind kind, AccountSession *session)
     changed(login, kind);
 }
 
-void SearchCentre::stopAccount(const QString &login)
+void SearchCentre::stopAccount(const QString &login, AccountStop why)
 {
-    for (Run &r : m_runs)
-        if (r.login.compare(login, Qt::CaseInsensitive) == 0)
-            r.host->stop = true;
+    for (Run &r : m_runs) {
+        if (r.login.compare(login, Qt::CaseInsensitive) != 0 || r.host->stop.exchange(true) ||
+            r.run->state() == WorkerThread::State::Ended)
+            continue;
+        const QString text = Text::get(why == AccountStop::Removed ? u"App.kSearch_stopped_removed"
+                                                                   : u"App.kSearch_stopped_renamed")
+                                 .arg(r.login);
+        // Told from the event loop: the stop comes in the middle of the
+        // removal or the rename.
+        UiBridge::post(this, [this, text] { UserMessages::showModal(this, text); });
+    }
     if (login.compare(m_shown, Qt::CaseInsensitive) == 0)
         m_tasks.stop(QStringLiteral("trends"));
 }

@@ -74,10 +74,13 @@ public:
     // The page's Stop: the account's run of `kind` stops at its next check;
     // the status reads "Stopping..." either way.
     void stop(SearchKind kind, AccountSession *session);
-    // The login's account was removed: every run of it stops at its next
-    // check and delivers nothing, and so does the trends fetch when that
-    // account is the one shown.
-    void stopAccount(const QString &login);
+    // Why an account's searches stop without the user's Stop.
+    enum class AccountStop { Removed, Renamed };
+    // The login's account is removed or renamed: every run of it stops at its
+    // next check and delivers nothing, and so does the trends fetch when that
+    // account is the one shown. A run that was going is told stopped, with
+    // its account and why (once: not a run that was asked to stop before).
+    void stopAccount(const QString &login, AccountStop why);
     // Whether a search of the login runs.
     bool running(const QString &login) const;
     // Runs not yet reaped (any account).

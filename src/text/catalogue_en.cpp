@@ -246,6 +246,8 @@ constexpr CatalogueEntry kEntries[] = {
     {"App.kText_import_skipped", "%1 lines were left out: they were not text, or longer than any message."},
     {"App.kText_import_skipped_one", "%1 line was left out: it was not text, or longer than any message."},
     {"App.kSearch_running", "A search is already running for this account.  Stop it or wait until it ends before starting another one."},
+    {"App.kSearch_stopped_removed", "The search of %1 was stopped: the account was removed."},
+    {"App.kSearch_stopped_renamed", "The search of %1 was stopped: the account is being renamed."},
     {"App.kLists_not_loaded", "The friends and follower lists have not finished loading for this account.  This feature is not available until these lists are finished loading"},
     {"App.kFollowers_not_shown", "%1 Followers not shown because you have unfollowed, blacklisted, or attempted to follow them in the past."},
     {"App.kFilter_not_number", "The filters take whole numbers (up to eight digits; tweets per day may have one decimal)."},

@@ -365,23 +365,36 @@ TEST_F(PeoplePages, StopEndsTheSearchAfterThePageInProgress)
     EXPECT_LT(found, 250);
     ASSERT_TRUE(
         waitFor([&] { return !results->c.userList->loading() && results->c.userList->count() == found; }));
-    size_t searches = 0;
-    for (const FakeRequest &r : m_service.requests())
-        searches += r.path == "/1.1/search/tweets.json";
-    EXPECT_EQ(searches, 2u); // no third page after the stop
+    const auto searches = [this] {
+        size_t n = 0;
+        for (const FakeRequest &r : m_service.requests())
+            n += r.path == "/1.1/search/tweets.json";
+        return n;
+    };
+    EXPECT_EQ(searches(), 2u); // no third page after the stop
 
-    // Removing the account stops its search the same way (any letter case).
-    m_hold = true;
-    page->c.searchButton->click();
-    ASSERT_TRUE(
-        waitFor([&] { return page->c.statusLabel->text() == QStringLiteral("Searching page 2..."); }));
-    centre().stopAccount(QStringLiteral("TESTER"));
-    m_hold = false;
-    ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
-    searches = 0;
-    for (const FakeRequest &r : m_service.requests())
-        searches += r.path == "/1.1/search/tweets.json";
-    EXPECT_EQ(searches, 4u);
+    // Removing or renaming the account stops its search the same way (any
+    // letter case), and says so once, naming the account and why.
+    const std::pair<SearchCentre::AccountStop, const char16_t *> stops[] = {
+        {SearchCentre::AccountStop::Removed, u"App.kSearch_stopped_removed"},
+        {SearchCentre::AccountStop::Renamed, u"App.kSearch_stopped_renamed"},
+    };
+    for (const auto &[why, key] : stops) {
+        SCOPED_TRACE(QString::fromUtf16(key).toStdString());
+        m_told.clear();
+        m_hold = true;
+        const size_t before = searches();
+        page->c.searchButton->click();
+        ASSERT_TRUE(waitFor([&] { return searches() == before + 2; })); // page 2 is held
+        centre().stopAccount(QStringLiteral("TESTER"), why);
+        centre().stopAccount(QStringLiteral("TESTER"), why); // stopped already: not told again
+        m_hold = false;
+        ASSERT_TRUE(waitFor([&] { return centre().runCount() == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_told, QStringList{Text::get(key).arg(QStringLiteral("tester"))})
+            << m_told.join(u'|').toStdString();
+        EXPECT_EQ(searches(), before + 2);
+    }
 }
 
 TEST_F(PeoplePages, OneSearchPerAccountAtATime)
