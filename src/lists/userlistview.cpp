@@ -412,9 +412,16 @@ void UserListView::listupdate()
     m_redrawing = true;
     const int fitting = fittingRows();
     const int maximum = m_core.scrollMaximum(fitting);
-    // A top card that no control could reach now (users gone, or a taller
-    // list) comes back to the furthest one; the arrow keys' place past the
-    // scroll bar's maximum stays.
+    // The bar keeps its value within its new range: a value past the new
+    // end (a taller list, users gone) comes back to it, and the cursor with
+    // it, as with any move of the bar. The bar stands at its old end while
+    // the down arrow has taken the cursor past it; that place stays as long
+    // as the new range still reaches the bar.
+    if (c.scrollBar->value() > maximum && m_core.cursor() > maximum) {
+        m_core.holdOff();
+        m_core.setCursor(maximum);
+    }
+    // Nor does the top card stay past the furthest place the keys reach.
     if (const int furthest = m_core.furthestCursor(fitting); m_core.cursor() > furthest) {
         m_core.holdOff();
         m_core.setCursor(furthest);

@@ -65,9 +65,10 @@ struct UserRecord;
 // bar's maximum while the cursor lies past it: the down arrow goes on until
 // the top card shows the third user from the end, past the bar's end when
 // more than three cards fit. Every redraw keeps the bar's value so (a new
-// range, users arrived or gone, a resize), and a redraw whose range no
-// longer reaches the cursor (users removed near the end, a taller list)
-// scrolls back to the furthest place the keys reach. A step at its limit
+// range, users arrived or gone, a resize). A redraw whose range no longer
+// reaches the bar's value (users removed near the end, a taller list) brings
+// the bar to its new end and the cursor with it, however the cursor got
+// there, so the cards that fit show the last users. A step at its limit
 // (the wheel at the bar's end, the down arrow at its own) changes nothing.
 //
 // Pictures follow the setting `loadimages` of the settings model it is given

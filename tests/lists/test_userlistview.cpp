@@ -603,11 +603,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitStepCase{"NoChange", [](UserListView &) {}, 17, {17}},
                       LimitStepCase{"ResizedTallerAndBack",
                                     [](UserListView &list) {
-                                        list.resize(575, 568); // six cards: the bar ends at 14
+                                        list.resize(575, 568); // six cards: the bar and cursor at 14
                                         list.resize(575, 468);
                                     },
-                                    17,
-                                    {17, 17}},
+                                    15,
+                                    {16, 17, 17}},
                       LimitStepCase{"OneMoreUserArrives",
                                     [](UserListView &list) {
                                         itemdata::Columns columns;
@@ -619,6 +619,99 @@ INSTANTIATE_TEST_SUITE_P(
                                     17,
                                     {18, 18}}),
     [](const ::testing::TestParamInfo<LimitStepCase> &info) { return std::string(info.param.name); });
+
+// A list of 20 users where four cards fit, scrolled to its end by the wheel,
+// by dragging the bar, or by the down arrow (one user further), then made
+// taller or shorter. A range that no longer reaches the bar's value brings
+// the bar to its new end and the top card with it, however it got there, so
+// the cards that fit show the last users; the down arrow still goes on to
+// the third user from the end.
+struct ResizeCase
+{
+    const char *name;
+    std::function<void(UserListView &)> scroll;
+    int scrolledTo;
+    int height;
+    int cursorAfter;
+    int maximumAfter;
+    int wheelStops; // after a wheel step down
+    friend void PrintTo(const ResizeCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ScrolledToTheEnd : public ::testing::TestWithParam<ResizeCase>
+{
+};
+
+void wheelDown(UserListView &list)
+{
+    QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &down);
+}
+
+void arrowDown(UserListView &list)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&list, &down);
+}
+
+TEST_P(ScrolledToTheEnd, ThenResized)
+{
+    const ResizeCase &c = GetParam();
+    UserListView list(ListRole::Followers);
+    list.resize(575, 436);
+    list.show(); // a hidden list gets its resize events only when shown
+    list.setRecords(users(20));
+    ASSERT_EQ(list.fittingRows(), 4);
+    c.scroll(list);
+    ASSERT_EQ(list.core().cursor(), c.scrolledTo);
+    ASSERT_EQ(list.scrollBar()->value(), 16);
+
+    list.resize(575, c.height);
+    QApplication::processEvents();
+    EXPECT_EQ(list.core().cursor(), c.cursorAfter);
+    EXPECT_EQ(list.scrollBar()->maximum(), c.maximumAfter);
+    EXPECT_EQ(list.scrollBar()->value(), qMin(c.cursorAfter, c.maximumAfter));
+    expectCardsMatch(list);
+    // No card slot stands empty below the last user while the top card is
+    // within the bar's range.
+    if (c.cursorAfter <= c.maximumAfter)
+        EXPECT_FALSE(list.card(list.fittingRows() - 1)->isHidden());
+
+    wheelDown(list);
+    EXPECT_EQ(list.core().cursor(), c.wheelStops);
+    for (int i = 0; i < 20; ++i)
+        arrowDown(list);
+    EXPECT_EQ(list.core().cursor(), 17);
+    EXPECT_EQ(list.scrollBar()->value(), c.maximumAfter);
+    expectCardsMatch(list);
+}
+
+const auto byWheel = [](UserListView &list) {
+    for (int i = 0; i < 20; ++i)
+        wheelDown(list);
+};
+const auto byBarDrag = [](UserListView &list) {
+    QScrollBar *bar = list.scrollBar();
+    bar->setSliderDown(true);
+    for (int v = 1; v <= bar->maximum(); ++v)
+        bar->setSliderPosition(v); // live scrolling: every position is reported
+    bar->setSliderDown(false);
+};
+const auto byArrow = [](UserListView &list) {
+    for (int i = 0; i < 20; ++i)
+        arrowDown(list);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    UserListView, ScrolledToTheEnd,
+    ::testing::Values(ResizeCase{"ByWheelThenTaller", byWheel, 16, 636, 13, 13, 13},
+                      ResizeCase{"ByBarDragThenTaller", byBarDrag, 16, 636, 13, 13, 13},
+                      ResizeCase{"ByArrowThenTaller", byArrow, 17, 636, 13, 13, 13},
+                      ResizeCase{"ByArrowThenOneCardTaller", byArrow, 17, 468, 15, 15, 15},
+                      ResizeCase{"ByWheelThenShorter", byWheel, 16, 339, 16, 17, 17},
+                      ResizeCase{"ByArrowThenShorter", byArrow, 17, 339, 17, 17, 17}),
+    [](const ::testing::TestParamInfo<ResizeCase> &info) { return std::string(info.param.name); });
 
 // The tab key reaches the Display menu before Order By on the follower
 // lists, Order By first on the others.
