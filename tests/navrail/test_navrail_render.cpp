@@ -75,7 +75,13 @@ TEST_F(NavrailRenderTest, MatchesTheReferencePicture)
     ASSERT_TRUE(control->ScrollBarNeeded());
 
     // The pointer over the first node of the second category: the hover look.
+    // It comes there from the host window off the control: a move to where
+    // the pointer already stands (an earlier run in this process left it
+    // there) reaches no one.
+    QTest::mouseMove(host.get(), QPoint(250, 300));
+    recorder.take();
     QTest::mouseMove(widget, QPoint(60, 10 + 23 + 8 + 25 + 2));
+    ASSERT_EQ(recorder.take(), QStringList{QStringLiteral("NodeMouseEnter Follow Back List")});
 
     const QImage rendered = widget->grab().toImage();
     ASSERT_EQ(rendered.size(), QSize(220, 260));
