@@ -99,6 +99,29 @@ void expectCardsMatch(const UserListView &list)
     }
 }
 
+// Shows `list`, `height` pixels high, with `count` users (a hidden list gets
+// its resize events only when shown).
+void showList(UserListView &list, int height, int count)
+{
+    list.resize(575, height);
+    list.show();
+    list.setRecords(users(count));
+}
+
+// One wheel step down over the list (a turn towards the user).
+void wheelDown(QWidget &list)
+{
+    QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &down);
+}
+
+void press(QWidget &list, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&list, &event);
+}
+
 TEST(UserListView, ScrollsAThousandUsersWithFifteenCards)
 {
     UserListView list(ListRole::SearchResults);
@@ -482,18 +505,8 @@ TEST_P(PictureHoldOff, AfterTheFirstStepOfAPause)
 
 INSTANTIATE_TEST_SUITE_P(
     UserListView, PictureHoldOff,
-    ::testing::Values(HoldOffCase{"Wheel",
-                                  [](QWidget &w) {
-                                      QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {},
-                                                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                                                       Qt::NoScrollPhase, false);
-                                      QApplication::sendEvent(&w, &down);
-                                  }},
-                      HoldOffCase{"ArrowKey",
-                                  [](QWidget &w) {
-                                      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-                                      QApplication::sendEvent(&w, &down);
-                                  }}),
+    ::testing::Values(HoldOffCase{"Wheel", [](QWidget &w) { wheelDown(w); }},
+                      HoldOffCase{"ArrowKey", [](QWidget &w) { press(w, Qt::Key_Down); }}),
     [](const ::testing::TestParamInfo<HoldOffCase> &info) { return std::string(info.param.name); });
 
 // How far the wheel and the arrow keys move the top card in a list where five
@@ -519,25 +532,18 @@ TEST_P(ScrollLimits, OfTheWheelAndTheArrowKeys)
     list.resize(575, 468);
     list.setRecords(users(c.users));
     ASSERT_EQ(list.fittingRows(), 5);
-    const auto press = [&list](Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&list, &event);
-    };
-    for (int i = 0; i <= c.users; ++i) {
-        QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&list, &down);
-    }
+    for (int i = 0; i <= c.users; ++i)
+        wheelDown(list);
     EXPECT_EQ(list.core().cursor(), c.wheelStops);
     for (int i = 0; i <= c.users; ++i)
-        press(Qt::Key_Down);
+        press(list, Qt::Key_Down);
     EXPECT_EQ(list.core().cursor(), c.arrowStops);
     EXPECT_EQ(list.scrollBar()->value(), c.wheelStops);
     expectCardsMatch(list);
     list.displayMenu()->setCurrentIndex(1); // a redraw
     EXPECT_EQ(list.core().cursor(), c.arrowStops);
     expectCardsMatch(list);
-    press(Qt::Key_Up);
+    press(list, Qt::Key_Up);
     EXPECT_EQ(list.core().cursor(), qMax(0, c.arrowStops - 1));
     expectCardsMatch(list);
 }
@@ -569,29 +575,21 @@ TEST_P(StepsAtTheLimit, ChangeNothing)
 {
     const LimitStepCase &c = GetParam();
     UserListView list(ListRole::SearchResults);
-    list.resize(575, 468);
-    list.show(); // a hidden list gets its resize events only when shown
-    list.setRecords(users(20));
+    showList(list, 468, 20);
     ASSERT_EQ(list.fittingRows(), 5);
     const auto barFollows = [&list] {
         EXPECT_EQ(list.scrollBar()->value(), qMin(list.core().cursor(), list.scrollBar()->maximum()));
     };
-    const auto press = [&list](Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&list, &event);
-    };
     for (int i = 0; i < 20; ++i)
-        press(Qt::Key_Down);
+        press(list, Qt::Key_Down);
     ASSERT_EQ(list.core().cursor(), 17);
     c.change(list);
     barFollows();
-    QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&list, &down);
+    wheelDown(list);
     EXPECT_EQ(list.core().cursor(), c.wheelStops);
     barFollows();
     for (size_t i = 0; i < c.arrowSteps.size(); ++i) {
-        press(Qt::Key_Down);
+        press(list, Qt::Key_Down);
         EXPECT_EQ(list.core().cursor(), c.arrowSteps[i]) << "down arrow " << i + 1;
         barFollows();
     }
@@ -642,26 +640,11 @@ class ScrolledToTheEnd : public ::testing::TestWithParam<ResizeCase>
 {
 };
 
-void wheelDown(UserListView &list)
-{
-    QWheelEvent down(QPointF(10, 100), QPointF(10, 100), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&list, &down);
-}
-
-void arrowDown(UserListView &list)
-{
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(&list, &down);
-}
-
 TEST_P(ScrolledToTheEnd, ThenResized)
 {
     const ResizeCase &c = GetParam();
     UserListView list(ListRole::Followers);
-    list.resize(575, 436);
-    list.show(); // a hidden list gets its resize events only when shown
-    list.setRecords(users(20));
+    showList(list, 436, 20);
     ASSERT_EQ(list.fittingRows(), 4);
     c.scroll(list);
     ASSERT_EQ(list.core().cursor(), c.scrolledTo);
@@ -675,13 +658,14 @@ TEST_P(ScrolledToTheEnd, ThenResized)
     expectCardsMatch(list);
     // No card slot stands empty below the last user while the top card is
     // within the bar's range.
-    if (c.cursorAfter <= c.maximumAfter)
+    if (c.cursorAfter <= c.maximumAfter) {
         EXPECT_FALSE(list.card(list.fittingRows() - 1)->isHidden());
+    }
 
     wheelDown(list);
     EXPECT_EQ(list.core().cursor(), c.wheelStops);
     for (int i = 0; i < 20; ++i)
-        arrowDown(list);
+        press(list, Qt::Key_Down);
     EXPECT_EQ(list.core().cursor(), 17);
     EXPECT_EQ(list.scrollBar()->value(), c.maximumAfter);
     expectCardsMatch(list);
@@ -700,7 +684,7 @@ const auto byBarDrag = [](UserListView &list) {
 };
 const auto byArrow = [](UserListView &list) {
     for (int i = 0; i < 20; ++i)
-        arrowDown(list);
+        press(list, Qt::Key_Down);
 };
 
 INSTANTIATE_TEST_SUITE_P(
