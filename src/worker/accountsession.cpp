@@ -14,6 +14,8 @@
 
 namespace {
 
+AccountSession::OpenObserver g_openObserver;
+
 struct Opened
 {
     bool ok = false;
@@ -23,13 +25,17 @@ struct Opened
 
 // Runs on the task's thread: once the worker's start is over (it makes the
 // file, and two connections must not make one file at once), the account's
-// file is made (schema only) when the worker has not made it, then a
-// connection of its own is opened.
+// file is made (schema only) when neither the worker has made it nor was it
+// there when the open was asked for, then a connection of its own is opened.
+// This is the one open of the session that may make the file: a file that
+// was there and is gone now was moved or deleted by someone else, and an
+// empty one in its place would hide the account's rows (and meet the old
+// file's write-ahead log left beside it); the open fails instead.
 //
 // Writes queued meanwhile are held: a stop (the program ends) gives up the
 // opening only when none is, so that they are made; the connection then
 // becomes the ordered queue's and runs them here.
-Opened openConnection(const QString &login, const std::shared_ptr<userthread> &worker,
+Opened openConnection(const QString &login, bool existed, const std::shared_ptr<userthread> &worker,
                       const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
 {
     Opened out;
@@ -47,7 +53,9 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
     }
     if (pages.isClosed())
         return out; // the account is gone: its file is not made again
-    if (!QFileInfo::exists(AccountDb::filePath(login))) {
+    if (g_openObserver)
+        g_openObserver(login);
+    if (!existed && !QFileInfo::exists(AccountDb::filePath(login))) {
         if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
             out.error = made.error.message();
             return out;
@@ -73,10 +81,11 @@ Opened openConnection(const QString &login, const std::shared_ptr<userthread> &w
 // The same, telling the held writes when it failed. `workerStarting`: the
 // worker's start had not ended when the opening was asked for; a failure of
 // its open then is this opening's failure too, and the worker tells it.
-Opened openSession(const QString &login, const std::shared_ptr<userthread> &worker, bool workerStarting,
-                   const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
+Opened openSession(const QString &login, bool existed, const std::shared_ptr<userthread> &worker,
+                   bool workerStarting, const std::shared_ptr<AccountSettings> &settings,
+                   PageConnection &pages, Task &task)
 {
-    Opened out = openConnection(login, worker, settings, pages, task);
+    Opened out = openConnection(login, existed, worker, settings, pages, task);
     out.toldByWorker = !out.ok && workerStarting && worker->openFailureTold();
     if (!out.ok && pages.failQueue(DbError(DbError::Kind::CannotOpen, 0,
                                            out.error.isEmpty() ? QStringLiteral("the account was not opened")
@@ -131,12 +140,15 @@ void AccountSession::open()
     if (m_opening || m_ready || m_failed)
         return;
     m_opening = true;
+    // Looked for before the open is queued: a file missing now is made by
+    // the session's open (or the worker's start), never beside it.
+    const bool existed = QFileInfo::exists(AccountDb::filePath(m_login));
     const std::shared_ptr<userthread> worker = workerOf(m_worker);
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
-        [login = m_login, worker, starting = worker && !worker->startDone, settings = m_settings,
+        [login = m_login, existed, worker, starting = worker && !worker->startDone, settings = m_settings,
          pages = m_pages](Task &task) {
-            return openSession(login, worker, starting, settings, *pages, task);
+            return openSession(login, existed, worker, starting, settings, *pages, task);
         },
         [this](const Opened &opened) {
             m_opening = false;
@@ -155,11 +167,17 @@ void AccountSession::open()
             openPageConnection();
             emit ready();
         });
-    // A file that exists already: the page connection opens beside the
-    // session's own connection and the worker's (each open derives the key,
-    // which takes a while), not after them.
-    if (QFileInfo::exists(AccountDb::filePath(m_login)))
+    // A file that existed before the open was queued: the page connection
+    // opens beside the session's own connection and the worker's (each open
+    // derives the key, which takes a while), not after them. Its open never
+    // makes the file, so a file gone meanwhile stays gone.
+    if (existed)
         openPageConnection();
+}
+
+void AccountSession::setOpenObserver(OpenObserver observer)
+{
+    g_openObserver = std::move(observer);
 }
 
 void AccountSession::openPageConnection()

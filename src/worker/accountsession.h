@@ -22,8 +22,10 @@ class userthread;
 //
 // - The account's PageConnection: the long-lived connection on which the
 //   pages' reads off the GUI thread run (list loads, their counts and
-//   stale-profile queries), opened on a Task once the session is ready, and
-//   its page cache given back while another account is shown (hidden());
+//   stale-profile queries), opened on a Task beside the session's own open
+//   when the file was there before it, else once the session is ready (the
+//   session's open is the one that may make the file), and its page cache
+//   given back while another account is shown (hidden());
 //   beside it, the connection of its ordered queue, opened by open() on a
 //   Task (a keyed open costs tens of milliseconds of key derivation, so
 //   never on the GUI thread and never per call). ready() follows when it is
@@ -81,6 +83,12 @@ public:
 
     // Starts opening the connection (once; later calls do nothing).
     void open();
+    // Called on the opening thread as a session's own open of its file
+    // begins (after the worker's start, before the file is looked for or
+    // made), with the login: tests make that open fail or hold it. Set it
+    // while no session opens; empty removes it.
+    using OpenObserver = std::function<void(const QString &login)>;
+    static void setOpenObserver(OpenObserver observer);
     bool isReady() const { return m_ready; }
     // The open failed (openFailed() was emitted); writes are refused.
     bool openHasFailed() const { return m_failed; }

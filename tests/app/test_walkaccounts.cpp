@@ -347,7 +347,7 @@ protected:
         program.reset();
         m_recorder.reset();
         Database::setGuiUseObserver(std::move(m_previousObserver));
-        Database::setOpenObserver({});
+        AccountSession::setOpenObserver({});
         m_service.reset();
         DataFolder::setOverride(QString());
     }
@@ -434,8 +434,9 @@ protected:
     {
         m_recorder.emplace(m_told);
         m_recorder->answer = true;
-        // Set before any thread opens a file (see failOnce()).
-        Database::setOpenObserver([this](const QString &path) { failIfArmed(path); });
+        // Set before any session opens (see failIfArmed()).
+        AccountSession::setOpenObserver(
+            [this](const QString &login) { failIfArmed(AccountDb::filePath(login)); });
         m_previousObserver = Database::setGuiUseObserver([this](const Database &db, const QString &sql) {
             m_failures.add(QStringLiteral("gui-thread-db"),
                            db.path().section(QLatin1Char('/'), -1) + QStringLiteral(": ") + sql.left(80));
@@ -953,8 +954,9 @@ protected:
         m_blacklisted.removeIf([&](const QString &key) { return key.startsWith(slot + QLatin1Char(' ')); });
     }
 
-    // The account's file fails to open once: the first keyed open of it
-    // from now on finds it moved away. Called on any thread.
+    // The account's file fails to open once: the next session's own open
+    // of it finds it moved away (not the page connection's, nor the
+    // worker's or a search's). Called on the session's opening thread.
     void failIfArmed(const QString &path)
     {
         std::lock_guard lock(m_failMutex);

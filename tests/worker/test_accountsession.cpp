@@ -280,6 +280,48 @@ TEST_F(AccountSessionTest, AnEndedSessionLetsGoOfTheFileWhileAPageStillHoldsItsC
     EXPECT_EQ(held->opens(), 1);
 }
 
+// The session's own open is the one that may make the account's file, and
+// only when there was none as the account was opened. Here the page
+// connection, opened beside it on the file that was there, opens first and
+// finds the file moved away: the session's open then fails instead of
+// making an empty file in its place (which would hide the account's rows),
+// and nothing opens the file again.
+TEST_F(AccountSessionTest, AFileGoneWhileTheSessionOpensIsNotMadeAnew)
+{
+    const QString login = QStringLiteral("moved");
+    prepare(login, kToken);
+    const QString path = AccountDb::filePath(login);
+    std::atomic_int opens{0};
+    std::atomic_bool moved{false};
+    Database::setOpenObserver([&](const QString &opened) {
+        if (opened == path && opens++ == 0)
+            moved = QFile::rename(path, path + QStringLiteral(".away"));
+    });
+    // The session's open waits until the page connection's open moved the file.
+    AccountSession::setOpenObserver([&](const QString &) { (void)waitFor([&] { return moved.load(); }); });
+    struct Unset
+    {
+        ~Unset()
+        {
+            Database::setOpenObserver({});
+            AccountSession::setOpenObserver({});
+        }
+    } unset;
+
+    TaskList tasks;
+    AccountSession session(login, nullptr, tasks);
+    QSignalSpy failed(&session, &AccountSession::openFailed);
+    QSignalSpy ready(&session, &AccountSession::ready);
+    session.open();
+    ASSERT_TRUE(processUntil([&] { return failed.count() + ready.count() == 1 && tasks.allEnded(); }));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.first().first().toString().contains(QFileInfo(path).fileName()))
+        << failed.first().first().toString().toStdString();
+    EXPECT_EQ(opens.load(), 2); // the page connection's and the session's, both failed
+    EXPECT_EQ(session.pageConnection()->opens(), 1);
+}
+
 } // namespace
 
 // Requests set the worker's flag and wake it; a worker that has ended is
