@@ -19,7 +19,15 @@
 # windows, the main window and app reach a worker through the handle an
 # AccountSession or the account commands give (worker/workerhandle.h), so
 # nothing above program/ reads or writes a worker's state directly.
+#
+# Threads are made only by the worker base in platform/ (WorkerThread, Task,
+# ThreadGroup), which names them, stops them and reports what escapes them:
+# elsewhere a std::thread or std::jthread object, std::async, QThread::create,
+# a QThread subclass, QtConcurrent or pthread_create is a fault.
+# std::thread::id and std::thread::hardware_concurrency() make no thread.
 set(plumora_worker_itself_users plumora_worker plumora_program)
+set(plumora_thread_starts
+  "std::j?thread([^:A-Za-z0-9_]|$)|std::async|QThread::create|public[ \t]+QThread([^A-Za-z0-9_]|$)|QtConcurrent::|pthread_create")
 function(plumora_include_faults file shown folders allowed out)
   set(faults ${${out}})
   list(GET allowed 0 target)
@@ -64,5 +72,14 @@ function(plumora_include_faults file shown folders allowed out)
       list(APPEND faults "${shown} includes ${written}, the worker itself: outside worker/ and program/ use worker/workerhandle.h")
     endif()
   endforeach()
+  if(NOT target STREQUAL "plumora_platform")
+    file(STRINGS ${file} starts REGEX "${plumora_thread_starts}")
+    if(starts)
+      list(GET starts 0 first)
+      string(REGEX MATCH "${plumora_thread_starts}" started "${first}")
+      string(REGEX REPLACE "[^A-Za-z0-9_:]+$" "" started "${started}")
+      list(APPEND faults "${shown} starts a thread (${started}): threads are made only by the worker base in platform/")
+    endif()
+  endif()
   set(${out} ${faults} PARENT_SCOPE)
 endfunction()

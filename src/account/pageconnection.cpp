@@ -1,10 +1,10 @@
 #include "account/pageconnection.h"
 
 #include "account/accountdb.h"
+#include "platform/threadgroup.h"
 
 #include <chrono>
 #include <exception>
-#include <thread>
 
 namespace {
 
@@ -149,13 +149,11 @@ DbResult<std::vector<Database *>> PageConnection::openSpares(int count)
         m_spares.push_back(std::make_unique<Database>());
     // Each keyed open derives the key: they run side by side.
     std::vector<DbStatus> opened(static_cast<size_t>(count));
-    std::vector<std::thread> opening;
+    ThreadGroup opening(QStringLiteral("spare open"));
     for (int i = 0; i < count; ++i)
         if (!m_spares[size_t(i)]->isOpen())
-            opening.emplace_back(
-                [this, i, &opened] { opened[size_t(i)] = openReader(*m_spares[size_t(i)]); });
-    for (std::thread &t : opening)
-        t.join();
+            opening.start([this, i, &opened] { opened[size_t(i)] = openReader(*m_spares[size_t(i)]); });
+    opening.join();
     std::vector<Database *> spares;
     for (int i = 0; i < count; ++i) {
         if (!opened[size_t(i)])

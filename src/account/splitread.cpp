@@ -1,6 +1,8 @@
 #include "account/splitread.h"
 
+#include "platform/cancel.h"
 #include "platform/database.h"
+#include "platform/threadgroup.h"
 #include "platform/transaction.h"
 
 #include <algorithm>
@@ -152,8 +154,6 @@ public:
         return rows;
     }
 
-    std::atomic_bool abandoned{false}; // the merge ended: the parts stop
-
 private:
     struct Part
     {
@@ -166,7 +166,8 @@ private:
     std::vector<Part> m_parts;
 };
 
-// Reads part `part` of `count` on `db` (a thread of its own).
+// Reads part `part` of `count` on `db` (a thread of its group, whose stop,
+// once the merge ended, is the thread's Cancel flag).
 void readPartRows(Database &db, const SplitQuery &query, int part, int count, Parts &parts,
                   const std::atomic_bool *stop)
 {
@@ -174,8 +175,7 @@ void readPartRows(Database &db, const SplitQuery &query, int part, int count, Pa
     std::vector<Row> block;
     block.reserve(kBlockRows);
     const auto halted = [&] {
-        return parts.abandoned.load(std::memory_order_relaxed) ||
-               (stop && stop->load(std::memory_order_relaxed));
+        return Cancel::requested() || (stop && stop->load(std::memory_order_relaxed));
     };
     while (!halted() && rows.next()) {
         Row &row = block.emplace_back();
@@ -200,6 +200,8 @@ void readPart(Database &db, const SplitQuery &query, int part, int count, Parts 
         readPartRows(db, query, part, count, parts, stop);
     } catch (const std::exception &e) {
         parts.end(part, DbError(DbError::Kind::Usage, 0, QString::fromUtf8(e.what())));
+    } catch (...) { // the merge waits for every part's end
+        parts.end(part, DbError(DbError::Kind::Usage, 0, QStringLiteral("unknown exception")));
     }
 }
 
@@ -306,20 +308,11 @@ DbStatus readProfilesSplit(Database &db, const SpareConnections &spares, const S
         return readProfiles(db, query.whole, {}, visit, stop);
 
     Parts parts(count);
-    // The parts end with the merge, however it ends (a visit may throw).
-    struct Threads
-    {
-        Parts &parts;
-        std::vector<std::thread> list;
-        ~Threads()
-        {
-            parts.abandoned = true;
-            for (std::thread &t : list)
-                t.join();
-        }
-    } threads{parts, {}};
+    // The parts end with the merge, however it ends (a visit may throw): the
+    // group stops its threads and joins them as it goes.
+    ThreadGroup threads(QStringLiteral("split read"));
     for (int p = 0; p < count; ++p)
-        threads.list.emplace_back([&, p] { readPart(*(*lent)[size_t(p)], query, p, count, parts, stop); });
+        threads.start([&, p] { readPart(*(*lent)[size_t(p)], query, p, count, parts, stop); });
     return merge(parts, count, query.keys, visit, stop);
 }
 

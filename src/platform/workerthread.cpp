@@ -61,6 +61,19 @@ void WorkerThread::report(const QString &name, const QString &what)
         qWarning().noquote() << "Worker" << name << "ended by an exception:" << what;
 }
 
+void WorkerThread::reportFailure(const QString &threadName, const std::exception_ptr &failure)
+{
+    QString what;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        what = QString::fromUtf8(e.what());
+    } catch (...) {
+        what = QStringLiteral("unknown exception");
+    }
+    report(threadName, what);
+}
+
 bool WorkerThread::start()
 {
     std::lock_guard control(m_control);
@@ -97,10 +110,8 @@ void WorkerThread::threadMain()
     try {
         try {
             run();
-        } catch (const std::exception &e) {
-            report(m_name, QString::fromUtf8(e.what()));
         } catch (...) {
-            report(m_name, QStringLiteral("unknown exception"));
+            reportFailure(m_name, std::current_exception());
         }
     } catch (...) {
         qWarning().noquote() << "Worker" << m_name << ": the error reporter failed";

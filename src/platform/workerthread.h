@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 
@@ -96,6 +97,9 @@ protected:
     // Worker thread only.
     void takeWake();
     void takeServeWake();
+    // Hands an exception caught on some thread to the error reporter, as one
+    // that escaped run() on the thread `threadName`. Any thread.
+    static void reportFailure(const QString &threadName, const std::exception_ptr &failure);
 
 private:
     void threadMain();

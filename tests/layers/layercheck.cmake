@@ -70,6 +70,22 @@ check_cases("pages/x.cpp" "plumora_pages;plumora_program;plumora_worker;plumora_
 check_cases("program/x.cpp" "plumora_program;plumora_worker;plumora_store" "worker itself in program|#include \"worker/userthread.h\"|")
 check_cases("worker/x.cpp" "plumora_worker;plumora_store" "worker itself in worker|#include <worker/userthread.h>|")
 
+# Threads are made in platform/ only. The lines hold no ";" (a list separator).
+set(threadCases
+  "thread object|std::vector<std::thread> parts|starts a thread (std::thread): threads are made only by the worker base in platform/"
+  "thread made at once|std::thread([] {}).join()|starts a thread (std::thread): threads are made only by the worker base in platform/"
+  "jthread|std::jthread reader{read}|starts a thread (std::jthread): threads are made only by the worker base in platform/"
+  "async|auto f = std::async(read)|starts a thread (std::async): threads are made only by the worker base in platform/"
+  "Qt thread made of a function|auto *t = QThread::create(read)|starts a thread (QThread::create): threads are made only by the worker base in platform/"
+  "Qt thread subclass|class Reader : public QThread {|starts a thread (public QThread): threads are made only by the worker base in platform/"
+  "Qt concurrent run|QtConcurrent::run(read)|starts a thread (QtConcurrent::): threads are made only by the worker base in platform/"
+  "POSIX thread|pthread_create(&t, nullptr, read, nullptr)|starts a thread (pthread_create): threads are made only by the worker base in platform/"
+  "thread id|std::atomic<std::thread::id> owner|"
+  "count of cores|int(std::thread::hardware_concurrency())|"
+  "Qt thread asked which it is|QThread::currentThread() == thread()|")
+check_cases("store/x.cpp" "${allowed}" "${threadCases}")
+check_cases("platform/x.cpp" "plumora_platform" "thread in the worker base|std::thread t(read)|")
+
 if(failures)
   list(JOIN failures "\n  " text)
   message(FATAL_ERROR "The layer check reads includes wrongly:\n  ${text}")

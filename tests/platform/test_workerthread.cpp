@@ -1,5 +1,6 @@
 #include "platform/cancel.h"
 #include "platform/workerthread.h"
+#include "support/workerreports.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -49,26 +50,14 @@ bool eventually(const std::function<bool()> &cond)
     return true;
 }
 
-// Collects what reaches the error reporter; removes the reporter afterwards.
+// Collects what reaches the error reporter while a test runs.
 class WorkerThreadReporter : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WorkerThread::setErrorReporter([this](const QString &name, const QString &what) {
-            std::lock_guard lock(mutex);
-            reports.push_back(name + QStringLiteral(": ") + what);
-        });
-    }
-    void TearDown() override { WorkerThread::setErrorReporter(nullptr); }
-    QStringList taken()
-    {
-        std::lock_guard lock(mutex);
-        return reports;
-    }
+    QStringList taken() const { return m_reports.taken(); }
 
-    std::mutex mutex;
-    QStringList reports;
+private:
+    WorkerReports m_reports;
 };
 
 TEST(WorkerThread, WakeCutsALongSleepShort)
