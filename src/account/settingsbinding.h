@@ -11,10 +11,12 @@
 #include <variant>
 
 // The account settings that the work pages show and edit: one table of
-// setting key, control name and conversion kind, in a fixed order that both
-// directions walk. The conversions live here, apart from the widgets, so that
-// they are tested without a window; a page only moves a Value into or out of
-// its control.
+// setting key and conversion kind, in a fixed order that both directions
+// walk. The conversions live here, apart from the widgets, so that they are
+// tested without a window. Which control shows a key is the pages' business:
+// each page that shows some binds its controls to their keys beside its
+// layout table (pages/boundsettings.h), and only moves a Value into or out
+// of a control.
 //
 // Loading never fails: a stored text that is malformed for its kind (a time
 // that is not hour:minute, a pop-up row that the menu does not have) and a key
@@ -37,7 +39,6 @@ enum class Kind {
 struct Row
 {
     const char *key;
-    const char *control; // the control's objectName
     Kind kind;
     int popupRows = 0; // Popup: the number of rows of the menu
 };

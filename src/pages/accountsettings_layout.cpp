@@ -66,3 +66,21 @@ std::span<const ControlRow> AccountSettingsPage::rows()
     // clang-format on
     return rows;
 }
+
+std::span<const BoundControl> AccountSettingsPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl bound[] = {
+        {"_bool_automatedtimes", "CheckBox10"},
+        {"_starttime",           "TimeControl2"},
+        {"_endtime",             "TimeControl1"},
+        {"_updatelists",         "CheckBox14"},
+        {"_updatelistsmindelay", "TextField81"},
+        {"_updatelistsmaxdelay", "TextField80"},
+        {"_dataonlogin",         "CheckBox20"},
+        {"_datadays",            "TextField97"},
+        {"_useproxies",          "CheckBox15"},
+    };
+    // clang-format on
+    return bound;
+}

@@ -15,11 +15,13 @@ using SettingsBinding::Kind;
 using SettingsBinding::Row;
 using SettingsBinding::Value;
 
-QWidget *find(const std::vector<const ControlMap *> &maps, const Row &row)
+QWidget *find(const std::vector<PageControls> &pages, const Row &row)
 {
-    for (const ControlMap *map : maps)
-        if (QWidget *w = map ? map->widget(QString::fromLatin1(row.control)) : nullptr)
-            return w;
+    for (const PageControls &page : pages)
+        for (const BoundControl &bound : page.bound)
+            if (page.map && qstrcmp(bound.key, row.key) == 0)
+                if (QWidget *w = page.map->widget(QString::fromLatin1(bound.name)))
+                    return w;
     return nullptr;
 }
 } // namespace
@@ -79,22 +81,21 @@ std::optional<Value> read(const QWidget *control, const Row &row)
     return std::nullopt;
 }
 
-void show(const std::vector<const ControlMap *> &maps, const QHash<QString, QString> &stored)
+void show(const std::vector<PageControls> &pages, const QHash<QString, QString> &stored)
 {
     const QList<Value> values = SettingsBinding::load(stored);
     const std::span<const Row> rows = SettingsBinding::rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (QWidget *control = find(maps, rows[i]))
+        if (QWidget *control = find(pages, rows[i]))
             (void)apply(control, rows[i], values[qsizetype(i)]);
 }
 
-AccountSettings::Pairs collect(const std::vector<const ControlMap *> &maps,
-                               const QHash<QString, QString> &stored)
+AccountSettings::Pairs collect(const std::vector<PageControls> &pages, const QHash<QString, QString> &stored)
 {
     QList<Value> values = SettingsBinding::load(stored);
     const std::span<const Row> rows = SettingsBinding::rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QWidget *control = find(maps, rows[i]);
+        const QWidget *control = find(pages, rows[i]);
         if (const std::optional<Value> shown = control ? read(control, rows[i]) : std::nullopt)
             values[qsizetype(i)] = *shown;
     }

@@ -22,7 +22,8 @@ public:
     explicit DirectMessagesPage(const PageSetup &setup);
     ~DirectMessagesPage() override;
 
-    static std::span<const ControlRow> rows(); // directmessages_layout.cpp
+    static std::span<const ControlRow> rows();                    // directmessages_layout.cpp
+    std::span<const BoundControl> boundSettings() const override; // directmessages_layout.cpp
 
     void load() override;
 

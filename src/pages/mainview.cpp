@@ -52,9 +52,9 @@ MainViewPage::MainViewPage(const PageSetup &setup) : Page(setup)
     connect(m_workPages.get(), &PageRegistry::pageBuilt, this, [this](Page *page) {
         AccountSession *s = session();
         if (s && s->isReady())
-            BoundSettings::show({&page->controls()}, boundStored(*s));
+            BoundSettings::show({{&page->controls(), page->boundSettings()}}, boundStored(*s));
         else if (s)
-            BoundSettings::show({&page->controls()}, {}); // nothing read yet
+            BoundSettings::show({{&page->controls(), page->boundSettings()}}, {}); // nothing read yet
     });
     m_workPages->ensure(c.workPanel->value());
     EventHooks::onMouseDown(c.logoIcon, [this](int x, int y, bool) { return openHomePage(x, y); });
@@ -114,7 +114,7 @@ void MainViewPage::loadUserSettings()
                                shown && ready && shown->flag(QString::fromLatin1(node.key)));
     // With none shown (or none read yet) the controls show the new-account
     // values.
-    BoundSettings::show(workMaps(), shown && ready ? boundStored(*shown) : QHash<QString, QString>());
+    BoundSettings::show(workControls(), shown && ready ? boundStored(*shown) : QHash<QString, QString>());
     c.workPanel->setEnabled(ready);
     if (m_navrail)
         m_navrail->Refresh();
@@ -135,7 +135,7 @@ void MainViewPage::saveUserSettings()
     // changed writes nothing, so the account's file stays as it was (a write
     // would also drop the page connection's cache of the lists).
     const QHash<QString, QString> stored = boundStored(*shown);
-    AccountSettings::Pairs changed = BoundSettings::collect(workMaps(), stored);
+    AccountSettings::Pairs changed = BoundSettings::collect(workControls(), stored);
     changed.removeIf([&stored](const auto &pair) {
         const auto it = stored.find(pair.first);
         return it != stored.end() && *it == pair.second;
@@ -156,12 +156,12 @@ void MainViewPage::saveUserSettings()
     });
 }
 
-std::vector<const ControlMap *> MainViewPage::workMaps() const
+std::vector<BoundSettings::PageControls> MainViewPage::workControls() const
 {
-    std::vector<const ControlMap *> maps;
+    std::vector<BoundSettings::PageControls> pages;
     for (Page *page : m_workPages->built())
-        maps.push_back(&page->controls());
-    return maps;
+        pages.push_back({&page->controls(), page->boundSettings()});
+    return pages;
 }
 
 Navrail *MainViewPage::createNavrail(NavrailFactory *factory)

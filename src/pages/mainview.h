@@ -5,7 +5,7 @@
 // an account switch reaches every built work page through it.
 //
 // The account's bound settings (SettingsBinding) live in controls spread over
-// the work pages. Once the shown account's session is ready they show its
+// the work pages (each page's boundSettings()). Once the shown account's session is ready they show its
 // values (a page built later gets them when it is built), the side panel's
 // first category is titled with its login and the automation nodes show its
 // switches. Until then the first category names the account, the controls
@@ -16,6 +16,7 @@
 // main view or shows another account, and at shutdown. With no account
 // shown, or before its session is ready, nothing is written. The logo above the side panel opens the
 // program's web site.
+#include "pages/boundsettings.h"
 #include "pages/page.h"
 #include "pages/pageregistry.h"
 
@@ -84,8 +85,8 @@ private:
     // work pages greyed (loadUserSettings() again once it is ready).
     void followSession();
     void loadUserSettings();
-    // Every built work page's controls.
-    std::vector<const ControlMap *> workMaps() const;
+    // Every built work page's controls and the settings they show.
+    std::vector<BoundSettings::PageControls> workControls() const;
 
     std::unique_ptr<PageRegistry> m_workPages;
     NavrailFactory *m_factory = nullptr;

@@ -61,6 +61,7 @@
 // cache (AccountSession::setting()), never from the file.
 //
 // Thread: GUI thread only.
+#include "pages/boundcontrol.h"
 #include "platform/widgets/layouttable.h"
 
 #include <QUrl>
@@ -181,6 +182,9 @@ public:
     // The page's loader: fills the page; called when the side panel opens it
     // (before or after the switch, as the node table says).
     virtual void load() {}
+    // The account settings the page's controls show (BoundSettings), listed
+    // in its layout file beside its table; none on most pages.
+    virtual std::span<const BoundControl> boundSettings() const { return {}; }
 
     // The page's controls by name (its own table and its title).
     ControlMap &controls() { return m_controls; }

@@ -22,7 +22,8 @@ class RetweetsPage final : public ContentPage
 public:
     explicit RetweetsPage(const PageSetup &setup);
 
-    static std::span<const ControlRow> rows(); // retweets_layout.cpp
+    static std::span<const ControlRow> rows();                    // retweets_layout.cpp
+    std::span<const BoundControl> boundSettings() const override; // retweets_layout.cpp
 
     void load() override;
 

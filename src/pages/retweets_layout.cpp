@@ -47,3 +47,16 @@ std::span<const ControlRow> RetweetsPage::rows()
     // clang-format on
     return rows;
 }
+
+std::span<const BoundControl> RetweetsPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl bound[] = {
+        {"_retweetdelaymin", "TextField43"},
+        {"_retweetdelaymax", "TextField44"},
+        {"_retweetorder",    "CheckBox9"},
+        {"_retweetlimit",    "TextField85"},
+    };
+    // clang-format on
+    return bound;
+}

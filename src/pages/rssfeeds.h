@@ -24,7 +24,8 @@ class RssFeedsPage final : public ContentPage
 public:
     explicit RssFeedsPage(const PageSetup &setup);
 
-    static std::span<const ControlRow> rows(); // rssfeeds_layout.cpp
+    static std::span<const ControlRow> rows();                    // rssfeeds_layout.cpp
+    std::span<const BoundControl> boundSettings() const override; // rssfeeds_layout.cpp
 
     void load() override;
 

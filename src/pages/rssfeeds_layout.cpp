@@ -58,3 +58,16 @@ std::span<const ControlRow> RssFeedsPage::rows()
     // clang-format on
     return rows;
 }
+
+std::span<const BoundControl> RssFeedsPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl bound[] = {
+        {"_rsstweetdelaymin", "TextField40"},
+        {"_rsstweetdelaymax", "TextField39"},
+        {"_rsstweetlimit",    "TextField84"},
+        {"_rssshortenurl",    "CheckBox19"},
+    };
+    // clang-format on
+    return bound;
+}

@@ -15,7 +15,8 @@ class ThankYouPage final : public ContentPage
 public:
     explicit ThankYouPage(const PageSetup &setup);
 
-    static std::span<const ControlRow> rows(); // thankyou_layout.cpp
+    static std::span<const ControlRow> rows();                    // thankyou_layout.cpp
+    std::span<const BoundControl> boundSettings() const override; // thankyou_layout.cpp
 
     void load() override;
 

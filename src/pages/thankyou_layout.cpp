@@ -61,3 +61,14 @@ std::span<const ControlRow> ThankYouPage::rows()
     // clang-format on
     return rows;
 }
+
+std::span<const BoundControl> ThankYouPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl bound[] = {
+        {"_thankyoucheckmin", "TextField67"},
+        {"_thankyoucheckmax", "TextField68"},
+    };
+    // clang-format on
+    return bound;
+}

@@ -2,7 +2,8 @@
 // The Tweets work page (Nav::TweetQueue): the account's tweet queue with its
 // list buttons, the composer with Add and Tweet Now, and the tweet automation
 // switch. The interval, daily-maximum and order fields are filled and stored
-// by the account-settings binding through their control names.
+// by the account-settings binding, bound to the page's controls by
+// boundSettings() beside its table.
 #include "pages/composercontrols.h"
 #include "pages/contentpage.h"
 
@@ -21,7 +22,8 @@ public:
     explicit TweetsPage(const PageSetup &setup);
     ~TweetsPage() override;
 
-    static std::span<const ControlRow> rows(); // tweets_layout.cpp
+    static std::span<const ControlRow> rows();                    // tweets_layout.cpp
+    std::span<const BoundControl> boundSettings() const override; // tweets_layout.cpp
 
     void load() override;
 

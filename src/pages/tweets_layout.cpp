@@ -75,3 +75,17 @@ std::span<const ControlRow> TweetsPage::rows()
     // clang-format on
     return rows;
 }
+
+std::span<const BoundControl> TweetsPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl bound[] = {
+        {"_tweetdelaymin",  "TextField9"},
+        {"_tweetdelaymax",  "TextField8"},
+        {"_tweetlimit",     "TextField7"},
+        {"_tweetorder",     "CheckBox2"},
+        {"_tweetrecurring", "CheckBox3"},
+    };
+    // clang-format on
+    return bound;
+}

@@ -27,6 +27,8 @@ public:
     explicit UnfollowPage(const PageSetup &setup);
     // The table of the page with that value (unfollow_layout.cpp).
     static std::span<const ControlRow> rows(int page);
+    // The account settings of the page with this value (unfollow_layout.cpp).
+    std::span<const BoundControl> boundSettings() const override;
 
     void load() override;
     UserListView *list() const { return PeopleListPage::list(); }

@@ -148,3 +148,32 @@ void UnfollowPage::Controls::bind(const ControlMap &map, int page)
     if (page == Nav::ForeignLanguage)
         BIND_AS(languageMenu, "PopupMenu19");
 }
+
+std::span<const BoundControl> UnfollowPage::boundSettings() const
+{
+    // clang-format off
+    static constexpr BoundControl notFollowingBack[] = {
+        {"_whotounfollow",  "CheckBox18"},
+        {"_waittounfollow", "CheckBox13"},
+        {"_unfollowdays",   "TextField18"},
+    };
+    static constexpr BoundControl foreignLanguage[] = {{"_unfollowlang", "PopupMenu19"}};
+    static constexpr BoundControl inactive[] = {{"_unfollowinactivedays", "TextField19"}};
+    static constexpr BoundControl talkative[] = {{"_unfollowtalk", "TextField20"}};
+    static constexpr BoundControl quiet[] = {{"_unfollowquiet", "TextField96"}};
+    // clang-format on
+    switch (value()) {
+    case Nav::NotFollowingBack:
+        return notFollowingBack;
+    case Nav::ForeignLanguage:
+        return foreignLanguage;
+    case Nav::Inactive:
+        return inactive;
+    case Nav::Talkative:
+        return talkative;
+    case Nav::Quiet:
+        return quiet;
+    default:
+        return {};
+    }
+}

@@ -46,12 +46,11 @@ protected:
 
 } // namespace
 
-TEST(SettingsBindingTable, BindsEachKeyAndControlOnceWithAWellFormedDefault)
+TEST(SettingsBindingTable, BindsEachKeyOnceWithAWellFormedDefault)
 {
-    QSet<QString> keys, controls;
+    QSet<QString> keys;
     for (const SettingsBinding::Row &r : SettingsBinding::rows()) {
         keys.insert(QString::fromLatin1(r.key));
-        controls.insert(QString::fromLatin1(r.control));
         bool isDefault = false;
         for (const auto &[k, v] : AccountSettings::defaults())
             if (k == QLatin1String(r.key))
@@ -60,7 +59,6 @@ TEST(SettingsBindingTable, BindsEachKeyAndControlOnceWithAWellFormedDefault)
     }
     EXPECT_EQ(SettingsBinding::rows().size(), 35u);
     EXPECT_EQ(keys.size(), 35);
-    EXPECT_EQ(controls.size(), 35);
 }
 
 TEST(SettingsBindingConversion, StoredTextsOfEachKind)

@@ -159,7 +159,7 @@ TEST_F(AccountSettingsPageTest, BoundControlsShowTheAccountAndSaveBackInOneBatch
                                         {"_unfollowdays", "9"}}));
     // A previous account left other values in the controls.
     control<TimeControl>("TimeControl1")->setTime(QTime(3, 3));
-    const std::vector<const ControlMap *> maps{&page->controls()};
+    const std::vector<BoundSettings::PageControls> maps{{&page->controls(), page->boundSettings()}};
     BoundSettings::show(maps, reloaded());
     EXPECT_TRUE(control<QCheckBox>("CheckBox10")->isChecked());
     EXPECT_EQ(control<TimeControl>("TimeControl2")->time(), QTime(8, 5));

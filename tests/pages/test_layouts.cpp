@@ -4,17 +4,121 @@
 #include "shell.h"
 #include "support/layoutwalk.h"
 
+#include "account/settingsbinding.h"
+#include "pages/boundsettings.h"
+#include "pages/helptopics.h"
+#include "pages/navigation.h"
 #include "platform/widgets/picturebutton.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
 constexpr QSize kDesign(800, 530);
 constexpr QSize kGrown(1000, 630);
 
+// Every built screen and work page.
+std::vector<Page *> allPages(ShellPages &shell)
+{
+    std::vector<Page *> pages = shell.screens->built();
+    for (Page *work : shell.mainView()->workPages().built())
+        pages.push_back(work);
+    return pages;
+}
+
+QString pageName(const Page *page)
+{
+    return QStringLiteral("%1 %2")
+        .arg(QString::fromLatin1(page->metaObject()->className()))
+        .arg(page->value());
+}
+
+// What is wrong with the pages' bindings of account settings to their
+// controls: a key that is no bound setting, a name that has no row in its
+// page's table or names a control of another kind, and a setting bound by
+// no page or by more than one.
+QStringList boundSettingFaults(const std::vector<std::pair<QString, BoundSettings::PageControls>> &pages)
+{
+    QStringList faults;
+    std::map<std::string, int> boundBy;
+    for (const SettingsBinding::Row &row : SettingsBinding::rows())
+        boundBy[row.key] = 0;
+    for (const auto &[page, controls] : pages) {
+        for (const BoundControl &bound : controls.bound) {
+            const QString name = QString::fromLatin1(bound.name);
+            const auto it = boundBy.find(bound.key);
+            if (it == boundBy.end()) {
+                faults << page + QStringLiteral(": ") + QString::fromLatin1(bound.key) +
+                              QStringLiteral(" is no bound setting");
+                continue;
+            }
+            ++it->second;
+            const SettingsBinding::Row &row =
+                *std::find_if(SettingsBinding::rows().begin(), SettingsBinding::rows().end(),
+                              [&](const SettingsBinding::Row &r) { return it->first == r.key; });
+            if (!controls.map->row(name))
+                faults << page + QStringLiteral(": ") + name + QStringLiteral(" is not in its table");
+            else if (!BoundSettings::read(controls.map->widget(name), row))
+                faults << page + QStringLiteral(": ") + name + QStringLiteral(" is no control of its kind");
+        }
+    }
+    for (const auto &[key, count] : boundBy)
+        if (count != 1)
+            faults << QStringLiteral("%1 is bound by %2 pages").arg(QString::fromStdString(key)).arg(count);
+    return faults;
+}
+
 } // namespace
+
+// Every account setting is shown by one control, on the page that binds it:
+// a control renamed in a table, or a binding naming another page's control,
+// would otherwise leave the setting unshown and unsaved without a word.
+TEST(LayoutTables, EveryBoundSettingNamesAControlOfItsKindOnItsPage)
+{
+    ShellPages shell;
+    std::vector<std::pair<QString, BoundSettings::PageControls>> pages;
+    for (Page *page : allPages(shell))
+        pages.push_back({pageName(page), {&page->controls(), page->boundSettings()}});
+    // As text, so that a failure names each page and control.
+    EXPECT_EQ(boundSettingFaults(pages).join(u'\n').toStdString(), "");
+
+    // The check itself: the Tweets page with a binding table gone wrong.
+    Page *tweets = shell.mainView()->workPages().page<Page>(Nav::TweetQueue);
+    ASSERT_NE(tweets, nullptr);
+    const BoundControl wrong[] = {
+        {"_tweetdelaymin", "TextField9"},
+        {"_tweetdelaymax", "TextField8x"}, // renamed in the table
+        {"_tweetlimit", "CheckBox2"},      // a check box for a text
+        {"_tweetpace", "TextField7"},      // no such setting
+    };
+    pages = {{QStringLiteral("tweets"), {&tweets->controls(), wrong}}};
+    const QStringList faults = boundSettingFaults(pages);
+    EXPECT_TRUE(faults.contains(QStringLiteral("tweets: TextField8x is not in its table")))
+        << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.contains(QStringLiteral("tweets: CheckBox2 is no control of its kind")));
+    EXPECT_TRUE(faults.contains(QStringLiteral("tweets: _tweetpace is no bound setting")));
+    EXPECT_TRUE(faults.contains(QStringLiteral("_tweetorder is bound by 0 pages")));
+}
+
+// Every help icon of the pages opens a help topic, and every topic's icon is
+// a help icon of some page: a renamed icon would open nothing.
+TEST(LayoutTables, EveryHelpIconHasItsTopic)
+{
+    ShellPages shell;
+    QStringList inTables;
+    for (const ControlMap *map : shell.maps())
+        for (const QString &name : map->names())
+            if (map->row(name) && map->row(name)->kind == Kind::HelpIcon)
+                inTables << name;
+    QStringList listed = HelpTopics::icons();
+    inTables.sort();
+    listed.sort();
+    // As text, so that a failure names the icons.
+    EXPECT_EQ(inTables.join(u' ').toStdString(), listed.join(u' ').toStdString());
+}
 
 TEST(LayoutTables, EveryTableIsSoundAndEveryControlFollowsItsAnchors)
 {
