@@ -30,11 +30,8 @@ class AuthWindowBase : public QDialog
 {
     Q_OBJECT
 public:
-    using MessageFn =
-        std::function<void(QWidget *parent, const QString &text, std::function<void()> dismissed)>;
     using OpenUrlFn = std::function<void(const QUrl &url)>;
 
-    static void setMessageFunction(MessageFn fn);
     static void setOpenUrlFunction(OpenUrlFn fn);
 
     AuthWindowController &controller() { return *m_controller; }
