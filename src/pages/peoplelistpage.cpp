@@ -267,10 +267,13 @@ DbStatus PeopleListPage::readHeaded(Database &db, const SpareConnections &spares
                                     const ListReader &reader, const Profiles::ProfileVisitor &first,
                                     const Profiles::ProfileVisitor &all, const std::atomic_bool &stop)
 {
-    // One read transaction: every statement sees the file as it was at the
-    // head's first read, so the full read begins with the rows shown. (Should
-    // it not, the list gives way to the full read.) The head only speeds the
-    // first screen up: a failure of it leaves the list to the full read.
+    // The head and a whole read share one read transaction on `db`, so the
+    // full read begins with the rows shown. A split read (a large file) reads
+    // on the spare connections instead, all at one moment of the file that
+    // may come after the head's when a write came between; should the full
+    // read then not begin with the rows shown, the list gives way to it. The
+    // head only speeds the first screen up: a failure of it leaves the list
+    // to the full read.
     std::optional<Transaction> snapshot;
     if (head) {
         snapshot.emplace(db, Transaction::Mode::Deferred);
