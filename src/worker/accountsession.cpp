@@ -51,10 +51,10 @@ Opened openConnection(const QString &login, bool existed, const std::shared_ptr<
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    if (pages.isClosed())
-        return out; // the account is gone: its file is not made again
     if (g_openObserver)
         g_openObserver(login);
+    if (pages.isClosed())
+        return out; // the account is gone: its file is not made again
     if (!existed && !QFileInfo::exists(AccountDb::filePath(login))) {
         if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
             out.error = made.error.message();
@@ -154,7 +154,10 @@ void AccountSession::open()
             m_opening = false;
             if (!opened.ok) {
                 m_failed = true;
-                emit openFailed(opened.error, opened.toldByWorker);
+                // An opening given up because the account was ended (removed,
+                // renamed) or the program stops has nothing to tell.
+                if (!opened.error.isEmpty())
+                    emit openFailed(opened.error, opened.toldByWorker);
                 return;
             }
             m_ready = true;

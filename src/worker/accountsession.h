@@ -166,7 +166,9 @@ public:
 signals:
     void ready();
     // `toldByWorker`: the account's worker, whose start this opening waited
-    // for, failed to open the file too and has told the user so.
+    // for, failed to open the file too and has told the user so. Not emitted
+    // for an opening given up because the account was ended or the program
+    // stops.
     void openFailed(const QString &message, bool toldByWorker);
     // The account's manual run sent one more message; `sent` is the count now.
     void manualDmSent(const QString &sent);

@@ -322,6 +322,30 @@ TEST_F(AccountSessionTest, AFileGoneWhileTheSessionOpensIsNotMadeAnew)
     EXPECT_EQ(session.pageConnection()->opens(), 1);
 }
 
+// An opening given up because the account was ended meanwhile (its removal
+// or rename closed the page connection) tells no failure: the user did not
+// ask for it any more, and there is no reason to give.
+TEST_F(AccountSessionTest, AnOpeningGivenUpBecauseTheAccountEndedTellsNothing)
+{
+    const QString login = QStringLiteral("ending");
+    prepare(login, kToken);
+    TaskList tasks;
+    AccountSession session(login, nullptr, tasks);
+    const std::shared_ptr<PageConnection> pages = session.pageConnection();
+    AccountSession::setOpenObserver([pages](const QString &) { pages->markClosed(); });
+    struct Unset
+    {
+        ~Unset() { AccountSession::setOpenObserver({}); }
+    } unset;
+    QSignalSpy failed(&session, &AccountSession::openFailed);
+    QSignalSpy ready(&session, &AccountSession::ready);
+    session.open();
+    ASSERT_TRUE(processUntil([&] { return tasks.allEnded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(ready.count(), 0);
+}
+
 } // namespace
 
 // Requests set the worker's flag and wake it; a worker that has ended is
