@@ -193,7 +193,8 @@ bool PageConnection::queue(Work work, After after, QString what)
         else if (m_queueFailed)
             refused = *m_queueFailed;
         else
-            m_jobs.push_back({.work = std::move(work), .after = std::move(after), .what = std::move(what)});
+            m_jobs.push_back(
+                {.work = std::move(work), .after = std::move(after), .last = {}, .what = std::move(what)});
         if (!refused && m_queueOpen && !m_draining) {
             m_draining = true;
             return true;
@@ -271,9 +272,12 @@ bool PageConnection::queueLast(Before before, const DbError &ended, std::functio
                 m_ending = true;
                 endedJobs.swap(m_jobs);
             }
-            m_jobs.push_back({.after = std::move(after), .last = std::move(last)});
+            m_jobs.push_back({.work = {}, .after = std::move(after), .last = std::move(last), .what = {}});
         } else {
-            endedJobs.push_back({{}, std::move(after), {}}); // one last job only: a second is told
+            endedJobs.push_back({.work = {},
+                                 .after = std::move(after),
+                                 .last = {},
+                                 .what = {}}); // one last job only: a second is told
         }
     }
     for (const Job &job : endedJobs)

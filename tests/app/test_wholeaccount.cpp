@@ -114,8 +114,9 @@ protected:
         if (!w->openAccount(login))
             return nullptr;
         AccountSession *session = program->currentAccount().current();
-        if (session)
+        if (session) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return session->isReady(); }, 10000));
+        }
         return session;
     }
     void select(const QString &login)

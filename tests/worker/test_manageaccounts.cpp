@@ -264,7 +264,7 @@ TEST_F(ManageFixture, TheFileIsNotTouchedWhileTheWorkerRuns)
     ASSERT_EQ(ManageAccounts::addUser(QStringLiteral("gate"), m_services).outcome, Outcome::Added);
     const auto worker = m_threads.find(QStringLiteral("gate"));
     ASSERT_TRUE(waitFor([&] { return !worker->databasePath.isEmpty(); }));
-    ManageAccounts::Removal alive{QStringLiteral("gate"), worker, worker->databasePath.get(), {}};
+    ManageAccounts::Removal alive{QStringLiteral("gate"), worker, worker->databasePath.get(), {}, {}};
     EXPECT_EQ(ManageAccounts::deleteDatabase(alive), ManageAccounts::DeleteOutcome::WorkerAlive);
     EXPECT_TRUE(QFile::exists(alive.file));
 }
@@ -274,10 +274,11 @@ TEST_F(ManageFixture, AFileThatCannotBeDeletedIsReported)
     // A folder where the file should be cannot be deleted as a file.
     const QString path = DataFolder::filePath(QStringLiteral("gate.pl3"));
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inner")));
-    const ManageAccounts::Removal never{QStringLiteral("gate"), nullptr, path, {}};
+    const ManageAccounts::Removal never{QStringLiteral("gate"), nullptr, path, {}, {}};
     EXPECT_EQ(ManageAccounts::deleteDatabase(never), ManageAccounts::DeleteOutcome::Failed);
 
-    const ManageAccounts::Removal none{QStringLiteral("gone"), nullptr, DataFolder::filePath("gone.pl3"), {}};
+    const ManageAccounts::Removal none{
+        QStringLiteral("gone"), nullptr, DataFolder::filePath("gone.pl3"), {}, {}};
     EXPECT_EQ(ManageAccounts::deleteDatabase(none), ManageAccounts::DeleteOutcome::NoFile);
 }
 
