@@ -59,15 +59,15 @@ AddResult addUser(const QString &typed, const Services &services, const QStringL
     // data kept rather than deleted, and the new account starts with a file
     // of its own.
     if (const QString file = AccountDb::filePath(result.login); QFileInfo::exists(file)) {
-        if (const QString aside = setAside(file); aside.isEmpty()) {
+        const QString aside = setAside(file);
+        if (aside.isEmpty()) {
             result.outcome = AddResult::Outcome::NotStored;
             result.error =
                 DbError(DbError::Kind::CannotOpen, 0, Text::get(u"App.kStray_file_not_set_aside").arg(file));
             return result;
-        } else {
-            qWarning("Plumora: a database file of %s that no account owned was set aside as %s",
-                     qPrintable(result.login), qPrintable(aside));
         }
+        qWarning("Plumora: a database file of %s that no account owned was set aside as %s",
+                 qPrintable(result.login), qPrintable(aside));
     }
     // Stored first: an account that could not be stored would be gone at the
     // next start without a word.
