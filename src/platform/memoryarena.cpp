@@ -28,7 +28,7 @@ void *mapChunk(std::size_t size)
 }
 } // namespace
 
-void *mapLargePages(std::size_t size) noexcept
+void *mapLargePages(std::size_t size, bool backed) noexcept
 {
     const std::size_t mapped = size + kLargePage;
     void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -43,7 +43,8 @@ void *mapLargePages(std::size_t size) noexcept
     const std::uintptr_t end = start + mapped;
     if (end > tail)
         munmap(reinterpret_cast<void *>(tail), end - tail);
-    (void)madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+    if (backed)
+        (void)madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void *>(aligned);
 }
 

@@ -43,9 +43,11 @@ private:
 };
 
 // A fresh mapping of `size` bytes, a multiple of 2 MiB: it starts on a large
-// page and is asked to be backed by large pages (the system may decline).
-// Null when the system has no more. Given back with munmap().
-void *mapLargePages(std::size_t size) noexcept;
+// page and, when `backed`, is asked to be backed by large pages (the system
+// may decline; a large page is all resident from its first touch, so memory
+// that may stay almost unused is better left in small pages). Null when the
+// system has no more. Given back with munmap().
+void *mapLargePages(std::size_t size, bool backed = true) noexcept;
 
 // An allocator that takes its memory from a shared arena and keeps the arena
 // alive as long as any copy of it lives (a shared_ptr made by

@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 const QByteArray kKey = "Test key \"with' quotes";
@@ -257,6 +261,47 @@ TEST_F(DatabaseTest, AMarkedConnectionReportsItsUseOnTheGuiThread)
     off.join();
     EXPECT_TRUE(onGui.isEmpty()) << onGui.join(" | ").toStdString();
     Database::setGuiUseObserver(std::move(previous));
+}
+
+// The process's resident memory, in MiB.
+double residentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+TEST_F(DatabaseTest, PagesFreedOnAnyThreadGiveTheirMemoryBackToTheSystem)
+{
+    // A large list's pages, taken by connections reading on threads of
+    // their own and freed on another thread: once all are freed, the
+    // process's memory falls back to what it was.
+    Database db;
+    ASSERT_TRUE(db.open(path, kKey)); // the program's memory methods are in place
+    constexpr int kThreads = 2;
+    constexpr int kPerThread = 30000;
+    constexpr int kPage = 1100; // a page of the file with SQLite's header
+    std::vector<void *> pages(size_t(kThreads * kPerThread), nullptr);
+    const double before = residentMiB();
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kThreads; ++t)
+        readers.emplace_back([&pages, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                void *page = sqlite3_malloc(kPage);
+                if (page)
+                    std::memset(page, 1, kPage);
+                pages[size_t(t * kPerThread + i)] = page;
+            }
+        });
+    for (std::thread &r : readers)
+        r.join();
+    ASSERT_TRUE(std::all_of(pages.begin(), pages.end(), [](void *p) { return p != nullptr; }));
+    EXPECT_GT(residentMiB(), before + 50);
+    for (void *page : pages)
+        sqlite3_free(page);
+    EXPECT_LT(residentMiB(), before + 8) << "the freed pages' memory was kept";
 }
 
 TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
