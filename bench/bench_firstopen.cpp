@@ -22,6 +22,15 @@
 // the list's follow-up steps ran meanwhile). Prints every figure and the
 // medians.
 //
+// A third way ("give_back", once the account is open) follows the list on:
+// the Followers list shown (ready), the Friends list shown, the Followers
+// list shown a second time ("second_ready_ms", beside "first_ready_ms"),
+// then a small account opened in place of the large one. It prints the
+// process's resident memory before the list was shown, at ready and two
+// seconds after the small account is ready ("rss_before_mib",
+// "rss_ready_mib", "rss_after_switch_mib", and "rss_after_vs_before_mib"):
+// what the large lists held is given back by then.
+//
 // With PLUMORA_BENCH_SHOT set to a file name, each process saves a picture
 // of the window there once the list is full. With PLUMORA_BENCH_TRACE set,
 // each process also prints the GUI thread's
@@ -52,7 +61,8 @@ namespace {
 
 constexpr int kRounds = 5;
 const QString kLogin = QStringLiteral("bench");
-const char *const kModes[] = {"at_once", "when_open"};
+const QString kSmallLogin = QStringLiteral("small");
+const char *const kModes[] = {"at_once", "when_open", "give_back"};
 
 using namespace Bench;
 using Bench::Clock; // not the program's own Clock
@@ -78,6 +88,79 @@ void figure(const char *key, double value)
     std::printf("figure %s %.3f\n", key, value);
 }
 
+// Shows the node `key` of the shown account's side panel and waits until
+// the page's list holds `atLeast` users and its load ended; the time that
+// took in ms, or -1 when it did not.
+double showList(MainViewPage *view, QStringView key, Nav::WorkPage id, int atLeast)
+{
+    const Clock::time_point clicked = Clock::now();
+    bool finished = false;
+    UserListView *list = nullptr;
+    QMetaObject::Connection done;
+    bool ok = false;
+    guiGapUntil(
+        [&] {
+            view->openNodeByKey(key);
+            Page *page = view->workPages().ensure(id);
+            list = page ? page->findChild<UserListView *>() : nullptr;
+            if (list)
+                done = QObject::connect(list, &UserListView::loadFinished, list,
+                                        [&](const DbStatus &) { finished = true; });
+        },
+        [&] { return !list || (finished && list->count() >= atLeast); }, &ok, 120000);
+    QObject::disconnect(done);
+    return ok && list ? msSince(clicked) : -1;
+}
+
+// The "give_back" way (see the top of the file).
+int giveBack(frmmain &w, Program &program)
+{
+    const auto openAndWait = [&](const QString &login) {
+        bool ok = false;
+        guiGapUntil([&] { (void)w.openAccount(login); },
+                    [&] {
+                        AccountSession *s = program.currentAccount().current();
+                        return s && s->login() == login && s->isReady();
+                    },
+                    &ok, 60000);
+        return ok;
+    };
+    const auto idle = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        guiGapUntil(
+            {}, [&] { return t.elapsed() >= ms; }, nullptr, ms + 5000);
+    };
+    if (!openAndWait(kLogin)) {
+        std::fprintf(stderr, "the account did not open\n");
+        return 1;
+    }
+    MainViewPage *view = w.mainView();
+    const double before = rssMiB();
+    const double first = showList(view, u"Module1.Followers", Nav::Followers, kFollowers);
+    const double ready = rssMiB();
+    idle(1000);
+    const double friends = showList(view, u"Module1.Following", Nav::Friends, kFriends);
+    const double second = showList(view, u"Module1.Followers", Nav::Followers, kFollowers);
+    if (first < 0 || friends < 0 || second < 0) {
+        std::fprintf(stderr, "a list did not fill\n");
+        return 1;
+    }
+    if (!openAndWait(kSmallLogin)) {
+        std::fprintf(stderr, "the small account did not open\n");
+        return 1;
+    }
+    idle(2000);
+    const double after = rssMiB();
+    figure("first_ready_ms", first);
+    figure("second_ready_ms", second);
+    figure("rss_before_mib", before);
+    figure("rss_ready_mib", ready);
+    figure("rss_after_switch_mib", after);
+    figure("rss_after_vs_before_mib", after - before);
+    return 0;
+}
+
 // One measurement in this process: the data folder `folder` holds the
 // account; `mode` is one of kModes. Prints "figure <key> <value>" lines.
 int child(const QString &folder, const std::string &mode)
@@ -89,6 +172,8 @@ int child(const QString &folder, const std::string &mode)
         return 1;
     }
     frmmain &w = opened.window;
+    if (mode == "give_back")
+        return giveBack(w, opened.program);
     MainViewPage *view = w.mainView();
     std::unique_ptr<EventTrace> trace;
     if (qEnvironmentVariableIsSet("PLUMORA_BENCH_TRACE")) {
@@ -196,6 +281,10 @@ void BM_FirstOpen(benchmark::State &state)
         Folder folder;
         if (!makeLargeAccount(state, kLogin))
             return;
+        if (!makeSmallAccount(kSmallLogin)) {
+            state.SkipWithError("the small account could not be made");
+            return;
+        }
         Figures fig;
         for (int round = 0; round < kRounds; ++round) {
             for (const char *mode : kModes) {
@@ -222,7 +311,7 @@ void BM_FirstOpen(benchmark::State &state)
         }
         std::printf("\nmedians of %d processes each:\n", kRounds);
         fig.print(state);
-        for (const char *mode : kModes) {
+        for (const char *mode : {"at_once", "when_open"}) {
             const auto &gaps = fig.values[std::string(mode) + "_gui_gap_ms"];
             const auto &ready = fig.values[std::string(mode) + "_ready_vs_plain"];
             if (!gaps.empty())

@@ -95,6 +95,17 @@ inline bool makeLargeAccount(const QString &login, LargeAccountShape shape = {})
     return bool(tx.commit());
 }
 
+// An account `login` with an empty file beside the large one.
+inline bool makeSmallAccount(const QString &login)
+{
+    GlobalDb global;
+    if (global.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()) != GlobalDb::OpenResult::Ok ||
+        !global.addAccount(login))
+        return false;
+    Database db;
+    return AccountDb::open(db, login).ok();
+}
+
 // Makes the large account in the run's data folder and prints how long that
 // took; false, with the benchmark skipped, when it could not be made.
 inline bool makeLargeAccount(benchmark::State &state, const QString &login, LargeAccountShape shape = {})

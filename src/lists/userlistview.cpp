@@ -439,8 +439,13 @@ void UserListView::listupdate()
     for (int j = 0; j < UserListCore::kPoolSize; ++j) {
         const int i = m_core.indexForCard(j, fitting);
         if (i < 0) {
-            if (UserRowCard *unused = m_cards[size_t(j)])
+            if (UserRowCard *unused = m_cards[size_t(j)]) {
                 unused->hide();
+                // A record kept by a hidden card would keep its whole fill's
+                // memory (an emptied list of 100,000 users) until the card
+                // shows another.
+                unused->fill(nullptr, -1, m_core.displayMode());
+            }
             m_wantsPicture[size_t(j)] = false;
             continue;
         }

@@ -171,6 +171,27 @@ TEST(UserListView, MakesOnlyTheCardsItShows)
     expectCardsMatch(list);
 }
 
+// An emptied or shorter list keeps no record in its hidden cards: one kept
+// record would keep the memory of its whole fill.
+TEST(UserListView, HiddenCardsKeepNoRecord)
+{
+    UserListView list(ListRole::Followers);
+    list.resize(575, 468);
+    list.show();
+    list.setRecords(users(100));
+    ASSERT_EQ(list.findChildren<UserRowCard *>().size(), 5);
+    std::vector<std::weak_ptr<const itemdata>> shown;
+    for (int j = 0; j < 5; ++j)
+        shown.push_back(list.card(j)->data());
+    list.setRecords(users(2));
+    EXPECT_TRUE(list.card(2)->isHidden());
+    EXPECT_EQ(list.card(2)->data(), nullptr);
+    list.Removeall();
+    list.listupdate();
+    for (const auto &record : shown)
+        EXPECT_TRUE(record.expired());
+}
+
 // While a load reads, the cards that will show its first rows are made
 // ahead, and stay hidden until the rows come; no more are made than fit.
 TEST(UserListView, ALoadMakesTheCardsThatFitAheadAndHidden)
