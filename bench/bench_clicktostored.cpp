@@ -65,8 +65,8 @@ std::thread syncingWorker(std::atomic_bool &running, std::atomic_int &holds)
     });
 }
 
-// The Followers list read whole, again and again, on the page connection.
-std::thread listLoads(const std::shared_ptr<PageConnection> &pages, std::atomic_bool &running,
+// The Followers list read whole, again and again, on the reader.
+std::thread listLoads(const std::shared_ptr<AccountReader> &pages, std::atomic_bool &running,
                       std::atomic_int &loads)
 {
     return std::thread([pages, &running, &loads] {
@@ -104,7 +104,7 @@ void BM_ClickToStored(benchmark::State &state)
         std::atomic_int holds{0};
         std::atomic_int loads{0};
         std::thread worker = syncingWorker(running, holds);
-        std::thread reader = listLoads(session.pageConnection(), running, loads);
+        std::thread reader = listLoads(session.reader(), running, loads);
         // Let both get going: the first hold and the first read are on.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
 

@@ -7,7 +7,7 @@
 // longest GUI-thread step meanwhile; then each of the eight orders on the
 // filled list (each after another order, so that every sort has work to do)
 // with the longest GUI-thread step per sort. "Cold" is the first opening after
-// start: a new session whose page connection is open (its keyed open done at
+// start: a new session whose reader is open (its keyed open done at
 // the session's start) with an empty SQLite cache, and the database file's
 // pages dropped from the OS cache (posix_fadvise DONTNEED after a sync), so
 // the file is read from the disk.
@@ -20,7 +20,7 @@
 // sorts after each fill, and how spread out the records lie in memory.
 //
 // Statements: each statement of the two loads (the head, the stale-profile
-// query, the full read) on a new page connection, cold and then warm.
+// query, the full read) on a new reader, cold and then warm.
 //
 // Prints every figure and the medians of the rounds.
 #include <benchmark/benchmark.h>
@@ -31,7 +31,7 @@
 #include "listfill.h"
 
 #include "account/accountdb.h"
-#include "account/pageconnection.h"
+#include "account/accountreader.h"
 #include "account/peoplelists.h"
 #include "lists/userlistview.h"
 #include "pages/followers.h"
@@ -178,7 +178,7 @@ void sortsAfterFill(Figures &fig)
             printPlan(name.c_str(), sql);
     planned = true;
     for (const auto &[name, sql] : statements) {
-        auto connection = std::make_shared<PageConnection>(kLogin);
+        auto connection = std::make_shared<AccountReader>(kLogin);
         for (const char *pass : {"new_connection", "same_connection"}) {
             UserListView list(ListRole::Followers);
             list.resize(575, 441);
@@ -236,8 +236,8 @@ template <class P> void pageRound(const char *name, int nav, Figures &fig)
     PageBench pages(kLogin);
     if (!pages.open())
         return;
-    // The session opened its page connection at start; the page comes later.
-    (void)pages.session.pageConnection()->use(nullptr, [](Database &) { return DbStatus(); });
+    // The session opened its reader at start; the page comes later.
+    (void)pages.session.reader()->use(nullptr, [](Database &) { return DbStatus(); });
     dropFromOsCache();
     P page(pages.setupOf(nav));
     page.resize(Nav::kWorkPanelRect.size());
@@ -286,12 +286,12 @@ void BM_SortsAfterFill(benchmark::State &state)
 }
 
 // Where a load's time goes: each statement of the Followers and Friends
-// loads on a new page connection, cold (the file out of the OS cache) and
+// loads on a new reader, cold (the file out of the OS cache) and
 // then warm.
 void BM_Statements(benchmark::State &state)
 {
     runRounds(state, [](Figures &fig) {
-        PageConnection connection(kLogin);
+        AccountReader connection(kLogin);
         (void)connection.use(nullptr, [](Database &) { return DbStatus(); });
         dropFromOsCache();
         const std::optional<qint64> days = 7;

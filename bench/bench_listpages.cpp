@@ -22,7 +22,7 @@
 #include "listfill.h"
 
 #include "account/accountdb.h"
-#include "account/pageconnection.h"
+#include "account/accountreader.h"
 #include "account/peoplelists.h"
 #include "account/unfollowcandidates.h"
 #include "lists/userlistview.h"
@@ -136,9 +136,9 @@ std::vector<PageCase> pageCases()
 void statementTimes()
 {
     const auto open = Clock::now();
-    PageConnection connection(kLogin);
+    AccountReader connection(kLogin);
     (void)connection.use(nullptr, [](Database &) { return DbStatus(); });
-    std::printf("page connection opened in %.0f ms\n", msSince(open));
+    std::printf("reader opened in %.0f ms\n", msSince(open));
     const std::optional<qint64> days = 7;
     const auto time = [&](const char *what, const std::function<DbStatus(Database &)> &work) {
         const auto t = Clock::now();

@@ -26,7 +26,6 @@
 
 #include "account/accountdb.h"
 #include "account/overviewrow.h"
-#include "account/pageconnection.h"
 #include "lists/userlistview.h"
 #include "pages/contentaccess.h"
 #include "pages/mainview.h"

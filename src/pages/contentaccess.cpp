@@ -14,9 +14,9 @@ bool isOpen(AccountSession *session)
     return session && session->isReady();
 }
 
-std::shared_ptr<PageConnection> pageConnection(AccountSession *session)
+std::shared_ptr<AccountReader> reader(AccountSession *session)
 {
-    return isOpen(session) ? session->pageConnection() : nullptr;
+    return isOpen(session) ? session->reader() : nullptr;
 }
 
 bool loggedIn(AccountSession *session)
@@ -26,11 +26,11 @@ bool loggedIn(AccountSession *session)
 
 void showStatus(TaskList *tasks, AccountSession *session, const QString &status)
 {
-    std::shared_ptr<PageConnection> connection = pageConnection(session);
+    std::shared_ptr<AccountReader> connection = reader(session);
     if (!tasks || !connection || !session->worker())
         return;
     // The counts read whole follow lists (a few hundred milliseconds at
-    // 100,000 users), so they run on the page connection; the row reaches
+    // 100,000 users), so they run on the reader; the row reaches
     // the window through the overview table's listener. A newer request of
     // the account overtakes one still waiting for the connection.
     tasks->start(

@@ -17,20 +17,20 @@ class AccountSession;
 class AutomationSwitch;
 class Database;
 class Page;
-class PageConnection;
+class AccountReader;
 class TaskList;
 
 namespace ContentAccess {
 
 // Whether the session is open (its connections can be used).
 bool isOpen(AccountSession *session);
-// The session's page connection (for work off the GUI thread); null without
-// a session or before it is open (isOpen). Every page takes it from here.
-std::shared_ptr<PageConnection> pageConnection(AccountSession *session);
+// The session's reader (for reads off the GUI thread); null without a
+// session or before it is open (isOpen). Every page takes it from here.
+std::shared_ptr<AccountReader> reader(AccountSession *session);
 // Whether the account's worker is logged in.
 bool loggedIn(AccountSession *session);
 // The account's overview row is counted again and shows `status` (the
-// switches' "Idle"), on a task of `tasks` on the account's page connection;
+// switches' "Idle"), on a task of `tasks` on the account's reader;
 // nothing before the account is open.
 void showStatus(TaskList *tasks, AccountSession *session, const QString &status);
 // A posting context usable on a task's thread; nullopt without a worker.

@@ -133,7 +133,7 @@ void MainViewPage::saveUserSettings()
         return;
     // Only what the user changed is written: a side-panel click with nothing
     // changed writes nothing, so the account's file stays as it was (a write
-    // would also drop the page connection's cache of the lists).
+    // would also drop the reader's cache of the lists).
     const QHash<QString, QString> stored = boundStored(*shown);
     AccountSettings::Pairs changed = BoundSettings::collect(workControls(), stored);
     changed.removeIf([&stored](const auto &pair) {

@@ -55,7 +55,7 @@
 // ordered work (a write, or a read that must see the writes before it) on
 // the account's ordered path through AccountSession::write() and
 // saveSettings() (a connection of its own), list loads as tasks on the
-// account's page connection (PeopleAccess::onConnection, ContentList); the
+// account's reader (PeopleAccess::onConnection, ContentList); the
 // result comes back through the UI bridge, and a failed
 // write is told to the user. Settings are read from the session's settings
 // cache (AccountSession::setting()), never from the file.

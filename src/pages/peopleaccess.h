@@ -4,13 +4,13 @@
 // place:
 // - the account as the user lists act for it (ListAccount over the session's
 //   connection and the window's global database);
-// - reads on the account's page connection (PageConnection), off the GUI
+// - reads on the account's reader (AccountReader), off the GUI
 //   thread (a Task), for the loaders, whose statements may take long on big
 //   lists; writes go on the account's ordered path (AccountSession::write);
 //
 // Thread: GUI thread only (the work handed to a task runs on its thread).
+#include "account/accountreader.h"
 #include "account/dbresult.h"
-#include "account/pageconnection.h"
 #include "lists/rowactions.h"
 #include "platform/task.h"
 
@@ -33,7 +33,7 @@ public:
     QString login() const override;
     GlobalDb &globalDb() override;
     // On the session's ordered path (AccountSession::write), on the queue's
-    // own connection beside the page connection.
+    // own connection beside the reader.
     void write(std::function<DbStatus(Database &db)> work, QObject *context, WriteDone done) override;
     // AccountSession::listLoaded().
     void listLoaded() override;
@@ -47,13 +47,13 @@ private:
 
 namespace PeopleAccess {
 
-// Runs `work` on the account's page connection, on a task of `tasks` under
+// Runs `work` on the account's reader, on a task of `tasks` under
 // `slot`, and hands its result to `done` on the GUI thread (dropped when
 // `context` is gone or a newer task of the slot started). A connection that
 // cannot be opened gives its error. `done` may move the result on.
 template <typename T>
 void onConnection(TaskList &tasks, const QString &slot, QObject *context,
-                  std::shared_ptr<PageConnection> connection,
+                  std::shared_ptr<AccountReader> connection,
                   std::function<DbResult<T>(Database &db, Task &task)> work,
                   std::function<void(DbResult<T> result)> done);
 
@@ -61,7 +61,7 @@ void onConnection(TaskList &tasks, const QString &slot, QObject *context,
 
 template <typename T>
 void PeopleAccess::onConnection(TaskList &tasks, const QString &slot, QObject *context,
-                                std::shared_ptr<PageConnection> connection,
+                                std::shared_ptr<AccountReader> connection,
                                 std::function<DbResult<T>(Database &db, Task &task)> work,
                                 std::function<void(DbResult<T> result)> done)
 {

@@ -155,7 +155,7 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
     // after it lands after the whole file, and the worker gets the file
     // between two batches.
     const bool queued = shown->write<Result>(
-        [path, store = std::move(store), pages = std::weak_ptr<PageConnection>(shown->pageConnection()),
+        [path, store = std::move(store), queue = std::weak_ptr<AccountWriteQueue>(shown->writeQueue()),
          login = shown->login()](Database &db) -> DbResult<Result> {
             Result result;
             QFile file(path);
@@ -164,8 +164,8 @@ void PeopleListPage::importList(const QString &path, ListImports::StoreBatch sto
                 return result;
             }
             // The account being removed ends the import at its next batch.
-            const auto removed = [&pages] {
-                const std::shared_ptr<PageConnection> held = pages.lock();
+            const auto removed = [&queue] {
+                const std::shared_ptr<AccountWriteQueue> held = queue.lock();
                 return held && held->ending();
             };
             result.outcome = ListImports::run(db, file, store, removed);
@@ -330,7 +330,7 @@ void PeopleListPage::fill(ListReader reader, HeadReader head)
     if (!shown || !m_list)
         return;
     m_list->load(UserListView::HeadedReader(
-        [connection = ContentAccess::pageConnection(shown), reader = std::move(reader),
+        [connection = ContentAccess::reader(shown), reader = std::move(reader),
          head = std::move(head)](const Profiles::ProfileVisitor &first, const Profiles::ProfileVisitor &all,
                                  const std::atomic_bool &stop) -> DbStatus {
             return connection->useSplit(&stop, [&](Database &db, const SpareConnections &spares) {

@@ -4,7 +4,7 @@
 // the list view bound to the account, the loader frame, the export.
 //
 // A loader runs in steps, none on the GUI thread: the statements on the
-// account's page connection (a task), the stale-profile refresh in its
+// account's reader (a task), the stale-profile refresh in its
 // progress window (ProfileRefreshWindow), the fill through the list's own
 // load, on the same connection. Whatever fails is shown as the database's message; an empty list
 // then never stands for "nobody".
@@ -254,7 +254,7 @@ void PeopleListPage::step(std::function<DbResult<T>(Database &db)> work,
     const quint64 load = m_load;
     m_stepPending = true;
     PeopleAccess::onConnection<T>(
-        tasks(), m_slot, this, ContentAccess::pageConnection(shown),
+        tasks(), m_slot, this, ContentAccess::reader(shown),
         [work = std::move(work)](Database &db, Task &) { return work(db); },
         [this, load, then = std::move(then), failedKey](const DbResult<T> &result) {
             stepEnded(load, result, then, failedKey);

@@ -1,6 +1,6 @@
 #include "program/program.h"
 
-#include "account/pageconnection.h"
+#include "account/accountwritequeue.h"
 #include "platform/task.h"
 #include "platform/uibridge.h"
 #include "platform/usermessages.h"
@@ -33,8 +33,8 @@ Program::Program(QObject *parent)
         if (!worker)
             return std::unique_ptr<AccountSession>();
         auto session = std::make_unique<AccountSession>(worker->login(), std::move(worker), *m_tasks);
-        std::erase_if(m_queues, [](const std::weak_ptr<PageConnection> &q) { return q.expired(); });
-        m_queues.push_back(session->pageConnection());
+        std::erase_if(m_queues, [](const std::weak_ptr<AccountWriteQueue> &q) { return q.expired(); });
+        m_queues.push_back(session->writeQueue());
         // One failure is told once: the worker's start tells its own.
         connect(session.get(), &AccountSession::openFailed, this,
                 [this, login](const QString &message, bool toldByWorker) {
@@ -296,9 +296,9 @@ StoppableWorker stoppable(const QString &login, const std::shared_ptr<WorkerThre
 
 // The wait for an account's ordered queue: it ends once the queue is empty,
 // moves on while its statements work, and names the account and its job.
-StoppableWorker storing(const std::shared_ptr<PageConnection> &queue)
+StoppableWorker storing(const std::shared_ptr<AccountWriteQueue> &queue)
 {
-    StoppableWorker out{queue->login(), [] {}, [queue] { return !queue->queueBusy(); }, {}};
+    StoppableWorker out{queue->login(), [] {}, [queue] { return !queue->busy(); }, {}};
     out.progress = [queue] { return queue->progress(); };
     out.doing = [queue] {
         const QString job = queue->runningJob();
@@ -337,8 +337,8 @@ void Program::runShutdown()
             // A worker whose write waits for the file while its account's
             // ordered queue writes (an import holds the file's write lock
             // until it commits) is not stuck while that queue moves on.
-            for (const std::weak_ptr<PageConnection> &held : m_queues)
-                if (const std::shared_ptr<PageConnection> queue = held.lock();
+            for (const std::weak_ptr<AccountWriteQueue> &held : m_queues)
+                if (const std::shared_ptr<AccountWriteQueue> queue = held.lock();
                     queue && queue->login().compare(w->login(), Qt::CaseInsensitive) == 0)
                     worker.progress = [queue] { return queue->progress(); };
             out.push_back(std::move(worker));
@@ -349,8 +349,8 @@ void Program::runShutdown()
         std::vector<StoppableWorker> out;
         // What the user asked of an account before quitting is stored
         // before the end, however long it takes, as long as it moves on.
-        for (const std::weak_ptr<PageConnection> &held : m_queues)
-            if (const std::shared_ptr<PageConnection> queue = held.lock(); queue && queue->queueBusy())
+        for (const std::weak_ptr<AccountWriteQueue> &held : m_queues)
+            if (const std::shared_ptr<AccountWriteQueue> queue = held.lock(); queue && queue->busy())
                 out.push_back(storing(queue));
         // Removed accounts' workers were asked to stop; their files go once they ended.
         if (!m_removals->pending().isEmpty())

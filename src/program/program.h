@@ -16,7 +16,7 @@
 
 class AccountRemoval;
 class CurrentAccount;
-class PageConnection;
+class AccountWriteQueue;
 class SearchCentre;
 class TaskList;
 class UserThreads;
@@ -188,5 +188,5 @@ private:
     std::function<qint64()> m_shutdownClock;
     // The ordered queues of the sessions made, which the shutdown lets run
     // to their end (a session that is gone leaves its queue to its tasks).
-    std::vector<std::weak_ptr<PageConnection>> m_queues;
+    std::vector<std::weak_ptr<AccountWriteQueue>> m_queues;
 };

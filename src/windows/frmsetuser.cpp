@@ -190,7 +190,7 @@ void frmsetuser::renameAccount()
         // Written by the last job before its end is posted, read after.
         m_moved = std::make_shared<AccountRename::Moved>();
         m_oldSession->end(
-            PageConnection::Before::Run,
+            AccountWriteQueue::Before::Run,
             DbError(DbError::Kind::NotOpen, 0, Text::get(u"App.kAccount_being_renamed").arg(oldLogin)),
             [pending, moved = m_moved] {
                 *moved = AccountRename::move(pending);

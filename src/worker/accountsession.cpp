@@ -36,24 +36,24 @@ struct Opened
 // opening only when none is, so that they are made; the connection then
 // becomes the ordered queue's and runs them here.
 Opened openConnection(const QString &login, bool existed, const std::shared_ptr<userthread> &worker,
-                      const std::shared_ptr<AccountSettings> &settings, PageConnection &pages, Task &task)
+                      const std::shared_ptr<AccountSettings> &settings, AccountWriteQueue &queue, Task &task)
 {
     Opened out;
     while (worker && !worker->startDone) {
         const WorkerThread::State state = worker->state();
         if (state == WorkerThread::State::Ended || state == WorkerThread::State::NotStarted)
             break;
-        if (pages.isClosed())
+        if (queue.isClosed())
             return out;
         if (!task.sleepMs(20)) {
-            if (!pages.queueBusy())
+            if (!queue.busy())
                 return out;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     if (g_openObserver)
         g_openObserver(login);
-    if (pages.isClosed())
+    if (queue.isClosed())
         return out; // the account is gone: its file is not made again
     if (!existed && !QFileInfo::exists(AccountDb::filePath(login))) {
         if (const AccountDb::OpenOutcome made = AccountDb::openUserDB(login); !made.ok()) {
@@ -72,8 +72,8 @@ Opened openConnection(const QString &login, bool existed, const std::shared_ptr<
         out.error = st.error().message();
         return out;
     }
-    if (pages.openQueue(std::move(*db)))
-        pages.drain();
+    if (queue.open(std::move(*db)))
+        queue.drain();
     out.ok = true;
     return out;
 }
@@ -83,14 +83,14 @@ Opened openConnection(const QString &login, bool existed, const std::shared_ptr<
 // its open then is this opening's failure too, and the worker tells it.
 Opened openSession(const QString &login, bool existed, const std::shared_ptr<userthread> &worker,
                    bool workerStarting, const std::shared_ptr<AccountSettings> &settings,
-                   PageConnection &pages, Task &task)
+                   AccountWriteQueue &queue, Task &task)
 {
-    Opened out = openConnection(login, existed, worker, settings, pages, task);
+    Opened out = openConnection(login, existed, worker, settings, queue, task);
     out.toldByWorker = !out.ok && workerStarting && worker->openFailureTold();
-    if (!out.ok && pages.failQueue(DbError(DbError::Kind::CannotOpen, 0,
-                                           out.error.isEmpty() ? QStringLiteral("the account was not opened")
-                                                               : out.error)))
-        pages.drain(); // the account's last job, held for the queue, runs all the same
+    if (!out.ok && queue.failOpen(DbError(DbError::Kind::CannotOpen, 0,
+                                          out.error.isEmpty() ? QStringLiteral("the account was not opened")
+                                                              : out.error)))
+        queue.drain(); // the account's last job, held for the queue, runs all the same
     return out;
 }
 
@@ -99,7 +99,8 @@ Opened openSession(const QString &login, bool existed, const std::shared_ptr<use
 AccountSession::AccountSession(QString login, std::shared_ptr<userthread> worker, TaskList &tasks,
                                QObject *parent)
     : QObject(parent), m_login(std::move(login)), m_worker(std::move(worker)), m_tasks(tasks),
-      m_pages(std::make_shared<PageConnection>(m_login)),
+      m_reader(std::make_shared<AccountReader>(m_login)),
+      m_queue(std::make_shared<AccountWriteQueue>(m_reader)),
       m_settings(workerOf(m_worker)
                      ? std::shared_ptr<AccountSettings>(workerOf(m_worker), &workerOf(m_worker)->settings)
                      : std::make_shared<AccountSettings>())
@@ -129,10 +130,10 @@ AccountSession::~AccountSession()
     m_tasks.stop(QStringLiteral("page connection ") + m_login.toLower());
     // Nothing opens on its file from now on; the connections close off the
     // GUI thread once their users are done.
-    m_pages->markClosed();
+    m_queue->markClosed();
     m_tasks.start(
         QStringLiteral("closing ") + m_login.toLower(), nullptr,
-        [pages = m_pages](Task &) { pages->close(); }, [] {});
+        [queue = m_queue](Task &) { queue->close(); }, [] {});
 }
 
 void AccountSession::open()
@@ -147,8 +148,8 @@ void AccountSession::open()
     m_tasks.start(
         QStringLiteral("session ") + m_login.toLower(), this,
         [login = m_login, existed, worker, starting = worker && !worker->startDone, settings = m_settings,
-         pages = m_pages](Task &task) {
-            return openSession(login, existed, worker, starting, settings, *pages, task);
+         queue = m_queue](Task &task) {
+            return openSession(login, existed, worker, starting, settings, *queue, task);
         },
         [this](const Opened &opened) {
             m_opening = false;
@@ -164,18 +165,18 @@ void AccountSession::open()
             // A worker that could not open the file at its start idles: the
             // file opens now (the user may have put it right), so it starts.
             (void)m_worker.request(Request::OpenAgain);
-            // The file exists now: the page connection opens (when it did not
-            // open beside the session's own), so that the first list shown
-            // finds it open.
-            openPageConnection();
+            // The file exists now: the reader opens (when it did not open
+            // beside the session's own), so that the first list shown finds
+            // it open.
+            openReader();
             emit ready();
         });
-    // A file that existed before the open was queued: the page connection
-    // opens beside the session's own connection and the worker's (each open
+    // A file that existed before the open was queued: the reader opens
+    // beside the session's own connection and the worker's (each open
     // derives the key, which takes a while), not after them. Its open never
     // makes the file, so a file gone meanwhile stays gone.
     if (existed)
-        openPageConnection();
+        openReader();
 }
 
 void AccountSession::setOpenObserver(OpenObserver observer)
@@ -183,12 +184,12 @@ void AccountSession::setOpenObserver(OpenObserver observer)
     g_openObserver = std::move(observer);
 }
 
-void AccountSession::openPageConnection()
+void AccountSession::openReader()
 {
     m_tasks.start(
         QStringLiteral("page connection ") + m_login.toLower(), this,
-        [pages = m_pages](Task &task) {
-            (void)pages->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
+        [reader = m_reader](Task &task) {
+            (void)reader->use(&task.stopFlag(), [](Database &) { return DbStatus(); });
         },
         [] {});
 }
@@ -197,7 +198,7 @@ void AccountSession::hidden()
 {
     m_tasks.start(
         QStringLiteral("page connection ") + m_login.toLower(), this,
-        [pages = m_pages](Task &task) { (void)pages->release(&task.stopFlag()); }, [] {});
+        [reader = m_reader](Task &task) { (void)reader->release(&task.stopFlag()); }, [] {});
 }
 
 ManualDmState &AccountSession::manualDmState()
@@ -227,7 +228,7 @@ bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *
     const QPointer<QObject> self(this);
     const QPointer<QObject> target(context);
     const bool hadContext = context != nullptr;
-    const bool startDrain = m_pages->queue(
+    const bool startDrain = m_queue->queue(
         std::move(work),
         [self, target, hadContext, done](const DbStatus &st) {
             UiBridge::post(self, [target, hadContext, done, st] {
@@ -238,18 +239,18 @@ bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *
         std::move(what));
     if (startDrain)
         m_tasks.start(
-            QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});
+            QString(), nullptr, [queue = m_queue](Task &) { queue->drain(); }, [] {});
     return true;
 }
 
-void AccountSession::end(PageConnection::Before before, const DbError &ended, std::function<DbStatus()> last,
-                         QObject *context, Done done)
+void AccountSession::end(AccountWriteQueue::Before before, const DbError &ended,
+                         std::function<DbStatus()> last, QObject *context, Done done)
 {
     // A session that never opened has nothing queued: its last job runs at once.
     if (!m_opening && !m_ready && !m_failed)
-        (void)m_pages->failQueue(ended);
+        (void)m_queue->failOpen(ended);
     const QPointer<QObject> target(context ? context : this);
-    const bool startDrain = m_pages->queueLast(before, ended, std::move(last),
+    const bool startDrain = m_queue->queueLast(before, ended, std::move(last),
                                                [target, done = std::move(done)](const DbStatus &st) {
                                                    UiBridge::post(target, [target, done, st] {
                                                        if (done && target)
@@ -258,7 +259,7 @@ void AccountSession::end(PageConnection::Before before, const DbError &ended, st
                                                });
     if (startDrain)
         m_tasks.start(
-            QString(), nullptr, [pages = m_pages](Task &) { pages->drain(); }, [] {});
+            QString(), nullptr, [queue = m_queue](Task &) { queue->drain(); }, [] {});
 }
 
 bool AccountSession::saveSettings(const AccountSettings::Pairs &pairs, QObject *context, Done done)

@@ -1,7 +1,8 @@
 #pragma once
+#include "account/accountreader.h"
 #include "account/accountsettings.h"
+#include "account/accountwritequeue.h"
 #include "account/dbresult.h"
-#include "account/pageconnection.h"
 #include "jobs/manualdms.h"
 #include "platform/database.h"
 #include "worker/workerhandle.h"
@@ -20,14 +21,14 @@ class userthread;
 
 // The GUI thread's handle on one account: what a page uses to reach it.
 //
-// - The account's PageConnection: the long-lived connection on which the
-//   pages' reads off the GUI thread run (list loads, their counts and
+// - The account's reader (AccountReader): the long-lived connection on which
+//   the pages' reads off the GUI thread run (list loads, their counts and
 //   stale-profile queries), opened on a Task beside the session's own open
 //   when the file was there before it, else once the session is ready (the
 //   session's open is the one that may make the file), and its page cache
 //   given back while another account is shown (hidden());
-//   beside it, the connection of its ordered queue, opened by open() on a
-//   Task (a keyed open costs tens of milliseconds of key derivation, so
+//   beside it, the connection of its write queue (AccountWriteQueue), opened
+//   by open() on a Task (a keyed open costs tens of milliseconds of key derivation, so
 //   never on the GUI thread and never per call). ready() follows when it is
 //   open, openFailed() when it could not be. A worker idle after its own
 //   open failed is asked to open the file again once the session opened it.
@@ -93,10 +94,13 @@ public:
     // The open failed (openFailed() was emitted); writes are refused.
     bool openHasFailed() const { return m_failed; }
 
-    // The connection for the pages' tasks; a task keeps it while it uses it.
-    const std::shared_ptr<PageConnection> &pageConnection() const { return m_pages; }
-    // Another account is shown now: the page connection's cache is given back
-    // (on a Task; the connection stays open).
+    // The reader for the pages' tasks; a task keeps it while it uses it.
+    const std::shared_ptr<AccountReader> &reader() const { return m_reader; }
+    // The ordered path's queue (what the shutdown waits for, and what a long
+    // job asks whether the account is ending).
+    const std::shared_ptr<AccountWriteQueue> &writeQueue() const { return m_queue; }
+    // Another account is shown now: the reader's cache is given back (on a
+    // Task; the connection stays open).
     void hidden();
 
     // The value of a setting: the value of the latest write of it still
@@ -117,7 +121,7 @@ public:
     // be null) or the session is gone by then. A job that throws gives an
     // error. False (and nothing queued) when the session could not be
     // opened. `what` names a long job for the closing window (see
-    // PageConnection::queue).
+    // AccountWriteQueue::queue).
     bool write(std::function<DbStatus(Database &db)> work, QObject *context, Done done,
                QString what = QString());
     // The same for a job that gives a value (a read that must see the
@@ -135,17 +139,17 @@ public:
         return saveSettings({{key, value}}, context, std::move(done));
     }
     // True while queued jobs wait or run.
-    bool writing() const { return m_pages->queueBusy(); }
+    bool writing() const { return m_queue->busy(); }
 
     // The account's last job on its ordered path (it is removed or renamed):
     // `last` runs off the GUI thread after every job queued before it
     // (Before::End: those not begun are told `ended` instead, and a long one
-    // that looks at PageConnection::ending() stops), with the session's
+    // that looks at AccountWriteQueue::ending() stops), with the session's
     // connections closed; `done` gets its status on the GUI thread, unless
     // `context` (the session when null) is gone by then. Every write asked
     // later is told `ended`. Keep the session until `done` ran: the jobs it
     // ended are told through it.
-    void end(PageConnection::Before before, const DbError &ended, std::function<DbStatus()> last,
+    void end(AccountWriteQueue::Before before, const DbError &ended, std::function<DbStatus()> last,
              QObject *context, Done done);
 
     // Sets the request's flag and wakes the worker (userthread::request()).
@@ -180,13 +184,14 @@ signals:
 
 private:
     AccountSettings &settings() const { return *m_settings; }
-    // Opens the page connection on a task (nothing when it is open).
-    void openPageConnection();
+    // Opens the reader on a task (nothing when it is open).
+    void openReader();
 
     const QString m_login;
     WorkerHandle m_worker;
     TaskList &m_tasks;
-    std::shared_ptr<PageConnection> m_pages;
+    std::shared_ptr<AccountReader> m_reader;
+    std::shared_ptr<AccountWriteQueue> m_queue; // closes m_reader with it
     // The worker's settings (held with the worker), or the session's own.
     std::shared_ptr<AccountSettings> m_settings;
     // The values of the settings writes still queued, by key, with how many

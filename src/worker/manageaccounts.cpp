@@ -278,7 +278,7 @@ void AccountRemoval::add(std::unique_ptr<ManageAccounts::Removal> removal)
     if (file.isEmpty())
         file = r.file;
     r.session->end(
-        PageConnection::Before::End,
+        AccountWriteQueue::Before::End,
         DbError(DbError::Kind::NotOpen, 0, Text::get(u"App.kAccount_being_removed").arg(r.login)),
         [worker = r.worker, file, outcome = entry->outcome] {
             AccountHandOver::run(file, worker, [&] { *outcome = ManageAccounts::deleteFile(file); });

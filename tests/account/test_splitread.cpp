@@ -1,6 +1,6 @@
 #include "support/openaccountfixture.h"
 
-#include "account/pageconnection.h"
+#include "account/accountreader.h"
 #include "account/peoplelists.h"
 #include "account/splitread.h"
 #include "platform/fileholders.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-// Lists of a file read in parts on the page connection's spares (every
+// Lists of a file read in parts on the reader's spares (every
 // file counts as large here).
 class SplitReadTest : public OpenAccountFixture
 {
@@ -77,7 +77,7 @@ protected:
     }
 
     // The followers read in parts on `pages`.
-    QStringList splitFollowers(PageConnection &pages, const std::function<void(int row)> &each = {},
+    QStringList splitFollowers(AccountReader &pages, const std::function<void(int row)> &each = {},
                                const std::atomic_bool *stop = nullptr)
     {
         return ids(
@@ -107,7 +107,7 @@ TEST_F(SplitReadTest, GivesTheRowsOfTheWholeReadInItsOrder)
     const int parts = int(std::min(4U, std::thread::hardware_concurrency()));
     std::atomic_int opens{0};
     Database::setOpenObserver([&](const QString &) { ++opens; });
-    PageConnection pages(QStringLiteral("erin"));
+    AccountReader pages(QStringLiteral("erin"));
     EXPECT_EQ(splitFollowers(pages), followers);
     EXPECT_EQ(opens.load(), 1 + parts) << "the connection and its spares";
     EXPECT_EQ(ids([&](const Profiles::ProfileVisitor &visit) {
@@ -136,7 +136,7 @@ TEST_F(SplitReadTest, AWriteDuringTheReadShowsInTheNextRead)
 {
     fill();
     const QStringList before = ids([&](const auto &v) { return PeopleLists::readFollowers(m_db, v); });
-    PageConnection pages(QStringLiteral("erin"));
+    AccountReader pages(QStringLiteral("erin"));
     const QStringList read = splitFollowers(pages, [&](int row) {
         if (row != 1)
             return;
@@ -159,7 +159,7 @@ TEST_F(SplitReadTest, StopsFailsAndFallsBack)
         GTEST_SKIP() << "one processor: lists are read whole";
     fill();
     const QStringList whole = ids([&](const auto &v) { return PeopleLists::readFollowers(m_db, v); });
-    PageConnection pages(QStringLiteral("erin"));
+    AccountReader pages(QStringLiteral("erin"));
 
     std::atomic_bool stop{false};
     const QStringList stopped = splitFollowers(

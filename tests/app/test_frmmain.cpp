@@ -653,7 +653,7 @@ TEST_F(OpenedAccount, OpeningTheShownAccountAgainReloadsItsSettingsAndProxies)
     ASSERT_FALSE(randomOrder->isChecked());
     ASSERT_EQ(automation->caption(), Text::get(u"Module1.Automation_Off"));
 
-    // Written on the account's page connection; on once all four are stored.
+    // Written on the account's write queue; on once all four are stored.
     int stored = 0;
     const auto count = [&stored](const DbStatus &st) { stored += st.ok(); };
     ASSERT_TRUE(

@@ -955,7 +955,7 @@ protected:
     }
 
     // The account's file fails to open once: the next session's own open
-    // of it finds it moved away (not the page connection's, nor the
+    // of it finds it moved away (not the reader's, nor the
     // worker's or a search's). Called on the session's opening thread.
     void failIfArmed(const QString &path)
     {

@@ -3,7 +3,7 @@
 // while work of the account is queued or its file is held.
 #include "account/accountdb.h"
 #include "account/accountsettings.h"
-#include "account/pageconnection.h"
+#include "account/accountwritequeue.h"
 #include "mainwindow/frmmain.h"
 #include "pages/followlater.h"
 #include "pages/mainview.h"
@@ -23,7 +23,7 @@
 #include "worker/manageaccounts.h"
 #include "worker/userthread.h"
 
-#include "support/heldpageconnection.h"
+#include "support/heldaccountreader.h"
 #include "support/messagerecorder.h"
 #include "trydriver.h"
 
@@ -65,10 +65,10 @@ struct Gate
     {
         session.write(
             [open = open, inside = inside,
-             pages = std::weak_ptr<PageConnection>(session.pageConnection())](Database &) {
+             queue = std::weak_ptr<AccountWriteQueue>(session.writeQueue())](Database &) {
                 *inside = true;
                 while (!*open) {
-                    if (const auto held = pages.lock(); held && held->ending())
+                    if (const auto held = queue.lock(); held && held->ending())
                         break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
@@ -242,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                    return std::function<void()>([] {});
                },
                true},
-        // A list read on its page connection.
+        // A list read on its reader.
         Holder{"pageRead",
                [](AccountSession &session) {
-                   auto held = std::make_shared<HeldPageConnection>(*session.pageConnection());
+                   auto held = std::make_shared<HeldAccountReader>(*session.reader());
                    return std::function<void()>([held] { held->release(); });
                }},
         // A connection of its own, as a search or a profile refresh holds.

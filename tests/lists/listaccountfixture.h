@@ -26,7 +26,7 @@ protected:
     QString login() const override { return QStringLiteral("alice"); }
     GlobalDb &globalDb() override { return m_global; }
     // The fixture's account writes at once, on the test's thread, or, with
-    // m_deferWrites, when the test calls runWrites() (as the page connection
+    // m_deferWrites, when the test calls runWrites() (as the write queue
     // does, later and in order).
     void write(std::function<DbStatus(Database &db)> work, QObject *, WriteDone done) override
     {

@@ -79,8 +79,7 @@ protected:
     }
 
     // Imports `file` as the page does (the file is read on a task, stored on
-    // the account's page connection); true once the list shows what was
-    // stored.
+    // the account's write queue); true once the list shows what was stored.
     bool importAndWait(const QString &file)
     {
         if (!showAccount())
@@ -184,7 +183,7 @@ TEST_F(AccountSettingsPageTest, BoundControlsShowTheAccountAndSaveBackInOneBatch
 TEST_F(AccountSettingsPageTest, ProxiesAreStoredAtOnceWithTheirPasswordMaskedInTheList)
 {
     // The GUI thread never touches the account's file: every statement runs
-    // on the page connection.
+    // on the reader or the write queue.
     GuiThreadUses onGui;
     onGui.exempt(db); // the test's own connection
     ASSERT_TRUE(showAccount());

@@ -2,7 +2,7 @@
 // account file, with the fake service behind the posts.
 #include "support/postingfixture.h"
 
-#include "account/pageconnection.h"
+#include "account/accountreader.h"
 #include "account/retweetusers.h"
 #include "account/rssfeeds.h"
 #include "account/tweetqueue.h"
@@ -22,7 +22,7 @@
 #include "platform/widgets/stylegrid.h"
 #include "platform/widgets/textfield.h"
 #include "support/failingdevice.h"
-#include "support/heldpageconnection.h"
+#include "support/heldaccountreader.h"
 #include "support/messagerecorder.h"
 #include "text/catalogue.h"
 #include "worker/accountsession.h"
@@ -759,13 +759,13 @@ INSTANTIATE_TEST_SUITE_P(
                      [](AccountSession &session) { session.notifyAutoretweet(); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A list read holds the page connection (a list page loading 100,000 users):
+// A list read holds the reader (a list page loading 100,000 users):
 // Adds and a settings save are stored meanwhile, on the account's one ordered
 // path, in the order asked (a read queued between them sees the first only).
-TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsThePageConnection)
+TEST_F(ContentPagesTest, WritesAreStoredInOrderWhileAListReadHoldsTheReader)
 {
     Frame f(Content::TextTable::tweetQueue());
-    HeldPageConnection reader(*f.session.pageConnection());
+    HeldAccountReader reader(*f.session.reader());
 
     f.composer.setText("first");
     f.frame.add();
@@ -828,12 +828,12 @@ TEST_F(ContentPagesTest, ALongListShowsInBatchesAndWhatIsAskedMeanwhileFollowsIt
 }
 
 // At the end every task is stopped at once: an Add asked for behind a load
-// that still waits (here for a list read on the page connection) is stored
+// that still waits (here for a list read on the reader) is stored
 // all the same before the tasks have ended.
 TEST_F(ContentPagesTest, AnAddAskedBeforeTheEndIsStored)
 {
     Frame f(Content::TextTable::tweetQueue());
-    HeldPageConnection reader(*f.session.pageConnection());
+    HeldAccountReader reader(*f.session.reader());
     Database holder;
     ASSERT_TRUE(AccountDb::openConnection(holder, QStringLiteral("poster")));
     ASSERT_TRUE(holder.exec(QStringLiteral("begin immediate")));
@@ -1005,7 +1005,7 @@ TEST_F(ContentPagesTest, SwitchChangesOnScreenOnlyAfterItsSettingWasSaved)
     AutomationSwitch sw(&button, QStringLiteral("autotweet"), nullptr);
     QStringList told;
     QList<bool> changed;
-    // The write's outcome comes back later, as from the page connection.
+    // The write's outcome comes back later, as from the write queue.
     sw.save = [this](const QString &key, const QString &value, AutomationSwitch::Saved saved) {
         QTimer::singleShot(0, [this, key, value, saved] { saved(m_settings.saveSetting(m_db, key, value)); });
         return true;

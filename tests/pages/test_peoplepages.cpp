@@ -35,7 +35,7 @@
 #include "support/fakeservice.h"
 #include "support/fakeservice_search.h"
 #include "support/guithreaduses.h"
-#include "support/heldpageconnection.h"
+#include "support/heldaccountreader.h"
 #include "support/messagerecorder.h"
 #include "support/tempdatadir.h"
 #include "support/workerstate.h"
@@ -675,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OpeningCase> &info) { return std::string(info.param.name); });
 
 // A Black List add and a follow-later Remove All asked while a list read
-// holds the page connection, then a switch to another account: both are
+// holds the reader, then a switch to another account: both are
 // stored on their own account once the read ends, in the order asked.
 TEST_F(PeoplePages, ListWritesAskedBeforeASwitchAreStoredOnTheirOwnAccount)
 {
@@ -691,7 +691,7 @@ TEST_F(PeoplePages, ListWritesAskedBeforeASwitchAreStoredOnTheirOwnAccount)
     auto *black = show<BlackWhiteListPage>(Nav::BlackList);
     ASSERT_TRUE(waitFor([&] { return !black->c.userList->loading() && !later->c.userList->loading(); }));
 
-    HeldPageConnection reader(*m_session->pageConnection());
+    HeldAccountReader reader(*m_session->reader());
     black->c.userNameField->setText(QStringLiteral("dave"));
     black->c.addButton->click();
     later->c.removeAllButton->click();
@@ -986,7 +986,7 @@ TEST_F(PeoplePages, FollowLaterCancelSkipsThePassByScreenName)
     EXPECT_EQ(m_db.scalar("select id from ids where txtid = 'named'")->toInt64(), 12);
 }
 
-// The Black List and Follow Later loaders only read on the page connection.
+// The Black List and Follow Later loaders only read, on the reader.
 // While another connection holds the file's write lock (a worker's long
 // write), each list shows as it stands once the missing halves of its
 // entries are filled in and the users followed already are out of the

@@ -67,8 +67,8 @@ DbStatus saveAndWait(AccountSession &session, const AccountSettings::Pairs &pair
 
 // A page's session on a real account file: the connection is opened on a
 // task, never on the calling (GUI) thread; settings are read from the cache
-// it shares with the worker (filled as the session opens) and written on the
-// page connection, off the GUI thread; a write the database refuses is
+// it shares with the worker (filled as the session opens) and written on its
+// write queue, off the GUI thread; a write the database refuses is
 // returned and changes nothing.
 TEST_F(AccountSessionTest, OpensOffTheCallingThreadThenReadsAndWritesSettings)
 {
@@ -259,18 +259,18 @@ int openFiles(const QString &login)
 }
 
 // A session that ends (its account removed) lets go of the file, both of its
-// connections, even while a page still holds its page connection; nothing
+// connections, even while a page still holds its reader; nothing
 // opens the file through it again.
 TEST_F(AccountSessionTest, AnEndedSessionLetsGoOfTheFileWhileAPageStillHoldsItsConnection)
 {
     TaskList tasks;
-    std::shared_ptr<PageConnection> held;
+    std::shared_ptr<AccountReader> held;
     {
         AccountSession session(QStringLiteral("leaver"), nullptr, tasks);
         QSignalSpy ready(&session, &AccountSession::ready);
         session.open();
         ASSERT_TRUE(processUntil([&] { return ready.count() == 1; }));
-        held = session.pageConnection();
+        held = session.reader();
         ASSERT_TRUE(processUntil([&] { return held->opens() == 1 && tasks.allEnded(); }));
         EXPECT_GT(openFiles(QStringLiteral("leaver")), 0);
     }
@@ -297,7 +297,7 @@ TEST_F(AccountSessionTest, AFileGoneWhileTheSessionOpensIsNotMadeAnew)
         if (opened == path && opens++ == 0)
             moved = QFile::rename(path, path + QStringLiteral(".away"));
     });
-    // The session's open waits until the page connection's open moved the file.
+    // The session's open waits until the reader's open moved the file.
     AccountSession::setOpenObserver([&](const QString &) { (void)waitFor([&] { return moved.load(); }); });
     struct Unset
     {
@@ -318,12 +318,12 @@ TEST_F(AccountSessionTest, AFileGoneWhileTheSessionOpensIsNotMadeAnew)
     ASSERT_EQ(failed.count(), 1);
     EXPECT_TRUE(failed.first().first().toString().contains(QFileInfo(path).fileName()))
         << failed.first().first().toString().toStdString();
-    EXPECT_EQ(opens.load(), 2); // the page connection's and the session's, both failed
-    EXPECT_EQ(session.pageConnection()->opens(), 1);
+    EXPECT_EQ(opens.load(), 2); // the reader's and the session's, both failed
+    EXPECT_EQ(session.reader()->opens(), 1);
 }
 
 // An opening given up because the account was ended meanwhile (its removal
-// or rename closed the page connection) tells no failure: the user did not
+// or rename closed its connections) tells no failure: the user did not
 // ask for it any more, and there is no reason to give.
 TEST_F(AccountSessionTest, AnOpeningGivenUpBecauseTheAccountEndedTellsNothing)
 {
@@ -331,8 +331,8 @@ TEST_F(AccountSessionTest, AnOpeningGivenUpBecauseTheAccountEndedTellsNothing)
     prepare(login, kToken);
     TaskList tasks;
     AccountSession session(login, nullptr, tasks);
-    const std::shared_ptr<PageConnection> pages = session.pageConnection();
-    AccountSession::setOpenObserver([pages](const QString &) { pages->markClosed(); });
+    const std::shared_ptr<AccountWriteQueue> queue = session.writeQueue();
+    AccountSession::setOpenObserver([queue](const QString &) { queue->markClosed(); });
     struct Unset
     {
         ~Unset() { AccountSession::setOpenObserver({}); }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "account/pageconnection.h"
+#include "account/accountreader.h"
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-// Holds an account's page connection from a thread of its own, as a long
-// list read does, from construction until release() (or the end of scope).
-class HeldPageConnection
+// Holds an account's reader from a thread of its own, as a long list read
+// does, from construction until release() (or the end of scope).
+class HeldAccountReader
 {
 public:
-    explicit HeldPageConnection(PageConnection &pages)
-        : m_thread([this, &pages] {
-              (void)pages.use(nullptr, [this](Database &) {
+    explicit HeldAccountReader(AccountReader &reader)
+        : m_thread([this, &reader] {
+              (void)reader.use(nullptr, [this](Database &) {
                   m_inside = true;
                   while (!m_release)
                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -24,9 +24,9 @@ public:
         while (!m_inside)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~HeldPageConnection() { release(); }
-    HeldPageConnection(const HeldPageConnection &) = delete;
-    HeldPageConnection &operator=(const HeldPageConnection &) = delete;
+    ~HeldAccountReader() { release(); }
+    HeldAccountReader(const HeldAccountReader &) = delete;
+    HeldAccountReader &operator=(const HeldAccountReader &) = delete;
 
     void release()
     {
