@@ -138,9 +138,9 @@ AccountSession::~AccountSession()
 
 void AccountSession::open()
 {
-    if (m_opening || m_ready || m_failed)
+    if (m_state != State::NotOpened)
         return;
-    m_opening = true;
+    m_state = State::Opening;
     // Looked for before the open is queued: a file missing now is made by
     // the session's open (or the worker's start), never beside it.
     const bool existed = QFileInfo::exists(AccountDb::filePath(m_login));
@@ -152,16 +152,15 @@ void AccountSession::open()
             return openSession(login, existed, worker, starting, settings, *queue, task);
         },
         [this](const Opened &opened) {
-            m_opening = false;
             if (!opened.ok) {
-                m_failed = true;
+                m_state = State::Failed;
                 // An opening given up because the account was ended (removed,
                 // renamed) or the program stops has nothing to tell.
                 if (!opened.error.isEmpty())
                     emit openFailed(opened.error, opened.toldByWorker);
                 return;
             }
-            m_ready = true;
+            m_state = State::Ready;
             // A worker that could not open the file at its start idles: the
             // file opens now (the user may have put it right), so it starts.
             (void)m_worker.request(Request::OpenAgain);
@@ -223,7 +222,7 @@ QString AccountSession::storedSetting(const QString &key) const
 bool AccountSession::write(std::function<DbStatus(Database &db)> work, QObject *context, Done done,
                            QString what)
 {
-    if (m_failed)
+    if (m_state == State::Failed)
         return false;
     const QPointer<QObject> self(this);
     const QPointer<QObject> target(context);
@@ -247,7 +246,7 @@ void AccountSession::end(AccountWriteQueue::Before before, const DbError &ended,
                          std::function<DbStatus()> last, QObject *context, Done done)
 {
     // A session that never opened has nothing queued: its last job runs at once.
-    if (!m_opening && !m_ready && !m_failed)
+    if (m_state == State::NotOpened)
         (void)m_queue->failOpen(ended);
     const QPointer<QObject> target(context ? context : this);
     const bool startDrain = m_queue->queueLast(before, ended, std::move(last),
@@ -303,7 +302,11 @@ bool AccountSession::request(Request request)
 
 void AccountSession::listLoaded()
 {
+    // Lists load only once the session is open (their reader is handed out
+    // from then on), so only a ready session hears of one.
+    if (m_state != State::Ready)
+        return;
+    m_state = State::ListLoaded;
     // A worker already ended has nothing left to purge for: not reported.
-    if (!std::exchange(m_listLoaded, true))
-        (void)m_worker.request(Request::PurgeProfiles);
+    (void)m_worker.request(Request::PurgeProfiles);
 }

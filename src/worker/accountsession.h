@@ -90,9 +90,9 @@ public:
     // while no session opens; empty removes it.
     using OpenObserver = std::function<void(const QString &login)>;
     static void setOpenObserver(OpenObserver observer);
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return m_state == State::Ready || m_state == State::ListLoaded; }
     // The open failed (openFailed() was emitted); writes are refused.
-    bool openHasFailed() const { return m_failed; }
+    bool openHasFailed() const { return m_state == State::Failed; }
 
     // The reader for the pages' tasks; a task keeps it while it uses it.
     const std::shared_ptr<AccountReader> &reader() const { return m_reader; }
@@ -155,8 +155,9 @@ public:
     // Sets the request's flag and wakes the worker (userthread::request()).
     // False (and workerEnded()) when there is no worker or its thread has ended.
     bool request(Request request);
-    // A list of the account has loaded: the first time, the worker is asked
-    // for the purge of unreferenced profiles that its start left for later.
+    // A list of the account has loaded (the session is ready): the first
+    // time, the worker is asked for the purge of unreferenced profiles that
+    // its start left for later.
     void listLoaded();
 
     // The account's manual direct-message run: the worker's, or the
@@ -205,10 +206,16 @@ private:
     };
     QHash<QString, Pending> m_pending;
     ManualDmState m_ownManualDmState; // without a worker
-    bool m_opening = false;
-    bool m_ready = false;
-    bool m_failed = false;
-    bool m_listLoaded = false;
+    // Where the session's opening stands. A list loads only from an open
+    // session, so "a list has loaded" is a stage of being ready.
+    enum class State {
+        NotOpened,  // open() not called yet
+        Opening,    // the open runs on a task
+        Ready,      // open: pages read and write
+        ListLoaded, // open, and a list of the account has loaded since
+        Failed,     // the open failed: writes are refused
+    };
+    State m_state = State::NotOpened;
 };
 
 template <typename T>
