@@ -2,29 +2,12 @@
 
 #include "account/accountwritequeue.h"
 #include "platform/fileholders.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "support/openaccountfiles.h"
 
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-// The links in /proc/self/fd that name the account's file or its journals.
-int openFiles(const QString &login)
-{
-    const QString file = AccountDb::filePath(login);
-    int n = 0;
-    for (const QFileInfo &fd :
-         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
-        const QString target = fd.symLinkTarget();
-        if (target == file || target == file + QLatin1String("-wal") ||
-            target == file + QLatin1String("-shm"))
-            ++n;
-    }
-    return n;
-}
 
 Database queueConnection()
 {
@@ -144,9 +127,9 @@ TEST_F(AccountWriteQueueTest, AFailedOrClosedQueueTellsEveryJobAndTheFileIsLetGo
     AccountWriteQueue queue(reader);
     ASSERT_TRUE(reader->use(nullptr, [](Database &) { return DbStatus(); }));
     EXPECT_FALSE(queue.open(queueConnection()));
-    EXPECT_GT(openFiles(QStringLiteral("erin")), 0);
+    EXPECT_GT(openAccountFiles(QStringLiteral("erin")), 0);
     queue.close();
-    EXPECT_EQ(openFiles(QStringLiteral("erin")), 0);
+    EXPECT_EQ(openAccountFiles(QStringLiteral("erin")), 0);
     EXPECT_FALSE(reader->use(nullptr, [](Database &) { return DbStatus(); }));
     EXPECT_EQ(reader->opens(), 1);
 }
@@ -206,7 +189,7 @@ TEST_F(AccountWriteQueueTest, TheLastJobRunsWithTheFileLetGoAfterOrInsteadOfTheJ
             queue.drain();
         EXPECT_EQ(told, (QStringList{QString::fromLatin1(c.firstTold), "last", "ok"}));
         EXPECT_EQ(heldInLast, 0);
-        EXPECT_EQ(openFiles(QStringLiteral("erin")), 0);
+        EXPECT_EQ(openAccountFiles(QStringLiteral("erin")), 0);
         EXPECT_FALSE(queue.queue([](Database &) { return DbStatus(); }, note));
         EXPECT_EQ(told.last(), QStringLiteral("removed"));
         EXPECT_FALSE(reader->use(nullptr, [](Database &) { return DbStatus(); }));

@@ -2,10 +2,10 @@
 
 #include "platform/task.h"
 #include "support/guithreaduses.h"
+#include "support/openaccountfiles.h"
 #include "worker/accountsession.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -243,21 +243,6 @@ TEST_F(AccountSessionTest, AJobThatThrowsIsToldAndTheQueueGoesOn)
     EXPECT_TRUE(processUntil([&] { return !session.writing(); }));
 }
 
-// The links in /proc/self/fd that name the account's file or its journals.
-int openFiles(const QString &login)
-{
-    const QString file = AccountDb::filePath(login);
-    int n = 0;
-    for (const QFileInfo &fd :
-         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
-        const QString target = fd.symLinkTarget();
-        if (target == file || target == file + QLatin1String("-wal") ||
-            target == file + QLatin1String("-shm"))
-            ++n;
-    }
-    return n;
-}
-
 // A session that ends (its account removed) lets go of the file, both of its
 // connections, even while a page still holds its reader; nothing
 // opens the file through it again.
@@ -272,10 +257,10 @@ TEST_F(AccountSessionTest, AnEndedSessionLetsGoOfTheFileWhileAPageStillHoldsItsC
         ASSERT_TRUE(processUntil([&] { return ready.count() == 1; }));
         held = session.reader();
         ASSERT_TRUE(processUntil([&] { return held->opens() == 1 && tasks.allEnded(); }));
-        EXPECT_GT(openFiles(QStringLiteral("leaver")), 0);
+        EXPECT_GT(openAccountFiles(QStringLiteral("leaver")), 0);
     }
     ASSERT_TRUE(processUntil([&] { return tasks.allEnded(); }));
-    EXPECT_EQ(openFiles(QStringLiteral("leaver")), 0);
+    EXPECT_EQ(openAccountFiles(QStringLiteral("leaver")), 0);
     EXPECT_FALSE(held->use(nullptr, [](Database &) { return DbStatus(); }));
     EXPECT_EQ(held->opens(), 1);
 }
