@@ -28,9 +28,9 @@ class userthread;
 //   session's open is the one that may make the file), and its page cache
 //   given back while another account is shown (hidden());
 //   beside it, the connection of its write queue (AccountWriteQueue), opened
-//   by open() on a Task (a keyed open costs tens of milliseconds of key derivation, so
-//   never on the GUI thread and never per call). ready() follows when it is
-//   open, openFailed() when it could not be. A worker idle after its own
+//   by open() on a Task (a keyed open costs tens of milliseconds of key
+//   derivation, so never on the GUI thread and never per call). ready()
+//   follows when it is open, openFailed() when it could not be. A worker idle after its own
 //   open failed is asked to open the file again once the session opened it.
 // - The account's settings, in the cache it shares with the worker (the
 //   worker reads its settings from there), filled from the file as the
