@@ -16,10 +16,14 @@
 // the page buttons' longer statements), lent to one thread at a time, with
 // spare connections for a large list read in parts. One per account, opened
 // by its first use (a keyed open costs a key derivation, so it is made once,
-// not per load), with a page cache that holds the account's hot tables (the
-// profiles and the follow lists of a large account), so that a list shown
-// again while the file is unchanged is read from memory. SQLite drops the
-// cache by itself whenever another connection wrote to the file. The pages'
+// not per load), with a page cache that keeps what the connection read, so
+// that a list read on it whole (a small account's) and shown again while the
+// file is unchanged is read from memory; SQLite drops the cache by itself
+// whenever another connection wrote to the file. A large list is read in
+// parts on the spares, whose pages are given back when the read ends: it is
+// held once, by the list, and read from the file again each time it is
+// shown (the first-open benchmark's second showing takes as long as the
+// first). The pages'
 // writes go on the account's AccountWriteQueue, which also closes the reader
 // before its last job. It never serves the GUI thread: it is marked so (see
 // Database::forbidGuiThread), and a statement prepared there is reported.
@@ -33,9 +37,9 @@ public:
     AccountReader(const AccountReader &) = delete;
     AccountReader &operator=(const AccountReader &) = delete;
 
-    // The page cache, in KiB: room for the profiles and follow lists of an
-    // account with a few hundred thousand users. Pages are taken only as
-    // they are read.
+    // The page cache of the connection and of each spare, in KiB: room, while
+    // a list is read, for the profiles and follow lists of an account with a
+    // few hundred thousand users. Pages are taken only as they are read.
     static constexpr int kCacheKiB = 192 * 1024;
 
     const QString &login() const { return m_login; }
