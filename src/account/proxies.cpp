@@ -1,10 +1,10 @@
 #include "account/proxies.h"
 
 #include "csv/textlines.h"
+#include "platform/ipaddress.h"
 #include "platform/transaction.h"
 
 #include <QBuffer>
-#include <QHostAddress>
 #include <QStringList>
 
 namespace Proxies {
@@ -86,11 +86,7 @@ QString ipv6Address(QString host)
     host = host.trimmed();
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2).trimmed();
-    QHostAddress address;
-    if (!host.contains(u':') || !address.setAddress(host) ||
-        address.protocol() != QAbstractSocket::IPv6Protocol)
-        return QString();
-    return host;
+    return isIPv6Address(host) ? host : QString();
 }
 
 } // namespace

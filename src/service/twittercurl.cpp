@@ -1,18 +1,16 @@
 #include "service/twittercurl.h"
 
+#include "platform/ipaddress.h"
 #include "platform/mycurl.h"
 #include "store/activitylog.h"
 #include "text/catalogue.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 QString proxyHost(const QString &host)
 {
     const QString trimmed = host.trimmed();
-    QHostAddress address;
-    if (!trimmed.contains(u':') || trimmed.startsWith(u'[') || !address.setAddress(trimmed) ||
-        address.protocol() != QAbstractSocket::IPv6Protocol)
+    if (!isIPv6Address(trimmed))
         return host;
     const qsizetype zone = trimmed.indexOf(u'%');
     if (zone < 0)
