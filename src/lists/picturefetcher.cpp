@@ -82,12 +82,9 @@ private:
 };
 
 PictureFetcher::PictureFetcher(int threads, QObject *parent)
-    : QObject(parent), m_queue(std::make_shared<PictureFetchQueue>()), m_memory(kMemoryPictures)
+    : QObject(parent), m_queue(std::make_shared<PictureFetchQueue>()), m_poolSize(qMax(1, threads)),
+      m_memory(kMemoryPictures)
 {
-    for (int i = 0; i < qMax(1, threads); ++i) {
-        m_threads.push_back(std::make_unique<PictureFetchThread>(m_queue, QPointer<PictureFetcher>(this)));
-        m_threads.back()->start();
-    }
 }
 
 PictureFetcher::~PictureFetcher()
@@ -139,6 +136,13 @@ void PictureFetcher::request(const QString &id, const QString &url)
         while (int(m_queue->waiting.size()) > kMaxWaiting) {
             m_queue->asked.erase(m_queue->waiting.front().id);
             m_queue->waiting.pop_front();
+        }
+    }
+    if (m_threads.empty()) {
+        for (int i = 0; i < m_poolSize; ++i) {
+            m_threads.push_back(
+                std::make_unique<PictureFetchThread>(m_queue, QPointer<PictureFetcher>(this)));
+            m_threads.back()->start();
         }
     }
     for (auto &t : m_threads)

@@ -29,6 +29,9 @@ struct PictureFetchQueue;
 // nothing is remembered until the program ends: that user shows the
 // placeholder and is not asked for again, however often the lists redraw.
 //
+// The pool's threads are made at the first request: a run that shows no
+// user list (most starts show the accounts overview) makes none.
+//
 // Thread: GUI thread only, apart from the pool's own threads. The destructor
 // stops the threads (a running transfer is aborted) and joins them.
 class PictureFetcher final : public QObject
@@ -54,6 +57,8 @@ public:
     void request(const QString &id, const QString &url);
     // Requests waiting, running, or finished but not yet delivered.
     int pending() const;
+    // The pool's threads made so far: none before the first request.
+    int threads() const { return int(m_threads.size()); }
 
     // Stops the threads and joins them; later requests are ignored.
     void stop();
@@ -69,6 +74,7 @@ private:
     void finished(const QString &id, PictureCache::FetchResult result, const QImage &picture);
 
     std::shared_ptr<PictureFetchQueue> m_queue;
+    int m_poolSize;
     std::vector<std::unique_ptr<PictureFetchThread>> m_threads;
     QCache<QString, QPixmap> m_memory;
     QSet<QString> m_failed; // users whose fetch stored nothing

@@ -458,6 +458,22 @@ protected:
     UserListView list{ListRole::Followers};
 };
 
+// The pool's threads are made at the first request, once; a stopped
+// fetcher makes none again.
+TEST_F(UserListPictures, ThreadsAreMadeAtTheFirstRequest)
+{
+    EXPECT_EQ(fetcher.threads(), 0);
+    list.setPictureFetcher(&fetcher);
+    EXPECT_EQ(fetcher.threads(), 0);
+    fetcher.request("1000", "http://127.0.0.1:9/a.png");
+    EXPECT_EQ(fetcher.threads(), 2);
+    fetcher.request("1001", "http://127.0.0.1:9/b.png");
+    EXPECT_EQ(fetcher.threads(), 2);
+    fetcher.stop();
+    fetcher.request("1002", "http://127.0.0.1:9/c.png");
+    EXPECT_EQ(fetcher.threads(), 0);
+}
+
 // A picture whose fetch failed shows the placeholder and is not asked for
 // again at later redraws, nor by another list of the program.
 TEST_F(UserListPictures, AFailedPictureIsAskedForOnceInARun)
