@@ -6,6 +6,9 @@ namespace {
 
 // The library's ABI name: version 4 is the one the headers describe.
 constexpr const char *kLibraryName = "libcurl.so.4";
+// OpenSSL's TLS library of the version the program is built against: the
+// one libcurl brings when it uses OpenSSL, so the same copy is found.
+constexpr const char *kTlsLibraryName = "libssl.so.3";
 
 struct Loaded
 {
@@ -47,6 +50,9 @@ const Loaded &loaded()
         ok = resolve(library, "curl_slist_free_all", t.slist_free_all, l.error) && ok;
         if (!ok)
             return l;
+        if (void *tls = dlopen(kTlsLibraryName, RTLD_NOW | RTLD_LOCAL))
+            t.ssl_ctx_set_cert_store =
+                reinterpret_cast<void (*)(void *, void *)>(dlsym(tls, "SSL_CTX_set_cert_store"));
         // Once, before any handle exists; static initialisation runs this
         // lambda on one thread while any others wait.
         if (const CURLcode init = globalInit(CURL_GLOBAL_DEFAULT); init != CURLE_OK) {

@@ -5,7 +5,10 @@
 // every start, and nothing before the main window shows needs them.
 //
 // The program is compiled against the libcurl headers but not linked with
-// the library; the functions it calls are found here.
+// the library; the functions it calls are found here. So is the one function
+// of OpenSSL's TLS library that a transfer calls (on the TLS context libcurl
+// made with it): that library comes with libcurl, and the program does not
+// load it at start either.
 //
 // Thread: any thread. The first call loads the library and runs
 // curl_global_init once; later calls return the same table.
@@ -23,6 +26,9 @@ struct CurlLibrary
     const char *(*easy_strerror)(CURLcode) = nullptr;
     curl_slist *(*slist_append)(curl_slist *, const char *) = nullptr;
     void (*slist_free_all)(curl_slist *) = nullptr;
+    // OpenSSL's SSL_CTX_set_cert_store; null when no OpenSSL TLS library
+    // could be loaded (libcurl then loads its certificates itself).
+    void (*ssl_ctx_set_cert_store)(void *context, void *store) = nullptr;
 
     // The loaded library, or null when it cannot be loaded or lacks one of
     // the functions above (loadError() then says why).

@@ -6,7 +6,6 @@
 #include "platform/transfersettings.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -53,7 +52,7 @@ CURLcode useSharedCertificates(CURL *handle, void *sslContext, void *)
     if (!store)
         return CURLE_SSL_CACERT_BADFILE;
     // The context takes over our reference and drops its own empty store.
-    SSL_CTX_set_cert_store(static_cast<SSL_CTX *>(sslContext), store);
+    curl->ssl_ctx_set_cert_store(sslContext, store);
     return CURLE_OK;
 }
 
@@ -248,8 +247,10 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // One certificate store for all transfers (platform/certificatestore.h).
-    // A libcurl whose TLS library takes no such hook loads its own as before.
-    if (curl->easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &useSharedCertificates) == CURLE_OK) {
+    // A libcurl whose TLS library takes no such hook, or that is not OpenSSL's,
+    // loads its own as before.
+    if (curl->ssl_ctx_set_cert_store &&
+        curl->easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &useSharedCertificates) == CURLE_OK) {
         curl->easy_setopt(h, CURLOPT_CAINFO, static_cast<const char *>(nullptr));
         curl->easy_setopt(h, CURLOPT_CAPATH, static_cast<const char *>(nullptr));
     }
