@@ -277,9 +277,10 @@ void frmmain::buildPages()
     // The screens built later get what the ones built now were given.
     connect(m_screens, &PageRegistry::pageBuilt, this, &frmmain::screenBuilt);
     // The screens the shell feeds row by row from the start are built now.
-    // The main view and the raw reply view, the costliest, are built when
-    // first shown: nothing the start does needs them.
-    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers, Screen::Settings})
+    // Every other one (the main view and the raw reply view, the costliest,
+    // and the Settings screen, which shows the settings model as it stands
+    // when built) is built when first shown: nothing the start does needs them.
+    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers})
         m_screens->ensure(value);
     m_overview = m_screens->page<OverviewPage>(Screen::Overview);
     m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);

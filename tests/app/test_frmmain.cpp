@@ -196,6 +196,21 @@ TEST_F(MainWindow, TheMainViewAndTheRawReplyViewAreBuiltOnFirstShow)
     EXPECT_NE(w->mainView()->navrail(), nullptr) << "the program found no side panel";
 }
 
+// The Settings screen is built when first shown too, showing the settings
+// as they stand then; later changes reach it as before.
+TEST_F(MainWindow, TheSettingsScreenIsBuiltOnFirstShow)
+{
+    EXPECT_EQ(w->screens().page(Screen::Settings), nullptr);
+    program->settings().setLogindelaymin(QStringLiteral("17"));
+    program->settings().setLoadimages(false);
+    w->runToolbarItem(item("settings"));
+    ASSERT_NE(w->screens().page(Screen::Settings), nullptr);
+    EXPECT_EQ(screenControl<QLineEdit>(*w, Screen::Settings, "TextField79")->text(), QStringLiteral("17"));
+    EXPECT_FALSE(screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox16")->isChecked());
+    program->settings().setLoadimages(true);
+    EXPECT_TRUE(screenControl<QCheckBox>(*w, Screen::Settings, "CheckBox16")->isChecked());
+}
+
 TEST_F(MainWindow, MenuBarHasFileAndEdit)
 {
     const QList<QAction *> menus = w->menuBar()->actions();
