@@ -298,10 +298,13 @@ TEST_F(DatabaseTest, PagesFreedOnAnyThreadGiveTheirMemoryBackToTheSystem)
     for (std::thread &r : readers)
         r.join();
     ASSERT_TRUE(std::all_of(pages.begin(), pages.end(), [](void *p) { return p != nullptr; }));
-    EXPECT_GT(residentMiB(), before + 50);
+    const double grown = residentMiB() - before;
+    EXPECT_GT(grown, 50);
     for (void *page : pages)
         sqlite3_free(page);
-    EXPECT_LT(residentMiB(), before + 8) << "the freed pages' memory was kept";
+    // A tenth of the growth may stay: the list of pages itself, and under a
+    // sanitizer, the shadow memory it keeps of what the pages were.
+    EXPECT_LT(residentMiB() - before, grown / 10) << "the freed pages' memory was kept";
 }
 
 TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
