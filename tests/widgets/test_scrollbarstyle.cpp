@@ -4,6 +4,8 @@
 #include "support/pixels.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -159,3 +162,43 @@ TEST(ScrollBarStyle, ABarRenderedIntoAnImageIsDrawnAtTheImagesRatio)
 }
 
 } // namespace
+
+namespace {
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+} // namespace
+
+// The toolbar and menu bar extension arrows are the base style's pictures,
+// in each direction and size, read without loading an image-format plug-in.
+TEST(ScrollBarStyle, ExtensionArrowsAreTheBasesPicturesReadWithoutPlugins)
+{
+    if (imagePluginLoaded())
+        GTEST_SKIP() << "an earlier test of this process loaded an image-format plug-in";
+    std::unique_ptr<QStyle> plainStyle{QStyleFactory::create(QStringLiteral("Fusion"))};
+    ScrollBarStyle keeping{QStyleFactory::create(QStringLiteral("Fusion"))};
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    struct Case
+    {
+        QStyle::StandardPixmap icon;
+        const QStyleOption *option;
+        QIcon kept;
+    };
+    std::vector<Case> cases;
+    for (const auto icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (const QStyleOption *option : std::initializer_list<const QStyleOption *>{nullptr, &rightToLeft})
+            cases.push_back({icon, option, keeping.standardIcon(icon, option)});
+    EXPECT_FALSE(imagePluginLoaded());
+    // The plain style's reads may load them.
+    for (const Case &c : cases) {
+        const QIcon plain = plainStyle->standardIcon(c.icon, c.option);
+        ASSERT_EQ(c.kept.availableSizes(), plain.availableSizes()) << c.icon;
+        for (const QSize size : plain.availableSizes())
+            EXPECT_EQ(c.kept.pixmap(size).toImage(), plain.pixmap(size).toImage())
+                << c.icon << " " << size.width();
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/widgets/pictures.h"
 
 #include <QHash>
+#include <QImageReader>
 
 namespace {
 Pictures::Resolver &resolver()
@@ -22,9 +23,16 @@ QPixmap Pictures::get(const QString &name)
     auto it = cache().constFind(name);
     if (it != cache().constEnd())
         return *it;
-    QPixmap pixmap = resolver() ? resolver()(name) : QPixmap(QStringLiteral(":/pictures/") + name + ".png");
+    QPixmap pixmap = resolver() ? resolver()(name) : readPng(QStringLiteral(":/pictures/") + name + ".png");
     cache().insert(name, pixmap);
     return pixmap;
+}
+
+QPixmap Pictures::readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 void Pictures::setResolver(Resolver r)

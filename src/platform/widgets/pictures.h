@@ -14,6 +14,10 @@ namespace Pictures {
 using Resolver = std::function<QPixmap(const QString &name)>;
 
 QPixmap get(const QString &name);
+// A PNG file or resource read as PNG, without guessing its format: a read
+// that may guess first asks every image-format plug-in whether it reads the
+// format, which loads them all with their libraries. Null if unreadable.
+QPixmap readPng(const QString &path);
 // Replaces the lookup (an empty function restores the resource lookup) and
 // forgets the pictures loaded so far.
 void setResolver(Resolver resolver);

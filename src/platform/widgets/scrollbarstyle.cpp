@@ -1,11 +1,16 @@
 #include "platform/widgets/scrollbarstyle.h"
 
+#include "platform/widgets/pictures.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <QtMath>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -24,6 +29,33 @@ QString lookOf(const QStyleOptionSlider &o, qreal ratio)
 } // namespace
 
 ScrollBarStyle::ScrollBarStyle(QStyle *base) : QProxyStyle(base), m_drawn(kKeptKiB) {}
+
+QIcon ScrollBarStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                   const QWidget *widget) const
+{
+    // The files and sizes the common style draws these arrows from.
+    QString pattern;
+    std::array<int, 3> sizes{};
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        const bool rtl = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        pattern = rtl ? QStringLiteral("toolbar-ext-h-rtl-%1.png") : QStringLiteral("toolbar-ext-h-%1.png");
+        sizes = {8, 16, 32};
+    } else if (icon == SP_ToolBarVerticalExtensionButton) {
+        pattern = QStringLiteral("toolbar-ext-v-%1.png");
+        sizes = {5, 10, 20};
+    } else {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    QIcon arrows;
+    for (const int size : sizes) {
+        const QPixmap picture = Pictures::readPng(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + pattern.arg(size));
+        if (picture.isNull()) // not where this Qt keeps them: the base style's own
+            return QProxyStyle::standardIcon(icon, option, widget);
+        arrows.addPixmap(picture);
+    }
+    return arrows;
+}
 
 void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                         QPainter *painter, const QWidget *widget) const

@@ -9,6 +9,10 @@
 // for), and a window that shows another account draws its lists' bars again
 // and again in looks it drew before.
 //
+// The toolbar and menu bar extension arrows are read from the base style's
+// own pictures as PNG (Pictures::readPng): the base style's read would load
+// every image-format plug-in while the main window is built.
+//
 // Everything else goes to the base style unchanged, as does a scroll bar
 // drawn through a painter that scales, rotates, fades or mixes otherwise.
 //
@@ -26,6 +30,9 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 
     // How many of the draws so far were copies of a kept picture.
     int copied() const { return m_copied; }
