@@ -50,9 +50,11 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QIcon picture(const char *name)
@@ -276,11 +278,12 @@ void frmmain::buildPages()
     connect(&m_program.currentAccount(), &CurrentAccount::reopened, m_screens, &PageRegistry::reopenSession);
     // The screens built later get what the ones built now were given.
     connect(m_screens, &PageRegistry::pageBuilt, this, &frmmain::screenBuilt);
-    // The screens the shell feeds row by row from the start are built now.
+    // The screens the shell feeds row by row from the start are built now,
+    // but for the activity log, whose lines wait here until it is built.
     // Every other one (the main view and the raw reply view, the costliest,
     // and the Settings screen, which shows the settings model as it stands
     // when built) is built when first shown: nothing the start does needs them.
-    for (int value : {Screen::Overview, Screen::ActivityLog, Screen::ManageUsers})
+    for (int value : {Screen::Overview, Screen::ManageUsers})
         m_screens->ensure(value);
     m_overview = m_screens->page<OverviewPage>(Screen::Overview);
     m_manage = m_screens->page<ManageUsersPage>(Screen::ManageUsers);
@@ -322,6 +325,8 @@ void frmmain::screenBuilt(Page *page)
     } else if (auto *raw = qobject_cast<RawReplyPage *>(page)) {
         if (!m_rawReply.isNull())
             raw->showReply(m_rawReply);
+    } else if (auto *log = qobject_cast<ActivityPage *>(page)) {
+        log->addLines(std::exchange(m_logLines, {}));
     }
 }
 
@@ -377,7 +382,10 @@ void frmmain::createuser(const QString &login)
 
 void frmmain::showActivityLine(const QString &line)
 {
-    m_screens->page<ActivityPage>(Screen::ActivityLog)->addLine(line);
+    if (auto *log = m_screens->page<ActivityPage>(Screen::ActivityLog))
+        log->addLine(line);
+    else
+        m_logLines.append(line); // shown, in this order, when the screen is built
 }
 
 // ---------------------------------------------------------------- accounts overview

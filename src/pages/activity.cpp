@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <iterator>
+
 ActivityPage::ActivityPage(const PageSetup &setup) : Page(setup)
 {
     build(rows());
@@ -36,6 +38,17 @@ void ActivityPage::showOverview()
 void ActivityPage::addLine(const QString &line)
 {
     c.logGrid->InsertRow(1, {line});
+}
+
+void ActivityPage::addLines(const QStringList &lines)
+{
+    StyleGrid::GridRows rows;
+    rows.reserve(static_cast<size_t>(lines.size()) + static_cast<size_t>(c.logGrid->Rows()));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        rows.push_back({{*it}, {}, {}});
+    StyleGrid::GridRows shown = c.logGrid->ReplaceRows({});
+    std::move(shown.begin(), shown.end(), std::back_inserter(rows));
+    c.logGrid->ReplaceRows(std::move(rows));
 }
 
 bool ActivityPage::showCopyMenu(int, int, bool contextual)

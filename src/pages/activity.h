@@ -19,6 +19,9 @@ public:
 
     // Puts a line on top of the log.
     void addLine(const QString &line);
+    // Puts lines on top of the log in one step, as addLine would one by one
+    // (the last one on top).
+    void addLines(const QStringList &lines);
 
     // The first selected line onto the clipboard (nothing without one).
     void copyLine();

@@ -262,6 +262,26 @@ TEST_F(MainWindow, ActivityLinesFromThreadsReachTheGridInOrder)
         ASSERT_EQ(activityGrid(*w)->CellText(1, row), newest.at(row - 1)) << row;
 }
 
+// The log's screen is built when first shown; the lines written before, those
+// already delivered and those still on their way, show in the log's order,
+// none twice, and later lines go on top.
+TEST_F(MainWindow, ActivityLinesWrittenBeforeTheLogIsBuiltKeepTheirOrder)
+{
+    ASSERT_EQ(w->screens().page(Screen::ActivityLog), nullptr);
+    for (int i = 0; i < 50; ++i)
+        ActivityLog::instance().append(QStringLiteral("delivered%1").arg(i), QStringLiteral("test"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 50; ++i)
+        ActivityLog::instance().append(QStringLiteral("queued%1").arg(i), QStringLiteral("test"));
+    StyleGrid *grid = activityGrid(*w); // built now, with the queued lines still posted
+    ActivityLog::instance().append(QStringLiteral("after"), QStringLiteral("test"));
+    const int total = ActivityLog::instance().count();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->Rows() == total; }, 5000));
+    const QStringList newest = ActivityLog::instance().newest(total);
+    for (int row = 1; row <= total; ++row)
+        ASSERT_EQ(grid->CellText(1, row), newest.at(row - 1)) << row;
+}
+
 TEST_F(MainWindow, SettingsControlsEditTheModelAndFollowIt)
 {
     GlobalSettings &s = program->settings();
@@ -988,8 +1008,8 @@ INSTANTIATE_TEST_SUITE_P(OpenedAccount, ToolbarFromMainView,
 // on the clipboard as they stand.
 TEST_F(OpenedAccount, ActivityLogCopiesALineOrTheWholeLog)
 {
-    auto *log = w->screens().page<ActivityPage>(Screen::ActivityLog);
     const int lines = activityGrid(*w)->Rows();
+    auto *log = w->screens().page<ActivityPage>(Screen::ActivityLog);
     log->addLine(QStringLiteral("second"));
     log->addLine(QStringLiteral("first"));
     activityGrid(*w)->SelectRow(2);
