@@ -9,18 +9,11 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <thread>
 
-int main(int argc, char **argv)
+namespace {
+int fill(int count)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: makeaccounts <data folder> <number of accounts>\n");
-        return 2;
-    }
-    DataFolder::setOverride(QString::fromLocal8Bit(argv[1]));
-    const int count = QString::fromLatin1(argv[2]).toInt();
-    if (!DataFolder::ensure())
-        return 1;
     GlobalDb db;
     if (db.openDB(GlobalDb::defaultPath(), DataFolder::encryptionKey()) != GlobalDb::OpenResult::Ok)
         return 1;
@@ -40,4 +33,23 @@ int main(int argc, char **argv)
             return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: makeaccounts <data folder> <number of accounts>\n");
+        return 2;
+    }
+    DataFolder::setOverride(QString::fromLocal8Bit(argv[1]));
+    const int count = QString::fromLatin1(argv[2]).toInt();
+    if (!DataFolder::ensure())
+        return 1;
+    // Off the main thread, as the program opens its databases: the accounts'
+    // databases warn when used on the GUI thread.
+    int result = 0;
+    std::thread([&] { result = fill(count); }).join();
+    return result;
 }
