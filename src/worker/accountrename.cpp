@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -229,20 +228,37 @@ AccountRename::Result AccountRename::finish(const Pending &pending, const Moved 
     return result;
 }
 
+namespace {
+// A copy's name as QTemporaryFile makes it from kCopyTemplate (six letters or
+// digits in place of the X's), or that of one of its journal files.
+bool isLeftover(QStringView name)
+{
+    const QLatin1String templ = kCopyTemplate;
+    const qsizetype random = templ.indexOf(QLatin1String("XXXXXX"));
+    const QLatin1String before = templ.left(random), after = templ.mid(random + 6);
+    if (!name.startsWith(before) || name.size() < templ.size())
+        return false;
+    for (const QChar c : name.mid(random, 6))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    QStringView rest = name.mid(random + 6);
+    if (!rest.startsWith(after))
+        return false;
+    rest = rest.mid(after.size());
+    return rest.isEmpty() || rest == u"-journal" || rest == u"-wal" || rest == u"-shm";
+}
+} // namespace
+
 int AccountRename::removeLeftovers()
 {
     const QString folder = DataFolder::path();
     if (folder.isEmpty())
         return 0;
-    QString pattern = QRegularExpression::escape(kCopyTemplate);
-    pattern.replace(QStringLiteral("XXXXXX"), QStringLiteral("[A-Za-z0-9]{6}"));
-    const QRegularExpression leftover(
-        QRegularExpression::anchoredPattern(pattern + QStringLiteral("(-journal|-wal|-shm)?")));
     int removed = 0;
     // Plain files directly in the folder only: a link or a folder of such a
     // name is not ours.
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (leftover.match(name).hasMatch() && QFile::remove(DataFolder::filePath(name)))
+        if (isLeftover(name) && QFile::remove(DataFolder::filePath(name)))
             ++removed;
     return removed;
 }

@@ -19,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QTextBrowser>
 
@@ -62,8 +61,10 @@ QStringList splitRows(const QString &text)
 {
     if (text.isEmpty())
         return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList rows = text.split(lineEnd);
+    // Any line end (CR LF, CR or LF) ends a row.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList rows = lines.split(QLatin1Char('\n'));
     if (rows.size() > 1 && rows.last().isEmpty())
         rows.removeLast(); // a final line end ends the last row
     return rows;
