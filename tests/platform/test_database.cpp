@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -71,6 +72,32 @@ TEST_F(DatabaseTest, FileIsEncryptedAndOnlyItsKeyOpensIt)
     ASSERT_TRUE(other.open(path, kKey).ok());
     EXPECT_FALSE(other.created());
     EXPECT_EQ(other.scalar("select message from t")->toString(), QStringLiteral("secret"));
+}
+
+// SQLCipher is not linked: a process that has used no database has not
+// loaded it, and the first database opened loads it. Run in a fresh process,
+// since other tests of this executable load it.
+TEST(DatabaseLibrary, SqlcipherLoadsOnlyWithTheFirstDatabase)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto mapped = [] {
+                void *library = dlopen("libsqlcipher.so.0", RTLD_LAZY | RTLD_NOLOAD);
+                if (library)
+                    dlclose(library);
+                return library != nullptr;
+            };
+            if (mapped())
+                std::_Exit(1);
+            TempDataDir dir;
+            Database db;
+            if (!db.open(dir.file(QStringLiteral("t.pl3")), kKey).ok() ||
+                db.scalar("select count(*) from sqlite_master").value_or(-1).toInt64() != 0)
+                std::_Exit(2);
+            std::_Exit(mapped() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DatabaseTest, NewFileIsOwnerOnly)
