@@ -3,12 +3,12 @@
 #include "service/percentencoding.h"
 #include "store/timehelpers.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 
 #include <algorithm>
-#include <stdexcept>
+#include <cstddef>
+#include <span>
 
 namespace OAuth {
 
@@ -101,14 +101,8 @@ QString signature(const QString &baseString, const QString &consumerSecret, cons
     const QByteArray key =
         (PercentEncoding::oauthencode(consumerSecret) + u'&' + PercentEncoding::oauthencode(tokenSecret))
             .toUtf8();
-    const QByteArray data = baseString.toUtf8();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha1(), key.constData(), int(key.size()),
-              reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()), digest,
-              &length))
-        throw std::runtime_error("HMAC-SHA1 failed");
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toBase64());
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(baseString.toUtf8(), key, QCryptographicHash::Sha1).toBase64());
 }
 
 QString RandomString(int length)
@@ -120,11 +114,12 @@ QString RandomString(int length)
     const int wanted = std::max(length, 1);
     QString out;
     out.reserve(wanted);
-    unsigned char buffer[64];
+    // The system's generator: unpredictable, as a nonce must be.
+    quint32 words[16];
     while (out.size() < wanted) {
-        if (RAND_bytes(buffer, int(sizeof buffer)) != 1)
-            throw std::runtime_error("no random bytes from the system");
-        for (unsigned char b : buffer) {
+        QRandomGenerator::system()->fillRange(words);
+        for (const std::byte octet : std::as_bytes(std::span(words))) {
+            const auto b = std::to_integer<unsigned char>(octet);
             if (b >= limit)
                 continue;
             out += QLatin1Char(alphabet[b % size]);
