@@ -9,13 +9,69 @@
 #include <memory>
 #include <mutex>
 
+#include <dlfcn.h>
+
 namespace {
 
 constexpr std::chrono::hours kReloadAfter{24};
 
+// OpenSSL's crypto library of the version the program is built against: the
+// one libcurl's TLS library brings, so the stores made here are of the same
+// copy that verifies the connections.
+constexpr const char *kCryptoLibraryName = "libcrypto.so.3";
+
+// The library's functions used here (the headers give their types only).
+struct Crypto
+{
+    decltype(&::X509_STORE_new) storeNew = nullptr;
+    decltype(&::X509_STORE_free) storeFree = nullptr;
+    decltype(&::X509_STORE_up_ref) storeUpRef = nullptr;
+    decltype(&::X509_STORE_set_default_paths) storeSetDefaultPaths = nullptr;
+    decltype(&::X509_STORE_load_file) storeLoadFile = nullptr;
+    decltype(&::X509_STORE_load_path) storeLoadPath = nullptr;
+    decltype(&::X509_STORE_add_cert) storeAddCert = nullptr;
+    decltype(&::X509_free) certFree = nullptr;
+    decltype(&::BIO_new_mem_buf) bioNewMemBuf = nullptr;
+    decltype(&::BIO_free) bioFree = nullptr;
+    decltype(&::PEM_read_bio_X509) pemReadBioX509 = nullptr;
+};
+
+template <typename F> bool resolve(void *library, const char *name, F &out)
+{
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+// The functions, found the first time a store is needed (on a transfer's
+// thread, when libcurl has loaded the library already); null when the
+// library or one of them cannot be found. Never unloaded.
+const Crypto *crypto()
+{
+    static const Crypto *const found = []() -> const Crypto * {
+        void *library = dlopen(kCryptoLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static Crypto c;
+        bool ok = resolve(library, "X509_STORE_new", c.storeNew);
+        ok = resolve(library, "X509_STORE_free", c.storeFree) && ok;
+        ok = resolve(library, "X509_STORE_up_ref", c.storeUpRef) && ok;
+        ok = resolve(library, "X509_STORE_set_default_paths", c.storeSetDefaultPaths) && ok;
+        ok = resolve(library, "X509_STORE_load_file", c.storeLoadFile) && ok;
+        ok = resolve(library, "X509_STORE_load_path", c.storeLoadPath) && ok;
+        ok = resolve(library, "X509_STORE_add_cert", c.storeAddCert) && ok;
+        ok = resolve(library, "X509_free", c.certFree) && ok;
+        ok = resolve(library, "BIO_new_mem_buf", c.bioNewMemBuf) && ok;
+        ok = resolve(library, "BIO_free", c.bioFree) && ok;
+        ok = resolve(library, "PEM_read_bio_X509", c.pemReadBioX509) && ok;
+        return ok ? &c : nullptr;
+    }();
+    return found;
+}
+
+// Only made once crypto() has found the functions.
 struct StoreFree
 {
-    void operator()(X509_STORE *s) const { X509_STORE_free(s); }
+    void operator()(X509_STORE *s) const { crypto()->storeFree(s); }
 };
 using StorePtr = std::unique_ptr<X509_STORE, StoreFree>;
 
@@ -34,33 +90,41 @@ Shared &shared()
     return s;
 }
 
-StorePtr loadSystemStore(const QString &caFile, const QString &caPath)
+StorePtr loadSystemStore(const Crypto &c, const QString &caFile, const QString &caPath)
 {
-    StorePtr store(X509_STORE_new());
+    StorePtr store(c.storeNew());
     if (!store)
         return store;
     if (caFile.isEmpty() && caPath.isEmpty()) {
-        X509_STORE_set_default_paths(store.get());
+        c.storeSetDefaultPaths(store.get());
         return store;
     }
     // A missing file or folder leaves the store emptier: servers it cannot
     // vouch for are refused, as libcurl refused them with its own loading.
     if (!caFile.isEmpty())
-        (void)X509_STORE_load_file(store.get(), caFile.toLocal8Bit().constData());
+        (void)c.storeLoadFile(store.get(), caFile.toLocal8Bit().constData());
     if (!caPath.isEmpty())
-        (void)X509_STORE_load_path(store.get(), caPath.toLocal8Bit().constData());
+        (void)c.storeLoadPath(store.get(), caPath.toLocal8Bit().constData());
     return store;
 }
 
 } // namespace
 
+bool CertificateStore::available()
+{
+    return crypto() != nullptr;
+}
+
 X509_STORE *CertificateStore::acquire(const QString &caFile, const QString &caPath)
 {
+    const Crypto *c = crypto();
+    if (!c)
+        return nullptr;
     Shared &s = shared();
     std::lock_guard lock(s.mutex);
     const auto now = std::chrono::steady_clock::now();
     if (!s.store || (!s.pinned && now - s.loadedAt > kReloadAfter)) {
-        StorePtr fresh = loadSystemStore(caFile, caPath);
+        StorePtr fresh = loadSystemStore(*c, caFile, caPath);
         if (!fresh)
             return nullptr;
         // Transfers that hold the old store keep it until they end.
@@ -68,22 +132,27 @@ X509_STORE *CertificateStore::acquire(const QString &caFile, const QString &caPa
         s.loadedAt = now;
         s.loads.fetch_add(1);
     }
-    if (X509_STORE_up_ref(s.store.get()) != 1)
+    if (c->storeUpRef(s.store.get()) != 1)
         return nullptr;
     return s.store.get();
 }
 
 bool CertificateStore::trustOnly(const QByteArray &pem)
 {
-    StorePtr store(X509_STORE_new());
+    const Crypto *c = crypto();
+    if (!c)
+        return false;
+    StorePtr store(c->storeNew());
     if (!store)
         return false;
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
-                                                  &BIO_free);
+    std::unique_ptr<BIO, decltype(c->bioFree)> bio(c->bioNewMemBuf(pem.constData(), int(pem.size())),
+                                                   c->bioFree);
+    if (!bio)
+        return false;
     int added = 0;
-    while (X509 *cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-        added += X509_STORE_add_cert(store.get(), cert) == 1;
-        X509_free(cert);
+    while (X509 *cert = c->pemReadBioX509(bio.get(), nullptr, nullptr, nullptr)) {
+        added += c->storeAddCert(store.get(), cert) == 1;
+        c->certFree(cert);
     }
     if (added == 0)
         return false;

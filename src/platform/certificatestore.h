@@ -15,18 +15,27 @@ typedef struct x509_store_st X509_STORE;
 // It is loaded again when it is older than a day, so a long run picks up
 // changes to the system's certificates.
 //
+// OpenSSL's crypto library is not linked: its functions are found the first
+// time a store is needed, in the copy libcurl's TLS library has loaded.
+//
 // Thread: any. OpenSSL verifies many connections against one store at once.
 class CertificateStore final
 {
 public:
-    // A new reference to the store, for the caller to release with
-    // X509_STORE_free; null only when OpenSSL cannot make a store (then the
-    // transfer must fail, never go on unverified). An empty store refuses
-    // every server.
+    // Whether OpenSSL's crypto library and its functions used here are found
+    // (they are looked for at the first call). When not, no store is given:
+    // libcurl loads its certificates itself and verifies as strictly.
+    static bool available();
+
+    // A new reference to the store, for the caller to hand to a TLS context
+    // (which takes it over) or release with X509_STORE_free; null only when
+    // OpenSSL cannot make a store or is not available() (then the transfer
+    // must fail, never go on unverified). An empty store refuses every server.
     static X509_STORE *acquire(const QString &caFile, const QString &caPath);
 
     // Tests: from now on trust only the certificates of `pem` (one or more PEM
-    // blocks) in place of the system store. False when `pem` holds none.
+    // blocks) in place of the system store. False when `pem` holds none or
+    // OpenSSL is not available().
     static bool trustOnly(const QByteArray &pem);
     // Back to the system store.
     static void reset();

@@ -248,8 +248,9 @@ int CurlTransfer::run(const std::atomic_bool *stop)
     curl->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // One certificate store for all transfers (platform/certificatestore.h).
     // A libcurl whose TLS library takes no such hook, or that is not OpenSSL's,
-    // loads its own as before.
-    if (curl->ssl_ctx_set_cert_store &&
+    // or an OpenSSL whose store functions are not found, loads its own as
+    // before.
+    if (curl->ssl_ctx_set_cert_store && CertificateStore::available() &&
         curl->easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &useSharedCertificates) == CURLE_OK) {
         curl->easy_setopt(h, CURLOPT_CAINFO, static_cast<const char *>(nullptr));
         curl->easy_setopt(h, CURLOPT_CAPATH, static_cast<const char *>(nullptr));
