@@ -1,13 +1,13 @@
 #include "platform/database.h"
 #include "platform/sqlitememory.h"
 #include "platform/transaction.h"
+#include "support/loadedlibrary.h"
 #include "support/tempdatadir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -82,20 +82,14 @@ TEST(DatabaseLibrary, SqlcipherLoadsOnlyWithTheFirstDatabase)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto mapped = [] {
-                void *library = dlopen("libsqlcipher.so.0", RTLD_LAZY | RTLD_NOLOAD);
-                if (library)
-                    dlclose(library);
-                return library != nullptr;
-            };
-            if (mapped())
+            if (libraryLoaded("libsqlcipher.so.0"))
                 std::_Exit(1);
             TempDataDir dir;
             Database db;
             if (!db.open(dir.file(QStringLiteral("t.pl3")), kKey).ok() ||
                 db.scalar("select count(*) from sqlite_master").value_or(-1).toInt64() != 0)
                 std::_Exit(2);
-            std::_Exit(mapped() ? 0 : 3);
+            std::_Exit(libraryLoaded("libsqlcipher.so.0") ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 #include "platform/downloadcurl.h"
 #include "platform/mycurl.h"
 #include "support/fakeservice.h"
+#include "support/loadedlibrary.h"
 #include "support/tempdatadir.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <future>
 #include <thread>
 #include <vector>
@@ -506,13 +506,7 @@ TEST(Transfer, LibcurlLoadsOnlyWithTheFirstTransfer)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto mapped = [] {
-                void *library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
-                if (library)
-                    dlclose(library);
-                return library != nullptr;
-            };
-            if (mapped())
+            if (libraryLoaded("libcurl.so.4"))
                 std::_Exit(1);
             FakeService fake;
             fake.on("GET", "/ping", FakeReply::json("pong"));
@@ -520,7 +514,7 @@ TEST(Transfer, LibcurlLoadsOnlyWithTheFirstTransfer)
             t.setOptionURL(fake.baseUrl() + "/ping");
             if (t.Perform() != CURLE_OK || t.output != "pong")
                 std::_Exit(2);
-            std::_Exit(mapped() ? 0 : 3);
+            std::_Exit(libraryLoaded("libcurl.so.4") ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }
