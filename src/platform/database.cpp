@@ -350,6 +350,12 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db.get()) : 0;
 }
 
+void Database::releaseMemory()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db.get());
+}
+
 qint64 Database::cacheBytes() const
 {
     int used = 0, highest = 0;

@@ -133,6 +133,10 @@ public:
     qint64 lastInsertRowId() const;
     // Rows changed by the latest insert, update or delete.
     int changes() const;
+    // Gives back every page of the connection's cache that no statement is
+    // using (a connection left idle for a while need not keep them; they are
+    // read again from the file when next needed).
+    void releaseMemory();
     // The bytes the connection's page cache holds now.
     qint64 cacheBytes() const;
     // True while a transaction is open on this connection.

@@ -57,6 +57,7 @@ constexpr const char *kLibraryName = "libsqlcipher.so.0";
     F(sqlite3_column_type)                                                                                   \
     F(sqlite3_config)                                                                                        \
     F(sqlite3_db_handle)                                                                                     \
+    F(sqlite3_db_release_memory)                                                                             \
     F(sqlite3_db_status)                                                                                     \
     F(sqlite3_errcode)                                                                                       \
     F(sqlite3_errmsg)                                                                                        \
@@ -261,6 +262,11 @@ int sqlite3_config(int option, ...)
 sqlite3 *sqlite3_db_handle(sqlite3_stmt *s)
 {
     return lib().sqlite3_db_handle(s);
+}
+
+int sqlite3_db_release_memory(sqlite3 *db)
+{
+    return lib().sqlite3_db_release_memory(db);
 }
 
 int sqlite3_db_status(sqlite3 *db, int op, int *pCur, int *pHiwtr, int resetFlg)

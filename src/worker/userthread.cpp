@@ -86,6 +86,10 @@ bool userthread::pause(int ms)
     const auto end = steady_clock::now() + milliseconds(left);
     for (;;) {
         serveRequests();
+        // A sleeping worker keeps none of its file's pages: with many
+        // accounts open, each would hold a dozen or more (some 20 KiB) from
+        // one pass to the next; the few a pass needs are read again.
+        m_userDB.releaseMemory();
         switch (sleepFor(left)) {
         case SleepEnd::Stopped:
             return false;

@@ -148,7 +148,8 @@ public:
     // Sleeps `ms` of the worker's clock. A wake() (a manual request, an
     // account command) cuts it short, also one made since the worker last
     // looked at its requests; an overview or delays request is served and the
-    // pause goes on for the rest of its time. False when the worker is being
+    // pause goes on for the rest of its time. The worker's connection gives
+    // back its cached pages before it sleeps. False when the worker is being
     // stopped.
     bool pause(int ms);
     // Opens the account's database (creating and upgrading it) and writes the

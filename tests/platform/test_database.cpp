@@ -329,6 +329,36 @@ TEST_F(DatabaseTest, PagesFreedOnAnyThreadGiveTheirMemoryBackToTheSystem)
     EXPECT_LT(residentMiB() - before, grown / 2) << "the freed pages' memory was kept";
 }
 
+TEST_F(DatabaseTest, ReleasedMemoryLeavesTheCacheEmptyAndTheRowsReadable)
+{
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db.exec("insert into t(message) values(?)",
+                                {QString(500, QChar(u'a' + i % 26)) + QString::number(i)})
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    const QString total = QStringLiteral("select sum(length(message)) from t");
+    const qint64 length = db.scalar(total).value_or(-1).toInt64();
+    const qint64 filled = db.cacheBytes();
+    EXPECT_GT(filled, 100 * 1024); // the rows' pages
+
+    db.releaseMemory();
+    EXPECT_LT(db.cacheBytes(), 4 * 1024) << "pages stayed in the cache";
+    EXPECT_EQ(db.scalar(total).value_or(-1).toInt64(), length);
+
+    // Pages a statement still uses stay: the statement reads on.
+    SqlStatement rows = db.query("select message from t order by id");
+    ASSERT_TRUE(rows.next());
+    db.releaseMemory();
+    int read = 1;
+    while (rows.next())
+        ++read;
+    EXPECT_FALSE(rows.failed());
+    EXPECT_EQ(read, 300);
+}
+
 TEST_F(DatabaseTest, ALargeCacheFilledAndEmptiedGivesBackEveryByteItTook)
 {
     // Pages (taken from the page slots), statements and long texts (taken

@@ -321,6 +321,20 @@ TEST_F(UserThreadTest, CloseOfASleepingWorkerEndsItAndThenClosesTheDatabase)
     w->close(); // twice is harmless
 }
 
+TEST_F(UserThreadTest, ASleepingWorkerKeepsNoPagesOfItsFile)
+{
+    // The start read the settings and the pass the counts of the overview,
+    // a dozen pages and more; none stays in memory while the worker sleeps.
+    prepare(QStringLiteral("idle"), kToken);
+    m_clock.setRealMs(60000);
+    auto w = start(QStringLiteral("idle"));
+    ASSERT_TRUE(waitFor([&] {
+        return m_script.calls.count(QStringLiteral("idle:loadlists")) == 1 &&
+               w->state() == WorkerThread::State::Sleeping;
+    }));
+    EXPECT_LT(w->userDB().cacheBytes(), 4 * 1024);
+}
+
 TEST_F(UserThreadTest, FailedOpenMarksTheRowAndLeavesTheWorkerIdle)
 {
     {
