@@ -1,5 +1,7 @@
 #include "platform/certificatestore.h"
 
+#include "platform/librarysymbol.h"
+
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -36,12 +38,6 @@ struct Crypto
     decltype(&::PEM_read_bio_X509) pemReadBioX509 = nullptr;
 };
 
-template <typename F> bool resolve(void *library, const char *name, F &out)
-{
-    out = reinterpret_cast<F>(dlsym(library, name));
-    return out != nullptr;
-}
-
 // The functions, found the first time a store is needed (on a transfer's
 // thread, when libcurl has loaded the library already); null when the
 // library or one of them cannot be found. Never unloaded.
@@ -52,17 +48,17 @@ const Crypto *crypto()
         if (!library)
             return nullptr;
         static Crypto c;
-        bool ok = resolve(library, "X509_STORE_new", c.storeNew);
-        ok = resolve(library, "X509_STORE_free", c.storeFree) && ok;
-        ok = resolve(library, "X509_STORE_up_ref", c.storeUpRef) && ok;
-        ok = resolve(library, "X509_STORE_set_default_paths", c.storeSetDefaultPaths) && ok;
-        ok = resolve(library, "X509_STORE_load_file", c.storeLoadFile) && ok;
-        ok = resolve(library, "X509_STORE_load_path", c.storeLoadPath) && ok;
-        ok = resolve(library, "X509_STORE_add_cert", c.storeAddCert) && ok;
-        ok = resolve(library, "X509_free", c.certFree) && ok;
-        ok = resolve(library, "BIO_new_mem_buf", c.bioNewMemBuf) && ok;
-        ok = resolve(library, "BIO_free", c.bioFree) && ok;
-        ok = resolve(library, "PEM_read_bio_X509", c.pemReadBioX509) && ok;
+        bool ok = findLibraryFunction(library, "X509_STORE_new", c.storeNew);
+        ok = findLibraryFunction(library, "X509_STORE_free", c.storeFree) && ok;
+        ok = findLibraryFunction(library, "X509_STORE_up_ref", c.storeUpRef) && ok;
+        ok = findLibraryFunction(library, "X509_STORE_set_default_paths", c.storeSetDefaultPaths) && ok;
+        ok = findLibraryFunction(library, "X509_STORE_load_file", c.storeLoadFile) && ok;
+        ok = findLibraryFunction(library, "X509_STORE_load_path", c.storeLoadPath) && ok;
+        ok = findLibraryFunction(library, "X509_STORE_add_cert", c.storeAddCert) && ok;
+        ok = findLibraryFunction(library, "X509_free", c.certFree) && ok;
+        ok = findLibraryFunction(library, "BIO_new_mem_buf", c.bioNewMemBuf) && ok;
+        ok = findLibraryFunction(library, "BIO_free", c.bioFree) && ok;
+        ok = findLibraryFunction(library, "PEM_read_bio_X509", c.pemReadBioX509) && ok;
         return ok ? &c : nullptr;
     }();
     return found;

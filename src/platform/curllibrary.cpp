@@ -1,5 +1,7 @@
 #include "platform/curllibrary.h"
 
+#include "platform/librarysymbol.h"
+
 #include <dlfcn.h>
 
 namespace {
@@ -19,10 +21,10 @@ struct Loaded
 
 template <typename F> bool resolve(void *library, const char *name, F &out, QString &error)
 {
-    out = reinterpret_cast<F>(dlsym(library, name));
-    if (!out && error.isEmpty())
+    const bool found = findLibraryFunction(library, name, out);
+    if (!found && error.isEmpty())
         error = QStringLiteral("%1 has no %2").arg(QLatin1String(kLibraryName), QLatin1String(name));
-    return out != nullptr;
+    return found;
 }
 
 const Loaded &loaded()

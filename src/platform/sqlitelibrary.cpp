@@ -21,6 +21,8 @@
 #include <sqlcipher/sqlite3.h>
 #pragma GCC visibility pop
 
+#include "platform/librarysymbol.h"
+
 #include <QtGlobal>
 
 #include <cstdarg>
@@ -101,8 +103,7 @@ const Library &lib()
             fail("cannot be loaded", dlerror());
         Library l;
 #define PLUMORA_SQLITE_RESOLVE(name)                                                                         \
-    l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name));                                       \
-    if (!l.name)                                                                                             \
+    if (!findLibraryFunction(handle, #name, l.name))                                                         \
         fail("has no " #name, dlerror());
         PLUMORA_SQLITE_FUNCTIONS(PLUMORA_SQLITE_RESOLVE)
 #undef PLUMORA_SQLITE_RESOLVE
